@@ -1,0 +1,43 @@
+// Tiles, palette and tables: the art files, "palette.dat", "tables.dat" and the start of the engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int max_tiles = 9216;
+
+extern std::array<int16_t, max_tiles> tilewidth;
+extern std::array<int16_t, max_tiles> tileheight;
+extern std::array<int32_t, max_tiles> tileanim;
+extern std::array<uint8_t*, max_tiles> tilepixels;  // owner pointers of the cache; null when not loaded
+extern std::array<uint8_t, max_tiles> tilelock;     // lock bytes: use the cache's atomic helpers
+extern std::array<uint8_t, max_tiles> tilelog2;
+extern std::array<uint8_t, max_tiles> tileartfile;
+extern std::array<int32_t, max_tiles> tileartoffset;
+extern std::array<uint8_t, max_tiles / 8> tileusedbits;
+extern int32_t animclock;
+
+extern std::array<uint8_t, 768> basepalette;  // 6-bit components
+extern int16_t shadecount;
+extern std::array<uint8_t*, 256> shadetables;  // per palette number, null when not made
+extern uint8_t* blendtable;                    // 65536 bytes: [a * 256 + b]
+extern std::array<uint8_t, 1024> glyphs8x8;
+extern std::array<uint8_t, 1024> glyphssmall;
+extern std::array<uint8_t, 1024> brightnesstable;
+
+constexpr bool valid_tile(int32_t tile) { return tile >= 0 && tile < max_tiles; }
+
+// The shade table of a palette number, palette 0's for a number that has none.
+const uint8_t* palette_shades(int32_t palette);
+
+void setcpuflag(int32_t flag);
+int32_t cpuflag();
+void enginestartup();
+void loadtablesfile();
+void loadpalettefile();
+int32_t loadartfiles(const char* pattern, const char* gamefolder);
+void fetchtile(int16_t tile);
+void marktileused(int16_t tile);
+int32_t tileanimoffset(int16_t tile, int32_t object);
+void createshadetable(int32_t palette, const uint8_t* remap, int32_t red, int32_t green, int32_t blue, int32_t make);
+void engineshutdown();

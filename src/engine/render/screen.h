@@ -1,0 +1,25 @@
+// The frame buffer the engine draws into, and the view window inside it. The display driver sets the screen
+// fields when it sets a mode; the engine draws into a plain buffer and knows nothing of the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int max_screen_width = 2560;
+inline constexpr int max_screen_height = 1600;
+
+extern int32_t screenwidth;
+extern int32_t screenheight;
+extern int32_t bytesperrow;
+extern uint8_t* framebuffer;  // 8-bit pixels, bytesperrow apart; null while no mode is set
+extern std::array<int32_t, max_screen_height + 1> rowoffsets;
+extern uint8_t graphicsmode;  // 200 once a game mode is set
+
+// Inclusive pixel bounds of the 3D view.
+extern int32_t viewleft, viewtop, viewright, viewbottom;
+extern int32_t framecounter;  // frames presented
+
+// Sky of the level: log2 of the segment count, the per-segment tile offsets, the vertical scale (16.16).
+extern int16_t skytilebits;
+extern std::array<int16_t, 256> skytileoffsets;
+extern int32_t skyyscale;

@@ -1,0 +1,17 @@
+// The general spawn: the initial state of every kind of sprite.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/players/player_record.h"
+
+// With source -1, sets up the existing map sprite `tile_or_sprite`; otherwise creates that tile at the source.
+int16_t spawn(int16_t source, int16_t tile_or_sprite);
+void addammo(int16_t weapon, playerrec* player, int16_t amount);
+
+extern uint8_t tripwire_mode;
+extern std::array<int16_t, 1024> debris_queue;
+extern int16_t debris_queue_pos;
+extern int32_t mover_wall_count;
+extern int32_t floorpushx, floorpushy;  // conveyors' push on the local player this tick

@@ -1,0 +1,22 @@
+// The configuration file "brax3d.cfg": read at start-up, written back at an orderly exit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+void CONFIG_ChooseSetupFile();
+void CONFIG_ReadSetup();
+void CONFIG_ReadSlotTitles();
+void CONFIG_WriteSetup();
+
+// "Screen Setup" ("Fullscreen" belongs to the display driver).
+extern int32_t ScreenWidth, ScreenHeight, ScreenGamma, ScreenSize, ExtScreenSize, ShowFPS, ResolutionControl,
+    HUDBackground, Shadows, FragBarLayout, Messages, Out;
+// "Misc".
+extern int32_t Crosshairs, HideWeapon, ShowWeapon, RunMode, ShowCinematics, AutoAim;
+// "Sound Setup".
+extern int32_t FXDevice, MusicDevice, SoundToggle, MusicToggle, VoiceToggle;
+// "Comm Setup".
+extern char RTSName[128];
+extern std::array<std::array<char, 41>, 10> chatmacros;
+extern std::array<std::array<char, 22>, 10> slottitles;

@@ -1,0 +1,12 @@
+// The menu system.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t menuscreen;
+extern int32_t menucursor;
+extern int16_t skillvoice;  // the voice line the skill menu started, -1 none
+
+void setmenu(int32_t screen);
+void runmenus();
+void drawbigfonttext(int32_t x, int32_t y, int8_t shade, uint8_t palette, const char* text);

@@ -1,0 +1,26 @@
+// The state of network play.
+#include "game/net/net_game.h"
+
+std::array<std::array<inputrec, max_players>, input_ring_ticks> inputring;
+std::array<int32_t, max_players> inputcount;
+int32_t tickslack = 1;
+inputrec localinput;
+
+std::array<std::array<uint8_t, 256>, max_players> syncbytes;
+std::array<int32_t, max_players> syncwritecount;
+int32_t syncreadcount;
+int32_t syncsentcount;
+int32_t syncmismatch;
+
+std::array<std::array<char, 32>, max_players> playernames;
+std::array<std::array<int32_t, 12>, max_players> playerweaponorder;
+std::array<std::array<uint8_t, 10>, max_players> playerversion;
+std::array<int32_t, max_players> playerready;
+std::array<uint8_t, max_players> playerlive;
+std::array<int32_t, max_players> playermapcrc;
+uint8_t tauntcooldown;
+uint8_t quickexitdone;
+uint8_t netpacketbuf[576];
+
+predictionrec predictstate;
+int32_t predicttick;

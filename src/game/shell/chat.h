@@ -1,0 +1,4 @@
+// Chat lines and texts to the other players.
+#pragma once
+
+void sendtexttoall(const char* text);

@@ -1,0 +1,4 @@
+// Demo recording and playback.
+#pragma once
+
+void finishdemorecording();

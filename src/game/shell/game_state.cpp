@@ -1,0 +1,66 @@
+// The game-wide state, with its start values.
+#include "game/shell/game_state.h"
+
+int32_t gameplayers = 1;
+int32_t gametype;
+int32_t curvolume, curlevel, curskill;
+int32_t respawnmonsters, respawnitems, respawninventory, markers, friendlyfire, monstersoff;
+
+int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menurespawnmonsters, menurespawnitems,
+    menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
+
+int32_t demomode;
+uint8_t playversion;
+const std::array<int32_t, 7> demoversiontable = {119, 27, 28, 29, 116, 117, 118};
+
+int32_t lasttickclock;
+int32_t gameclock;
+int32_t gametickcount;
+uint8_t levelrunning;
+int32_t tickrate = 120;
+int32_t ticksperframe = 26;
+uint8_t tickparity;
+int16_t tickrandom;
+int32_t smoothratio;
+
+int16_t viewedplayer;
+int16_t viewcamera = -1;
+int16_t camerascreen = -1;
+int16_t pausemode;
+uint8_t mapmode;
+uint8_t mapfollow;
+uint8_t quake_timer;
+int32_t flashuntil;
+uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
+std::array<std::array<int16_t, 16>, 16> fragmatrix;
+int32_t cameradist, cameraclock;
+
+uint8_t godmode;
+uint8_t passwalls;
+uint8_t actorshowmode;
+uint8_t moneymode;
+
+int16_t enteredlevel = -1;
+uint8_t episodeended;
+int16_t returnlevel;
+int16_t secretlevel;
+
+std::array<startspotrec, 16> startspots;
+uint8_t startspotcount;
+
+char scratchtext[2048];
+char chattext[41];
+int32_t inputlength;
+
+uint8_t datasetkind;
+std::array<uint32_t, 16> programcrc;
+uint8_t networkmode = 0xFF;
+uint8_t sendfewerfactor = 1;
+uint8_t stunmode;
+uint8_t autoaimoffanswer;
+uint8_t lowsoundmode;
+uint8_t playerai;
+int32_t totalsplayers;
+char scriptfilename[128] = "GAME.CON";
+
+std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;

@@ -1,0 +1,524 @@
+// Empty bodies of what is declared but not built yet. Each part of the game takes its own out of here;
+// no stand-in lives anywhere else. This file goes when the game is complete.
+#include <cstdarg>
+#include <cstdlib>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
+#include "engine/files/packed.h"
+#include "engine/files/tiles.h"
+#include "engine/render/frame.h"
+#include "engine/render/overhead.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/world/clipping.h"
+#include "engine/world/geometry.h"
+#include "engine/world/rays.h"
+#include "game/actors/movers.h"
+#include "game/actors/spawn.h"
+#include "game/config/config.h"
+#include "game/config/scriplib.h"
+#include "game/console/console.h"
+#include "game/content/kinds.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/players/player_tick.h"
+#include "game/saves/savegame.h"
+#include "game/screens/results.h"
+#include "game/script/compiler.h"
+#include "game/script/interpreter.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/chat.h"
+#include "game/shell/demos.h"
+#include "game/shell/exit.h"
+#include "game/shell/level.h"
+#include "game/shell/startup.h"
+#include "game/shell/ticks.h"
+#include "game/sound/music.h"
+#include "game/sound/sound_layer.h"
+#include "game/sound/taunts.h"
+#include "game/view/player_view.h"
+#include "game/weapons/weapon_view.h"
+#include "platform/controls.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/transport.h"
+
+// engine/files/group_files.h
+std::array<uint32_t, max_archives> groupcrc{};
+int32_t groupcount{};
+char gamedir[512]{};
+int32_t debugfileaccess{};
+
+// engine/files/map_file.h
+uint16_t mapchecksum{};
+
+// engine/files/tiles.h
+std::array<int16_t, max_tiles> tilewidth{};
+std::array<int16_t, max_tiles> tileheight{};
+std::array<int32_t, max_tiles> tileanim{};
+std::array<uint8_t*, max_tiles> tilepixels{};
+std::array<uint8_t, max_tiles> tilelock{};
+std::array<uint8_t, max_tiles> tilelog2{};
+std::array<uint8_t, max_tiles> tileartfile{};
+std::array<int32_t, max_tiles> tileartoffset{};
+std::array<uint8_t, max_tiles / 8> tileusedbits{};
+int32_t animclock{};
+std::array<uint8_t, 768> basepalette{};
+int16_t shadecount{};
+std::array<uint8_t*, 256> shadetables{};
+uint8_t* blendtable{};
+std::array<uint8_t, 1024> glyphs8x8{};
+std::array<uint8_t, 1024> glyphssmall{};
+std::array<uint8_t, 1024> brightnesstable{};
+
+// engine/render/screen.h
+int32_t screenwidth{};
+int32_t screenheight{};
+int32_t bytesperrow{};
+uint8_t* framebuffer{};
+std::array<int32_t, max_screen_height + 1> rowoffsets{};
+uint8_t graphicsmode{};
+int32_t viewleft{};
+int32_t viewtop{};
+int32_t viewright{};
+int32_t viewbottom{};
+int32_t framecounter{};
+int16_t skytilebits{};
+std::array<int16_t, 256> skytileoffsets{};
+int32_t skyyscale{};
+
+// game/actors/spawn.h
+uint8_t tripwire_mode{};
+std::array<int16_t, 1024> debris_queue{};
+int16_t debris_queue_pos{};
+int32_t mover_wall_count{};
+int32_t floorpushx{};
+int32_t floorpushy{};
+
+// game/console/console.h
+char consolechatline[30]{};
+
+// game/menus/menus.h
+int32_t menuscreen{};
+int32_t menucursor{};
+int16_t skillvoice{};
+
+// game/players/player_tick.h
+uint8_t mapscroll{};
+int32_t mapscrollvel{};
+int32_t mapscrollturn{};
+
+// game/saves/savegame.h
+std::array<uint8_t, 4> netsaverequest{};
+int16_t lastsaveslot{};
+char usermapname[128]{};
+
+// game/sectors/machinery.h
+int32_t heightanimcount{};
+
+// game/sound/music.h
+uint8_t currentmusic{};
+
+// game/sound/sound_layer.h
+std::array<std::array<char, 14>, max_sounds> sound_files{};
+std::array<int32_t, max_sounds> sound_bytes{};
+
+// game/sound/taunts.h
+int32_t numlumps{};
+std::array<uint8_t, 11> rtslumplock{};
+
+// platform/controls.h
+std::array<keyassignrec, game_function_count> ctl_key_assignments{};
+std::array<int32_t, 7> ctl_mouse_button_fn{};
+std::array<std::array<int32_t, 2>, 2> ctl_axis_direction_fn{};
+int32_t ControllerType{};
+int32_t AimingFlag{};
+int32_t ctl_joystick_enabled{};
+
+// platform/display.h
+std::array<screenmoderec, screen_mode_count> screenmode_table{};
+std::vector<rendersizerec> rendersize_list{};
+int32_t Fullscreen{};
+
+// platform/game_clock.h
+int32_t timerclock{};
+
+// platform/keyboard.h
+uint8_t kbd_latest_key{};
+uint8_t kbd_hit{};
+
+// transport/transport.h
+int32_t net_transport{};
+
+// audio/fx.h
+int32_t FX_StopAll() { return {}; }
+void FX_SetFPReverbLevel(int32_t) {}
+int32_t FX_StartVoc3D(const uint8_t*, int32_t, int32_t, int32_t, int32_t, uint32_t) { return {}; }
+int32_t FX_StartWav3D(const uint8_t*, int32_t, int32_t, int32_t, int32_t, uint32_t) { return {}; }
+
+// audio/music.h
+void MUSIC_Pump() {}
+int32_t MUSIC_Stop() { return {}; }
+void MUSIC_Pause() {}
+void MUSIC_Resume() {}
+void MUSIC_AcceptPatchBank(const uint8_t*) {}
+
+// engine/files/cache.h
+void allocache(uint8_t**, int32_t, uint8_t*) {}
+void decaycache() {}
+void cachepanic(const char*) { std::abort(); }
+
+// engine/files/group_files.h
+int32_t grpmount(const char*) { return {}; }
+int32_t grpopen(const char*, int32_t) { return {}; }
+int32_t opendatafile(const char*, int32_t) { return {}; }
+int32_t grpread(int32_t, void*, int32_t) { return {}; }
+int32_t grpread8(int32_t, uint8_t*) { return {}; }
+int32_t grpread16(int32_t, int16_t*) { return {}; }
+int32_t grpread32(int32_t, int32_t*) { return {}; }
+int32_t grpseek(int32_t, int32_t, int32_t) { return {}; }
+int32_t grplength(int32_t) { return {}; }
+void grpclose(int32_t) {}
+void grpunmountall() {}
+
+// engine/files/map_file.h
+int32_t loadmapfile(const char*, int32_t*, int32_t*, int32_t*, int16_t*, int16_t*) { return {}; }
+bool map_records_consistent(int32_t, int32_t) { return {}; }
+
+// engine/files/packed.h
+int32_t writepacked(const void*, int32_t, int32_t, std::FILE*) { return {}; }
+int32_t readpacked(void*, int32_t, int32_t, std::FILE*) { return {}; }
+int32_t grpreadpacked(void*, int32_t, int32_t, int32_t) { return {}; }
+int32_t lzwpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
+int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
+
+// engine/files/tiles.h
+void setcpuflag(int32_t) {}
+int32_t cpuflag() { return {}; }
+void enginestartup() {}
+void loadtablesfile() {}
+void loadpalettefile() {}
+int32_t loadartfiles(const char*, const char*) { return {}; }
+void fetchtile(int16_t) {}
+void marktileused(int16_t) {}
+int32_t tileanimoffset(int16_t, int32_t) { return {}; }
+void createshadetable(int32_t, const uint8_t*, int32_t, int32_t, int32_t, int32_t) {}
+void engineshutdown() {}
+
+// engine/render/frame.h
+void presentframe() {}
+void fillviewwindow(int32_t) {}
+void blittext(int32_t, int32_t, int32_t, int32_t, const char*, int32_t, int32_t) {}
+void screenprint(int32_t, int32_t, int32_t, int32_t, const char*, int32_t) {}
+void applybrightness(int32_t, const uint8_t*) {}
+void readmouse(int16_t*, int16_t*, int16_t*) {}
+
+// engine/render/overhead.h
+void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}
+void screenline(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+// engine/render/screen_tiles.h
+void clearscreentiles() {}
+
+// engine/world/clipping.h
+int32_t moveclipped(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  return {};
+}
+int32_t pushoutofwalls(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t) { return {}; }
+void heightrangeat(int32_t, int32_t, int32_t, int16_t, int32_t*, int32_t*, int32_t*, int32_t*, int32_t, int32_t) {}
+int32_t walltouchesbox(int32_t, int32_t, int16_t, int32_t) { return {}; }
+int32_t segmenttouchesbox(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return {}; }
+
+// engine/world/geometry.h
+int32_t ceilheightat(int16_t, int32_t, int32_t) { return {}; }
+int32_t floorheightat(int16_t, int32_t, int32_t) { return {}; }
+void planeheightsat(int16_t, int32_t, int32_t, int32_t*, int32_t*) {}
+void slopefloorthrough(int16_t, int32_t, int32_t, int32_t) {}
+int32_t pointinsector(int32_t, int32_t, int16_t) { return {}; }
+void findsector(int32_t, int32_t, int16_t*) {}
+int16_t adjacentsectorbyheight(int16_t, int32_t, int16_t, int16_t) { return {}; }
+int16_t previouswall(int16_t) { return {}; }
+void movevertex(int16_t, int32_t, int32_t) {}
+int32_t segmentcross(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*,
+                     int32_t*, int32_t*) {
+  return {};
+}
+
+// engine/world/rays.h
+int32_t lineofsight(int32_t, int32_t, int32_t, int16_t, int32_t, int32_t, int32_t, int16_t) { return {}; }
+int32_t castray(int32_t, int32_t, int32_t, int16_t, int32_t, int32_t, int32_t, rayhit*, int32_t) { return {}; }
+int32_t nearesttagged(int32_t, int32_t, int32_t, int16_t, int16_t, taghit*, int32_t, int32_t) { return {}; }
+int32_t raysegmentcross(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                        int32_t*, int32_t*, int32_t*) {
+  return {};
+}
+
+// game/actors/movers.h
+void tick_player_doubles() {}
+void tick_dormant() {}
+void tick_projectiles() {}
+void tick_teleporters() {}
+void tick_player_sprites() {}
+void tick_fallers() {}
+void tick_effects() {}
+void tick_actors() {}
+void tick_effectors() {}
+void tick_fixtures() {}
+void tick_ambient() {}
+void tick_cycling_sectors() {}
+
+// game/actors/spawn.h
+int16_t spawn(int16_t, int16_t) { return {}; }
+void addammo(int16_t, playerrec*, int16_t) {}
+
+// game/config/config.h
+void CONFIG_ChooseSetupFile() {}
+void CONFIG_ReadSetup() {}
+void CONFIG_ReadSlotTitles() {}
+void CONFIG_WriteSetup() {}
+
+// game/config/scriplib.h
+int32_t SCRIPLIB_LoadFile(const char*) { return {}; }
+void SCRIPLIB_ReadNumber(int32_t, const char*, const char*, int32_t*) {}
+void SCRIPLIB_Release(int32_t) {}
+
+// game/console/console.h
+void CONSOLE_Start() {}
+void CONSOLE_ProcessKeys() {}
+void CONSOLE_Draw() {}
+int32_t CONSOLE_IsOpen() { return {}; }
+int32_t CONSOLE_SetOpen(int32_t) { return {}; }
+void CONSOLE_Execute(const char*) {}
+int32_t CONSOLE_ArgCount() { return {}; }
+const char* CONSOLE_Arg(int32_t) { return {}; }
+void CONSOLE_AddHistory(const char*) {}
+void CONSOLE_FreeOutput() {}
+void CONSOLE_FreeHistory() {}
+void CONSOLE_Shutdown() {}
+void CONSOLE_RunStartupScript() {}
+
+// game/content/kinds.h
+int32_t isenemysprite(const spriterec*) { return {}; }
+int32_t isenemytile(int16_t) { return {}; }
+int32_t isinventorysprite(const spriterec*) { return {}; }
+
+// game/hud/hud_layout.h
+void updatehudlayout() {}
+void layoutstatusbar() {}
+void layoutcrosshair() {}
+void layoutfragbar() {}
+void layoutmessages() {}
+void layoutmenu() {}
+void setviewwindow() {}
+
+// game/hud/messages.h
+void showquote(int32_t, playerrec*, int32_t) {}
+void addmessageline(const char*) {}
+int32_t drawfonttext(int32_t, int32_t, const char*, int8_t, int16_t) { return {}; }
+int32_t drawsmalltext(int32_t, int32_t, const char*, uint8_t, int16_t) { return {}; }
+int32_t textentry(int32_t, int32_t, char*, int32_t, int32_t) { return {}; }
+int32_t menuxpos(int32_t) { return {}; }
+int32_t menuypos(int32_t) { return {}; }
+int32_t messagexpos(int32_t, char) { return {}; }
+int32_t messageypos(int32_t, char) { return {}; }
+
+// game/hud/overlays.h
+void drawfragbar() {}
+void drawviewborder() {}
+void drawmapcrclist() {}
+
+// game/menus/menus.h
+void setmenu(int32_t) {}
+void runmenus() {}
+void drawbigfonttext(int32_t, int32_t, int8_t, uint8_t, const char*) {}
+
+// game/net/net_game.h
+void sampleandsendinput() {}
+void processnetpackets() {}
+void exchangeplayerinfo() {}
+void sendexitkeepalives() {}
+void predictmovement() {}
+void checkprediction() {}
+void checkoutofsync() {}
+void resetinputqueues() {}
+void resetpredictionstate() {}
+
+// game/players/player_tick.h
+void playeractionkeys(int16_t) {}
+void playertick(int16_t) {}
+void playersectoruse(int16_t) {}
+void killplayernow(playerrec*) {}
+void setplayerpalette(playerrec*) {}
+int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
+void gatherlocalinput(int16_t) {}
+
+// game/saves/savegame.h
+int32_t loadsavegame(int32_t) { return {}; }
+int32_t writesavegame(int32_t) { return {}; }
+int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
+
+// game/screens/results.h
+void showlevelresults(uint8_t) {}
+
+// game/script/compiler.h
+void compile_script(const char*, int32_t) {}
+
+// game/script/interpreter.h
+void run_actor_script(int16_t, int16_t, int32_t) {}
+
+// game/sectors/machinery.h
+void tickheightanims() {}
+void tickactivewalls() {}
+void updatecamerascreen() {}
+void alignlinkedelevators() {}
+void actuatesector(int16_t, int16_t) {}
+void toggleforcefields(int16_t, int16_t) {}
+
+// game/shell/chat.h
+void sendtexttoall(const char*) {}
+
+// game/shell/demos.h
+void finishdemorecording() {}
+
+// game/shell/exit.h
+void exitprogram(const char*) { std::abort(); }
+void exitprogram_failure(const char*) { std::abort(); }
+void showexitscreens() {}
+void exithook() {}
+
+// game/shell/level.h
+void launchgame(uint8_t, uint8_t, uint8_t) {}
+void beginlevel(uint8_t) {}
+void resetclocks() {}
+void precachemaptiles() {}
+void loadmarkedtiles() {}
+void waitforeverybody() {}
+void compileactorscript() {}
+const char* datasetlabel(uint32_t) { return {}; }
+void clearplayerstatus(int16_t) {}
+void initplayerstate(int16_t, uint8_t) {}
+void givestartweapons(int16_t) {}
+void clearinventory(int16_t) {}
+void movetostartspot(int16_t) {}
+
+// game/shell/startup.h
+int brax_main(int, char**) { return {}; }
+void shutdownsubsystems(int) {}
+
+// game/shell/ticks.h
+int32_t runpendingticks() { return {}; }
+int32_t rungametick() { return {}; }
+
+// game/sound/music.h
+void openmusic() {}
+void closemusic() {}
+void startsong(const char*) {}
+
+// game/sound/sound_layer.h
+void opensoundfx() {}
+void closesoundfx() {}
+int32_t soundatlistener(int16_t) { return {}; }
+void releaseallsounds() {}
+void menuentrysound() {}
+void updatesoundpans() {}
+void onsounddone(int32_t) {}
+
+// game/sound/taunts.h
+void RTS_Startup(const char*) {}
+int32_t RTS_SoundCount() { return {}; }
+uint8_t* RTS_GetSound(int32_t) { return {}; }
+
+// game/view/player_view.h
+void drawplayerview(int16_t, int32_t) {}
+void rendercameratile(int16_t, int16_t) {}
+int16_t findlocator(int16_t, int16_t) { return {}; }
+
+// game/weapons/weapon_view.h
+void drawweaponview(int16_t) {}
+void drawscubamask(int16_t) {}
+
+// platform/controls.h
+void ctl_begin(int32_t, int32_t, int32_t) {}
+void ctl_end() {}
+void ctl_read_devices(deviceinputrec*) {}
+int32_t ctl_function_active(int32_t) { return {}; }
+void ctl_function_release(int32_t) {}
+int32_t ctl_mouse_button_state() { return {}; }
+int32_t ctl_mouse_sens_x() { return {}; }
+int32_t ctl_mouse_sens_y() { return {}; }
+void ctl_mouse_sens_x_set(int32_t) {}
+void ctl_mouse_sens_y_set(int32_t) {}
+void ctl_assign_keys(int32_t, uint8_t, uint8_t) {}
+void ctl_assign_mouse_button(int32_t, int32_t, int32_t) {}
+void ctl_assign_axis_direction(int32_t, int32_t, int32_t) {}
+void ctl_assign_joy_axis(int32_t, int32_t) {}
+void ctl_assign_joy_button(int32_t, int32_t, int32_t) {}
+void ctl_assign_joy_hat(int32_t, int32_t, int32_t) {}
+void ctl_joy_deadzone_set(int32_t, int32_t) {}
+void ctl_joy_scale_set(int32_t, float) {}
+void ctl_bindings_reset_stub() {}
+void ctl_function_mode_stub(int32_t, int32_t) {}
+int32_t ctl_joy_axis_used(int32_t) { return {}; }
+int32_t joy_axis_raw(int32_t) { return {}; }
+int32_t joy_button_down(int32_t) { return {}; }
+int32_t joy_hat_bits(int32_t) { return {}; }
+
+// platform/display.h
+void driver_startup(int32_t, char**, const char*, const char*) {}
+int32_t display_enter_mode(int32_t, int32_t, int32_t) { return {}; }
+void display_flip_fullscreen() {}
+void setvmode(int32_t) {}
+void display_close() {}
+int32_t parse_size_text(const char*, int32_t*, int32_t*) { return {}; }
+void display_set_palette(int32_t, int32_t, const uint8_t*) {}
+void display_present() {}
+void display_refresh_area(int32_t, int32_t, int32_t, int32_t) {}
+int32_t display_save_bmp(const char*) { return {}; }
+
+// platform/events.h
+void events_pump() {}
+void events_pump_idle() {}
+void set_fullscreen_request(FullscreenRequest) {}
+
+// platform/game_clock.h
+int32_t clock_startup(int32_t) { return {}; }
+void clock_advance() {}
+uint32_t clock_milliseconds() { return {}; }
+void clock_stop() {}
+
+// platform/keyboard.h
+void kbd_make_tables() {}
+void kbd_clear_state() {}
+void kbd_release_all() {}
+void kbd_pump_and_clear() {}
+uint8_t kbd_any_key_hit() { return {}; }
+uint8_t kbd_wait_char() { return {}; }
+const char* kbd_code_name(int32_t) { return {}; }
+int32_t kbd_code_from_name(const char*) { return {}; }
+uint8_t driver_read_scancode() { return {}; }
+void set_console_open_query(ConsoleOpenQuery) {}
+
+// transport/transport.h
+void net_startup(uint8_t, uint8_t, uint8_t) {}
+void net_shutdown() {}
+void net_send(int32_t, const void*, int32_t) {}
+int16_t net_receive(int16_t*, void*) { return {}; }
+void net_send_goodbye() {}
+int32_t net_output_backlog() { return {}; }
+uint16_t net_crc16(const void*, int32_t) { return {}; }
+void net_crc_table_init() {}
+void net_send_command(int32_t, const void*, int32_t, int32_t) {}
+void net_gcom_command() {}
+void net_level_reset_stub() {}
+void net_set_timeouts_stub(int32_t, int32_t) {}
+void net_game_setup_stub() {}
+int16_t net_unused_call(int16_t) { return {}; }

@@ -1,0 +1,25 @@
+// Single-key reads from the process console.
+#include "os/console.h"
+
+#include <termios.h>
+#include <unistd.h>
+#include <cstdio>
+
+bool os_console_is_terminal() { return isatty(STDIN_FILENO) != 0; }
+
+int os_read_console_key() {
+  std::fflush(stdout);
+  unsigned char byte = 0;
+  if (!os_console_is_terminal()) return read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
+
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  const ssize_t got = read(STDIN_FILENO, &byte, 1);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return got == 1 ? byte : -1;
+}

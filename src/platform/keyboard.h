@@ -1,0 +1,50 @@
+// The keyboard layer: the key-state array of set-1 scan codes (extended keys remapped to 0x5A..0x6C), key
+// names, and character reads for text entry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace key {
+inline constexpr uint8_t escape = 0x01;
+inline constexpr uint8_t enter = 0x1C;
+inline constexpr uint8_t lctrl = 0x1D;
+inline constexpr uint8_t lshift = 0x2A;
+inline constexpr uint8_t rshift = 0x36;
+inline constexpr uint8_t lalt = 0x38;
+inline constexpr uint8_t space = 0x39;
+inline constexpr uint8_t capslock = 0x3A;
+inline constexpr uint8_t f1 = 0x3B;
+inline constexpr uint8_t f10 = 0x44;
+inline constexpr uint8_t f11 = 0x57;
+inline constexpr uint8_t f12 = 0x58;
+inline constexpr uint8_t pause = 0x59;
+inline constexpr uint8_t up = 0x5A;
+inline constexpr uint8_t del = 0x5F;
+inline constexpr uint8_t pgup = 0x63;
+inline constexpr uint8_t pgdn = 0x64;
+inline constexpr uint8_t ralt = 0x65;
+inline constexpr uint8_t rctrl = 0x66;
+inline constexpr uint8_t kpad_enter = 0x68;
+inline constexpr uint8_t down = 0x6A;
+inline constexpr uint8_t left = 0x6B;
+inline constexpr uint8_t right = 0x6C;
+}  // namespace key
+
+extern std::array<uint8_t, 128> kbd_state;  // 1 while the key is down; readers clear what they consume
+extern uint8_t kbd_latest_key;              // last key pressed; readers set it to 0 after use
+extern uint8_t kbd_hit;                     // a key went down since the flag was last cleared
+
+void kbd_make_tables();
+void kbd_clear_state();
+void kbd_release_all();
+void kbd_pump_and_clear();
+uint8_t kbd_any_key_hit();
+uint8_t kbd_wait_char();  // 0xFF for a key without a character
+const char* kbd_code_name(int32_t code);
+int32_t kbd_code_from_name(const char* name);
+uint8_t driver_read_scancode();
+
+// The console's open state, asked by `kbd_wait_char` (which does not wait while the console is open).
+using ConsoleOpenQuery = int32_t (*)();
+void set_console_open_query(ConsoleOpenQuery query);

@@ -1,0 +1,62 @@
+// The sprite lists: head insertion, last-in first-out free lists and refusals that change nothing.
+#include <gtest/gtest.h>
+
+#include "engine/world/records.h"
+
+class SpriteLists : public ::testing::Test {
+ protected:
+  void SetUp() override { resetspritelists(); }
+};
+
+TEST_F(SpriteLists, AllocationsComeInIndexOrderAndHeadTheirLists) {
+  EXPECT_EQ(allocsprite(5, 1), 0);
+  EXPECT_EQ(sectorspritehead[5], 0);
+  EXPECT_EQ(statusspritehead[1], 0);
+  EXPECT_EQ(allocsprite(5, 1), 1);
+  EXPECT_EQ(sectorspritehead[5], 1);
+  EXPECT_EQ(sectorspritenext[1], 0);
+  EXPECT_EQ(sectorspriteprev[0], 1);
+  EXPECT_EQ(sprites[1].sector, 5);
+  EXPECT_EQ(sprites[1].status, 1);
+  EXPECT_TRUE(spritelists_consistent());
+}
+
+TEST_F(SpriteLists, FreedSpriteIsTheNextOneHandedOut) {
+  for (int i = 0; i < 10; ++i) allocsprite(0, 0);
+  EXPECT_EQ(freesprite(7), 0);
+  EXPECT_EQ(sprites[7].sector, free_list);
+  EXPECT_EQ(freesprite(7), -1);
+  EXPECT_EQ(allocsprite(3, 4), 7);
+  EXPECT_TRUE(spritelists_consistent());
+}
+
+TEST_F(SpriteLists, SwitchingKeepsTheIndexAndRefusesBadTargets) {
+  const int16_t a = allocsprite(2, 0);
+  const int16_t b = allocsprite(2, 0);
+  EXPECT_EQ(switchspritesector(a, 2), 0);
+  EXPECT_EQ(sectorspritehead[2], b);  // unchanged place
+  EXPECT_EQ(switchspritesector(a, 9), 0);
+  EXPECT_EQ(sectorspritehead[9], a);
+  EXPECT_EQ(sectorspritehead[2], b);
+  EXPECT_EQ(switchspritesector(a, 1024), -1);
+  EXPECT_EQ(switchspritesector(a, -1), -1);
+  EXPECT_EQ(switchspritestatus(a, 6), 0);
+  EXPECT_EQ(statusspritehead[6], a);
+  EXPECT_EQ(switchspritestatus(4000, 6), -1);  // a free sprite
+  EXPECT_TRUE(spritelists_consistent());
+}
+
+TEST_F(SpriteLists, OutOfRangeIndicesAreRefused) {
+  EXPECT_EQ(allocsprite(1024, 0), -1);
+  EXPECT_EQ(allocsprite(0, -1), -1);
+  EXPECT_EQ(freesprite(-1), -1);
+  EXPECT_EQ(freesprite(4096), -1);
+  EXPECT_EQ(switchspritesector(-1, 3), -1);
+  EXPECT_TRUE(spritelists_consistent());
+}
+
+TEST_F(SpriteLists, AllSpritesInUseRefusesTheNext) {
+  for (int i = 0; i < max_sprites; ++i) ASSERT_EQ(allocsprite(static_cast<int16_t>(i % 1024), 0), i);
+  EXPECT_EQ(allocsprite(0, 0), -1);
+  EXPECT_TRUE(spritelists_consistent());
+}
