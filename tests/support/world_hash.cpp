@@ -1,0 +1,36 @@
+// The world hash.
+#include "support/world_hash.h"
+
+#include "base/crc.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/players/player_record.h"
+
+namespace {
+
+template <typename T>
+uint32_t add(uint32_t crc, const T& value) {
+  return crc32update(&value, sizeof value, crc);
+}
+
+}  // namespace
+
+uint32_t world_hash() {
+  uint32_t crc = 0;
+  crc = add(crc, mapsectorcount);
+  crc = add(crc, mapwallcount);
+  for (int s = 0; s < mapsectorcount && s < max_sectors; ++s) crc = add(crc, sectors[s]);
+  for (int w = 0; w < mapwallcount && w < max_walls; ++w) crc = add(crc, walls[w]);
+  for (int i = 0; i < max_sprites; ++i) {
+    if (sprites[i].sector == free_list) continue;
+    crc = add(crc, i);
+    crc = add(crc, sprites[i]);
+    actorrec actor = actors[i];
+    actor.shown_tile = 0;
+    crc = add(crc, actor);
+  }
+  for (const playerrec& player : players) crc = add(crc, player);
+  crc = add(crc, randstate);
+  return crc;
+}
