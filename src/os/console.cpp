@@ -23,3 +23,18 @@ int os_read_console_key() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return got == 1 ? byte : -1;
 }
+
+int os_read_accepted_key(const char* accepted) {
+  for (;;) {
+    const int key = os_read_console_key();
+    if (key < 0) return -1;
+    const int lower = (key >= 'A' && key <= 'Z') ? key + 32 : key;
+    for (const char* c = accepted; *c; ++c) {
+      const int wanted = (*c >= 'A' && *c <= 'Z') ? *c + 32 : *c;
+      if (wanted != lower) continue;
+      std::putchar(key);
+      std::fflush(stdout);
+      return key;
+    }
+  }
+}

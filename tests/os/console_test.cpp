@@ -1,0 +1,39 @@
+// Console prompts fed from a pipe: only accepted keys count, and the end of input is an answer too.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "os/console.h"
+
+namespace {
+
+// Runs `body` with standard input reading `input`.
+template <typename Body>
+void with_input(const std::string& input, Body&& body) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  ASSERT_EQ(write(pipe_fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(pipe_fds[1]);
+  const int saved = dup(STDIN_FILENO);
+  dup2(pipe_fds[0], STDIN_FILENO);
+  close(pipe_fds[0]);
+  body();
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+}
+
+}  // namespace
+
+TEST(ConsolePrompt, SkipsOtherKeysAndEchoesTheAcceptedOne) {
+  with_input("x7Y", [] {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(os_read_accepted_key("yn"), 'Y');
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Y");
+  });
+}
+
+TEST(ConsolePrompt, EndOfInputIsMinusOne) {
+  with_input("q", [] {
+    EXPECT_EQ(os_read_accepted_key("yn"), -1);
+    EXPECT_EQ(os_read_console_key(), -1);
+  });
+}
