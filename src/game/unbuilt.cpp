@@ -14,6 +14,7 @@
 #include "engine/render/overhead.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
+#include "engine/render/view.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"
@@ -80,21 +81,16 @@ std::array<uint8_t, 1024> glyphs8x8{};
 std::array<uint8_t, 1024> glyphssmall{};
 std::array<uint8_t, 1024> brightnesstable{};
 
-// engine/render/screen.h
-int32_t screenwidth{};
-int32_t screenheight{};
-int32_t bytesperrow{};
-uint8_t* framebuffer{};
-std::array<int32_t, max_screen_height + 1> rowoffsets{};
-uint8_t graphicsmode{};
-int32_t viewleft{};
-int32_t viewtop{};
-int32_t viewright{};
-int32_t viewbottom{};
-int32_t framecounter{};
-int16_t skytilebits{};
-std::array<int16_t, 256> skytileoffsets{};
-int32_t skyyscale{};
+// engine/render/view.h
+int32_t viewwidth = -1;
+int32_t viewheight{};
+int32_t aspectyx{};
+int32_t aspectxy{};
+int32_t projscale{};
+std::array<int16_t, max_screen_width + 4> coltopstart{};
+std::array<int16_t, max_screen_width + 4> colbottomstart{};
+int32_t surfshade{};
+const uint8_t* surfpixels{};
 
 // game/actors/spawn.h
 uint8_t tripwire_mode{};
@@ -213,14 +209,6 @@ void marktileused(int16_t) {}
 int32_t tileanimoffset(int16_t, int32_t) { return {}; }
 void createshadetable(int32_t, const uint8_t*, int32_t, int32_t, int32_t, int32_t) {}
 void engineshutdown() {}
-
-// engine/render/frame.h
-void presentframe() {}
-void fillviewwindow(int32_t) {}
-void blittext(int32_t, int32_t, int32_t, int32_t, const char*, int32_t, int32_t) {}
-void screenprint(int32_t, int32_t, int32_t, int32_t, const char*, int32_t) {}
-void applybrightness(int32_t, const uint8_t*) {}
-void readmouse(int16_t*, int16_t*, int16_t*) {}
 
 // engine/render/overhead.h
 void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}

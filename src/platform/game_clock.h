@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-extern int32_t timerclock;
+#include "engine/engine_hooks.h"  // timerclock, which this clock advances
 
 int32_t clock_startup(int32_t rate);
 void clock_advance();
