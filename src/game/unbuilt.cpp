@@ -226,21 +226,6 @@ void heightrangeat(int32_t, int32_t, int32_t, int16_t, int32_t*, int32_t*, int32
 int32_t walltouchesbox(int32_t, int32_t, int16_t, int32_t) { return {}; }
 int32_t segmenttouchesbox(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return {}; }
 
-// engine/world/geometry.h
-int32_t ceilheightat(int16_t, int32_t, int32_t) { return {}; }
-int32_t floorheightat(int16_t, int32_t, int32_t) { return {}; }
-void planeheightsat(int16_t, int32_t, int32_t, int32_t*, int32_t*) {}
-void slopefloorthrough(int16_t, int32_t, int32_t, int32_t) {}
-int32_t pointinsector(int32_t, int32_t, int16_t) { return {}; }
-void findsector(int32_t, int32_t, int16_t*) {}
-int16_t adjacentsectorbyheight(int16_t, int32_t, int16_t, int16_t) { return {}; }
-int16_t previouswall(int16_t) { return {}; }
-void movevertex(int16_t, int32_t, int32_t) {}
-int32_t segmentcross(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*,
-                     int32_t*, int32_t*) {
-  return {};
-}
-
 // engine/world/rays.h
 int32_t lineofsight(int32_t, int32_t, int32_t, int16_t, int32_t, int32_t, int32_t, int16_t) { return {}; }
 int32_t castray(int32_t, int32_t, int32_t, int16_t, int32_t, int32_t, int32_t, rayhit*, int32_t) { return {}; }

@@ -1,8 +1,17 @@
 // Sector geometry: plane heights and slopes, point in sector, sector search, moving vertices.
-// A sector number outside 0..1023 gives each query's "no sector" answer.
+// A sector number outside 0..1023 gives each query's "no sector" answer: heights 0, no neighbour.
 #pragma once
 
 #include <cstdint>
+
+// The line of a sector's first wall, about which its sloped planes tilt: the wall's point, its vector and
+// its length (`sqrtlookup` of the squared length, 0 for a wall of no length).
+struct planeline {
+  int32_t x, y;
+  int32_t dx, dy;
+  int32_t length;
+};
+planeline firstwallline(int16_t sector);  // the sector must name a record
 
 int32_t ceilheightat(int16_t sector, int32_t x, int32_t y);
 int32_t floorheightat(int16_t sector, int32_t x, int32_t y);
@@ -10,6 +19,7 @@ void planeheightsat(int16_t sector, int32_t x, int32_t y, int32_t* ceil, int32_t
 void slopefloorthrough(int16_t sector, int32_t x, int32_t y, int32_t z);
 int32_t pointinsector(int32_t x, int32_t y, int16_t sector);  // 1 in, 0 out, -1 no such sector
 void findsector(int32_t x, int32_t y, int16_t* sector);       // -1 when no sector holds the point
+// The neighbour whose floor (plane 1) or ceiling lies nearest below z (direction 1) or above it; -1 if none.
 int16_t adjacentsectorbyheight(int16_t sector, int32_t z, int16_t plane, int16_t direction);
 int16_t previouswall(int16_t wall);
 void movevertex(int16_t wall, int32_t x, int32_t y);

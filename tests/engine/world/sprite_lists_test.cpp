@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/records.h"
+#include "world_fixture.h"
 
 class SpriteLists : public ::testing::Test {
  protected:
@@ -58,5 +59,23 @@ TEST_F(SpriteLists, OutOfRangeIndicesAreRefused) {
 TEST_F(SpriteLists, AllSpritesInUseRefusesTheNext) {
   for (int i = 0; i < max_sprites; ++i) ASSERT_EQ(allocsprite(static_cast<int16_t>(i % 1024), 0), i);
   EXPECT_EQ(allocsprite(0, 0), -1);
+  EXPECT_TRUE(spritelists_consistent());
+}
+
+TEST_F(SpriteLists, PlacingMovesIntoTheSectorThatHoldsThePoint) {
+  world_fixture::clear_world();
+  world_fixture::add_box(0, 0, 1024, 1024);
+  world_fixture::add_box(1024, 0, 2048, 1024);
+  const int16_t a = allocsprite(0, 0);
+  const int16_t b = allocsprite(1, 0);
+  EXPECT_EQ(placesprite(a, 1500, 500, 77), 0);
+  EXPECT_EQ(sprites[a].sector, 1);
+  EXPECT_EQ(sectorspritehead[1], a);
+  EXPECT_EQ(sectorspritenext[a], b);
+  EXPECT_EQ(sprites[a].z, 77);
+  EXPECT_EQ(placesprite(a, 5000, 500, 0), -1);  // outside the map: moved, but its sector kept
+  EXPECT_EQ(sprites[a].x, 5000);
+  EXPECT_EQ(sprites[a].sector, 1);
+  EXPECT_EQ(placesprite(-1, 0, 0, 0), -1);
   EXPECT_TRUE(spritelists_consistent());
 }
