@@ -53,12 +53,6 @@
 #include "platform/keyboard.h"
 #include "transport/transport.h"
 
-// engine/files/group_files.h
-std::array<uint32_t, max_archives> groupcrc{};
-int32_t groupcount{};
-char gamedir[512]{};
-int32_t debugfileaccess{};
-
 // engine/files/map_file.h
 uint16_t mapchecksum{};
 
@@ -167,24 +161,6 @@ int32_t MUSIC_Stop() { return {}; }
 void MUSIC_Pause() {}
 void MUSIC_Resume() {}
 void MUSIC_AcceptPatchBank(const uint8_t*) {}
-
-// engine/files/cache.h
-void allocache(uint8_t**, int32_t, uint8_t*) {}
-void decaycache() {}
-void cachepanic(const char*) { std::abort(); }
-
-// engine/files/group_files.h
-int32_t grpmount(const char*) { return {}; }
-int32_t grpopen(const char*, int32_t) { return {}; }
-int32_t opendatafile(const char*, int32_t) { return {}; }
-int32_t grpread(int32_t, void*, int32_t) { return {}; }
-int32_t grpread8(int32_t, uint8_t*) { return {}; }
-int32_t grpread16(int32_t, int16_t*) { return {}; }
-int32_t grpread32(int32_t, int32_t*) { return {}; }
-int32_t grpseek(int32_t, int32_t, int32_t) { return {}; }
-int32_t grplength(int32_t) { return {}; }
-void grpclose(int32_t) {}
-void grpunmountall() {}
 
 // engine/files/map_file.h
 int32_t loadmapfile(const char*, int32_t*, int32_t*, int32_t*, int16_t*, int16_t*) { return {}; }

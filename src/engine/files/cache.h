@@ -3,6 +3,7 @@
 // every access to one goes through the atomic helpers below.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -19,6 +20,21 @@ inline void lock_write(uint8_t& lock, uint8_t value) {
 }
 // Lowers a pin by one (the end of one playing instance).
 inline void lock_release_one(uint8_t& lock) { std::atomic_ref<uint8_t>(lock).fetch_sub(1, std::memory_order_acq_rel); }
+
+inline constexpr int max_cache_objects = 9216;
+
+// One block of the arena, in address order; a free block's lock is `freelock` and its owner means nothing.
+struct cacheentry {
+  uint8_t** handle;  // the owner's pointer
+  int32_t leng;      // bytes, a multiple of 16
+  uint8_t* lock;     // the owner's lock byte
+};
+
+extern uint8_t* cachebase;  // 16-byte aligned
+extern int32_t cachesize;   // a multiple of 16
+extern std::array<cacheentry, max_cache_objects> cacheentries;
+extern int32_t cacnum;
+extern uint8_t freelock;  // always 0
 
 void setupcache(uint8_t* base, int32_t size);
 void allocache(uint8_t** owner, int32_t bytes, uint8_t* lock);
