@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "audio/fx.h"
 #include "audio/music.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
@@ -148,12 +147,6 @@ uint8_t kbd_hit{};
 
 // transport/transport.h
 int32_t net_transport{};
-
-// audio/fx.h
-int32_t FX_StopAll() { return {}; }
-void FX_SetFPReverbLevel(int32_t) {}
-int32_t FX_StartVoc3D(const uint8_t*, int32_t, int32_t, int32_t, int32_t, uint32_t) { return {}; }
-int32_t FX_StartWav3D(const uint8_t*, int32_t, int32_t, int32_t, int32_t, uint32_t) { return {}; }
 
 // audio/music.h
 void MUSIC_Pump() {}

@@ -1,0 +1,203 @@
+// The mixers that add a voice into the floating-point block, the conversion to the output format, and the
+// floating-point reverb that runs over a finished block.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "audio/voice.h"
+
+namespace {
+
+// Adds frames into one channel (the other of a stereo block is stepped over) or into both.
+template <bool sixteen, bool both_channels>
+uint32_t mix_frames(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, double*& destination) {
+  const double left = voice.left_level / double{level_max} / 32768.0;
+  const double right = voice.right_level / double{level_max} / 32768.0;
+  // A one-channel mixer into the right channel of a stereo block uses the right level.
+  const bool into_right = !both_channels && ts.channels == 2 && voice.left_level == 0;
+  const double single = into_right ? right : left;
+  const int32_t stride = ts.channels;
+  for (int32_t i = 0; i < frames; ++i) {
+    const int32_t sample =
+        sixteen ? TS_FetchS16(voice, voice.segment, position) : TS_FetchU8(voice, voice.segment, position);
+    if constexpr (both_channels) {
+      destination[0] += sample * left;
+      destination[1] += sample * right;
+    } else {
+      destination[0] += sample * single;
+    }
+    destination += stride;
+    position += step;
+  }
+  return position;
+}
+
+// Ring buffer reverb of 22 taps at distances given in 22050 Hz samples.
+namespace reverb {
+
+constexpr int32_t tap_samples[22] = {227,  169,  3579, 2904, 3337, 2620, 3033, 2419, 2905, 2266, 2265,
+                                     1513, 2028, 1200, 1775, 978,  1514, 797,  796,  568,  340,  170};
+constexpr double c0 = 0.8701171875, c1 = 0.622314453125, c2 = -0.5244140625, c3 = 0.53955078125, c4 = -0.50830078125,
+                 c5 = -0.69921875, c6 = 0.67578125, c7 = 0.646484375;
+constexpr double input_gain = -2.0;
+
+int32_t level = 0;
+int32_t strength = -1;  // -1: off
+int32_t delay = 14320;
+SDL_mutex* mutex = nullptr;
+std::vector<double> ring;
+int32_t ring_length = 0;
+int32_t ring_position = 0;
+double last_right = 0.0;
+
+int32_t samples_at_rate(int32_t x) { return static_cast<int32_t>(int64_t{x} * ts.mix_rate / 22050); }
+
+int32_t reduce(int64_t index) {
+  const int32_t length = ring_length > 0 ? ring_length : samples_at_rate(14320);
+  while (index > length - 1) index -= length;
+  while (index < 0) index += length;
+  return static_cast<int32_t>(index);
+}
+
+double get(int32_t x) { return ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)})]; }
+double get_at(int32_t tap) { return ring[reduce(ring_position + 4 * int64_t{tap})]; }
+void put(int32_t x, double v) { ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)})] = v; }
+void put1(int32_t x, double v) { ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)} + 1)] = v; }
+
+void prepare() {
+  const int32_t length = samples_at_rate(delay);
+  if (!ring.empty() && length == ring_length) return;
+  ring.assign(static_cast<size_t>(std::max(length, 0)), 0.0);
+  ring_length = length;
+  ring_position = 0;
+}
+
+double frame(double in_left, double in_right) {
+  const double g1 = get(2905) * c5 + in_left * input_gain;
+  const double g2 = get(2266) * c5 + in_right * input_gain;
+  const double g3 = get(797) * c5 + in_left * input_gain;
+  const double g4 = get(1514) * c5 + in_right * input_gain;
+  const double h1 = g1 * c0 + get(3579) * (1 - c0);
+  const double h2 = g2 * c0 + get(2904) * (1 - c0);
+  const double h3 = g3 * c0 + get(2265) * (1 - c0);
+  const double h4 = g4 * c0 + get(1513) * (1 - c0);
+  put1(3579, h1);
+  put1(2904, h2);
+  put1(2265, h3);
+  put1(1513, h4);
+  const double x = get(3337) * c1 + get(3033) * c2 + get(2028) * c3 + get(1775) * c4;
+  const double y = get(2620) * c1 + get(2419) * c2 + get(1200) * c3 + get(978) * c4;
+  const double k1 = get_at(samples_at_rate(796) - samples_at_rate(227));
+  const double k2 = get_at(samples_at_rate(568) - samples_at_rate(227));
+  const double k3 = get_at(samples_at_rate(340) - samples_at_rate(169));
+  const double k4 = get_at(samples_at_rate(170) - samples_at_rate(169));
+  put(796, x - k1 * c6);
+  put(568, y - k2 * c6);
+  put(340, c6 * x - (c6 - 1) * k1 - k3 * c7);
+  put(170, c6 * y - (c6 - 1) * k2 - k4 * c7);
+  const double out_left = (get(796) + get(340)) / 3;
+  last_right = (get(568) + get(170)) / 3;
+  ring_position = ring_position + 1 > ring_length - 1 ? 0 : ring_position + 1;
+  return out_left;
+}
+
+void drop() {
+  if (mutex) SDL_mutexP(mutex);
+  ring_length = 0;
+  ring.clear();
+  ring.shrink_to_fit();
+  if (mutex) SDL_mutexV(mutex);
+}
+
+}  // namespace reverb
+
+}  // namespace
+
+MixRoutine TS_MixRoutineFor(int32_t index) {
+  switch (index) {
+    case 0:
+      return mix_frames<false, true>;
+    case 4:
+      return mix_frames<true, true>;
+    case 6:
+    case 12:
+    case 20:
+      return mix_frames<true, false>;
+    default:
+      return mix_frames<false, false>;
+  }
+}
+
+void TS_StoreS16(const double* block, uint8_t* out, int32_t samples) {
+  for (int32_t i = 0; i < samples; ++i) {
+    const double scaled = std::trunc(std::clamp(block[i] * 32768.0, -1.0e9, 1.0e9));
+    const auto value = static_cast<int16_t>(std::clamp<double>(scaled, -32768.0, 32767.0));
+    out[2 * i] = static_cast<uint8_t>(value);
+    out[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+  }
+}
+
+void TS_StoreU8(const double* block, uint8_t* out, int32_t samples) {
+  for (int32_t i = 0; i < samples; ++i) {
+    const double a = std::trunc(std::clamp(block[i] * 128.0, -1.0e9, 1.0e9));
+    out[i] = a < -128 ? 0 : (a < 128 ? static_cast<uint8_t>(static_cast<int32_t>(a) + 128) : 255);
+  }
+}
+
+void TS_ReverbStartup() {
+  if (!reverb::mutex) reverb::mutex = SDL_CreateMutex();
+}
+
+void TS_ReverbShutdown() {
+  reverb::drop();
+  if (reverb::mutex) SDL_DestroyMutex(reverb::mutex);
+  reverb::mutex = nullptr;
+}
+
+bool TS_ReverbActive() { return reverb::level > 0 && reverb::strength != -1; }
+
+void TS_ApplyReverb(double* block) {
+  if (reverb::mutex) SDL_mutexP(reverb::mutex);
+  reverb::prepare();
+  if (reverb::ring_length == 0) {
+    std::printf("Error! TS_FPReverb() delay==0\n");
+  } else {
+    const double strength = reverb::strength / 63.0;
+    for (int32_t i = 0; i < block_frames; ++i) {
+      if (ts.channels == 1) {
+        const double x = block[i];
+        const double l = reverb::frame(x, x);
+        block[i] = x + (l + reverb::last_right) * 0.5 * strength;
+      } else {
+        const double l = reverb::frame(block[2 * i], block[2 * i + 1]);
+        block[2 * i] += l * strength;
+        block[2 * i + 1] += reverb::last_right * strength;
+      }
+    }
+  }
+  if (reverb::mutex) SDL_mutexV(reverb::mutex);
+}
+
+int32_t TS_SetReverbLevel(int32_t level) {
+  reverb::level = std::clamp(level, 0, 16);
+  reverb::strength = -1;
+  return reverb::level;
+}
+
+void TS_SetFPReverbLevel(int32_t strength) {
+  reverb::level = (std::clamp(strength, 0, 255) * 64) >> 8;
+  reverb::strength = reverb::level * ts.total_volume / 255;
+  if (strength <= 0) reverb::drop();
+}
+
+int32_t TS_SetReverbLength(int32_t delay) {
+  if (delay == 0) return reverb::delay;
+  reverb::delay = std::clamp(delay, 256, TS_ReverbDelayLimit());
+  return reverb::delay;
+}
+
+int32_t TS_QueryReverbDelay() { return reverb::delay; }
+int32_t TS_ReverbDelayLimit() { return 0x10000; }

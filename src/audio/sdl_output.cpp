@@ -1,0 +1,133 @@
+// SDL_mixer as the output of the voice mixer.
+#include "audio/sdl_output.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int32_t error_code = 0;
+bool open = false;
+SDLOUT_Service service = nullptr;
+int32_t block_size = 0;
+int32_t rate = 0;
+const uint8_t* current_block = nullptr;
+int32_t carry = 0;  // bytes of the current block still owed
+std::vector<uint8_t> silence;
+Mix_Chunk* silent_chunk = nullptr;
+
+uint16_t sdl_format(int32_t format) { return (format & 2) ? AUDIO_S16LSB : AUDIO_U8; }
+
+}  // namespace
+
+void SDLOUT_SetError(int32_t code) { error_code = code; }
+
+int32_t SDLOUT_Startup() {
+  error_code = 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) < 0) {
+    error_code = 1;
+    return -1;
+  }
+  return 0;
+}
+
+int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t wanted_rate, int32_t format,
+                           SDLOUT_Service routine) {
+  if (open) {
+    error_code = 2;
+    return -1;
+  }
+  (void)area;
+  service = routine;
+  block_size = size / blocks;
+  rate = wanted_rate;
+  carry = 0;
+  current_block = nullptr;
+  int32_t frames_per_block = block_size;
+  if (format & 2) frames_per_block /= 2;
+  if (format & 1) frames_per_block /= 2;
+  int32_t device_frames = rate * 5 / 100;
+  device_frames = (device_frames + frames_per_block - 1) / frames_per_block * frames_per_block;
+  const int channels = (format & 1) ? 2 : 1;
+  if (Mix_OpenAudio(rate, sdl_format(format), channels, device_frames) < 0) {
+    error_code = 3;
+    return -1;
+  }
+  // The device may have opened another format than asked: mix at its rate, refuse another layout.
+  int got_rate = 0, got_channels = 0;
+  uint16_t got_format = 0;
+  if (Mix_QuerySpec(&got_rate, &got_format, &got_channels) == 0 || got_format != sdl_format(format) ||
+      got_channels != channels) {
+    Mix_CloseAudio();
+    error_code = 3;
+    return -1;
+  }
+  rate = got_rate;
+  Mix_RegisterEffect(0, SDLOUT_FillStream, nullptr, nullptr);
+  silence.assign(4096, 0);
+  silent_chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+  Mix_PlayChannelTimed(0, silent_chunk, -1, -1);
+  open = true;
+  return 0;
+}
+
+int32_t SDLOUT_GetRate() { return rate; }
+
+void SDLOUT_StopStream() {
+  if (open) Mix_HaltChannel(0);
+  if (silent_chunk) {
+    Mix_FreeChunk(silent_chunk);
+    silent_chunk = nullptr;
+  }
+  silence.clear();
+  if (open) Mix_CloseAudio();
+  open = false;
+}
+
+void SDLOUT_Teardown() { SDLOUT_StopStream(); }
+
+void SDLOUT_FillStream(int, void* stream, int length, void*) {
+  auto* out = static_cast<uint8_t*>(stream);
+  if (carry > 0 && current_block) {
+    const int32_t part = std::min<int32_t>(length, carry);
+    std::memcpy(out, current_block + (block_size - carry), static_cast<size_t>(part));
+    carry -= part;
+    length -= part;
+    out += part;
+  }
+  while (length > 0) {
+    current_block = service();
+    const int32_t part = std::min<int32_t>(length, block_size);
+    std::memcpy(out, current_block, static_cast<size_t>(part));
+    carry = block_size - part;
+    length -= part;
+    out += part;
+  }
+}
+
+int32_t SDLOUT_BeginCritical() {
+  SDL_LockAudio();
+  return 0;
+}
+
+void SDLOUT_EndCritical(int32_t) { SDL_UnlockAudio(); }
+
+const char* SDLOUT_ErrorText(int32_t code) {
+  if (code == -1 || code == -2) code = error_code;
+  switch (code) {
+    case 0:
+      return "SDL Driver ok.";
+    case 1:
+      return "SDL Audio initialization failed.";
+    case 2:
+      return "SDL Mixer already initialized.";
+    case 3:
+      return "SDL Mixer initialization failed.";
+    default:
+      return "Unknown SDL Driver error.";
+  }
+}

@@ -1,0 +1,32 @@
+// The output driver: the mixer's blocks reach the sound device as the audio of SDL_mixer's channel 0, where a
+// silent chunk loops for ever and a post-mix effect overwrites it with freshly mixed blocks.
+#pragma once
+
+#include <cstdint>
+
+using SDLOUT_Service = const uint8_t* (*)();
+
+int32_t SDLOUT_Startup();
+int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t rate, int32_t format,
+                           SDLOUT_Service service);
+int32_t SDLOUT_GetRate();
+void SDLOUT_StopStream();
+void SDLOUT_Teardown();
+void SDLOUT_FillStream(int channel, void* stream, int length, void* user);
+// The guard of the mixer's voice lists against the audio thread; may be nested on one thread.
+int32_t SDLOUT_BeginCritical();
+void SDLOUT_EndCritical(int32_t token);
+const char* SDLOUT_ErrorText(int32_t code);
+void SDLOUT_SetError(int32_t code);
+
+// Holds the audio thread off for a scope.
+class AudioCritical {
+ public:
+  AudioCritical() : token_(SDLOUT_BeginCritical()) {}
+  ~AudioCritical() { SDLOUT_EndCritical(token_); }
+  AudioCritical(const AudioCritical&) = delete;
+  AudioCritical& operator=(const AudioCritical&) = delete;
+
+ private:
+  int32_t token_;
+};
