@@ -195,15 +195,6 @@ void heightrangeat(int32_t, int32_t, int32_t, int16_t, int32_t*, int32_t*, int32
 int32_t walltouchesbox(int32_t, int32_t, int16_t, int32_t) { return {}; }
 int32_t segmenttouchesbox(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return {}; }
 
-// engine/world/rays.h
-int32_t lineofsight(int32_t, int32_t, int32_t, int16_t, int32_t, int32_t, int32_t, int16_t) { return {}; }
-int32_t castray(int32_t, int32_t, int32_t, int16_t, int32_t, int32_t, int32_t, rayhit*, int32_t) { return {}; }
-int32_t nearesttagged(int32_t, int32_t, int32_t, int16_t, int16_t, taghit*, int32_t, int32_t) { return {}; }
-int32_t raysegmentcross(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                        int32_t*, int32_t*, int32_t*) {
-  return {};
-}
-
 // game/actors/movers.h
 void tick_player_doubles() {}
 void tick_dormant() {}

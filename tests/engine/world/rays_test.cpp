@@ -1,0 +1,269 @@
+// Line of sight, hit scans and the nearest tagged object, in small rooms built for each case.
+#include "engine/world/rays.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/world/geometry.h"
+#include "world_fixture.h"
+
+using namespace world_fixture;
+
+namespace {
+
+constexpr int32_t far_value = 0x1FFFFFFF;
+constexpr int16_t target = sprite_flag::blocks_hitscan;
+
+// Two rooms side by side, joined by the wall x = 1024; floors at 1000, ceilings at 0 unless changed.
+class Rays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clear_world();
+    fill_sine_table();
+    initsqrttables();
+    west = add_box(0, 0, 1024, 1024, 0, 1000);
+    east = add_box(1024, 0, 2048, 1024, 0, 1000);
+    link_portals();
+    portal = wall_at(west, 1024, 0);
+    set_tile(1, 32, 32);  // 512 x 512 units at full scale
+  }
+
+  rayhit cast(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t vx, int32_t vy, int32_t vz,
+              int32_t cliptype = clipmask::shots) {
+    rayhit hit{};
+    hit.z = -12345;
+    EXPECT_EQ(castray(x, y, z, sector, vx, vy, vz, &hit, cliptype), 0);
+    return hit;
+  }
+
+  int16_t west = 0, east = 0, portal = 0;
+};
+
+}  // namespace
+
+TEST_F(Rays, LineOfSightThroughPortalsAndStrictPlaneTests) {
+  EXPECT_EQ(lineofsight(100, 100, 500, west, 900, 900, 500, west), 1);
+  EXPECT_EQ(lineofsight(100, 100, 500, west, 100, 100, 500, west), 1);
+  EXPECT_EQ(lineofsight(100, 100, 500, west, 100, 100, 500, east), 0);
+  EXPECT_EQ(lineofsight(512, 512, 500, west, 1536, 512, 500, east), 1);
+  EXPECT_EQ(lineofsight(1536, 512, 500, east, 512, 512, 500, west), 1);
+  EXPECT_EQ(lineofsight(512, 512, 500, west, 3000, 512, 500, -1), 0);  // beyond the outer wall
+  EXPECT_EQ(lineofsight(512, 512, 500, 1024, 1536, 512, 500, east), 0);
+
+  sectors[east].floorheight = 500;  // crossing exactly at the other floor's height
+  EXPECT_EQ(lineofsight(512, 512, 500, west, 1536, 512, 500, east), 0);
+  EXPECT_EQ(lineofsight(512, 512, 499, west, 1536, 512, 499, east), 1);
+  sectors[east].floorheight = 1000;
+
+  walls[portal].flags = wall_flag::one_way;
+  EXPECT_EQ(lineofsight(512, 512, 500, west, 1536, 512, 500, east), 0);
+}
+
+TEST_F(Rays, FlatPlanesAreFoundOnlyWithinTwiceTheVector) {
+  rayhit hit = cast(512, 512, 0, west, 0, 0, 0);
+  sectors[west].ceilheight = -1000;
+  hit = cast(512, 512, 0, west, 0, 0, -501);
+  EXPECT_EQ(hit.sector, west);
+  EXPECT_EQ(hit.wall, -1);
+  EXPECT_EQ(hit.sprite, -1);
+  EXPECT_EQ(hit.x, 512);
+  EXPECT_EQ(hit.y, 512);
+  EXPECT_EQ(hit.z, -1000);
+
+  hit = cast(512, 512, 0, west, 0, 0, -500);
+  EXPECT_EQ(hit.sector, -1);
+  EXPECT_EQ(hit.x, far_value);
+  EXPECT_EQ(hit.y, far_value);
+  EXPECT_EQ(hit.z, -12345);  // left as the caller had it
+
+  hit = cast(512, 512, 0, west, 0, 0, 501);  // the floor at 1000 is just within reach
+  EXPECT_EQ(hit.z, 1000);
+  hit = cast(512, 512, 0, west, 0, 0, 500);
+  EXPECT_EQ(hit.sector, -1);
+}
+
+TEST_F(Rays, SlopedFloorIsMetAtItsHeightUnderThePoint) {
+  // A slope of 256 sinks the floor one unit per unit away from the first wall y = 0.
+  sectors[west].floorflags = plane_flag::sloped;
+  sectors[west].floorslope = 256;
+  const rayhit hit = cast(512, 100, 0, west, 0, 0, 1024);
+  EXPECT_EQ(hit.sector, west);
+  EXPECT_EQ(hit.wall, -1);
+  EXPECT_EQ(hit.z, 1100);
+  EXPECT_EQ(hit.z, floorheightat(west, 512, 100));
+}
+
+TEST_F(Rays, SlopedPlaneWithAFirstWallOfNoLengthIsSkippedAlone) {
+  const int16_t room = add_sector({{{0, 2000}, {0, 2000}, {1024, 2000}, {1024, 3000}, {0, 3000}}}, 0, 1000);
+  sectors[room].floorflags = plane_flag::sloped;
+  sectors[room].floorslope = 256;
+  const rayhit hit = cast(512, 2500, 500, room, 1024, 0, 1024);
+  EXPECT_EQ(hit.sector, room);
+  EXPECT_EQ(hit.wall, wall_at(room, 1024, 2000));
+  EXPECT_EQ(hit.x, 1024);
+}
+
+TEST_F(Rays, WallsStopTheRayAndPortalsPassIt) {
+  rayhit hit = cast(512, 512, 500, west, 1024, 0, 0);
+  EXPECT_EQ(hit.sector, east);
+  EXPECT_EQ(hit.wall, wall_at(east, 2048, 0));
+  EXPECT_EQ(hit.x, 2048);
+  EXPECT_EQ(hit.y, 512);
+  EXPECT_EQ(hit.z, 500);
+
+  hit = cast(512, 512, 500, west, -1024, 0, 0);
+  EXPECT_EQ(hit.sector, west);
+  EXPECT_EQ(hit.wall, wall_at(west, 0, 1024));
+  EXPECT_EQ(hit.x, 0);
+
+  sectors[east].floorheight = 400;  // the ray would pass below the other floor
+  hit = cast(512, 512, 500, west, 1024, 0, 0);
+  EXPECT_EQ(hit.sector, west);
+  EXPECT_EQ(hit.wall, portal);
+  sectors[east].floorheight = 1000;
+
+  walls[portal].flags = wall_flag::blocks_hitscan;
+  hit = cast(512, 512, 500, west, 1024, 0, 0);
+  EXPECT_EQ(hit.wall, portal);
+  hit = cast(512, 512, 500, west, 1024, 0, 0, clipmask::movement);
+  EXPECT_EQ(hit.wall, wall_at(east, 2048, 0));
+}
+
+TEST_F(Rays, TiesKeepThePlaneOverAWallAndGiveThemToSprites) {
+  // The ray meets the floor exactly on the portal's line x = 1024, which the room holds.
+  walls[portal].flags = wall_flag::blocks_hitscan;
+  rayhit hit = cast(512, 512, 0, west, 512, 0, 1000);
+  EXPECT_EQ(hit.sector, west);
+  EXPECT_EQ(hit.wall, -1);
+  EXPECT_EQ(hit.x, 1024);
+  EXPECT_EQ(hit.z, 1000);
+
+  // A face sprite standing on that line is as near as the wall and wins.
+  const int16_t s = add_sprite(west, 1024, 512, 100, target, 1);
+  hit = cast(512, 512, 0, west, 1024, 0, 0);
+  EXPECT_EQ(hit.sprite, s);
+  EXPECT_EQ(hit.wall, -1);
+  EXPECT_EQ(hit.x, 1024);
+  EXPECT_EQ(hit.z, 0);
+}
+
+TEST_F(Rays, SpritesAreHitByKindWithTheirOwnEdgeRules) {
+  // Tile 1 is 32 high: at full scale 8192 units, so a sprite with its base at 5000 spans -3192 to 5000.
+  const int16_t face = add_sprite(west, 800, 512, 5000, target, 1);
+  rayhit hit = cast(512, 512, 5000, west, 1024, 0, 0);
+  EXPECT_EQ(hit.sprite, face);
+  EXPECT_EQ(hit.x, 800);
+  EXPECT_EQ(cast(512, 512, -3192, west, 1024, 0, 0).sprite, face);
+  EXPECT_EQ(cast(512, 512, 5001, west, 1024, 0, 0).sprite, -1);
+  EXPECT_EQ(cast(512, 512, 5000, west, 1024, 0, 0, clipmask::movement).sprite, -1);  // mask
+  // Its radius is w / sqrt(128) with w = tile width x scale x = 2048: 181 units (181^2 <= 2048^2 / 128 < 182^2).
+  EXPECT_EQ(cast(512, 512 - 181, 0, west, 1024, 0, 0).sprite, face);
+  EXPECT_EQ(cast(512, 512 - 182, 0, west, 1024, 0, 0).sprite, -1);
+
+  sprites[face].cstat = target | sprite_flag::wall_aligned;  // angle 0: a segment along y, 512 long
+  EXPECT_EQ(cast(512, 512, 4999, west, 1024, 0, 0).sprite, face);
+  EXPECT_EQ(cast(512, 512, 5000, west, 1024, 0, 0).sprite, -1);
+  EXPECT_EQ(cast(512, 512, -3192, west, 1024, 0, 0).sprite, -1);
+  EXPECT_EQ(cast(512, 760, 0, west, 1024, 0, 0).sprite, face);
+  EXPECT_EQ(cast(512, 770, 0, west, 1024, 0, 0).sprite, -1);
+  sprites[face].cstat |= sprite_flag::one_sided;  // facing angle 0, +x: seen from the east only
+  EXPECT_EQ(cast(1000, 512, 0, west, -1024, 0, 0).sprite, face);
+  EXPECT_EQ(cast(512, 512, 0, west, 1024, 0, 0).sprite, -1);
+
+  sprites[face].cstat = target | sprite_flag::kind_mask;
+  EXPECT_EQ(cast(512, 512, 0, west, 1024, 0, 0).sprite, -1);
+}
+
+TEST_F(Rays, FloorSpritesAreMetAheadVerticallyAndOneSidedFromOneSide) {
+  // A 512-unit square around (600, 512) at height 500; the ray comes down from z 0 and meets it at x 562.
+  const int16_t flat = add_sprite(west, 600, 512, 500, target | sprite_flag::floor_aligned, 1);
+  rayhit hit = cast(512, 512, 0, west, 100, 0, 1000);
+  EXPECT_EQ(hit.sprite, flat);
+  EXPECT_EQ(hit.x, 562);
+  EXPECT_EQ(hit.y, 512);
+  EXPECT_EQ(hit.z, 500);
+  EXPECT_EQ(cast(512, 512, 0, west, 100, 0, -1000).sprite, -1);  // going up, away from it
+  EXPECT_EQ(cast(512, 512, 0, west, 100, 0, 0).sprite, -1);      // level
+  EXPECT_EQ(cast(0, 512, 0, west, 100, 0, 1000).sprite, -1);     // meets its height at x 50, outside
+
+  sprites[flat].cstat |= sprite_flag::one_sided;
+  EXPECT_EQ(cast(512, 512, 0, west, 100, 0, 1000).sprite, flat);
+  EXPECT_EQ(cast(512, 512, 900, west, 100, 0, -1000).sprite, -1);
+  sprites[flat].cstat |= sprite_flag::flip_y;
+  EXPECT_EQ(cast(512, 512, 0, west, 100, 0, 1000).sprite, -1);
+  hit = cast(512, 512, 900, west, 100, 0, -1000);
+  EXPECT_EQ(hit.sprite, flat);
+  EXPECT_EQ(hit.x, 552);
+}
+
+TEST_F(Rays, NoSectorNoScan) {
+  rayhit hit{7, 7, 7, 1, 2, 3};
+  EXPECT_EQ(castray(0, 0, 0, -1, 1, 0, 0, &hit, clipmask::shots), -1);
+  EXPECT_EQ(hit.sector, -1);
+  EXPECT_EQ(hit.wall, -1);
+  EXPECT_EQ(hit.sprite, -1);
+  EXPECT_EQ(hit.x, 1);
+  EXPECT_EQ(castray(0, 0, 0, 1024, 1, 0, 0, &hit, clipmask::shots), -1);
+}
+
+TEST_F(Rays, RaySegmentCrossIncludesTheFirstPointOnly) {
+  int32_t ix = 0, iy = 0, iz = 0;
+  EXPECT_EQ(raysegmentcross(512, 512, 0, 1024, 0, 1024, 1024, 0, 1024, 1024, &ix, &iy, &iz), 1);
+  EXPECT_EQ(ix, 1024);
+  EXPECT_EQ(iy, 512);
+  EXPECT_EQ(iz, 512);
+  EXPECT_EQ(raysegmentcross(0, 0, 0, 1, 0, 0, 5000, -10, 5000, 10, &ix, &iy, &iz), 1);  // no far end
+  EXPECT_EQ(ix, 5000);
+  EXPECT_EQ(raysegmentcross(0, 0, 0, 1, 0, 0, 100, 0, 100, 10, &ix, &iy, &iz), 1);
+  EXPECT_EQ(raysegmentcross(0, 0, 0, 1, 0, 0, 100, -10, 100, 0, &ix, &iy, &iz), 0);
+  EXPECT_EQ(raysegmentcross(0, 0, 0, -1, 0, 0, 100, -10, 100, 10, &ix, &iy, &iz), 0);  // behind
+}
+
+TEST_F(Rays, NearestTaggedKeepsEarlierEntriesAndTheLastDistance) {
+  // A pillar in the west room, its walls stored after the outer loop; the east room is tagged.
+  clear_world();
+  west = add_sector({{{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}}, {{700, 400}, {700, 600}, {800, 600}, {800, 400}}}, 0,
+                    1000);
+  east = add_box(1024, 0, 2048, 1024, 0, 1000);
+  link_portals();
+  sectors[east].lotag = 5;
+  const int16_t pillar = wall_at(west, 700, 400);
+
+  taghit found{};
+  EXPECT_EQ(nearesttagged(300, 512, 500, west, 0, &found, 2000, 1), 0);
+  EXPECT_EQ(found.sector, east);
+  EXPECT_EQ(found.wall, -1);
+  EXPECT_EQ(found.distance, 723);  // the crossing at x 1024 rounds down to 1023.99..., then to 1023
+
+  walls[pillar].hitag = 9;
+  nearesttagged(300, 512, 500, west, 0, &found, 2000, 1);
+  EXPECT_EQ(found.wall, -1);  // a hitag does not count for mode 1
+  nearesttagged(300, 512, 500, west, 0, &found, 2000, 3);
+  EXPECT_EQ(found.sector, east);
+  EXPECT_EQ(found.wall, pillar);
+  EXPECT_EQ(found.distance, 399);
+
+  set_tile(1, 32, 32);
+  const int16_t s = add_sprite(west, 500, 512, 600, 0, 1);
+  sprites[s].lotag = 1;
+  nearesttagged(300, 512, 500, west, 0, &found, 2000, 3);
+  EXPECT_EQ(found.sector, east);
+  EXPECT_EQ(found.wall, pillar);
+  EXPECT_EQ(found.sprite, s);
+  EXPECT_EQ(found.distance, 200);
+
+  nearesttagged(300, 512, 500, west, 0, &found, 150, 3);  // out of range of everything
+  EXPECT_EQ(found.sector, -1);
+  EXPECT_EQ(found.sprite, -1);
+  EXPECT_EQ(found.distance, 0);
+  for (int32_t mode : {0, 4, 0x100}) {
+    nearesttagged(300, 512, 500, west, 0, &found, 2000, mode);
+    EXPECT_EQ(found.sector, -1) << mode;
+    EXPECT_EQ(found.wall, -1) << mode;
+    EXPECT_EQ(found.sprite, -1) << mode;
+  }
+  nearesttagged(300, 512, 500, west, 0, &found, 0, 3);
+  EXPECT_EQ(found.wall, -1);
+  EXPECT_EQ(found.sprite, -1);
+  nearesttagged(300, 512, 500, -1, 0, &found, 2000, 3);
+  EXPECT_EQ(found.sector, -1);
+}
