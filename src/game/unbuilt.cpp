@@ -119,6 +119,11 @@ uint8_t currentmusic{};
 
 // game/sound/sound_layer.h
 std::array<std::array<char, 14>, max_sounds> sound_files{};
+std::array<int16_t, max_sounds> sound_pitch_start{};
+std::array<int16_t, max_sounds> sound_pitch_end{};
+std::array<uint8_t, max_sounds> sound_priority{};
+std::array<uint8_t, max_sounds> sound_kind{};
+std::array<int16_t, max_sounds> sound_volume{};
 std::array<int32_t, max_sounds> sound_bytes{};
 
 // game/sound/taunts.h
@@ -301,9 +306,6 @@ int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 
 // game/screens/results.h
 void showlevelresults(uint8_t) {}
-
-// game/script/compiler.h
-void compile_script(const char*, int32_t) {}
 
 // game/script/interpreter.h
 void run_actor_script(int16_t, int16_t, int32_t) {}

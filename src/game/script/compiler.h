@@ -2,7 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
-// Compiles the main file (mode 0: loose files and archives). Returns only on success; a missing file or
-// a compile error ends the program with its message.
+// Reads a whole script file by name (mode 0: loose files before the archives; 1: the archives only).
+using script_reader = std::optional<std::string> (*)(const char* name, int32_t mode);
+
+// The reader over the group-file system.
+std::optional<std::string> read_script_file(const char* name, int32_t mode);
+
+// Compiles the main file. Returns only on success; a missing file or a compile error ends the program with
+// its message and a failing status.
 void compile_script(const char* filename, int32_t mode);
+void compile_script_with(const char* filename, int32_t mode, script_reader reader);

@@ -11,8 +11,20 @@ std::array<std::array<char, 13>, 4> menumusicfiles;
 std::array<std::array<char, 33>, 4> episodetitles;
 std::array<std::array<char, 33>, 5> skilltitles;
 
+std::array<char, 80> betaname_text;
+
+int32_t default_visibility;
+int32_t collision_damage;
 int32_t full_health;
 int32_t reset_armor;
-int32_t default_visibility;
-int32_t debris_queue_size;
-std::array<int32_t, 12> ammo_limit;
+int32_t actor_respawn_time;
+int32_t item_respawn_time;
+int32_t player_friction;
+int32_t gravity = 176;
+int32_t blast_radius_2605, blast_radius_26, blast_radius_1646, blast_radius_2566, blast_radius_1650, blast_radius_940,
+    blast_radius_916;
+std::array<int32_t, 12> ammo_limit = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50};
+uint8_t cameras_shootable;
+int32_t bounces_1641;
+uint8_t hurts_owner_1641;
+int32_t debris_queue_size = 64;
