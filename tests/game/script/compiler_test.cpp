@@ -15,6 +15,7 @@
 #include "os/console.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -278,6 +279,18 @@ TEST_F(Compiler, ScriptsThatDoNotFitTheArchiveOfferItsOwnAndEndOfInputDeclines) 
   EXPECT_TRUE(output.contains("\nYou are trying to use a v1.5 PLASMA *.GRP with v1.4 or v1.3D\n"));
   EXPECT_TRUE(output.contains("Reload normal GRP internal *.CON files? (Y/N) : "));
   EXPECT_EQ(output.text().find("Compiling:"), output.text().rfind("Compiling:"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Compiler, ReadsLooseFilesWhateverTheirCase) {
+  TestFolder folder;
+  folder.write("game.con", "include Defs.Con\r\nactor T enda\r\n");
+  folder.write("DEFS.CON", "define T 77\r\n");
+  ASSERT_EQ(exit_status_of([] { compile_script("GAME.CON", 0); }), -1);
+  EXPECT_EQ(actor_code[77], script_address(1));
 }
 
 }  // namespace
