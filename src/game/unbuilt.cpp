@@ -188,9 +188,6 @@ void engineshutdown() {}
 void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}
 void screenline(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
-// engine/render/screen_tiles.h
-void clearscreentiles() {}
-
 // engine/world/clipping.h
 int32_t moveclipped(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
   return {};

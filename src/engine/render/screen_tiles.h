@@ -1,6 +1,7 @@
 // Screen tiles: a tile placed on the screen scaled and rotated, in pixels or in the 320 x 200 design space.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tile_flag {
@@ -18,6 +19,21 @@ inline constexpr int16_t aspect_3 = 0x400;
 inline constexpr int16_t aspect_4 = 0x800;
 }  // namespace tile_flag
 
+// Draws the tile now, its origin at (x, y) (16.16), clipped to the inclusive pixel rectangle cx1..cx2,
+// cy1..cy2 and to the screen, and without tile_flag::whole_screen also to the open rows of each column of
+// the 3D view. Flag persistent does nothing: the display has one page.
 void drawscreentile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t tile, int8_t shade, uint8_t palette,
                     int16_t flags, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2);
+// Has nothing to empty on a single-page display; the game calls it when it changes screens.
 void clearscreentiles();
+
+// A convex polygon of 16.16 screen points, as the screen-tile drawer clips it.
+struct quadcorners {
+  static constexpr int capacity = 16;
+  std::array<int32_t, capacity> x;
+  std::array<int32_t, capacity> y;
+  int32_t count;
+};
+// Clips against x1 <= x <= x2, y1 <= y <= y2 (16.16), x first; returns the corners left, 0 when fewer than 3
+// remain after either pass.
+int32_t clipquad(quadcorners& corners, int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -9,10 +9,11 @@
 #include <vector>
 
 class ScreenFixture : public ::testing::Test {
- protected:
+ public:
   static constexpr uint8_t background = 7;
   static constexpr int shade_rows = 4;
 
+ protected:
   // Sets a screen of width x height filled with the background colour, the view window covering all of it and
   // every column open. Shade row s maps colour c to (c + 16 s) & 255, except that row 0 is the identity.
   void use_screen(int width, int height);
