@@ -1,0 +1,30 @@
+// Gathers every file of the data set in the order the archive holds them.
+#include "starter/data/data_set.h"
+
+#include "starter/data/lettering.h"
+#include "starter/data/levels.h"
+#include "starter/data/palette.h"
+#include "starter/data/tables.h"
+#include "starter/data/textures.h"
+
+namespace starter {
+
+TileSet starter_tiles() {
+  TileSet tiles;
+  add_surfaces(tiles);
+  add_skies(tiles);
+  add_fonts(tiles);
+  add_status_bar(tiles);
+  return tiles;
+}
+
+std::vector<ArchiveEntry> archive_entries() {
+  std::vector<ArchiveEntry> entries{
+      {"tables.dat", tables_file()}, {"palette.dat", palette_file()}, {"lookup.dat", lookup_file()}};
+  const auto art = art_files(starter_tiles());
+  for (size_t k = 0; k < art.size(); ++k) entries.push_back({art_file_name(static_cast<int32_t>(k)), art[k]});
+  for (auto& map : level_maps()) entries.push_back(std::move(map));
+  return entries;
+}
+
+}  // namespace starter

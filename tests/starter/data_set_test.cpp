@@ -1,0 +1,87 @@
+// The archive and art files of the data set, and its maps.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "base/bytes.h"
+#include "starter/builders/art.h"
+#include "starter/builders/group_archive.h"
+#include "starter/data/data_set.h"
+
+namespace {
+
+TEST(GroupArchive, DirectoryThenDataBackToBack) {
+  const auto bytes = starter::group_archive({{"A.DAT", {1, 2, 3}}, {"twelve_chars", {9}}});
+  ASSERT_EQ(bytes.size(), 16u + 32 + 4);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 12), "Varnholtgrim");
+  ByteReader in(bytes);
+  in.skip(12);
+  EXPECT_EQ(in.s32(), 2);
+  char name[12];
+  in.bytes(name, 12);
+  EXPECT_EQ(std::string(name, 6), std::string("A.DAT\0", 6));
+  EXPECT_EQ(in.s32(), 3);
+  in.bytes(name, 12);
+  EXPECT_EQ(std::string(name, 12), "twelve_chars");
+  EXPECT_EQ(in.s32(), 1);
+  EXPECT_EQ(in.u8(), 1);
+  EXPECT_THROW(starter::group_archive({{"thirteen.char", {}}}), std::invalid_argument);
+}
+
+TEST(ArtFiles, HeaderSizesAndColumnsWithoutGaps) {
+  starter::TileSet tiles;
+  starter::Picture picture(2, 3, 0);
+  picture.at(1, 0) = 7;  // column 1 starts with 7
+  tiles[3] = {picture, starter::animation_word(3, starter::animation::ping_pong, 2)};
+  tiles[300] = {starter::Picture(1, 1, 5)};
+  const auto files = starter::art_files(tiles);
+  ASSERT_EQ(files.size(), 2u);
+  ByteReader in(files[0]);
+  EXPECT_EQ(in.s32(), 1);
+  EXPECT_EQ(in.s32(), 1);
+  EXPECT_EQ(in.s32(), 0);
+  EXPECT_EQ(in.s32(), 255);
+  ASSERT_EQ(files[0].size(), 16u + 8 * 256 + 6);
+  EXPECT_EQ(files[0][16 + 6], 2);        // width of tile 3
+  EXPECT_EQ(files[0][16 + 512 + 6], 3);  // its height
+  EXPECT_EQ(files[0][16 + 1024 + 12], 0x43);
+  EXPECT_EQ(files[0][16 + 1024 + 15], 0x02);  // speed in the top byte
+  EXPECT_EQ(files[0][16 + 2048 + 3], 7);
+  EXPECT_EQ(files[1][8], 0);
+  EXPECT_EQ(files[1][9], 1);  // the second file starts at tile 256
+}
+
+TEST(DataSet, SameBytesEveryTime) {
+  const auto first = starter::group_archive(starter::archive_entries());
+  const auto second = starter::group_archive(starter::archive_entries());
+  EXPECT_EQ(first, second);
+}
+
+TEST(DataSet, ArchiveHoldsTheEngineFilesAndAMap) {
+  std::map<std::string, size_t> sizes;
+  for (const auto& entry : starter::archive_entries()) {
+    EXPECT_LE(entry.name.size(), 12u);
+    EXPECT_FALSE(sizes.count(entry.name)) << entry.name;
+    sizes[entry.name] = entry.bytes.size();
+  }
+  for (const char* name : {"tables.dat", "palette.dat", "lookup.dat", "tiles000.art", "tiles001.art", "E1L1.MAP"})
+    EXPECT_TRUE(sizes.count(name)) << name;
+}
+
+TEST(DataSet, TilesTheEngineNeedsArePainted) {
+  const auto tiles = starter::starter_tiles();
+  ASSERT_TRUE(tiles.count(0));
+  int painted = 0;
+  for (const uint8_t c : tiles.at(0).picture.pixels) painted += c != starter::transparent;
+  EXPECT_EQ(painted, 64 * 64);
+  for (const int sky : {78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93}) {
+    ASSERT_TRUE(tiles.count(sky)) << sky;
+    EXPECT_EQ(tiles.at(sky).picture.width, 256);
+  }
+  for (const auto& [number, tile] : tiles) EXPECT_TRUE(number < 9202) << number;
+  EXPECT_FALSE(tiles.count(560));
+  EXPECT_FALSE(tiles.count(13));
+}
+
+}  // namespace
