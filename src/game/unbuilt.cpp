@@ -117,15 +117,6 @@ int32_t heightanimcount{};
 // game/sound/music.h
 uint8_t currentmusic{};
 
-// game/sound/sound_layer.h
-std::array<std::array<char, 14>, max_sounds> sound_files{};
-std::array<int16_t, max_sounds> sound_pitch_start{};
-std::array<int16_t, max_sounds> sound_pitch_end{};
-std::array<uint8_t, max_sounds> sound_priority{};
-std::array<uint8_t, max_sounds> sound_kind{};
-std::array<int16_t, max_sounds> sound_volume{};
-std::array<int32_t, max_sounds> sound_bytes{};
-
 // game/sound/taunts.h
 int32_t numlumps{};
 std::array<uint8_t, 11> rtslumplock{};
@@ -354,15 +345,6 @@ int32_t rungametick() { return {}; }
 void openmusic() {}
 void closemusic() {}
 void startsong(const char*) {}
-
-// game/sound/sound_layer.h
-void opensoundfx() {}
-void closesoundfx() {}
-int32_t soundatlistener(int16_t) { return {}; }
-void releaseallsounds() {}
-void menuentrysound() {}
-void updatesoundpans() {}
-void onsounddone(int32_t) {}
 
 // game/sound/taunts.h
 void RTS_Startup(const char*) {}

@@ -1,0 +1,429 @@
+// Sound effects placed in the world. The end-of-voice callback may run on the audio thread: it only lowers
+// the sound's lock byte and notes the ended sound; the main thread does the instance bookkeeping of noted
+// ends whenever it enters this layer, with the audio thread held off.
+#include "game/sound/sound_layer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/fx.h"
+#include "audio/sdl_output.h"
+#include "base/fatal.h"
+#include "base/util.h"
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "engine/world/rays.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/config/config.h"
+#include "game/content/kinds.h"
+#include "game/hud/messages.h"
+#include "game/players/player_record.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "game/sound/taunts.h"
+#include "transport/player_list.h"
+
+std::array<std::array<char, 14>, max_sounds> sound_files;
+std::array<int16_t, max_sounds> sound_pitch_start;
+std::array<int16_t, max_sounds> sound_pitch_end;
+std::array<uint8_t, max_sounds> sound_priority;
+std::array<uint8_t, max_sounds> sound_kind;
+std::array<int16_t, max_sounds> sound_volume;
+std::array<int32_t, max_sounds> sound_bytes;
+std::array<soundslotrec, max_sounds> soundslot;
+std::array<std::array<soundinstrec, max_sound_instances>, max_sounds> soundinst;
+
+namespace {
+
+constexpr int16_t player_tile = 1405;
+constexpr int16_t emitter_tile = 5;
+constexpr int16_t underwater_lotag = 2;
+constexpr int32_t sight_lift = 6144;
+constexpr int32_t near_cap = 6144;
+constexpr int32_t cut_off = 31444;
+constexpr int32_t mixer_distance_floor = 6720;
+constexpr int32_t underwater_pitch = -768;
+constexpr int32_t low_sound_drop = -1024;
+constexpr uint8_t pin = lock_pinned;
+constexpr int32_t no_effects_device = 13;
+
+// Sounds that sound close however far they are: capped in distance and lowered further under water.
+bool is_near_sound(int32_t sound) { return sound == 9 || sound == 14 || sound == 17; }
+bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
+
+// Sounds whose voices ended and whose records are still to be removed. Written by the end callback (on the
+// audio thread under the audio lock, or on the main thread), drained by the main thread under the same lock.
+std::array<int32_t, 1024> ended;
+int32_t ended_count = 0;
+
+struct listener {
+  int32_t x, y, z;
+  int16_t sector;
+  int32_t angle;
+};
+
+listener viewed_player_listener() {
+  const playerrec& p = players[viewedplayer];
+  return {p.preveyex, p.preveyey, p.preveyez, p.sector, p.angle + p.sideglance};
+}
+
+listener pan_listener() {
+  if (viewcamera >= 0 && sprite_in_use(viewcamera)) {
+    const spriterec& camera = sprites[viewcamera];
+    return {camera.x, camera.y, camera.z, camera.sector, camera.angle};
+  }
+  return viewed_player_listener();
+}
+
+bool is_own_player_sprite(int16_t sprite) {
+  return valid_sprite(sprite) && sprites[sprite].tile == player_tile && sprites[sprite].vely == viewedplayer;
+}
+
+bool is_emitter(int16_t sprite) {
+  return valid_sprite(sprite) && sprites[sprite].tile == emitter_tile && sprites[sprite].lotag < 999;
+}
+
+bool listener_under_water(const listener& l) {
+  return valid_sector(l.sector) && sectors[l.sector].lotag == underwater_lotag;
+}
+
+void lower_hold(int32_t sound) {
+  uint8_t& hold = soundslot[sound].hold;
+  if (lock_read(hold) >= pin) lock_release_one(hold);
+}
+
+void raise_hold(int32_t sound) {
+  uint8_t& hold = soundslot[sound].hold;
+  const uint8_t now = lock_read(hold);
+  lock_write(hold, now < pin ? pin : static_cast<uint8_t>(std::min(now + 1, 254)));
+}
+
+// The records of one ended voice: the newest goes, unless an ambient emitter's record is found first.
+void remove_instance(int32_t sound) {
+  soundslotrec& slot = soundslot[sound];
+  if (slot.instances <= 0) return;
+  auto& records = soundinst[sound];
+  if (!(sound_kind[sound] & sound_flag::full_volume)) {
+    for (int32_t i = 0; i < slot.instances; ++i) {
+      const int16_t source = records[i].sprite;
+      if (!is_emitter(source) || !sprite_in_use(source) || !valid_sector(sprites[source].sector)) continue;
+      if (sectors[sprites[source].sector].lotag >= 3) continue;
+      actors[source].work[0] = 0;
+      if (i != slot.instances - 1) records[i] = records[slot.instances - 1];
+      break;
+    }
+  }
+  --slot.instances;
+  records[slot.instances].sprite = -1;
+}
+
+void drain_ended() {
+  AudioCritical critical;
+  for (int32_t i = 0; i < ended_count; ++i) remove_instance(ended[i]);
+  ended_count = 0;
+}
+
+int32_t random_pitch(int32_t sound) {
+  const int32_t a = sound_pitch_start[sound];
+  const int32_t b = sound_pitch_end[sound];
+  if (a == b) return a;
+  return std::min(a, b) + std::rand() % std::abs(a - b);
+}
+
+int32_t distance_to(const listener& l, int32_t x, int32_t y, int32_t z) {
+  return ApproxDistance3D(l.x - x, l.y - y, (l.z - z) >> 4);
+}
+
+// An ambient emitter sounds as far as its radius says: distance x 16384 / (radius + 1).
+int32_t emitter_distance(int32_t sound, int16_t source, int32_t distance) {
+  if (source < 0 || (sound_kind[sound] & sound_flag::full_volume) || !is_emitter(source)) return distance;
+  const spriterec& emitter = sprites[source];
+  if (!valid_sector(emitter.sector) || (sectors[emitter.sector].lotag & 0xFF) >= 9) return distance;
+  const int32_t radius = emitter.hitag + 1;
+  if (radius == 0) return distance;
+  return static_cast<int32_t>((int64_t{distance} << 14) / radius);
+}
+
+int32_t occluded(const listener& l, int16_t source, int32_t x, int32_t y, int32_t z, int32_t distance) {
+  if (distance == 0 || (valid_sprite(source) && sprites[source].tile == emitter_tile)) return distance;
+  const int16_t source_sector = valid_sprite(source) ? sprites[source].sector : l.sector;
+  if (!valid_sector(l.sector) || !valid_sector(source_sector)) return distance;
+  if (!lineofsight(l.x, l.y, l.z - sight_lift, l.sector, x, y, z - sight_lift, source_sector))
+    distance += distance >> 5;
+  return distance;
+}
+
+int32_t direction_to(const listener& l, int32_t x, int32_t y) {
+  return (l.angle + 2048 - vectorangle(l.x - x, l.y - y)) & 2047;
+}
+
+bool is_voc(int32_t sound) { return soundslot[sound].cached && soundslot[sound].cached[0] == 0x43; }
+
+// The loop of a looped sound: from the value at byte 20 of its file to that plus the file's length.
+int32_t loop_start_of(int32_t sound) {
+  const uint8_t* data = soundslot[sound].cached;
+  return sound_bytes[sound] > 21 ? data[20] | data[21] << 8 : 0;
+}
+
+bool acquire_data(int32_t sound) {
+  if (!soundslot[sound].cached) return fetchsound(sound) == 1;
+  raise_hold(sound);
+  return true;
+}
+
+int32_t start_looped(int32_t sound, int32_t pitch, int32_t volume, int32_t left, int32_t right) {
+  const uint8_t* data = soundslot[sound].cached;
+  const auto length = static_cast<uint32_t>(sound_bytes[sound]);
+  const int32_t start = loop_start_of(sound);
+  const int32_t end = start + sound_bytes[sound];
+  return is_voc(sound) ? FX_StartLoopedVoc(data, length, start, end, pitch, volume, left, right, sound_priority[sound],
+                                           static_cast<uint32_t>(sound))
+                       : FX_StartLoopedWav(data, length, start, end, pitch, volume, left, right, sound_priority[sound],
+                                           static_cast<uint32_t>(sound));
+}
+
+int32_t start_placed(int32_t sound, int32_t pitch, int32_t angle, int32_t distance) {
+  const uint8_t* data = soundslot[sound].cached;
+  const auto length = static_cast<uint32_t>(sound_bytes[sound]);
+  return is_voc(sound)
+             ? FX_StartVoc3D(data, length, pitch, angle, distance, sound_priority[sound], static_cast<uint32_t>(sound))
+             : FX_StartWav3D(data, length, pitch, angle, distance, sound_priority[sound], static_cast<uint32_t>(sound));
+}
+
+bool speech_playing() {
+  for (int32_t n = 0; n < max_sounds; ++n)
+    if ((sound_kind[n] & sound_flag::speech) && soundslot[n].instances > 0) return true;
+  return false;
+}
+
+// The refusals of a positional start that look at nothing but settings, the player and the mixer.
+bool may_start(int32_t sound, int16_t source) {
+  if (!valid_sound(sound) || FXDevice == no_effects_device || !SoundToggle) return false;
+  if ((sound_kind[sound] & sound_flag::adult) && Out) return false;
+  if (soundslot[sound].instances >= max_sound_instances || !FX_CanTakeVoice(sound_priority[sound])) return false;
+  const playerrec& local = players[myconnectindex];
+  if ((local.exittimer >= 1 && local.exittimer <= 78) || (local.mode & 0x01)) return false;
+  if (sound_kind[sound] & sound_flag::speech) {
+    if (!VoiceToggle) return false;
+    if (gameplayers > 1 && valid_sprite(source) && sprites[source].tile == player_tile &&
+        sprites[source].vely != viewedplayer && !OpponentSoundToggle)
+      return false;
+    if (speech_playing()) return false;
+  }
+  return true;
+}
+
+void record_instance(int32_t sound, int16_t source, int32_t handle) {
+  AudioCritical critical;
+  soundslotrec& slot = soundslot[sound];
+  soundinst[sound][slot.instances] = {source, handle};
+  ++slot.instances;
+}
+
+}  // namespace
+
+int32_t fetchsound(int32_t sound) {
+  if (!valid_sound(sound) || !SoundToggle || FXDevice == no_effects_device) return 0;
+  const int32_t handle = opendatafile(sound_files[sound].data(), 0);
+  if (handle < 0) {
+    std::snprintf(quotetable[113].data(), quote_length, "Sound %s(#%d) not found.", sound_files[sound].data(), sound);
+    showquote(113, &players[myconnectindex], 1);
+    return 0;
+  }
+  const int32_t length = grplength(handle);
+  sound_bytes[sound] = length;
+  lock_write(soundslot[sound].hold, pin);
+  allocache(&soundslot[sound].cached, std::max(length, 1), &soundslot[sound].hold);
+  const int32_t got = grpread(handle, soundslot[sound].cached, length);
+  if (got < length) sound_bytes[sound] = std::max(got, 0);
+  grpclose(handle);
+  return 1;
+}
+
+int32_t soundfrompoint(int32_t sound, int16_t source, int32_t x, int32_t y, int32_t z) {
+  drain_ended();
+  if (!may_start(sound, source)) return -1;
+  if (sound_kind[sound] & sound_flag::unplaced) {
+    soundatlistener(sound);
+    return 0;
+  }
+  const listener l = viewed_player_listener();
+  int32_t distance = emitter_distance(sound, source, distance_to(l, x, y, z));
+  int32_t pitch = random_pitch(sound);
+  distance = std::max(distance + sound_volume[sound], 0);
+  distance = occluded(l, source, x, y, z, distance);
+  const bool from_emitter = valid_sprite(source) && sprites[source].tile == emitter_tile;
+  if (is_near_sound(sound)) {
+    distance = std::min(distance, near_cap);
+    if (listener_under_water(l)) pitch += low_sound_drop;
+  } else {
+    if (listener_under_water(l) && !(sound_kind[sound] & sound_flag::speech)) pitch = underwater_pitch;
+    if (distance > cut_off && !from_emitter) return -1;
+  }
+  const soundslotrec& slot = soundslot[sound];
+  if (slot.instances > 0 && !from_emitter) {
+    const bool oldest_is_source = soundinst[sound][0].sprite == source;
+    const bool dying_enemy = valid_sprite(source) && isenemysprite(&sprites[source]) && sprites[source].aux <= 0;
+    if (oldest_is_source || slot.instances >= 2 || dying_enemy) killsound(sound);
+  }
+  int32_t angle = 0;
+  if (is_own_player_sprite(source))
+    distance = 0;
+  else
+    angle = direction_to(l, x, y);
+  if (!acquire_data(sound)) return 0;
+  if (sound_kind[sound] & sound_flag::full_volume) distance = 0;
+  const int32_t volume = std::max(distance, mixer_distance_floor) >> 6;
+  int32_t handle;
+  if (sound_kind[sound] & sound_flag::looped) {
+    if (soundslot[sound].instances > 0) {
+      lower_hold(sound);
+      return -1;
+    }
+    handle = start_looped(sound, pitch, volume, volume, 0);
+  } else {
+    handle = start_placed(sound, pitch, angle >> 6, volume);
+  }
+  if (handle < 1) {
+    lower_hold(sound);
+    return handle;
+  }
+  record_instance(sound, source, handle);
+  return handle;
+}
+
+int32_t soundfromsprite(int32_t sound, int16_t sprite) {
+  if (static_cast<uint16_t>(sound) >= max_sounds || !valid_sprite(sprite)) return -1;
+  const spriterec& s = sprites[sprite];
+  return soundfrompoint(sound, sprite, s.x, s.y, s.z);
+}
+
+void soundatlistener(int32_t sound) {
+  drain_ended();
+  if (!valid_sound(sound) || FXDevice == no_effects_device || !SoundToggle) return;
+  if ((sound_kind[sound] & sound_flag::speech) && !VoiceToggle) return;
+  if ((sound_kind[sound] & sound_flag::adult) && Out) return;
+  if (!FX_CanTakeVoice(sound_priority[sound])) return;
+  const auto pitch = static_cast<int16_t>(random_pitch(sound));
+  if (!acquire_data(sound)) return;
+  const int32_t handle = (sound_kind[sound] & sound_flag::looped) ? start_looped(sound, pitch, 150, 150, 150)
+                                                                  : start_placed(sound, pitch, 0, 105);
+  if (handle < 1) lower_hold(sound);
+}
+
+void killsound(int32_t sound) {
+  if (!valid_sound(sound)) return;
+  int32_t voice;
+  {
+    AudioCritical critical;
+    const soundslotrec& slot = soundslot[sound];
+    if (slot.instances <= 0) return;
+    voice = soundinst[sound][slot.instances - 1].fxvoice;
+  }
+  FX_StopHandle(voice);
+  drain_ended();
+}
+
+void killspritesound(int32_t sound, int16_t sprite) {
+  if (!valid_sound(sound)) return;
+  int32_t voice = 0;
+  {
+    AudioCritical critical;
+    const soundslotrec& slot = soundslot[sound];
+    for (int32_t i = 0; i < slot.instances && !voice; ++i)
+      if (soundinst[sound][i].sprite == sprite) voice = soundinst[sound][i].fxvoice;
+  }
+  if (voice) FX_StopHandle(voice);
+  drain_ended();
+}
+
+// Only voices that really ended give back their users, so a direct call only settles the ends noted so far.
+void sounddone(int32_t) { drain_ended(); }
+
+void onsounddone(int32_t value) {
+  if (value < 0) {
+    const int32_t lump = -value;
+    if (lump < static_cast<int32_t>(rtslumplock.size()) && lock_read(rtslumplock[lump]) >= pin)
+      lock_release_one(rtslumplock[lump]);
+    return;
+  }
+  if (!valid_sound(value)) return;
+  lower_hold(value);
+  AudioCritical critical;
+  if (ended_count < static_cast<int32_t>(ended.size())) ended[ended_count++] = value;
+}
+
+int32_t sound_instances(int32_t sound) {
+  drain_ended();
+  return valid_sound(sound) ? soundslot[sound].instances : 0;
+}
+
+void releaseallsounds() {
+  for (soundslotrec& slot : soundslot)
+    if (lock_read(slot.hold) >= pin) lock_write(slot.hold, lock_fresh);
+  for (uint8_t& lock : rtslumplock)
+    if (lock_read(lock) > lock_fresh) lock_write(lock, lock_fresh);
+}
+
+void updatesoundpans() {
+  drain_ended();
+  const listener l = pan_listener();
+  for (int32_t sound = 0; sound < max_sounds; ++sound) {
+    for (int32_t j = 0; j < soundslot[sound].instances; ++j) {
+      const soundinstrec record = soundinst[sound][j];
+      const int16_t source = record.sprite;
+      int32_t angle = 0;
+      int32_t distance = 0;
+      int32_t x = l.x, y = l.y, z = l.z;
+      if (valid_sprite(source)) {
+        x = sprites[source].x;
+        y = sprites[source].y;
+        z = sprites[source].z;
+      }
+      if (!is_own_player_sprite(source)) {
+        angle = direction_to(l, x, y);
+        distance = emitter_distance(sound, source, distance_to(l, x, y, z));
+      }
+      distance = std::max(distance + sound_volume[sound], 0);
+      distance = occluded(l, source, x, y, z, distance);
+      const bool from_emitter = valid_sprite(source) && sprites[source].tile == emitter_tile;
+      if (is_near_sound(sound)) {
+        distance = std::min(distance, near_cap);
+      } else if (distance > cut_off && !from_emitter) {
+        killsound(sound);
+        continue;
+      }
+      if (!soundslot[sound].cached && !fetchsound(sound)) continue;
+      if (sound_kind[sound] & sound_flag::full_volume) distance = 0;
+      FX_Position3D(record.fxvoice, angle >> 6, std::max(distance, mixer_distance_floor) >> 6);
+    }
+  }
+}
+
+void menuentrysound() {
+  static constexpr int32_t menu_sounds[17] = {17, 38, 200, 6, 69, 0, 1, 2, 3, 109, 156, 9, 13, 14, 213, 7, 219};
+  static int32_t next = 0;
+  soundatlistener(menu_sounds[next]);
+  next = (next + 1) % 17;
+}
+
+void opensoundfx() {
+  if (FXDevice == no_effects_device) return;
+  const bool slow_link = netplayercount > 1 && lowsoundmode;
+  const int32_t voices = std::max(1, slow_link ? std::min(NumVoices, 4) : NumVoices);
+  const int32_t result = slow_link ? FX_Startup(FXDevice, voices, 1, 8, 8000)
+                                   : FX_Startup(FXDevice, voices, NumChannels, NumBits, MixRate);
+  if (result != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
+  FX_SetMasterVolume(FXVolume);
+  if (ReverseStereo == 1) FX_SetSwapStereo(!FX_QuerySwapStereo());
+  if (FX_SetDoneCallback([](uint32_t value) { onsounddone(static_cast<int32_t>(value)); }) != FX_Ok)
+    FatalExit(1, "%s", FX_ErrorText(FX_Error));
+}
+
+void closesoundfx() {
+  if (FXDevice == no_effects_device) return;
+  if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
+  ended_count = 0;
+}
