@@ -55,25 +55,6 @@
 // engine/files/map_file.h
 uint16_t mapchecksum{};
 
-// engine/files/tiles.h
-std::array<int16_t, max_tiles> tilewidth{};
-std::array<int16_t, max_tiles> tileheight{};
-std::array<int32_t, max_tiles> tileanim{};
-std::array<uint8_t*, max_tiles> tilepixels{};
-std::array<uint8_t, max_tiles> tilelock{};
-std::array<uint8_t, max_tiles> tilelog2{};
-std::array<uint8_t, max_tiles> tileartfile{};
-std::array<int32_t, max_tiles> tileartoffset{};
-std::array<uint8_t, max_tiles / 8> tileusedbits{};
-int32_t animclock{};
-std::array<uint8_t, 768> basepalette{};
-int16_t shadecount{};
-std::array<uint8_t*, 256> shadetables{};
-uint8_t* blendtable{};
-std::array<uint8_t, 1024> glyphs8x8{};
-std::array<uint8_t, 1024> glyphssmall{};
-std::array<uint8_t, 1024> brightnesstable{};
-
 // engine/render/view.h
 int32_t viewwidth = -1;
 int32_t viewheight{};
@@ -161,19 +142,6 @@ int32_t readpacked(void*, int32_t, int32_t, std::FILE*) { return {}; }
 int32_t grpreadpacked(void*, int32_t, int32_t, int32_t) { return {}; }
 int32_t lzwpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
 int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
-
-// engine/files/tiles.h
-void setcpuflag(int32_t) {}
-int32_t cpuflag() { return {}; }
-void enginestartup() {}
-void loadtablesfile() {}
-void loadpalettefile() {}
-int32_t loadartfiles(const char*, const char*) { return {}; }
-void fetchtile(int16_t) {}
-void marktileused(int16_t) {}
-int32_t tileanimoffset(int16_t, int32_t) { return {}; }
-void createshadetable(int32_t, const uint8_t*, int32_t, int32_t, int32_t, int32_t) {}
-void engineshutdown() {}
 
 // engine/render/overhead.h
 void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 inline constexpr int max_tiles = 9216;
 
@@ -35,7 +36,10 @@ int32_t cpuflag();
 void enginestartup();
 void loadtablesfile();
 void loadpalettefile();
+// 0, or -1 when an art file is damaged (not version 1, tiles outside 0..9215, a cut header) or no arena could
+// be had; `refused_art_file` then names the damaged file (empty for the arena).
 int32_t loadartfiles(const char* pattern, const char* gamefolder);
+const std::string& refused_art_file();
 void fetchtile(int16_t tile);
 void marktileused(int16_t tile);
 int32_t tileanimoffset(int16_t tile, int32_t object);
