@@ -1,6 +1,8 @@
 // The engine's upward calls.
 #include "engine/engine_hooks.h"
 
+int32_t timerclock = 0;
+
 namespace {
 InputSampler input_sampler = nullptr;
 DisplayCalls installed_display{};

@@ -45,12 +45,8 @@
 #include "game/sound/taunts.h"
 #include "game/view/player_view.h"
 #include "game/weapons/weapon_view.h"
-#include "platform/controls.h"
-#include "platform/display.h"
-#include "platform/events.h"
-#include "platform/game_clock.h"
-#include "platform/keyboard.h"
-#include "transport/transport.h"
+#include "transport/stable.h"
+#include "transport/udp.h"
 
 // engine/files/map_file.h
 uint16_t mapchecksum{};
@@ -102,28 +98,6 @@ uint8_t currentmusic{};
 int32_t numlumps{};
 std::array<uint8_t, 11> rtslumplock{};
 
-// platform/controls.h
-std::array<keyassignrec, game_function_count> ctl_key_assignments{};
-std::array<int32_t, 7> ctl_mouse_button_fn{};
-std::array<std::array<int32_t, 2>, 2> ctl_axis_direction_fn{};
-int32_t ControllerType{};
-int32_t AimingFlag{};
-int32_t ctl_joystick_enabled{};
-
-// platform/display.h
-std::array<screenmoderec, screen_mode_count> screenmode_table{};
-std::vector<rendersizerec> rendersize_list{};
-int32_t Fullscreen{};
-
-// platform/game_clock.h
-int32_t timerclock{};
-
-// platform/keyboard.h
-uint8_t kbd_latest_key{};
-uint8_t kbd_hit{};
-
-// transport/transport.h
-int32_t net_transport{};
 
 // audio/music.h
 void MUSIC_Pump() {}
@@ -328,79 +302,33 @@ int16_t findlocator(int16_t, int16_t) { return {}; }
 void drawweaponview(int16_t) {}
 void drawscubamask(int16_t) {}
 
-// platform/controls.h
-void ctl_begin(int32_t, int32_t, int32_t) {}
-void ctl_end() {}
-void ctl_read_devices(deviceinputrec*) {}
-int32_t ctl_function_active(int32_t) { return {}; }
-void ctl_function_release(int32_t) {}
-int32_t ctl_mouse_button_state() { return {}; }
-int32_t ctl_mouse_sens_x() { return {}; }
-int32_t ctl_mouse_sens_y() { return {}; }
-void ctl_mouse_sens_x_set(int32_t) {}
-void ctl_mouse_sens_y_set(int32_t) {}
-void ctl_assign_keys(int32_t, uint8_t, uint8_t) {}
-void ctl_assign_mouse_button(int32_t, int32_t, int32_t) {}
-void ctl_assign_axis_direction(int32_t, int32_t, int32_t) {}
-void ctl_assign_joy_axis(int32_t, int32_t) {}
-void ctl_assign_joy_button(int32_t, int32_t, int32_t) {}
-void ctl_assign_joy_hat(int32_t, int32_t, int32_t) {}
-void ctl_joy_deadzone_set(int32_t, int32_t) {}
-void ctl_joy_scale_set(int32_t, float) {}
-void ctl_bindings_reset_stub() {}
-void ctl_function_mode_stub(int32_t, int32_t) {}
-int32_t ctl_joy_axis_used(int32_t) { return {}; }
-int32_t joy_axis_raw(int32_t) { return {}; }
-int32_t joy_button_down(int32_t) { return {}; }
-int32_t joy_hat_bits(int32_t) { return {}; }
+// transport/udp.h
+void udp_startup(uint8_t, uint8_t, uint8_t) {}
+void udp_shutdown() {}
+void udp_send(int32_t, const void*, int32_t) {}
+int16_t udp_receive(int16_t*, void*) { return {}; }
+void udp_send_goodbye() {}
+int32_t udp_output_backlog() { return {}; }
+uint16_t udp_crc16(const void*, int32_t) { return {}; }
+void udp_send_command(int32_t, const void*, int32_t, int32_t) {}
+void udp_gcom_command() {}
+void udp_level_reset_stub() {}
+void udp_set_timeouts_stub(int32_t, int32_t) {}
+void udp_crc_table_init() {}
+int16_t udp_unused_call(int16_t) { return {}; }
+void udp_game_setup_stub() {}
 
-// platform/display.h
-void driver_startup(int32_t, char**, const char*, const char*) {}
-int32_t display_enter_mode(int32_t, int32_t, int32_t) { return {}; }
-void display_flip_fullscreen() {}
-void setvmode(int32_t) {}
-void display_close() {}
-int32_t parse_size_text(const char*, int32_t*, int32_t*) { return {}; }
-void display_set_palette(int32_t, int32_t, const uint8_t*) {}
-void display_present() {}
-void display_refresh_area(int32_t, int32_t, int32_t, int32_t) {}
-int32_t display_save_bmp(const char*) { return {}; }
-
-// platform/events.h
-void events_pump() {}
-void events_pump_idle() {}
-void set_fullscreen_request(FullscreenRequest) {}
-
-// platform/game_clock.h
-int32_t clock_startup(int32_t) { return {}; }
-void clock_advance() {}
-uint32_t clock_milliseconds() { return {}; }
-void clock_stop() {}
-
-// platform/keyboard.h
-void kbd_make_tables() {}
-void kbd_clear_state() {}
-void kbd_release_all() {}
-void kbd_pump_and_clear() {}
-uint8_t kbd_any_key_hit() { return {}; }
-uint8_t kbd_wait_char() { return {}; }
-const char* kbd_code_name(int32_t) { return {}; }
-int32_t kbd_code_from_name(const char*) { return {}; }
-uint8_t driver_read_scancode() { return {}; }
-void set_console_open_query(ConsoleOpenQuery) {}
-
-// transport/transport.h
-void net_startup(uint8_t, uint8_t, uint8_t) {}
-void net_shutdown() {}
-void net_send(int32_t, const void*, int32_t) {}
-int16_t net_receive(int16_t*, void*) { return {}; }
-void net_send_goodbye() {}
-int32_t net_output_backlog() { return {}; }
-uint16_t net_crc16(const void*, int32_t) { return {}; }
-void net_crc_table_init() {}
-void net_send_command(int32_t, const void*, int32_t, int32_t) {}
-void net_gcom_command() {}
-void net_level_reset_stub() {}
-void net_set_timeouts_stub(int32_t, int32_t) {}
-void net_game_setup_stub() {}
-int16_t net_unused_call(int16_t) { return {}; }
+// transport/stable.h
+void stable_startup(uint8_t, uint8_t, uint8_t) {}
+void stable_shutdown() {}
+void stable_send(int32_t, const void*, int32_t) {}
+int16_t stable_receive(int16_t*, void*) { return {}; }
+void stable_send_goodbye() {}
+int32_t stable_output_backlog() { return {}; }
+uint16_t stable_crc16(const void*, int32_t) { return {}; }
+void stable_send_command(int32_t, const void*, int32_t, int32_t) {}
+void stable_gcom_command() {}
+void stable_level_reset_stub() {}
+void stable_set_timeouts_stub(int32_t, int32_t) {}
+void stable_crc_table_init() {}
+int16_t stable_unused_call(int16_t) { return {}; }

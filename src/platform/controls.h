@@ -11,6 +11,7 @@ struct keyassignrec {
   uint8_t key2;  // key codes, 0 for none
 };
 
+// The analog result of one device read.
 struct deviceinputrec {
   int32_t strafe;
   int32_t spare1;
@@ -20,17 +21,40 @@ struct deviceinputrec {
   int32_t spare2;
 };
 
+// The roles of a joystick axis; any other value gives the axis none.
+namespace joy_axis_role {
+inline constexpr int32_t turning = 0;
+inline constexpr int32_t strafing = 1;
+inline constexpr int32_t looking = 2;
+inline constexpr int32_t moving = 5;
+}  // namespace joy_axis_role
+
+inline constexpr int mouse_button_count = 7;
+inline constexpr int joy_axis_count = 6;
+inline constexpr int joy_button_count = 32;
+inline constexpr int joy_hat_count = 6;
+inline constexpr int joy_hat_direction_count = 8;
+
+// Bindings; -1 is no function.
 extern std::array<keyassignrec, game_function_count> ctl_key_assignments;
-extern std::array<int32_t, 7> ctl_mouse_button_fn;
-extern std::array<std::array<int32_t, 2>, 2> ctl_axis_direction_fn;
-extern int32_t ControllerType;  // 1, 3 mouse; 2, 5, 6 joystick; 7 both; 4 gamepad
+extern std::array<int32_t, mouse_button_count> ctl_mouse_button_fn;  // left, right, middle, wheel up, down, 6, 7
+extern std::array<std::array<int32_t, 2>, 2> ctl_axis_direction_fn;  // [x, y][negative, positive]
+extern std::array<int32_t, joy_button_count> ctl_joy_button_fn;
+extern std::array<std::array<int32_t, joy_hat_direction_count>, joy_hat_count> ctl_joy_hat_fn;
+extern std::array<int32_t, joy_axis_count> ctl_joy_axis_analog;
+
+// "Controls" settings: which devices count (1 mouse, 2 joystick, 7 both; others only keys), whether the
+// mouse's y motion looks instead of moving, and whether the joystick is read.
+extern int32_t ControllerType;
 extern int32_t AimingFlag;
 extern int32_t ctl_joystick_enabled;
 
+// The three arguments are the controller type, a time source and a tick rate, and are not used.
 void ctl_begin(int32_t controller_type, int32_t time_source, int32_t tick_rate);
 void ctl_end();
 void ctl_read_devices(deviceinputrec* input);
 int32_t ctl_function_active(int32_t function);
+// Consumes a function: its keys must be pressed anew. A held mouse button keeps its function active.
 void ctl_function_release(int32_t function);
 int32_t ctl_mouse_button_state();
 int32_t ctl_mouse_sens_x();
@@ -44,10 +68,12 @@ void ctl_assign_joy_axis(int32_t axis, int32_t analog_function);
 void ctl_assign_joy_button(int32_t function, int32_t button, int32_t clicked);
 void ctl_assign_joy_hat(int32_t function, int32_t hat, int32_t direction_bit);
 void ctl_joy_deadzone_set(int32_t axis, int32_t deadzone);
-void ctl_joy_scale_set(int32_t axis, float scale);
+void ctl_joy_scale_set(int32_t axis, float scale);  // 0 is taken as 1
+int32_t ctl_apply_deadzone(int32_t value, int32_t zone);
+int32_t ctl_joy_axis_used(int32_t axis);
+
+// Entries that the start-up and the configuration reader call, and that have nothing to do.
+using CalibrationPrompt = void (*)();
+void ctl_calibrate_stub(const std::array<CalibrationPrompt, 5>& prompts);
 void ctl_bindings_reset_stub();
 void ctl_function_mode_stub(int32_t function, int32_t flag);
-int32_t ctl_joy_axis_used(int32_t axis);
-int32_t joy_axis_raw(int32_t axis);
-int32_t joy_button_down(int32_t button);
-int32_t joy_hat_bits(int32_t hat);

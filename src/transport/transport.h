@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/transport_choice.h"
+
 struct gcomtype {
   int16_t reserved0;
   int16_t request;  // 1 send to peer, 2 receive, 3 send to all, 4 to all but self, 5 nothing
@@ -18,9 +20,8 @@ struct gcomtype {
 };
 static_assert(sizeof(gcomtype) == 2068);
 
-// The selected transport: 0 UDP (default), 1 ENet ("-netmode_stable").
-extern int32_t net_transport;
-
+// Each operation passes its arguments to the selected transport (`net_transport`) and returns its result;
+// with no valid selection it does nothing and gives 0.
 void net_startup(uint8_t a, uint8_t b, uint8_t c);
 void net_shutdown();
 void net_send(int32_t other, const void* data, int32_t length);

@@ -1,0 +1,23 @@
+// What the parts of the platform layer share in SDL's own terms. Nothing outside the layer includes this.
+#pragma once
+
+#include <SDL.h>
+
+extern SDL_Surface* display_surface;  // the surface of the current mode; null while video is shut
+
+// The mouse's share of the event pump.
+void events_on_mouse_button(const SDL_MouseButtonEvent& event);
+void events_on_motion(const SDL_Event& event);  // mouse motion or joystick-ball motion
+
+// Whether SDL holds the input grab.
+bool input_grabbed();
+
+// The pixels the game draws into for a new surface: the surface's own when its rows are the frame buffer's,
+// else a buffer of the driver's, copied to the surface whenever it is shown. `detach_frame_buffer` forgets
+// both when the video goes.
+uint8_t* attach_frame_buffer(SDL_Surface* surface);
+void detach_frame_buffer();
+
+// The window icon: a 32 by 32 palettized BMP file, colour 0 its transparent white.
+const uint8_t* window_icon_bmp();
+int window_icon_bmp_size();

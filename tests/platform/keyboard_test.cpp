@@ -1,0 +1,190 @@
+// Window key events through the event pump into the key-state array, the chords the pump handles itself,
+// characters and key names.
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/sdl_state.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class Keyboard : public testing::Test {
+ protected:
+  void SetUp() override {
+    kbd_make_tables();
+    start_display(640, 480);
+    events_pump();
+    kbd_clear_state();
+  }
+  void TearDown() override { setvmode(3); }
+};
+
+}  // namespace
+
+TEST_F(Keyboard, ExtendedKeysArriveRemappedWithTheirPrefix) {
+  push_key(SDLK_RCTRL, true);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::rctrl], 1);
+  EXPECT_EQ(kbd_latest_key, key::rctrl);
+  EXPECT_EQ(kbd_hit, 1);
+  EXPECT_EQ(kbd_state[key::lctrl], 0);
+  push_key(SDLK_RCTRL, false);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::rctrl], 0);
+  EXPECT_EQ(driver_read_scancode(), 0x9D);  // the release of 0x1D after its prefix
+  EXPECT_EQ(kbd_latest_key, key::rctrl);
+
+  const struct {
+    SDLKey sym;
+    uint8_t code;
+  } keys[] = {{SDLK_PRINT, key::print_screen},
+              {SDLK_SYSREQ, key::print_screen},
+              {SDLK_KP_ENTER, key::kpad_enter},
+              {SDLK_KP_DIVIDE, key::kpad_divide},
+              {SDLK_DELETE, key::del},
+              {SDLK_a, 0x1E},
+              {SDLK_KP6, 0x4D},
+              {SDLK_F12, key::f12},
+              {SDLK_LALT, key::lalt}};
+  for (const auto& [sym, code] : keys) {
+    push_key(sym, true);
+    events_pump();
+    EXPECT_EQ(kbd_state[code], 1) << sym;
+    EXPECT_EQ(kbd_latest_key, code) << sym;
+    push_key(sym, false);
+    events_pump();
+    EXPECT_EQ(kbd_state[code], 0) << sym;
+  }
+}
+
+TEST_F(Keyboard, KeysWithoutCodeAndUnknownExtensionsTouchNoNamedKey) {
+  press_key(SDLK_F13);
+  press_key(SDLK_WORLD_5);
+  events_pump();
+  EXPECT_EQ(kbd_hit, 0);
+  kbd_feed_byte(0xE0);
+  kbd_feed_byte(0x10);  // no extended key has this code
+  EXPECT_EQ(kbd_state[0], 1);
+  EXPECT_EQ(kbd_state[0x10], 0);
+  EXPECT_EQ(kbd_code_name(0), nullptr);
+}
+
+TEST_F(Keyboard, PauseNeverReportsARelease) {
+  press_key(SDLK_PAUSE);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::pause], 1);
+}
+
+TEST_F(Keyboard, ShiftEnterIsKeypadEnterUntilItsRelease) {
+  push_key(SDLK_RETURN, true, KMOD_LSHIFT);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::kpad_enter], 1);
+  EXPECT_EQ(kbd_state[key::enter], 0);
+  push_key(SDLK_RETURN, false);  // Shift was let go first
+  events_pump();
+  EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+  push_key(SDLK_RETURN, true);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::enter], 1);
+  EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+}
+
+int fullscreen_requests = 0;
+void count_request() { ++fullscreen_requests; }
+
+TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
+  set_fullscreen_request(count_request);
+  push_key(SDLK_LALT, true);
+  push_key(SDLK_RALT, true);
+  push_key(SDLK_RETURN, true, KMOD_LALT);
+  events_pump();
+  EXPECT_EQ(fullscreen_requests, 1);
+  EXPECT_EQ(kbd_state[key::lalt], 0);
+  EXPECT_EQ(kbd_state[key::ralt], 0);
+  EXPECT_EQ(kbd_state[key::enter], 0);
+  EXPECT_EQ(SDL_GetModState(), KMOD_NONE);
+  set_fullscreen_request(nullptr);
+}
+
+TEST_F(Keyboard, AltEnterWithoutARequestTogglesAtOnce) {
+  ASSERT_EQ(Fullscreen, 0);
+  push_key(SDLK_KP_ENTER, true, KMOD_RALT);
+  events_pump();
+  EXPECT_EQ(Fullscreen, 1);
+  ASSERT_NE(display_surface, nullptr);
+  EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
+  EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+}
+
+TEST_F(Keyboard, CtrlMIsTheGrabAndNoKey) {
+  push_key(SDLK_m, true, KMOD_RCTRL);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::m], 0);
+  EXPECT_EQ(kbd_hit, 0);
+}
+
+TEST_F(Keyboard, WaitCharGivesTheCharacterWithShiftApplied) {
+  press_key(SDLK_EQUALS);
+  EXPECT_EQ(kbd_wait_char(), '=');
+  EXPECT_EQ(kbd_hit, 0);
+  push_key(SDLK_LSHIFT, true);
+  press_key(SDLK_EQUALS);
+  EXPECT_EQ(kbd_wait_char(), '+');
+  press_key(SDLK_SPACE);
+  EXPECT_EQ(kbd_wait_char(), no_character);
+  push_key(SDLK_LSHIFT, false);
+  press_key(SDLK_SPACE);
+  EXPECT_EQ(kbd_wait_char(), ' ');
+  press_key(SDLK_UP);
+  EXPECT_EQ(kbd_wait_char(), no_character);
+}
+
+int32_t console_is_open() { return 1; }
+
+TEST_F(Keyboard, WaitCharDoesNotWaitWhileTheConsoleIsOpen) {
+  set_console_open_query(console_is_open);
+  kbd_latest_key = 0x1E;
+  EXPECT_EQ(kbd_wait_char(), 'a');
+  set_console_open_query(nullptr);
+}
+
+TEST_F(Keyboard, ClosingTheWindowExitsWithoutError) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(exit_status([] { events_pump(); }), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Exit through SDL\n"), std::string::npos);
+}
+
+TEST(KeyNames, FirstEntryOfACodeAndNamesWithoutCase) {
+  EXPECT_STREQ(kbd_code_name(0x0D), "=");
+  EXPECT_STREQ(kbd_code_name(0x2B), "\\");
+  EXPECT_STREQ(kbd_code_name(key::kpad_enter), "KpdEnt");
+  EXPECT_EQ(kbd_code_name(0x70), nullptr);
+  EXPECT_EQ(kbd_code_from_name("kpad6"), 0x4D);
+  EXPECT_EQ(kbd_code_from_name("KPad7"), 0x47);
+  EXPECT_EQ(kbd_code_from_name("+"), 0x0D);
+  EXPECT_EQ(kbd_code_from_name("\t\t"), 0);
+  EXPECT_EQ(kbd_code_from_name(""), 0);
+  EXPECT_EQ(kbd_code_from_name(nullptr), 0);
+}
+
+TEST(KeyBytes, ReleasesClearAndPressesMarkTheLatestKey) {
+  kbd_make_tables();
+  kbd_feed_byte(0x1E);
+  kbd_feed_byte(0x30);
+  kbd_feed_byte(0x9E);
+  EXPECT_EQ(kbd_state[0x1E], 0);
+  EXPECT_EQ(kbd_state[0x30], 1);
+  EXPECT_EQ(kbd_latest_key, 0x30);
+  kbd_feed_byte(0xE1);  // the pause prefix is skipped
+  kbd_feed_byte(0xE0);
+  kbd_feed_byte(0x48);
+  EXPECT_EQ(kbd_state[key::up], 1);
+  kbd_pump_and_clear();
+  EXPECT_EQ(kbd_state[key::up], 0);
+  EXPECT_EQ(kbd_hit, 0);
+}

@@ -1,0 +1,81 @@
+// The platform tests' fixture.
+#include "platform_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "base/fatal.h"
+#include "base/log.h"
+#include "platform/display.h"
+
+namespace {
+
+std::vector<std::string> logged;
+void keep_line(const char* text) { logged.emplace_back(text); }
+
+std::vector<std::string> kept_arguments;
+std::vector<char*> argument_pointers;
+
+}  // namespace
+
+LoggedLines::LoggedLines() {
+  logged.clear();
+  set_log_sink(keep_line);
+}
+
+LoggedLines::~LoggedLines() { set_log_sink(nullptr); }
+
+bool LoggedLines::contains(const std::string& part) const {
+  for (const std::string& line : logged)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+const std::vector<std::string>& LoggedLines::lines() const { return logged; }
+
+void start_display(int32_t width, int32_t height, bool fullscreen, std::vector<std::string> arguments) {
+  kept_arguments = std::move(arguments);
+  argument_pointers.clear();
+  for (std::string& argument : kept_arguments) argument_pointers.push_back(argument.data());
+  argument_pointers.push_back(nullptr);
+  Fullscreen = fullscreen ? 1 : 0;
+  driver_startup(static_cast<int32_t>(kept_arguments.size()), argument_pointers.data(), "Brax Tovar 3D", "Brax3D");
+  display_enter_mode(0, width, height);
+}
+
+void push_key(SDLKey sym, bool down, int mod) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.type = event.type;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = static_cast<SDLMod>(mod);
+  SDL_PushEvent(&event);
+}
+
+void press_key(SDLKey sym, int mod) {
+  push_key(sym, true, mod);
+  push_key(sym, false, mod);
+}
+
+void push_mouse_button(uint8_t button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.type = event.type;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+namespace {
+[[noreturn]] void throw_exit(int status) { throw Exited{status}; }
+}  // namespace
+
+void catch_exits(bool on) { set_process_exit(on ? throw_exit : nullptr); }
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}

@@ -1,0 +1,48 @@
+// A started display driver on SDL's headless video driver, and the ways tests feed it window events and read
+// what it logged.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The lines the program logged through the console log since the fixture began.
+class LoggedLines {
+ public:
+  LoggedLines();
+  ~LoggedLines();
+  bool contains(const std::string& part) const;
+  const std::vector<std::string>& lines() const;
+};
+
+// Starts the driver with these arguments and opens a mode (windowed unless `fullscreen`).
+void start_display(int32_t width, int32_t height, bool fullscreen = false,
+                   std::vector<std::string> arguments = {"brax3d"});
+
+void push_key(SDLKey sym, bool down, int mod = KMOD_NONE);
+void press_key(SDLKey sym, int mod = KMOD_NONE);  // down and up
+void push_mouse_button(uint8_t button, bool down);
+
+struct Exited {
+  int status;
+};
+// While on, the process exit of `FatalExit` throws `Exited` instead of ending the test.
+void catch_exits(bool on);
+
+// The status `body` exits with, or -1 when it returns.
+template <typename Body>
+int exit_status(Body&& body) {
+  catch_exits(true);
+  int status = -1;
+  try {
+    body();
+  } catch (const Exited& exited) {
+    status = exited.status;
+  }
+  catch_exits(false);
+  return status;
+}
+
+std::string read_file(const std::string& path);
