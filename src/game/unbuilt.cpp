@@ -98,7 +98,6 @@ uint8_t currentmusic{};
 int32_t numlumps{};
 std::array<uint8_t, 11> rtslumplock{};
 
-
 // audio/music.h
 void MUSIC_Pump() {}
 int32_t MUSIC_Stop() { return {}; }
