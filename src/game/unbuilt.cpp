@@ -42,7 +42,6 @@
 #include "game/shell/ticks.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
-#include "game/sound/taunts.h"
 #include "game/view/player_view.h"
 #include "game/weapons/weapon_view.h"
 #include "transport/stable.h"
@@ -94,9 +93,6 @@ int32_t heightanimcount{};
 // game/sound/music.h
 uint8_t currentmusic{};
 
-// game/sound/taunts.h
-int32_t numlumps{};
-std::array<uint8_t, 11> rtslumplock{};
 
 // audio/music.h
 void MUSIC_Pump() {}
@@ -286,11 +282,6 @@ int32_t rungametick() { return {}; }
 void openmusic() {}
 void closemusic() {}
 void startsong(const char*) {}
-
-// game/sound/taunts.h
-void RTS_Startup(const char*) {}
-int32_t RTS_SoundCount() { return {}; }
-uint8_t* RTS_GetSound(int32_t) { return {}; }
 
 // game/view/player_view.h
 void drawplayerview(int16_t, int32_t) {}
