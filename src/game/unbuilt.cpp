@@ -93,7 +93,6 @@ int32_t heightanimcount{};
 // game/sound/music.h
 uint8_t currentmusic{};
 
-
 // audio/music.h
 void MUSIC_Pump() {}
 int32_t MUSIC_Stop() { return {}; }
