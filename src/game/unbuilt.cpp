@@ -26,10 +26,12 @@
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
+#include "game/hud/typed_codes.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/player_tick.h"
 #include "game/saves/savegame.h"
+#include "game/screens/cutscenes.h"
 #include "game/screens/results.h"
 #include "game/script/compiler.h"
 #include "game/script/interpreter.h"
@@ -115,6 +117,9 @@ int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
 void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}
 void screenline(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
+// engine/render/screen.h
+void setviewport(int32_t, int32_t, int32_t, int32_t) {}
+
 // engine/world/clipping.h
 int32_t moveclipped(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
   return {};
@@ -174,26 +179,35 @@ int32_t isenemytile(int16_t) { return {}; }
 int32_t isinventorysprite(const spriterec*) { return {}; }
 
 // game/hud/hud_layout.h
+int32_t StatusBarWidth{};
+int32_t StatusBarHeight{};
+int32_t statusbartop{};
+int32_t fragbarheight{};
+int32_t fragbarright{};
 void updatehudlayout() {}
 void layoutstatusbar() {}
 void layoutcrosshair() {}
 void layoutfragbar() {}
 void layoutmessages() {}
 void layoutmenu() {}
-void setviewwindow() {}
 
 // game/hud/messages.h
+std::array<int32_t, 4> messagetimers{};
+int32_t messagey{};
+int32_t messagetargety{};
+void drawmessagelines() {}
 void showquote(int32_t, playerrec*, int32_t) {}
 void addmessageline(const char*) {}
 int32_t drawfonttext(int32_t, int32_t, const char*, int8_t, int16_t) { return {}; }
 int32_t drawsmalltext(int32_t, int32_t, const char*, uint8_t, int16_t) { return {}; }
-int32_t textentry(int32_t, int32_t, char*, int32_t, int32_t) { return {}; }
 int32_t menuxpos(int32_t) { return {}; }
 int32_t menuypos(int32_t) { return {}; }
 int32_t messagexpos(int32_t, char) { return {}; }
 int32_t messageypos(int32_t, char) { return {}; }
 
 // game/hud/overlays.h
+void drawoverlays(int32_t) {}
+void drawlockedlist() {}
 void drawfragbar() {}
 void drawviewborder() {}
 void drawmapcrclist() {}
@@ -212,7 +226,6 @@ void predictmovement() {}
 void checkprediction() {}
 void checkoutofsync() {}
 void resetinputqueues() {}
-void resetpredictionstate() {}
 
 // game/players/player_tick.h
 void playeractionkeys(int16_t) {}
@@ -228,6 +241,13 @@ int32_t loadsavegame(int32_t) { return {}; }
 int32_t writesavegame(int32_t) { return {}; }
 int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 
+// game/screens/cutscenes.h
+void fadepalette(uint8_t, uint8_t, uint8_t, uint8_t) {}
+void playcutscene(const char*, uint8_t) {}
+
+// game/hud/typed_codes.h
+void checktypedcodes() {}
+
 // game/screens/results.h
 void showlevelresults(uint8_t) {}
 
@@ -241,41 +261,6 @@ void updatecamerascreen() {}
 void alignlinkedelevators() {}
 void actuatesector(int16_t, int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
-
-// game/shell/chat.h
-void sendtexttoall(const char*) {}
-
-// game/shell/demos.h
-void finishdemorecording() {}
-
-// game/shell/exit.h
-void exitprogram(const char*) { std::abort(); }
-void exitprogram_failure(const char*) { std::abort(); }
-void showexitscreens() {}
-void exithook() {}
-
-// game/shell/level.h
-void launchgame(uint8_t, uint8_t, uint8_t) {}
-void beginlevel(uint8_t) {}
-void resetclocks() {}
-void precachemaptiles() {}
-void loadmarkedtiles() {}
-void waitforeverybody() {}
-void compileactorscript() {}
-const char* datasetlabel(uint32_t) { return {}; }
-void clearplayerstatus(int16_t) {}
-void initplayerstate(int16_t, uint8_t) {}
-void givestartweapons(int16_t) {}
-void clearinventory(int16_t) {}
-void movetostartspot(int16_t) {}
-
-// game/shell/startup.h
-int brax_main(int, char**) { return {}; }
-void shutdownsubsystems(int) {}
-
-// game/shell/ticks.h
-int32_t runpendingticks() { return {}; }
-int32_t rungametick() { return {}; }
 
 // game/sound/music.h
 void openmusic() {}

@@ -23,3 +23,6 @@ extern int32_t framecounter;  // frames presented
 extern int16_t skytilebits;
 extern std::array<int16_t, 256> skytileoffsets;
 extern int32_t skyyscale;
+
+// Sets the view window (inclusive pixel bounds) and the projection that goes with it.
+void setviewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

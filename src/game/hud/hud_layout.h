@@ -21,6 +21,11 @@ inline constexpr int menu = 4;
 
 extern std::array<hudlayoutrec, 5> hudlayout;
 
+// The elements' resolutions (configuration keys) and where the bars stand in pixels.
+extern int32_t StatusBarWidth, StatusBarHeight;
+extern int32_t statusbartop;                 // first row of the status bar
+extern int32_t fragbarheight, fragbarright;  // in pixels
+
 void updatehudlayout();
 void layoutstatusbar();
 void layoutcrosshair();

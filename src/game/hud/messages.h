@@ -1,6 +1,7 @@
 // Game text: quotes, message lines, the two game fonts, text entry and the layouts that place text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/players/player_record.h"
@@ -14,3 +15,8 @@ int32_t menuxpos(int32_t x);
 int32_t menuypos(int32_t y);
 int32_t messagexpos(int32_t x, char alignment);
 int32_t messageypos(int32_t y, char alignment);
+void drawmessagelines();
+
+// The four message lines' timers and the lines' vertical place, moving towards its target.
+extern std::array<int32_t, 4> messagetimers;
+extern int32_t messagey, messagetargety;

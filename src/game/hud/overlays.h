@@ -1,6 +1,12 @@
 // Overlays around and over the view: the frag bar, the view border and the map-checksum list.
 #pragma once
 
+#include <cstdint>
+
 void drawfragbar();
 void drawviewborder();
 void drawmapcrclist();
+
+// Everything drawn over the view: status bar, HUD, messages, menus and the console.
+void drawoverlays(int32_t smoothratio);
+void drawlockedlist();

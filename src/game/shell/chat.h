@@ -1,4 +1,10 @@
-// Chat lines and texts to the other players.
+// Chat lines: typed with the line editor, sent to all players or one.
 #pragma once
 
+#include <cstdint>
+
+void handlechat();
 void sendtexttoall(const char* text);
+
+extern char chatline[80];
+extern int16_t chattarget;  // -1 not chosen yet

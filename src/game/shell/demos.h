@@ -1,4 +1,26 @@
-// Demo recording and playback.
+// Demo recording and playback, and the title loop that plays the demos between games.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/players/player_record.h"
+
+inline constexpr int demo_block_records = 2520;
+
+extern std::string demofilename;  // a demo named with /d, played in place of demo1
+extern uint8_t demonumber;        // the demo the title loop plays next, 1..9
+extern int32_t demobuffered;      // recording: records buffered; playing: records still to play
+extern int32_t demototal;         // records recorded so far
+
+void opendemorecording();
+void recorddemotick();
 void finishdemorecording();
+// Closes whatever demo file is still open (recorded or played).
+void closedemofiles();
+int32_t opendemoplayback(int32_t number);
+int32_t runtitleloop();
+
+// Whole ticks of one block for a player count: every block holds whole ticks only.
+constexpr int32_t demo_block_ticks(int32_t players) { return demo_block_records / players; }

@@ -35,10 +35,18 @@ uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
 std::array<std::array<int16_t, 16>, 16> fragmatrix;
 int32_t cameradist, cameraclock;
 
+uint8_t helpscreen;
+uint8_t savedmapmode;
+int32_t mapscrollx, mapscrolly;
+int16_t mapscrollang;
+int32_t mapzoomclock;
+uint8_t showlockedlist;
+
 uint8_t godmode;
 uint8_t passwalls;
 uint8_t actorshowmode;
 uint8_t moneymode;
+uint8_t mapreveal;
 
 int16_t enteredlevel = -1;
 uint8_t episodeended;
@@ -61,6 +69,7 @@ uint8_t autoaimoffanswer;
 uint8_t lowsoundmode;
 uint8_t playerai;
 int32_t totalsplayers;
-char scriptfilename[128] = "GAME.CON";
+std::string scriptfilename = "GAME.CON";
+std::array<int32_t, 12> weaponorder;
 
 std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;

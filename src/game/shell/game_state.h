@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The running game, filled by `beginlevel` from the next-game values.
 extern int32_t gameplayers;  // players including computer ones; 1 in single player
@@ -45,11 +46,20 @@ extern uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
 extern std::array<std::array<int16_t, 16>, 16> fragmatrix;  // kills by killer row and victim column
 extern int32_t cameradist, cameraclock;
 
+// Help pages, the overhead map's keys and the locked-objects list.
+extern uint8_t helpscreen;  // 0 none, else the page shown
+extern uint8_t savedmapmode;
+extern int32_t mapscrollx, mapscrolly;  // the map's own centre while it scrolls freely
+extern int16_t mapscrollang;
+extern int32_t mapzoomclock;
+extern uint8_t showlockedlist;
+
 // Typed-code toggles.
 extern uint8_t godmode;
 extern uint8_t passwalls;      // players pass through walls
 extern uint8_t actorshowmode;  // 0, then cycling 1, 2, 3
 extern uint8_t moneymode;
+extern uint8_t mapreveal;  // the whole map shown
 
 // Level flow.
 extern int16_t enteredlevel;  // level number + 1 of the last level entered, -1 before the first
@@ -80,8 +90,10 @@ extern uint8_t stunmode;
 extern uint8_t autoaimoffanswer;  // the host switched auto-aim off: 1 accepted, 2 refused
 extern uint8_t lowsoundmode;      // reduced sound and no music in a game of more than one player
 extern uint8_t playerai;
-extern int32_t totalsplayers;  // players of the game, for the totals at exit
-extern char scriptfilename[128];
+extern int32_t totalsplayers;       // players of the game, for the totals at exit
+extern std::string scriptfilename;  // the actor script, "GAME.CON" unless /x names another
+// The favourite weapon order: ten entries in use; the last two are 0 and travel with the rest in demos.
+extern std::array<int32_t, 12> weaponorder;
 
 // Palettes of "lookup.dat", beside the base palette.
 extern std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;

@@ -7,16 +7,29 @@
 
 void launchgame(uint8_t volume, uint8_t level, uint8_t skill);
 void beginlevel(uint8_t mode);
-void resetclocks();
-void precachemaptiles();
-void loadmarkedtiles();
+void showloadingscreen();
+void setupsky(int16_t tile);
 void waitforeverybody();
-void compileactorscript();
-const char* datasetlabel(uint32_t crc);
+void reset_ready_counts();
+void resetclocks();
+void clearlevelcounters();
+void movetostartspot(int16_t player);
 
-// Player resets at level and life start.
+// The level table's entry of a volume and level, -1 outside the 44 entries.
+int32_t level_slot(int32_t volume, int32_t level);
+
+// Precaching: tiles marked in the engine's tile-used bits, then loaded; small sounds read into the cache.
+void marktileforcache(int32_t tile);
+void precachefixedtiles();
+void precachemaptiles();
+void precachespritetiles(int16_t sprite);
+void loadmarkedtiles();
+void precacheallsounds();
+int32_t precachesound(int16_t sound);
+
+// Player resets at game, level and life start.
 void clearplayerstatus(int16_t player);
 void initplayerstate(int16_t player, uint8_t mode);
 void givestartweapons(int16_t player);
 void clearinventory(int16_t player);
-void movetostartspot(int16_t player);
+void placeplayersprites(uint8_t mode);

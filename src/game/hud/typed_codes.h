@@ -1,0 +1,4 @@
+// Codes typed during play.
+#pragma once
+
+void checktypedcodes();

@@ -1,0 +1,180 @@
+// The line editor and chat: a line is typed, a receiver chosen when there are several, and the line sent.
+#include "game/shell/chat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/render/screen_tiles.h"
+#include "engine/world/trig.h"
+#include "game/config/config.h"
+#include "game/console/console.h"
+#include "game/hud/messages.h"
+#include "game/net/net_game.h"
+#include "game/shell/game_state.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+
+char chatline[80];
+int16_t chattarget = -1;
+
+namespace {
+
+constexpr uint8_t packet_chat = 4;
+constexpr int chat_length = 30;
+constexpr int16_t cursor_tile = 2813;
+constexpr uint8_t digit_keys[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+constexpr uint8_t key_a = 0x1E;
+
+playerrec& local_player() { return players[myconnectindex]; }
+
+bool is_listed(int32_t player) {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+    if (p == player) return true;
+  return false;
+}
+
+void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
+  const int16_t tile = static_cast<int16_t>(cursor_tile + ((timerclock >> 3) % 7));
+  const int8_t shade = static_cast<int8_t>(4 - (sine((timerclock << 4) & 2047) >> 11));
+  const int32_t px = menu_layout ? menuxpos(x) : messagexpos(x, 'C');
+  const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'C');
+  drawscreentile(px, py, 32768, 0, tile, shade, 0, 10 | 0x2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
+}
+
+// Sends a message of the chat kind: the byte 4, then the text without its terminator.
+void send_chat(int32_t to, const char* text) {
+  std::string packet(1, static_cast<char>(packet_chat));
+  packet += text;
+  net_send(to, packet.data(), static_cast<int32_t>(packet.size()));
+}
+
+void send_line() {
+  std::snprintf(chatline, sizeof chatline, "%s: %s", playernames[myconnectindex].data(), chattext);
+  if (gameplayers < 3) chattarget = static_cast<int16_t>(gameplayers);
+  if (chattarget >= gameplayers || sendfewerfactor == 4) {
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+      if (p != myconnectindex) send_chat(p, chatline);
+    addmessageline(chatline);
+    messagey += 8;
+    messagetargety += 8;
+  } else if (chattarget >= 0 && is_listed(chattarget) && chattarget != myconnectindex) {
+    send_chat(chattarget, chatline);
+  }
+  chattarget = -1;
+  local_player().mode &= static_cast<uint8_t>(~(player_mode::typing | player_mode::chat_recipient));
+}
+
+void choose_receiver(int32_t y) {
+  if (CONSOLE_IsOpen()) {
+    chattarget = static_cast<int16_t>(gameplayers);
+    return;
+  }
+  drawfonttext(160, 50, "SEND MESSAGE TO...", 0, 0x401A);
+  int32_t row = 58;
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p], row += 7) {
+    char text[64];
+    if (p == myconnectindex)
+      std::snprintf(text, sizeof text, "A/ENTER - ALL");
+    else
+      std::snprintf(text, sizeof text, "      %d - %s", p + 1, playernames[p].data());
+    const int32_t x = p == myconnectindex ? 120 : 114;
+    drawsmalltext(x + 1, row + 1, text, 26, 0x401A);
+    drawsmalltext(x, row, text, 0, 0x401A);
+  }
+  drawsmalltext(116, row, "    ESC - Abort", 0, 0x401A);
+  drawfonttext(160, y, chattext, 0, 0x101A);
+  if (!kbd_any_key_hit()) return;
+  const uint8_t c = kbd_wait_char();
+  if (c == 'A' || c == 'a' || c == 13)
+    chattarget = static_cast<int16_t>(gameplayers);
+  else if (c >= '1' && c <= '9' && is_listed(c - '1'))
+    chattarget = static_cast<int16_t>(c - '1');
+  else if (c >= '1' && c <= '9')
+    chattarget = -2;  // nobody: that player is not in the game
+  else
+    chattarget = c == 27 || c == '0' ? -2 : static_cast<int16_t>(gameplayers);
+  for (uint8_t k : digit_keys) kbd_state[k] = 0;
+  kbd_state[key_a] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
+}
+
+}  // namespace
+
+int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t mode) {
+  while (kbd_any_key_hit()) {
+    // Keypad Enter gives no character; its key code ends the line.
+    if (kbd_state[key::kpad_enter]) {
+      kbd_state[key::kpad_enter] = 0;
+      kbd_wait_char();
+      return 1;
+    }
+    const uint8_t c = kbd_wait_char();
+    if (c == 8) {
+      if (inputlength > 0) buffer[--inputlength] = '\0';
+    } else if (c == 13) {
+      kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
+      return 1;
+    } else if (c == 27) {
+      kbd_state[key::escape] = 0;
+      return -1;
+    } else if (c >= 32 && c <= 126 && inputlength < maximum) {
+      buffer[inputlength++] = static_cast<char>(std::toupper(c));
+      buffer[inputlength] = '\0';
+    }
+  }
+  if (mode == 999) return 0;
+  const int8_t shade = static_cast<int8_t>(mode & 255);
+  int32_t end;
+  if (mode == 998) {
+    char stars[41];
+    const int n = std::min<int32_t>(inputlength, 40);
+    std::memset(stars, '*', static_cast<size_t>(n));
+    stars[n] = '\0';
+    end = drawfonttext(x, y, stars, shade, 0x1A);
+  } else {
+    end = drawfonttext(x, y, buffer, shade, 0x101A);
+  }
+  draw_cursor(end + 8, y + 4, mode == 998);
+  return 0;
+}
+
+void handlechat() {
+  playerrec& me = local_player();
+  const int32_t y = ScreenSize > 0 ? 189 : 192;
+  if (!(me.mode & player_mode::chat_recipient)) {
+    int32_t r;
+    if (!CONSOLE_IsOpen()) {
+      r = textentry(160, y, chattext, chat_length, 1);
+    } else {
+      std::snprintf(chattext, chat_length + 1, "%.30s", consolechatline);
+      r = 1;
+    }
+    if (r == 1) {
+      kbd_state[key::enter] = 0;
+      me.mode |= player_mode::chat_recipient;
+    } else if (r == -1) {
+      me.mode &= static_cast<uint8_t>(~(player_mode::typing | player_mode::chat_recipient));
+      return;
+    } else {
+      redrawborder = 1;
+      return;
+    }
+  }
+  if (chattarget == -1 && gameplayers >= 3 && sendfewerfactor != 4) {
+    choose_receiver(y);
+    if (chattarget == -1) return;
+  }
+  if (chattarget == -2) {
+    chattarget = -1;
+    me.mode &= static_cast<uint8_t>(~(player_mode::typing | player_mode::chat_recipient));
+    return;
+  }
+  send_line();
+}
+
+// The peers take texts of the level results and the player logic from their own worlds: nothing travels.
+void sendtexttoall(const char*) {}

@@ -1,0 +1,50 @@
+// The command line: read once at start-up into a record of the settings it chooses, then applied.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Everything the command line may set. `current_command_line_settings` fills it from the game's values,
+// the parser changes what the arguments ask for, and `apply_command_line` writes it back.
+struct commandlinesettings {
+  int32_t curvolume, menuvolume, curlevel, menulevel, curskill, menuskill;
+  int32_t gametype, menugametype;
+  int32_t respawnmonsters, respawnitems, respawninventory, markers;
+  int32_t menurespawnmonsters, menurespawnitems, menurespawninventory, menumarkers;
+  int32_t menumonstersoff, menudemomode;
+  uint8_t autostart;
+  int32_t fakeplayers, gameplayers;
+  uint8_t playerai, networkmode, sendfewerfactor, stunmode, showpositionreadout, heapreport, lowsoundmode;
+  uint8_t nosound, nomusic;
+  bool ask_autoaim;  // "/disableautoaim": the user is asked at apply time
+  bool fewer_timeouts;
+  std::string gamedir;
+  std::string scriptfilename;
+  bool script_given;
+  std::string demofilename;
+  std::array<int32_t, 12> weaponorder;
+  std::vector<std::string> groupfiles;  // archives to mount, in argument order
+  std::vector<std::string> messages;    // lines to log, in argument order
+};
+
+enum class commandlineoutcome {
+  run,       // go on with the start-up
+  help,      // "?": the help, then an ordinary end
+  bad,       // an unknown or malformed option: the help, then a failed end
+  obsolete,  // "/j": its message, then a failed end
+};
+
+commandlinesettings current_command_line_settings();
+commandlineoutcome parse_command_line(const std::vector<std::string>& arguments, commandlinesettings& settings);
+void apply_command_line(const commandlinesettings& settings);
+
+// The whole of it: log, parse, apply, and the exits for help and refusals.
+void parsecommandline(int argc, char** argv);
+void printcommandlinehelp(const char* program);
+
+// Values that only the command line sets.
+extern uint8_t autostart;  // 0 title, 1 start the chosen level, n + 2 load saved game n
+extern int32_t fakeplayers;
+extern uint8_t showpositionreadout, heapreport, nosound, nomusic;

@@ -1,0 +1,163 @@
+// The outer loop alternates the title and its demos with games; the frame loop runs the ticks that are due,
+// draws a frame and presents it, once per pass.
+#include "game/shell/frame_loop.h"
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "engine/render/frame.h"
+#include "game/config/config.h"
+#include "game/console/console.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/overlays.h"
+#include "game/hud/typed_codes.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/saves/savegame.h"
+#include "game/screens/results.h"
+#include "game/shell/command_line.h"
+#include "game/shell/demos.h"
+#include "game/shell/exit.h"
+#include "game/shell/function_keys.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/shell/startup.h"
+#include "game/shell/ticks.h"
+#include "game/sound/sound_layer.h"
+#include "game/view/player_view.h"
+#include "platform/game_clock.h"
+#include "transport/player_list.h"
+
+namespace {
+
+// Where a frame sends the loops next.
+enum class frameresult { next_frame, restart_frame, to_title };
+
+playerrec& local_player() { return players[myconnectindex]; }
+
+// Respawn rules of a network game by the game type chosen: 0 items and inventory, 1 inventory only, 2 none.
+void set_network_respawns() {
+  if (menugametype == 0) respawninventory = menurespawninventory = respawnitems = menurespawnitems = 1;
+  if (menugametype == 1) {
+    respawninventory = menurespawninventory = 1;
+    respawnitems = menurespawnitems = 0;
+  }
+  if (menugametype == 2) respawninventory = menurespawninventory = respawnitems = menurespawnitems = 0;
+  menurespawnmonsters = menuskill == 4 ? 1 : 0;
+}
+
+void start_network_game_here() {
+  set_network_respawns();
+  waitforeverybody();
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+    givestartweapons(p);
+    clearinventory(p);
+  }
+}
+
+void start_chosen_game() {
+  launchgame(static_cast<uint8_t>(menuvolume), static_cast<uint8_t>(menulevel), static_cast<uint8_t>(menuskill));
+  beginlevel(player_mode::in_game);
+}
+
+// One pass of the outer loop before the frames: true when the frames may begin.
+bool prepare_game() {
+  if (autostart == 0) {
+    if (netplayercount > 1 && usermapname[0] != '\0') {
+      menulevel = 7;
+      curlevel = menulevel, curvolume = menuvolume, curskill = menuskill;
+      start_network_game_here();
+      start_chosen_game();
+    } else {
+      showintro();
+    }
+  }
+  if (autostart == 1) {
+    if (netplayercount > 1) start_network_game_here();
+    start_chosen_game();
+  }
+  if (autostart >= 2) setviewwindow();
+  if (autostart == 0 && runtitleloop() == 1) {
+    FX_StopAll();
+    releaseallsounds();
+    logoshown = 1;
+    return false;
+  }
+  autostart = 0;
+  return true;
+}
+
+bool ticks_may_run() {
+  const uint8_t mode = local_player().mode;
+  const bool stopped = helpscreen != 0 || (mode & player_mode::menu) != 0;
+  return (demomode == 2 || gameplayers > 1 || !stopped) && (mode & player_mode::in_game) != 0;
+}
+
+frameresult end_or_restart_level() {
+  playerrec& me = local_player();
+  if (me.mode & player_mode::level_ended) {
+    finishdemorecording();
+    levelrunning = 0;
+    const int32_t size = ScreenSize;
+    ScreenSize = 0;
+    setviewwindow();
+    ScreenSize = size;
+    showlevelresults(0);
+    if (episodeended) {
+      episodeended = 0;
+      if (gameplayers < 2) {
+        me.mode = player_mode::menu;
+        setmenu(0);
+        menucursor = 0;
+        return frameresult::to_title;
+      }
+      menulevel = curlevel = 0;
+    }
+  }
+  levelrunning = 0;
+  if (netplayercount > 1) me.mode = player_mode::in_game;
+  beginlevel(me.mode);
+  return frameresult::restart_frame;
+}
+
+int32_t frame_smoothratio() {
+  const bool stopped = helpscreen != 0 || (local_player().mode & player_mode::menu) != 0;
+  if (gameplayers <= 1 && demomode != 2 && stopped) return 65536;
+  return clamp_smoothratio(timerclock - lasttickclock);
+}
+
+frameresult run_frame() {
+  if (local_player().mode & player_mode::leaving) exitprogram(" ");
+  MUSIC_Pump();
+  clock_advance();
+  if (ticks_may_run() && runpendingticks() == 1) return frameresult::restart_frame;
+  if (local_player().mode & (player_mode::level_ended | player_mode::restart)) return end_or_restart_level();
+  checktypedcodes();
+  if (!CONSOLE_IsOpen()) handlefunctionkeys();
+  smoothratio = frame_smoothratio();
+  drawplayerview(viewedplayer, smoothratio);
+  drawoverlays(smoothratio);
+  if (local_player().mode & player_mode::demo) return frameresult::to_title;
+  if (showlockedlist) drawlockedlist();
+  checkoutofsync();
+  presentframe();
+  return frameresult::next_frame;
+}
+
+}  // namespace
+
+int32_t clamp_smoothratio(int32_t units) {
+  // The product wraps for gaps above 131072 units; clamp the gap first.
+  const int32_t per_unit = 65536 / tick_units();
+  if (units <= 0) return 0;
+  if (units >= 65536 / per_unit + 1) return 65536;
+  const int32_t v = units * per_unit;
+  return v >= 65536 ? 65536 : v;
+}
+
+void runoutermostloop() {
+  for (;;) {
+    if (!prepare_game()) continue;
+    while (run_frame() != frameresult::to_title) {
+    }
+  }
+}

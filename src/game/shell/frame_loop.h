@@ -1,0 +1,9 @@
+// The loops after start-up: the outer loop of title, demos and games, and the frame loop.
+#pragma once
+
+[[noreturn]] void runoutermostloop();
+
+#include <cstdint>
+
+// The frame's place between two ticks (0..65536) from the clock units since the last tick.
+int32_t clamp_smoothratio(int32_t units);

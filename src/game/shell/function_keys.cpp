@@ -1,0 +1,477 @@
+// The keys that act on this machine directly, one function per key, and the screenshot.
+#include "game/shell/function_keys.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "base/fixed.h"
+#include "base/util.h"
+#include "engine/files/group_files.h"
+#include "engine/render/frame.h"
+#include "engine/render/screen.h"
+#include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/players/player_tick.h"
+#include "game/saves/savegame.h"
+#include "game/script/tables.h"
+#include "game/shell/data_set.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/shell/palettes.h"
+#include "game/shell/ticks.h"
+#include "game/sound/music.h"
+#include "game/sound/sound_layer.h"
+#include "game/sound/taunts.h"
+#include "platform/controls.h"
+#include "platform/display.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+
+namespace {
+
+namespace function {
+constexpr int32_t auto_run = 8;
+constexpr int32_t send_message = 37;
+constexpr int32_t map = 38;
+constexpr int32_t shrink_screen = 39;
+constexpr int32_t enlarge_screen = 40;
+constexpr int32_t show_opponents_weapon = 43;
+constexpr int32_t map_follow_mode = 44;
+constexpr int32_t see_coop_view = 45;
+constexpr int32_t toggle_crosshair = 47;
+}  // namespace function
+
+namespace quote {
+constexpr int32_t crosshair_on = 20;
+constexpr int32_t messages_on = 23;
+constexpr int32_t music_name = 26;
+constexpr int32_t brightness_low = 29;
+constexpr int32_t brightness_high = 91;
+constexpr int32_t weapons_shown = 81;
+constexpr int32_t map_following = 83;
+constexpr int32_t run_mode = 85;
+constexpr int32_t screenshot = 103;
+constexpr int32_t third_person = 109;
+constexpr int32_t dead_cannot_save = 118;
+}  // namespace quote
+
+constexpr int16_t sound_view_size = 158;
+constexpr int16_t sound_screenshot = 243;
+constexpr int32_t no_device = 13;
+constexpr uint8_t packet_chat = 4;
+constexpr uint8_t packet_taunt = 7;
+
+playerrec& local_player() { return players[myconnectindex]; }
+playerrec& viewed_player() { return players[viewedplayer]; }
+bool single_player() { return gameplayers < 2; }
+bool playing_demo() { return demomode == 2; }
+bool shift_held() { return kbd_state[key::lshift] || kbd_state[key::rshift]; }
+bool alt_held() { return kbd_state[key::lalt] || kbd_state[key::ralt]; }
+
+// Takes a function's press once.
+bool take_function(int32_t f) {
+  if (!ctl_function_active(f)) return false;
+  ctl_function_release(f);
+  return true;
+}
+
+bool take_key(uint8_t code) {
+  if (!kbd_state[code]) return false;
+  kbd_state[code] = 0;
+  return true;
+}
+
+void send_to_others(const void* data, int32_t length) {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+    if (p != myconnectindex) net_send(p, data, length);
+}
+
+// Non-zero settings count as on; the toggles flip between 0 and 1 only.
+int32_t flipped(int32_t setting) { return setting ? 0 : 1; }
+
+void show(int32_t number, playerrec& player) { showquote(number, &player, 1); }
+
+void stop_single_player_game() {
+  if (!single_player() || playing_demo()) return;
+  levelrunning = 0;
+  timerclock = lasttickclock;
+}
+
+void open_menu(int32_t screen) {
+  if (screen >= 0) setmenu(screen);
+  FX_StopAll();
+  releaseallsounds();
+  local_player().mode |= player_mode::menu;
+}
+
+// With a slow link only the first player of the list saves and loads for everybody.
+bool may_save_or_load() { return sendfewerfactor != 4 || myconnectindex == playerlisthead; }
+
+bool local_player_dead() {
+  const int16_t sprite = local_player().sprite;
+  if (sprite >= 0 && sprite < max_sprites && sprites[sprite].aux > 0) return false;
+  show(quote::dead_cannot_save, local_player());
+  return true;
+}
+
+void resize_view() {
+  if (alt_held() || mapmode != 0) return;
+  if (take_function(function::enlarge_screen)) {
+    if (ScreenSize > 0) soundatlistener(sound_view_size);
+    if (ScreenSize == 4) {
+      if (++ExtScreenSize >= 2) ExtScreenSize = 1, ScreenSize -= 4;
+    } else {
+      ScreenSize -= 4;
+    }
+    layoutfragbar();
+    setviewwindow();
+  }
+  if (take_function(function::shrink_screen)) {
+    if (ScreenSize < 64) soundatlistener(sound_view_size);
+    if (ScreenSize == 4) {
+      if (--ExtScreenSize < 0) ExtScreenSize = 0, ScreenSize += 4;
+    } else {
+      ScreenSize += 4;
+    }
+    layoutfragbar();
+    setviewwindow();
+  }
+  if (ScreenSize < 4) ExtScreenSize = 1;
+  if (ScreenSize > 4) ExtScreenSize = 0;
+}
+
+void next_view_player() {
+  if (!(gametype == 1 || playing_demo()) || !take_function(function::see_coop_view)) return;
+  viewedplayer = playerlistnext[viewedplayer] != -1 ? playerlistnext[viewedplayer] : playerlisthead;
+  palettechanged = 1;
+}
+
+void toggles() {
+  if (gameplayers > 1 && take_function(function::show_opponents_weapon)) {
+    ShowWeapon = flipped(ShowWeapon);
+    show(quote::weapons_shown + 1 - ShowWeapon, viewed_player());
+  }
+  if (take_function(function::toggle_crosshair)) {
+    Crosshairs = flipped(Crosshairs);
+    show(quote::crosshair_on + 1 - Crosshairs, viewed_player());
+  }
+  if (mapmode != 0 && take_function(function::map_follow_mode)) {
+    mapscroll = static_cast<uint8_t>(flipped(mapscroll));
+    if (mapscroll) {
+      mapscrollx = viewed_player().preveyex;
+      mapscrolly = viewed_player().preveyey;
+      mapscrollang = viewed_player().prevangle;
+    }
+    show(quote::map_following + mapscroll, local_player());
+  }
+}
+
+int32_t music_track_count() {
+  if (is_v13_full() || (!is_known_data_set() && plays_as_v13())) return 33;
+  if (is_v13_shareware()) return 6;
+  return 44;
+}
+
+void next_music() {
+  currentmusic = static_cast<uint8_t>(currentmusic + 1 >= music_track_count() ? 0 : currentmusic + 1);
+  std::snprintf(scratchtext, sizeof scratchtext, "PLAYING %s", levelmusicfiles[currentmusic].data());
+  MUSIC_Stop();
+  startsong(levelmusicfiles[currentmusic].data());
+  std::snprintf(quotetable[quote::music_name].data(), quote_length, "%s", scratchtext);
+  show(quote::music_name, local_player());
+}
+
+void chat_macro(int n) {
+  const char* macro = chatmacros[n - 1].data();
+  addmessageline(macro);
+  if (gameplayers > 1) {
+    std::string packet(1, static_cast<char>(packet_chat));
+    packet += macro;
+    send_to_others(packet.data(), static_cast<int32_t>(packet.size()));
+  }
+  redrawstatusbar = redrawborder = 1;
+}
+
+void remote_taunt(int n) {
+  if (Out || !SoundToggle || !VoiceToggle || rtscooldown != 0) return;
+  // A number past the file's sounds plays nothing.
+  if (RTS_SoundCount() < n) return;
+  const uint8_t* sound = RTS_GetSound(n - 1);
+  if (!sound) return;
+  if (sound[0] == 'C')
+    FX_StartVoc3D(sound, 0, 0, 0, 255, static_cast<uint32_t>(-n));
+  else
+    FX_StartWav3D(sound, 0, 0, 0, 255, static_cast<uint32_t>(-n));
+  rtscooldown = 7;
+  if (gameplayers > 1) {
+    const uint8_t packet[2] = {packet_taunt, static_cast<uint8_t>(n)};
+    send_to_others(packet, 2);
+  }
+  redrawstatusbar = redrawborder = 1;
+}
+
+void shifted_function_keys() {
+  int n = 0;
+  for (int k = 0; k < 10; ++k)
+    if (take_key(static_cast<uint8_t>(key::f1 + k))) n = k + 1;
+  if (n == 0) return;
+  if (shift_held()) {
+    if (n == 5 && local_player().quotetime > 0 && local_player().quotenum == quote::music_name)
+      next_music();
+    else
+      chat_macro(n);
+    return;
+  }
+  remote_taunt(n);
+}
+
+void start_chat() {
+  if (gameplayers <= 1 || !take_function(function::send_message)) return;
+  kbd_pump_and_clear();
+  local_player().mode |= player_mode::typing;
+  chattext[0] = '\0';
+  inputlength = 0;
+}
+
+void help_pages() {
+  const bool more = helpscreen && (kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter]);
+  if (!kbd_state[key::f1] && !more) return;
+  kbd_state[key::f1] = kbd_state[key::space] = kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
+  if (++helpscreen > 2) {
+    helpscreen = 0;
+    if (single_player() && !playing_demo()) levelrunning = 1;
+    setviewwindow();
+    return;
+  }
+  setviewport(0, 0, screenwidth - 1, screenheight - 1);
+  stop_single_player_game();
+}
+
+void save_key() {
+  if (playing_demo() || !take_key(key::f1 + 1) || !may_save_or_load() || local_player_dead()) return;
+  setmenu(350);
+  capture_thumbnail();
+  open_menu(-1);
+  if (single_player()) {
+    levelrunning = 0;
+    timerclock = lasttickclock;
+    viewedplayer = myconnectindex;
+  }
+}
+
+void load_key() {
+  if (!take_key(key::f1 + 2) || !may_save_or_load()) return;
+  open_menu(300);
+  stop_single_player_game();
+  viewedplayer = myconnectindex;
+}
+
+void sound_menu_key() {
+  if (FXDevice == no_device || !take_key(key::f1 + 3)) return;
+  FX_StopAll();
+  releaseallsounds();
+  local_player().mode |= player_mode::menu;
+  stop_single_player_game();
+  setmenu(700);
+}
+
+void quick_save_key() {
+  if (!(local_player().mode & player_mode::in_game) || !kbd_state[key::f1 + 5]) return;
+  if (lastsaveslot == -1) {
+    kbd_state[key::f1 + 1] = 1;
+    kbd_state[key::f1 + 5] = 0;
+    save_key();
+    return;
+  }
+  kbd_state[key::f1 + 5] = 0;
+  if (!may_save_or_load()) return;
+  kbd_pump_and_clear();
+  if (local_player_dead()) return;
+  capture_thumbnail();
+  inputlength = static_cast<int32_t>(std::strlen(slottitles[lastsaveslot].data()));
+  menuscreen = 360 + lastsaveslot;
+  menucursor = lastsaveslot;
+  FX_StopAll();
+  releaseallsounds();
+  setviewport(0, 0, screenwidth - 1, screenheight - 1);
+  local_player().mode |= player_mode::menu;
+  stop_single_player_game();
+}
+
+void third_person_key() {
+  if (!take_key(key::f1 + 6)) return;
+  playerrec& me = local_player();
+  me.thirdperson = static_cast<int16_t>(me.thirdperson ? 0 : 1);
+  if (me.thirdperson) {
+    cameradist = 0;
+    cameraclock = timerclock;
+  }
+  show(quote::third_person + me.thirdperson, me);
+}
+
+void music_name_key() {
+  if (MusicDevice == no_device || !take_key(key::f1 + 4)) return;
+  std::snprintf(quotetable[quote::music_name].data(), quote_length, "%s.  USE SHIFT-F5 TO CHANGE.",
+                levelmusicfiles[currentmusic < 44 ? currentmusic : 0].data());
+  show(quote::music_name, local_player());
+}
+
+void messages_key() {
+  if (!take_key(key::f1 + 7)) return;
+  Messages = flipped(Messages);
+  show(quote::messages_on + 1 - Messages, local_player());
+}
+
+void quick_load_key() {
+  if (!(local_player().mode & player_mode::in_game) || !take_key(key::f1 + 8) || !may_save_or_load()) return;
+  open_menu(lastsaveslot != -1 ? 15001 : 25000);
+  stop_single_player_game();
+}
+
+void quit_key() {
+  if (!take_key(key::f10)) return;
+  open_menu(500);
+  stop_single_player_game();
+}
+
+void zoom_map() {
+  if (mapmode == 0) return;
+  const int32_t d = timerclock - mapzoomclock;
+  mapzoomclock = timerclock;
+  playerrec& me = local_player();
+  const int32_t step = static_cast<int32_t>((int64_t{d} * std::max(me.mapzoom, int32_t{256})) >> 6);
+  if (ctl_function_active(function::enlarge_screen)) me.mapzoom += step;
+  if (ctl_function_active(function::shrink_screen)) me.mapzoom -= step;
+  me.mapzoom = std::clamp(me.mapzoom, int32_t{48}, int32_t{2048});
+}
+
+void map_keys() {
+  if (mapmode != 0 && local_player().remoteview == -1 && take_key(key::escape)) {
+    savedmapmode = mapmode;
+    mapmode = 0;
+    mapscroll = 0;
+    setviewwindow();
+  }
+  if (take_function(function::auto_run)) {
+    RunMode = flipped(RunMode);
+    show(quote::run_mode + RunMode, local_player());
+  }
+  if (take_function(function::map)) {
+    if (savedmapmode != 0 && savedmapmode != mapmode) {
+      mapmode = savedmapmode;
+      savedmapmode = 0;
+    } else {
+      mapmode = static_cast<uint8_t>((mapmode + 1) % 3);
+      savedmapmode = mapmode;
+    }
+    palettechanged = 1;
+    setviewwindow();
+  }
+}
+
+void brightness_key() {
+  if (!take_key(key::f11)) return;
+  ScreenGamma += shift_held() ? -8 : 8;
+  if (ScreenGamma > 56) ScreenGamma = 0;
+  if (ScreenGamma < 0) ScreenGamma = 56;
+  applybrightness(ScreenGamma >> 2, view_palette_colours(local_player().viewpalette));
+  show(ScreenGamma < 40 ? quote::brightness_low + (ScreenGamma >> 3) : quote::brightness_high + (ScreenGamma >> 3),
+       local_player());
+}
+
+std::string in_game_folder(const std::string& path) { return gamedir[0] ? std::string(gamedir) + "/" + path : path; }
+
+// A name from a peer or a demo may hold anything; the file name gets none of its separators or controls.
+std::string file_safe(const char* name) {
+  std::string safe = name[0] ? name : "NoName";
+  for (char& c : safe)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
+  return safe;
+}
+
+}  // namespace
+
+std::string screenshot_name() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "xBrax(v%d.%d) %.4d.%.2d.%.2d %.2dh%.2dm%.2ds", 19, 8, local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string name = stamp;
+  constexpr size_t longest = 255 - 5;  // room for "].bmp"
+  if (gameplayers > 1) {
+    std::string list;
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+      std::string entry = file_safe(playernames[p].data());
+      if (menugametype == 0 || menugametype == 2)
+        entry += "(" + std::to_string(players[p].fragcount - players[p].suicides) + ") vs ";
+      else
+        entry += " vs ";
+      if (name.size() + 2 + list.size() + entry.size() > longest + 4) break;
+      list += entry;
+    }
+    if (list.size() >= 4) list.resize(list.size() - 4);
+    name += " [" + list + "]";
+  }
+  return name + ".bmp";
+}
+
+void takescreenshot() {
+  const std::string folder = in_game_folder("screenshots");
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string path = folder + "/" + screenshot_name();
+  const char* result = "CAN'T WRITE FILE!";
+  if (!FileExists(path.c_str()) && display_save_bmp(path.c_str()) == 0) {
+    result = "SCREEN SAVED";
+    soundatlistener(sound_screenshot);
+  }
+  std::snprintf(quotetable[quote::screenshot].data(), quote_length, "%s", result);
+  show(quote::screenshot, viewed_player());
+}
+
+void handlefunctionkeys() {
+  if (playing_demo()) {
+    deviceinputrec devices{};
+    ctl_read_devices(&devices);
+  }
+  if (take_key(key::f12)) takescreenshot();
+  resize_view();
+  const bool busy = local_player().codephase == 1 || (local_player().mode & (player_mode::menu | player_mode::typing));
+  if (busy) return;
+  {
+    next_view_player();
+    toggles();
+    if (shift_held() || alt_held()) {
+      shifted_function_keys();
+    } else {
+      start_chat();
+      help_pages();
+      save_key();
+      load_key();
+      sound_menu_key();
+      quick_save_key();
+      third_person_key();
+      music_name_key();
+      messages_key();
+      quick_load_key();
+      quit_key();
+      zoom_map();
+    }
+  }
+  map_keys();
+  brightness_key();
+}

@@ -1,0 +1,443 @@
+// Starting a game and entering a level, with the small services of level entry: the loading screen, the
+// view window, the sky, the network barrier and the resets of clocks and counters.
+#include "game/shell/level.h"
+
+#include <cstdio>
+#include <string>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "base/fatal.h"
+#include "base/fixed.h"
+#include "base/log.h"
+#include "base/util.h"
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
+#include "engine/files/tiles.h"
+#include "engine/render/frame.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/players/player_tick.h"
+#include "game/saves/savegame.h"
+#include "game/screens/cutscenes.h"
+#include "game/screens/results.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/demos.h"
+#include "game/shell/exit.h"
+#include "game/shell/fades.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level_objects.h"
+#include "game/sound/music.h"
+#include "game/sound/sound_layer.h"
+#include "platform/events.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+
+namespace {
+
+constexpr int16_t loading_picture = 3281;
+constexpr uint8_t packet_ready = 250;
+constexpr uint8_t packet_map_checksum = 132;
+constexpr int16_t quote_message = 103;
+constexpr int user_map_level = 7;
+constexpr int version_major = 19;
+constexpr int version_minor = 8;
+// Floors that start the player with bare hands.
+constexpr int16_t bare_start_floors[] = {200, 859, 1082};
+// A skill voice that never ends (no sound device, a looped sound) must not stop the game.
+constexpr int voice_wait_passes = 3000;
+
+playerrec& local_player() { return players[myconnectindex]; }
+
+bool playing_user_map() { return usermapname[0] != '\0' && menulevel == user_map_level && menuvolume == 0; }
+
+void draw_loading_picture() {
+  drawscreentile(160 << 16, 100 << 16, 65536, 0, loading_picture, 0, 0, 0x4A, 0, 0, screenwidth - 1, screenheight - 1);
+}
+
+void wait_for_skill_voice() {
+  if (skillvoice < 0) return;
+  if (skillvoice < max_sounds) {
+    const uint8_t& hold = soundslot[skillvoice].hold;
+    for (int pass = 0; pass < voice_wait_passes && lock_read(hold) >= lock_pinned; ++pass) events_pump_idle();
+  }
+  skillvoice = -1;
+}
+
+void play_episode_four_introduction() {
+  MUSIC_Stop();
+  startsong(menumusicfiles[1].data());
+  clearscreentiles();
+  setviewport(0, 0, screenwidth - 1, screenheight - 1);
+  fillviewwindow(0);
+  presentframe();
+  playcutscene("vol41a.anm", 6);
+  fillviewwindow(0);
+  presentframe();
+  playcutscene("vol42a.anm", 7);
+  playcutscene("vol43a.anm", 9);
+  fillviewwindow(0);
+  presentframe();
+  FX_StopAll();
+}
+
+// The path of a map: in the game folder when it is there, else the bare name.
+std::string map_path(const char* name) {
+  if (gamedir[0] != '\0') {
+    const std::string in_folder = std::string(gamedir) + "\\" + name;
+    if (FileAccessible(in_folder.c_str())) return in_folder;
+  }
+  return name;
+}
+
+[[noreturn]] void refuse_internal_map(const char* name) {
+  std::snprintf(scratchtext, sizeof scratchtext, "Internal Map %s not found! Not using the right grp file?\n", name);
+  exitprogram_failure(scratchtext);
+}
+
+// Loads the level's map into player record 0's start position. A map whose start lies in no sector fails.
+void load_level_map() {
+  playerrec& start = players[0];
+  const auto load = [&start](const std::string& path) {
+    if (loadmapfile(path.c_str(), &start.eyex, &start.eyey, &start.eyez, &start.angle, &start.sector) != 0)
+      return false;
+    return start.sector >= 0 && start.sector < mapsectorcount;
+  };
+  if (playing_user_map()) {
+    const std::string path = map_path(usermapname);
+    if (!load(path)) {
+      std::snprintf(scratchtext, sizeof scratchtext, "User Map %s not found!\n", path.c_str());
+      exitprogram_failure(scratchtext);
+    }
+    return;
+  }
+  const int32_t slot = level_slot(curvolume, curlevel);
+  const char* name = levelmapfiles[slot].data();
+  const std::string path = map_path(name);
+  CONSOLE_Log("filename=%s\n", path.c_str());
+  if (!load(path)) refuse_internal_map(name);
+}
+
+void check_versions(uint8_t mode) {
+  if (mode & player_mode::demo) return;
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+    // The own record always matches itself.
+    if (p == myconnectindex || playerversion[p][0] != 0 || players[p].isbot != 0) continue;
+    mark_exit_as_failure();
+    FatalExit(0, "Your opponent [%s] is using an unknown version of xBrax.You are using v%d.%d\n",
+              playernames[p].data(), version_major, version_minor);
+  }
+}
+
+void show_level_messages() {
+  const auto show = [](const char* text) {
+    std::snprintf(quotetable[quote_message].data(), quote_length, "%s", text);
+    showquote(quote_message, &local_player(), 1);
+  };
+  char version[32];
+  std::snprintf(version, sizeof version, "xBrax v%d.%d", version_major, version_minor);
+  show(version);
+  if (demomode == 2) return;
+  if (AutoAim == 1) show("Autoaim set to Bullet only");
+  if (autoaimoffanswer == 1) show("Autoaim disabled by host");
+}
+
+void strip_players_on_bare_floors() {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+    const int16_t sprite = players[p].sprite;
+    if (sprite < 0 || sprite >= max_sprites) continue;
+    const int16_t sector = sprites[sprite].sector;
+    if (sector < 0 || sector >= max_sectors) continue;
+    bool bare = false;
+    for (int16_t floor : bare_start_floors) bare = bare || sectors[sector].floortile == floor;
+    if (!bare) continue;
+    givestartweapons(p);
+    clearinventory(p);
+    playerrec& pl = players[p];
+    pl.hasweapon[1] = 0;
+    pl.ammo[1] = 0;
+    pl.weapon = 0;
+    pl.weaponanim = 0;
+  }
+}
+
+void send_map_checksum() {
+  if (netplayercount > 1) {
+    const uint8_t packet[3] = {packet_map_checksum, static_cast<uint8_t>(mapchecksum & 255),
+                               static_cast<uint8_t>(mapchecksum >> 8)};
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+      if (p != myconnectindex) net_send(p, packet, sizeof packet);
+  }
+  playermapcrc[myconnectindex] = mapchecksum;
+}
+
+void copy_next_game_values(uint8_t mode) {
+  if (!(mode & player_mode::demo)) demomode = menudemomode;
+  respawnmonsters = menurespawnmonsters;
+  respawnitems = menurespawnitems;
+  respawninventory = menurespawninventory;
+  monstersoff = menumonstersoff;
+  gametype = menugametype;
+  markers = menumarkers;
+  friendlyfire = menufriendlyfire;
+  if (!(mode & player_mode::demo) && demomode == 2) demomode = 0;
+}
+
+}  // namespace
+
+int32_t level_slot(int32_t volume, int32_t level) {
+  if (volume < 0 || volume > 3 || level < 0 || level > 10) return -1;
+  return volume * 11 + level;
+}
+
+void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
+  wait_for_skill_voice();
+  waitforeverybody();
+  levelrunning = 0;
+  if (enteredlevel >= 0 && gameplayers > 1 && gametype != 1) {
+    local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
+    showlevelresults(1);
+  }
+  if (ShowCinematics && level == 0 && volume == 3 && gameplayers < 2 && !Out) play_episode_four_introduction();
+
+  curlevel = level;
+  curvolume = volume;
+  curskill = skill;
+  returnlevel = secretlevel = 0;
+  skyyscale = 0;
+  enteredlevel = -1;
+  lastsaveslot = -1;
+
+  // Record 0, not the local one, so that every machine does the same.
+  playerrec& first = players[0];
+  first.mapzoom = 768;
+  first.mode = 0;
+  if (menugametype != 1) {
+    first.weapon = 1;
+    first.hasweapon[0] = first.hasweapon[1] = first.hasweapon[10] = 1;
+    first.ammo[1] = 48;
+    first.prevweapon = -1;
+  }
+
+  if (gameplayers > 1 && netplayercount < 2) {
+    // After the others have left a network game, this machine plays as player 0 of its own list.
+    myconnectindex = 0;
+    set_player_list(static_cast<int16_t>(gameplayers), 0);
+  } else if (gameplayers <= 1) {
+    myconnectindex = 0;
+    set_player_list(1, 0);
+  }
+}
+
+void beginlevel(uint8_t mode) {
+  kbd_state[key::pause] = 0;
+  copy_next_game_values(mode);
+  FX_StopAll();
+  releaseallsounds();
+  FX_SetFPReverbLevel(0);
+
+  if (!playing_user_map()) {
+    const int32_t slot = level_slot(curvolume, curlevel);
+    if (slot < 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "E%dL%d", curvolume + 1, curlevel + 1);
+      refuse_internal_map(name);
+    }
+    if (levelmapfiles[slot][0] == '\0') refuse_internal_map(levelmapfiles[slot].data());
+  }
+
+  const int32_t size = ScreenSize;
+  ScreenSize = 0;
+  local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
+  showloadingscreen();
+  setviewwindow();
+  ScreenSize = size;
+
+  load_level_map();
+  tileusedbits.fill(0);
+  setuplevelobjects(mode);
+  alignlinkedelevators();
+  placeplayersprites(mode);
+  check_versions(mode);
+
+  if (demomode != 2) MUSIC_Stop();
+  precachemaptiles();
+  loadmarkedtiles();
+  if (demomode != 2) {
+    const int32_t slot = level_slot(curvolume, curlevel);
+    currentmusic = static_cast<uint8_t>(slot);
+    startsong(levelmusicfiles[slot].data());
+  }
+
+  playerrec& me = local_player();
+  if (mode & (player_mode::in_game | player_mode::level_ended))
+    me.mode = player_mode::in_game;
+  else if (mode & player_mode::restart)
+    me.mode = demomode == 2 ? player_mode::demo : player_mode::in_game;
+  if (demomode == 1 && !(mode & player_mode::restart)) opendemorecording();
+
+  show_level_messages();
+  strip_players_on_bare_floors();
+  resetpredictionstate();
+  me.viewpalette = viewpalette_id::base;
+  fadepalette(0, 0, 0, 0);
+  setplayerpalette(&me);
+  clearscreentiles();
+
+  tickparity = 0;
+  tickrandom = 0;
+  enteredlevel = static_cast<int16_t>(curlevel + 1);
+
+  resetinputqueues();
+  palettechanged = 1;
+  net_level_reset_stub();
+  waitforeverybody();
+  fadepalette(0, 0, 0, 0);
+  layoutfragbar();
+  setviewwindow();
+  fillviewwindow(0);
+  drawviewborder();
+
+  playerlive.fill(1);
+  me.thirdperson = 0;
+  clearlevelcounters();
+  resetclocks();
+  send_map_checksum();
+}
+
+void showloadingscreen() {
+  playerrec& me = local_player();
+  if (demomode == 2) {
+    fillviewwindow(0);
+    me.viewpalette = viewpalette_id::base;
+    fadepalette(0, 0, 0, 0);
+    draw_loading_picture();
+    drawbigfonttext(160, 105, 0, 0, "LOADING...");
+    presentframe();
+    return;
+  }
+  me.viewpalette = viewpalette_id::base;
+  fade_out_to_black(56);
+  const int32_t size = ScreenSize;
+  ScreenSize = 0;
+  setviewwindow();
+  fillviewwindow(0);
+  draw_loading_picture();
+  if (usermapname[0] != '\0' && curlevel == user_map_level && curvolume == 0) {
+    drawbigfonttext(160, 90, 0, 0, "ENTERING USER MAP");
+    drawfonttext(160, 100, usermapname, 14, 2);
+  } else {
+    drawbigfonttext(160, 90, 0, 0, "ENTERING");
+    const int32_t slot = level_slot(curvolume, curlevel);
+    if (slot >= 0) drawbigfonttext(160, 114, 0, 0, leveltitles[slot].data());
+  }
+  presentframe();
+  fade_in_from_black();
+  kbd_pump_and_clear();
+  ScreenSize = size;
+}
+
+void setviewwindow() {
+  if (ScreenSize < 0) ScreenSize = 0;
+  if (ScreenSize > 63) ScreenSize = 64;
+  if (ScreenSize == 0) clearscreentiles();
+  const int32_t s = ScreenSize > 8 ? ScreenSize - 8 : 0;
+  const int32_t x1 = muldiv(s, screenwidth, 160);
+  const int32_t x2 = screenwidth - x1;
+
+  int32_t y1 = 0;
+  if ((ScreenSize == 8 || ScreenSize == 4) && (HUDBackground || fragbarright == screenwidth))
+    y1 = fragbarheight;
+  else if (ScreenSize > 8)
+    y1 = muldiv(s, screenheight, 200) + fragbarheight;
+
+  int32_t y2 = screenheight;
+  if (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth))
+    y2 = statusbartop;
+  else if (ScreenSize > 8)
+    y2 = statusbartop - muldiv(s, screenheight, 200);
+
+  setviewport(x1, y1, x2 - 1, y2 - 1);
+  redrawborder = redrawstatusbar = 1;
+}
+
+void setupsky(int16_t tile) {
+  skytileoffsets.fill(0);
+  if (skyyscale != 65536) skyyscale = 32768;
+  switch (tile) {
+    case 78:
+      skyyscale = 65536;
+      break;
+    case 80:
+      skytileoffsets[6] = 1, skytileoffsets[1] = 2, skytileoffsets[4] = 2, skytileoffsets[2] = 3;
+      break;
+    case 84:
+      skytileoffsets[5] = 1, skytileoffsets[6] = 2, skytileoffsets[7] = 3, skytileoffsets[2] = 4;
+      break;
+    case 89: {
+      skyyscale = 0x4400;
+      constexpr int16_t pieces[8] = {1, 2, 1, 3, 4, 0, 2, 3};
+      for (int i = 0; i < 8; ++i) skytileoffsets[i] = pieces[i];
+      break;
+    }
+    default:
+      break;
+  }
+  skytilebits = 3;
+}
+
+void reset_ready_counts() { playerready.fill(0); }
+
+void waitforeverybody() {
+  if (netplayercount < 2) return;
+  CONSOLE_Log("waitforeverybody()\n");
+  const uint8_t ready = packet_ready;
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+    if (p != myconnectindex) net_send(p, &ready, 1);
+  ++playerready[myconnectindex];
+  for (;;) {
+    events_pump_idle();
+    processnetpackets();
+    bool all = true;
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+      all = all && static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]);
+    if (all) return;
+  }
+}
+
+void resetclocks() {
+  timerclock = 0;
+  lasttickclock = 0;
+  gameclock = 0;
+  levelrunning = 1;
+}
+
+void clearlevelcounters() {
+  for (playerrec& pl : players) pl.fragcount = pl.suicides = 0;
+  for (auto& row : fragmatrix) row.fill(0);
+}
+
+void movetostartspot(int16_t player) {
+  int32_t spot = player;
+  if (gameplayers > 1 && gametype != 1) spot = startspotcount > 0 ? enginerand() % startspotcount : 0;
+  if (spot < 0 || spot >= startspotcount) return;
+  const startspotrec& s = startspots[spot];
+  playerrec& pl = players[player];
+  pl.eyex = pl.preveyex = pl.stridex = s.x;
+  pl.eyey = pl.preveyey = pl.stridey = s.y;
+  pl.eyez = pl.preveyez = s.z;
+  pl.angle = s.angle;
+  pl.sector = s.sector;
+}

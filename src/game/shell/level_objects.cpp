@@ -1,0 +1,236 @@
+// The scan of a freshly loaded map: sectors, then static sprites, two spawn passes, switches and walls.
+#include "game/shell/level_objects.h"
+
+#include <algorithm>
+
+#include "engine/files/tiles.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/spawn.h"
+#include "game/config/config.h"
+#include "game/players/player_record.h"
+#include "game/shell/exit.h"
+#include "game/shell/level.h"
+
+std::array<int16_t, 128> cloudsectors;
+int16_t cloudsectorcount;
+std::array<cyclingrec, max_cycling_sectors> cycling_sectors;
+int16_t cycling_count;
+std::array<int16_t, max_mirrors> mirrorwall, mirrorsector;
+int16_t mirrorcount;
+std::array<activewallrec, max_active_walls> activewalls;
+int16_t activewallcount;
+
+namespace {
+
+constexpr int16_t cycler_tile = 7;
+constexpr int16_t sector_aux_tile = 10;
+constexpr int16_t effector_tile = 1;
+constexpr int16_t effector_after_all = 14;  // set up once everything else stands
+constexpr int16_t effector_light_switch = 12;
+constexpr int16_t mirror_tile = 560;
+constexpr int16_t cloud_sky = 79;
+constexpr int16_t animated_sky = 89;
+constexpr int16_t secret_lotag = 32767;
+constexpr int16_t door_lotags[] = {20, 22};
+constexpr int16_t switch_tiles[] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
+
+bool in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }
+
+void mark_if_missing(int32_t tile) {
+  if (!in_memory(tile)) marktileforcache(tile);
+}
+
+void mark_range_if_missing(int32_t first, int32_t last) {
+  for (int32_t t = first; t <= last; ++t) mark_if_missing(t);
+}
+
+void scan_sector(int16_t index) {
+  sectorrec& sector = sectors[index];
+  sector.aux = 256;
+  if (sector.lotag == door_lotags[0] || sector.lotag == door_lotags[1]) {
+    if (sector.floorheight > sector.ceilheight) sector.lotag = static_cast<int16_t>(sector.lotag | 0x8000);
+    return;
+  }
+  if (sector.ceilflags & plane_flag::sky) {
+    if (sector.ceiltile == animated_sky && !in_memory(animated_sky)) mark_range_if_missing(89, 93);
+    setupsky(sector.ceiltile);
+    if (sector.ceiltile == cloud_sky && cloudsectorcount < max_cloud_sectors) cloudsectors[cloudsectorcount++] = index;
+    if (players[0].skysector == -1) players[0].skysector = index;
+  }
+  if (sector.lotag == secret_lotag) ++players[0].secretstotal;
+}
+
+void scan_static_sprites() {
+  for (int16_t i = statusspritehead[status::static_sprites]; i >= 0;) {
+    const int16_t next = statusspritenext[i];
+    spriterec& sprite = sprites[i];
+    if (sprite.tile == cycler_tile) {
+      if (cycling_count >= max_cycling_sectors) exitprogram_failure("\nToo many cycling sectors.");
+      cycling_sectors[cycling_count++] = {sprite.sector,  sprite.lotag,
+                                          sprite.shading, sectors[sprite.sector].floorshading,
+                                          sprite.hitag,   static_cast<int16_t>(sprite.angle == 1536 ? 1 : 0)};
+      freesprite(i);
+    } else if (sprite.tile == sector_aux_tile) {
+      sectors[sprite.sector].aux = sprite.lotag;
+      freesprite(i);
+    }
+    i = next;
+  }
+}
+
+bool is_late_effector(int16_t i) { return sprites[i].tile == effector_tile && sprites[i].lotag == effector_after_all; }
+
+void spawn_map_sprites() {
+  for (int16_t i = 0; i < max_sprites; ++i)
+    if (sprites[i].status < free_list && !is_late_effector(i)) spawn(-1, i);
+  for (int16_t i = 0; i < max_sprites; ++i)
+    if (sprites[i].status < free_list && is_late_effector(i)) spawn(-1, i);
+}
+
+void list_switches() {
+  std::array<int16_t, max_switch_lotags> lotags{};
+  int count = 0;
+  for (int16_t i = statusspritehead[status::static_sprites]; i >= 0; i = statusspritenext[i]) {
+    const spriterec& sw = sprites[i];
+    if (std::find(std::begin(switch_tiles), std::end(switch_tiles), sw.tile) == std::end(switch_tiles)) continue;
+    if (std::find(lotags.begin(), lotags.begin() + count, sw.lotag) != lotags.begin() + count) continue;
+    if (count >= max_switch_lotags) exitprogram_failure("\nToo many switches (64 max).");
+    lotags[count++] = sw.lotag;
+    for (int16_t e = statusspritehead[status::effectors]; e >= 0; e = statusspritenext[e])
+      if (sprites[e].lotag == effector_light_switch && sprites[e].hitag == sw.lotag) actors[e].work[0] = 1;
+  }
+}
+
+void append_active_wall(int16_t wall, int32_t state) {
+  if (activewallcount >= max_active_walls) exitprogram_failure("\nToo many 'anim' walls (max 512.)");
+  activewalls[activewallcount++] = {wall, 0, state};
+}
+
+// A mirror takes the sector behind it. False when the wall goes on as an ordinary wall.
+bool take_mirror(int16_t index) {
+  wallrec& wall = walls[index];
+  if (wall.masktile != mirror_tile || !(wall.flags & wall_flag::one_way)) return false;
+  if (mirrorcount >= max_mirrors) exitprogram_failure("\nToo many mirrors (64 max.)");
+  const int16_t behind = wall.othersector;
+  if (behind < 0 || behind >= mapsectorcount || sectors[behind].ceiltile == mirror_tile) return false;
+  sectors[behind].ceiltile = sectors[behind].floortile = mirror_tile;
+  mirrorwall[mirrorcount] = index;
+  mirrorsector[mirrorcount] = behind;
+  ++mirrorcount;
+  return true;
+}
+
+// The over-tile rules. False when the wall is done.
+bool scan_masked_tile(int16_t index) {
+  wallrec& wall = walls[index];
+  switch (wall.masktile) {
+    case 407:
+    case 412:
+      walls[0].flags = static_cast<int16_t>(walls[0].flags | 0x41);
+      append_active_wall(index, 0);
+      return true;
+    case 663:
+      if (!in_memory(663)) mark_range_if_missing(663, 665);
+      [[fallthrough]];
+    case 664:
+    case 665:
+      wall.flags = wall.shading > 31 ? 0 : static_cast<int16_t>(wall.flags | 0x155);
+      if (wall.lotag != 0 && wall.otherwall >= 0 && wall.otherwall < mapwallcount)
+        walls[wall.otherwall].lotag = wall.lotag;
+      append_active_wall(index, 0);
+      return false;
+    case 230:
+      append_active_wall(index, 0);
+      return false;
+    default:
+      return true;
+  }
+}
+
+void scan_wall_tile(int16_t index) {
+  wallrec& wall = walls[index];
+  wall.aux = -1;
+  const int16_t tile = wall.tile;
+  switch (tile) {
+    case 120:
+    case 122:
+      mark_if_missing(tile);
+      return;
+    case 336:
+      mark_range_if_missing(336, 338);
+      return;
+    case 293:
+    case 297:
+    case 301:
+    case 305:
+      append_active_wall(index, 0);
+      return;
+    case 268:
+    case 269:
+    case 270:
+      if (!in_memory(268)) mark_range_if_missing(268, 270);
+      append_active_wall(index, -1);
+      return;
+    case 263:
+    case 264:
+    case 265:
+    case 266:
+    case 267:
+    case 271:
+    case 272:
+    case 273:
+    case 274:
+    case 275:
+    case 4120:
+    case 4123:
+    case 4125:
+    case 4127:
+    case 4128:
+    case 4129:
+      append_active_wall(index, tile);
+      return;
+    case 1280:
+    case 1289:
+    case 1298:
+      wall.aux = tile;
+      if (Out) wall.tile = tile == 1280 ? 1293 : 268;
+      append_active_wall(index, wall.tile);
+      return;
+    default:
+      return;
+  }
+}
+
+void scan_walls() {
+  mirrorcount = 0;
+  for (int16_t i = 0; i < mapwallcount; ++i) {
+    if (take_mirror(i)) continue;
+    if (activewallcount >= max_active_walls) exitprogram_failure("\nToo many 'anim' walls (max 512.)");
+    if (scan_masked_tile(i)) scan_wall_tile(i);
+  }
+}
+
+void line_mirror_sectors() {
+  for (int m = 0; m < mirrorcount; ++m) {
+    const sectorrec& sector = sectors[mirrorsector[m]];
+    for (int w = sector.firstwall; w < sector.firstwall + sector.wallcount && w < max_walls; ++w)
+      walls[w].tile = walls[w].masktile = mirror_tile;
+  }
+}
+
+}  // namespace
+
+void setuplevelobjects(uint8_t mode) {
+  seensectorbits.fill(0);
+  seenwallbits.fill(0);
+  seenspritebits.fill(0);
+  initplayerstate(0, mode);
+  cloudsectorcount = 0;
+  for (int16_t i = 0; i < mapsectorcount; ++i) scan_sector(i);
+  scan_static_sprites();
+  spawn_map_sprites();
+  list_switches();
+  scan_walls();
+  line_mirror_sectors();
+}

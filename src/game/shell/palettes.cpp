@@ -1,0 +1,61 @@
+// "lookup.dat": a count of remap records (palette number and 256-byte colour remap each), then the water,
+// night-vision, title, logo and ending palettes of 768 bytes.
+#include "game/shell/palettes.h"
+
+#include <array>
+
+#include "engine/files/group_files.h"
+#include "engine/files/tiles.h"
+#include "game/shell/exit.h"
+#include "game/shell/game_state.h"
+
+namespace {
+
+constexpr int palette_bytes = 768;
+
+// Colour 255 is the see-through colour; under water and with night vision it must show black.
+void blacken_last_colour(std::array<uint8_t, palette_bytes>& palette) {
+  palette[765] = palette[766] = palette[767] = 0;
+}
+
+}  // namespace
+
+void genspriteremaps() {
+  const int32_t handle = opendatafile("lookup.dat", 0);
+  if (handle == -1) exitprogram_failure("\nERROR: File 'LOOKUP.DAT' not found.");
+
+  uint8_t records = 0;
+  grpread(handle, &records, 1);
+  for (int i = 0; i < records; ++i) {
+    uint8_t palette = 0;
+    std::array<uint8_t, 256> remap{};
+    // A file cut short ends the records where it ends.
+    if (grpread(handle, &palette, 1) != 1 || grpread(handle, remap.data(), 256) != 256) break;
+    createshadetable(palette, remap.data(), 0, 0, 0, 1);
+  }
+  for (auto* screen : {&waterpalette, &nightvisionpalette, &titlepalette, &logopalette, &endingpalette})
+    grpread(handle, screen->data(), palette_bytes);
+
+  blacken_last_colour(basepalette);
+  blacken_last_colour(nightvisionpalette);
+  blacken_last_colour(waterpalette);
+  grpclose(handle);
+}
+
+const uint8_t* view_palette_colours(viewpalette_id palette) {
+  switch (palette) {
+    case viewpalette_id::water:
+      return waterpalette.data();
+    case viewpalette_id::nightvision:
+      return nightvisionpalette.data();
+    case viewpalette_id::title:
+      return titlepalette.data();
+    case viewpalette_id::logo:
+      return logopalette.data();
+    case viewpalette_id::ending:
+      return endingpalette.data();
+    case viewpalette_id::base:
+      break;
+  }
+  return basepalette.data();
+}

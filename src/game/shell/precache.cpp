@@ -1,0 +1,191 @@
+// Precaching: the tiles a level can show are marked in the tile-used bits and loaded in one loop that keeps
+// the network alive; sounds that are small enough are read straight into the cache.
+#include <array>
+
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "engine/files/tiles.h"
+#include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/content/kinds.h"
+#include "game/net/net_game.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/sound/sound_layer.h"
+
+namespace {
+
+constexpr int32_t sound_preload_limit = 12288;  // shorter sounds are read ahead
+constexpr int16_t first_level_sounds[] = {17, 99, 189, 232, 233};
+constexpr int32_t no_sound_device = 13;
+
+struct tilerange {
+  int16_t first, end;  // end excluded
+};
+
+// Marked whenever they are missing, in this order.
+constexpr tilerange fixed_ranges_before[] = {{2822, 2916}, {550, 553},   {2940, 3022}, {2270, 2284},
+                                             {2310, 2324}, {2324, 2328}, {2524, 2527}, {1890, 1911}};
+constexpr tilerange fixed_ranges_after[] = {{2528, 2536}};
+constexpr tilerange fixed_ranges_last[] = {{2245, 2270}, {2400, 2419}, {2329, 2333}};
+
+// What a sprite of a tile can show: the frames from its tile on, and further marks.
+struct spriteframes {
+  std::array<int16_t, 6> tiles;  // 0 ends
+  int16_t frames;
+  std::array<int16_t, 2> marks;  // 0 ends
+  std::array<tilerange, 2> ranges;
+};
+constexpr spriteframes sprite_frames[] = {
+    {{100}, 14, {}, {}},
+    {{569}, 1, {615}, {{{921, 925}}}},
+    {{571}, 1, {573}, {{{921, 925}}}},
+    {{621, 1227}, 5, {}, {}},
+    {{904}, 5, {}, {{{1026, 1030}}}},
+    {{921}, 4, {}, {}},
+    {{981}, 1, {950}, {{{921, 925}}}},
+    {{1062}, 2, {}, {}},
+    {{1079, 1238, 1247}, 3, {}, {}},
+    {{1280}, 44, {}, {}},
+    {{1550, 2630, 2710, 2760}, 30, {}, {}},
+    {{1680, 1681, 1715, 1725, 1741, 1744}, 0, {}, {{{1680, 1752}, {1768, 1779}}}},
+    {{1820, 1821, 1920, 1921}, 38, {}, {}},
+    {{1880}, 10, {}, {}},
+    {{1960}, 13, {}, {}},
+    {{2000, 2045}, 61, {}, {}},
+    {{2120, 2150, 2160, 2165}, 80, {}, {{{2201, 2212}}}},
+    {{4610, 4611}, 90, {}, {}},
+};
+constexpr int16_t player_tile = 1405;
+
+bool in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }
+
+void mark_if_missing(int32_t tile) {
+  if (!in_memory(tile)) marktileforcache(tile);
+}
+
+void mark_range(int32_t first, int32_t end) {
+  for (int32_t t = first; t < end; ++t) mark_if_missing(t);
+}
+
+template <size_t n>
+void mark_ranges(const tilerange (&ranges)[n]) {
+  for (const tilerange& r : ranges) mark_range(r.first, r.end);
+}
+
+const spriteframes* frames_of(int16_t tile) {
+  for (const spriteframes& entry : sprite_frames)
+    for (int16_t t : entry.tiles)
+      if (t == tile && t != 0) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void marktileforcache(int32_t tile) {
+  if (!valid_tile(tile)) return;
+  tileusedbits[tile >> 3] |= static_cast<uint8_t>(1 << (tile & 7));
+}
+
+void precachefixedtiles() {
+  if (ScreenSize >= 8) {
+    mark_if_missing(2462);
+    if (gameplayers > 1) {
+      mark_if_missing(2465);
+      mark_range(3072, 3135);
+    }
+  }
+  marktileforcache(502);
+  mark_ranges(fixed_ranges_before);
+  marktileforcache(952);
+  mark_ranges(fixed_ranges_after);
+  marktileforcache(550);
+  mark_ranges(fixed_ranges_last);
+}
+
+void precachespritetiles(int16_t index) {
+  const spriterec& sprite = sprites[index];
+  if (monstersoff && isenemysprite(&sprite)) return;
+  int32_t frames = 1;
+  if (sprite.tile == player_tile) {
+    frames = gameplayers > 1 ? 5 : 0;
+    if (gameplayers > 1) mark_range(1420, 1526);
+  } else if (const spriteframes* entry = frames_of(sprite.tile)) {
+    frames = entry->frames;
+    for (int16_t mark : entry->marks)
+      if (mark != 0) marktileforcache(mark);
+    for (const tilerange& r : entry->ranges)
+      if (r.end != 0) mark_range(r.first, r.end);
+  }
+  mark_range(sprite.tile, sprite.tile + frames);
+}
+
+void precachemaptiles() {
+  precacheallsounds();
+  precachefixedtiles();
+  for (int16_t i = 0; i < mapwallcount; ++i) {
+    const wallrec& wall = walls[i];
+    if (in_memory(wall.tile)) continue;
+    marktileforcache(wall.tile);
+    if (wall.masktile >= 0) mark_if_missing(wall.masktile);
+  }
+  for (int16_t s = 0; s < mapsectorcount; ++s) {
+    const sectorrec& sector = sectors[s];
+    mark_if_missing(sector.floortile);
+    if (!in_memory(sector.ceiltile)) {
+      marktileforcache(sector.ceiltile);
+      if (sector.ceiltile == 89) {
+        marktileforcache(90);
+        marktileforcache(91);
+      }
+    }
+    for (int16_t i = sectorspritehead[s]; i >= 0; i = sectorspritenext[i]) {
+      const spriterec& sprite = sprites[i];
+      if (sprite.scalex != 0 && sprite.scaley != 0 && !(sprite.cstat & sprite_flag::invisible) &&
+          !in_memory(sprite.tile))
+        precachespritetiles(i);
+    }
+  }
+}
+
+void loadmarkedtiles() {
+  int32_t loaded = 0;
+  for (int32_t t = 0; t < max_tiles; ++t) {
+    if (!(tileusedbits[t >> 3] & (1 << (t & 7))) || in_memory(t)) continue;
+    fetchtile(static_cast<int16_t>(t));
+    if (++loaded % 8 == 0) processnetpackets();
+  }
+  tileusedbits.fill(0);
+}
+
+void precacheallsounds() {
+  if (FXDevice == no_sound_device) return;
+  int32_t handled = 0;
+  for (int16_t s = 0; s < max_sounds; ++s) {
+    if (soundslot[s].cached) continue;
+    if (++handled % 8 == 0) processnetpackets();
+    precachesound(s);
+  }
+}
+
+int32_t precachesound(int16_t sound) {
+  if (sound < 0 || sound >= max_sounds || SoundToggle == 0 || FXDevice == no_sound_device) return 0;
+  // An undefined sound has no name, and an empty name finds nothing.
+  if (sound_files[sound][0] == '\0') return 0;
+  const int32_t handle = opendatafile(sound_files[sound].data(), 0);
+  if (handle == -1) return 0;
+  const int32_t length = grplength(handle);
+  sound_bytes[sound] = length;
+
+  bool wanted = length < sound_preload_limit;
+  if (curvolume == 0 && curlevel == 0)
+    for (int16_t s : first_level_sounds) wanted = wanted || s == sound;
+  soundslotrec& slot = soundslot[sound];
+  if (wanted && length > 0) {
+    lock_write(slot.hold, 2);
+    allocache(&slot.cached, length, &slot.hold);
+    if (slot.cached) grpread(handle, slot.cached, length);
+  }
+  grpclose(handle);
+  return 1;
+}

@@ -1,0 +1,221 @@
+// The tick pump runs every tick whose inputs are all there; the game tick advances the world by one tick.
+#include "game/shell/ticks.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/files/cache.h"
+#include "engine/files/tiles.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/net/net_game.h"
+#include "game/players/player_tick.h"
+#include "game/saves/savegame.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/demos.h"
+#include "game/shell/exit.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "game/view/player_view.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t thumbnail_tile = 9215;
+constexpr int32_t thumbnail_bytes = 160 * 100;
+constexpr int16_t quote_net_save = 122;
+constexpr int max_save_slot = 9;
+constexpr int16_t sound_last_opponent_left = 177;
+
+bool has_action(int16_t player, uint32_t bits) { return (tickinputs[player].actions & bits) != 0; }
+
+void show_net_save_quote(int16_t requester, const char* others_text, const char* own_text) {
+  if (requester == myconnectindex)
+    std::snprintf(quotetable[quote_net_save].data(), quote_length, "%s", own_text);
+  else
+    std::snprintf(quotetable[quote_net_save].data(), quote_length, "%s%s", playernames[requester].data(), others_text);
+  showquote(quote_net_save, &players[myconnectindex], 1);
+}
+
+// A network save or load asked for in the last tick's input. Returns 1 when a game was loaded.
+int32_t carry_out_net_save_requests() {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+    if (!has_action(p, action::net_save_request)) continue;
+    const uint32_t actions = tickinputs[p].actions;
+    const bool save = (actions >> 18) & 1;
+    const uint8_t slot = (actions >> 19) & 15;
+    // A peer's slot reaches 15; there are ten. A demo never writes the user's saved games.
+    if (slot > max_save_slot || (save && demomode == 2)) continue;
+    netsaverequest = {2, static_cast<uint8_t>(save), slot, static_cast<uint8_t>(p)};
+    if (save) {
+      capture_thumbnail();
+      const int32_t written = writesavegame(slot);
+      netsaverequest[0] = 0;
+      if (written == 0) show_net_save_quote(p, " SAVED A MULTIPLAYER GAME", "MULTIPLAYER GAME SAVED");
+      return 0;
+    }
+    const int32_t loaded = loadsavegame(slot);
+    netsaverequest[0] = 0;
+    if (loaded != 0) continue;
+    show_net_save_quote(p, " LOADED A MULTIPLAYER GAME", "MULTIPLAYER GAME LOADED");
+    return 1;
+  }
+  return 0;
+}
+
+void count_down_timers() {
+  if (quake_timer > 0) --quake_timer;
+  if (rtscooldown > 0) --rtscooldown;
+  for (int32_t& timer : messagetimers)
+    if (timer != 0 && --timer == 0) redrawborder = 1;
+  const int32_t gap = messagetargety - messagey;
+  if (gap != 0 && gap >= -16 && gap <= 16 && ScreenSize <= 8)
+    messagey += gap > 0 ? 1 : -1;
+  else
+    messagey = messagetargety;
+}
+
+void take_tick_inputs() {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) tickinputs[p] = inputring[gametickcount & 255][p];
+}
+
+void remove_leaving_player(int16_t p) {
+  finishdemorecording();
+  if (p == myconnectindex) exitprogram(" ");
+  if (viewedplayer == p) viewedplayer = playerlistnext[p] != -1 ? playerlistnext[p] : playerlisthead;
+
+  int16_t before = -1;
+  for (int16_t q = playerlisthead; q != -1 && q != p; q = playerlistnext[q]) before = q;
+  if (before == -1)
+    playerlisthead = playerlistnext[p];
+  else
+    playerlistnext[before] = playerlistnext[p];
+  --netplayercount;
+  --gameplayers;
+
+  layoutfragbar();
+  if (netplayercount < 2) soundatlistener(sound_last_opponent_left);
+  redrawborder = redrawstatusbar = 1;
+  setviewwindow();
+
+  char text[64];
+  std::snprintf(text, sizeof text, "%s is history!", playernames[p].data());
+  killplayernow(&players[p]);
+  freesprite(players[p].sprite);
+  addmessageline(text);
+  if (before == -1 && networkmode == 0)
+    exitprogram(
+        " \nThe 'MASTER/First player' just quit the game.  All\nplayers are returned from the game. This only "
+        "happens in 5-8\nplayer mode as a different network scheme is used.");
+}
+
+void remove_leaving_players() {
+  for (int16_t p = playerlisthead; p != -1;) {
+    const int16_t next = playerlistnext[p];
+    if (has_action(p, action::leave)) remove_leaving_player(p);
+    p = next;
+  }
+}
+
+// Every eighth tick, a byte of the world that all machines must agree on.
+void write_sync_byte() {
+  if (netplayercount < 2 || (gametickcount & 7) != 7) return;
+  uint32_t b = static_cast<uint32_t>(randstate) & 255;
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+    const playerrec& pl = players[p];
+    const uint32_t sum = static_cast<uint32_t>(pl.eyex) + static_cast<uint32_t>(pl.eyey) +
+                         static_cast<uint32_t>(pl.eyez) + static_cast<uint32_t>(pl.angle) +
+                         static_cast<uint32_t>(pl.horizon);
+    b = (b + (sum & 255)) & 255;
+  }
+  syncbytes[myconnectindex][syncwritecount[myconnectindex] & 255] = static_cast<uint8_t>(b);
+  ++syncwritecount[myconnectindex];
+}
+
+void run_players() {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+    playeractionkeys(p);
+    if (pausemode == 0) {
+      playertick(p);
+      playersectoruse(p);
+    }
+  }
+}
+
+void run_movers() {
+  tick_dormant();
+  tick_projectiles();
+  tick_teleporters();
+  tick_player_sprites();
+  tick_fallers();
+  tick_effects();
+  tick_actors();
+  tick_effectors();
+  tick_fixtures();
+  tickheightanims();
+  tick_ambient();
+}
+
+}  // namespace
+
+uint8_t rtscooldown;
+
+void capture_thumbnail() {
+  // The view does not draw into the thumbnail under the full map, a help page or a camera: start it clear.
+  if (!tilepixels[thumbnail_tile]) {
+    tilewidth[thumbnail_tile] = 100;
+    tileheight[thumbnail_tile] = 160;
+    allocache(&tilepixels[thumbnail_tile], thumbnail_bytes, &tilelock[thumbnail_tile]);
+  }
+  if (tilepixels[thumbnail_tile]) std::memset(tilepixels[thumbnail_tile], 0, thumbnail_bytes);
+  capturethumbnail = 1;
+  drawplayerview(myconnectindex, 65536);
+  if (tilepixels[thumbnail_tile]) writerawfile("brax3d.tmp", tilepixels[thumbnail_tile], thumbnail_bytes);
+  capturethumbnail = 0;
+}
+
+int32_t rungametick() {
+  if (carry_out_net_save_requests()) return 1;
+  viewcamera = -1;
+  gameclock += tick_units();
+  count_down_timers();
+  ++tickparity;
+  take_tick_inputs();
+  ++gametickcount;
+  interp_snapshot();
+  remove_leaving_players();
+  write_sync_byte();
+  if (demomode == 1) recorddemotick();
+  if (pausemode == 0) {
+    tickrandom = static_cast<int16_t>(enginerand());
+    tick_player_doubles();
+  }
+  run_players();
+  if (pausemode == 0) run_movers();
+  checkprediction();
+  if ((tickparity & 1) == 0) {
+    tickactivewalls();
+    tick_cycling_sectors();
+    updatesoundpans();
+  }
+  return 0;
+}
+
+int32_t runpendingticks() {
+  if (netplayercount > 1)
+    while (predicttick < inputcount[myconnectindex]) predictmovement();
+  processnetpackets();
+  if (netplayercount < 2) tickslack = 0;
+  while (inputcount[myconnectindex] - gametickcount > tickslack) {
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+      if (inputcount[p] == gametickcount) return 0;
+    if (rungametick()) return 1;
+  }
+  return 0;
+}
