@@ -311,7 +311,7 @@ void parsecommandline(int argc, char** argv) {
       [[fallthrough]];
     case commandlineoutcome::help:
       printcommandlinehelp(argc > 0 ? argv[0] : "brax3d");
-      FatalExit(0, "");
+      FatalExit(0, "%s", "");
     case commandlineoutcome::obsolete:
       mark_exit_as_failure();
       FatalExit(0,
@@ -329,16 +329,9 @@ void parsecommandline(int argc, char** argv) {
         "usually extremely difficult and can make boring\ngames ruining Brax's playability. Brax3D was not "
         "designed to play with\nAutoAim OFF like in modern FPS.\n\nDo you authorize the HOST to turn your "
         "AutoAim OFF (Y/N)? ");
-    int key;
-    do {
-      key = os_read_console_key();
-      if (key < 0) {
-        mark_exit_as_failure();
-        FatalExit(0, "\nNo answer on the console.\n");
-      }
-      key |= 0x20;
-    } while (key != 'y' && key != 'n');
-    std::printf("%c \n", key);
+    // The end of input refuses.
+    const int key = os_read_accepted_key("yn") | 0x20;
+    std::printf(" \n");
     autoaimoffanswer = key == 'y' ? 1 : 2;
   }
 

@@ -37,17 +37,15 @@ constexpr markerrec markers_by_priority[] = {{"BRAXQX9.MAP", 4}, {"BRAXSW.BIN", 
 constexpr const char* edition_labels[] = {"vX.X UNKNOWN", "v1.3D SHAREWARE", "v1.3D FULL", "v1.5 PLASMA",
                                           "v1.5 QX PACK"};
 
-// Reads console keys until `accept` takes one. The end of input ends the program, as a refusal.
-template <typename Accept>
-int read_prompt_key(Accept accept) {
-  for (;;) {
-    const int key = os_read_console_key();
-    if (key < 0) {
-      mark_exit_as_failure();
-      FatalExit(0, "\nNo answer on the console.\n");
-    }
-    if (accept(key)) return key;
+// Waits for one of the accepted keys and echoes it; the end of input answers as a refusal would.
+int read_prompt_key(const std::string& accepted) {
+  const int key = os_read_accepted_key(accepted.c_str());
+  std::printf("\n");
+  if (key < 0) {
+    mark_exit_as_failure();
+    FatalExit(0, "%s", "");
   }
+  return key;
 }
 
 uint64_t file_size(const std::string& path) {
@@ -84,8 +82,9 @@ int32_t openbasegroupfile() {
   if (names.size() > 1) {
     const char last = static_cast<char>('0' + names.size());
     CONSOLE_Log("\n-> Choose a base GRP file from 1 to %c: ", last);
-    const int key = read_prompt_key([last](int k) { return k >= '1' && k <= last; });
-    std::printf("%c\n", key);
+    std::string digits;
+    for (char d = '1'; d <= last; ++d) digits += d;
+    const int key = read_prompt_key(digits);
     chosen = static_cast<size_t>(key - '1');
   }
   const std::string path = path_join(folder, names[chosen]);
@@ -115,11 +114,10 @@ void identifydataset() {
     CONSOLE_Log("%s -> CRC32=%X  Size=%d bytes\n", datasetidtable[row].label, datasetidtable[row].crc,
                 static_cast<int32_t>(datasetidtable[row].size));
   CONSOLE_Log("\nYou should try to get one of these GRP only as a base GRP\nDo you want to continue anyway? (Y/N): ");
-  const int key = read_prompt_key([](int k) { return (k | 0x20) == 'y' || (k | 0x20) == 'n'; }) | 0x20;
-  std::printf("%c\n", key);
+  const int key = read_prompt_key("yn") | 0x20;
   if (key == 'n') {
     mark_exit_as_failure();
-    FatalExit(0, "");
+    FatalExit(0, "%s", "");
   }
 }
 

@@ -84,7 +84,7 @@ void exitprogram(const char* message) {
   }
   grpunmountall();
   std::remove("brax3d.tmp");
-  FatalExit(0, "");
+  FatalExit(0, "%s", "");
 }
 
 void exitprogram_failure(const char* message) {

@@ -189,7 +189,7 @@ void next_music() {
   std::snprintf(scratchtext, sizeof scratchtext, "PLAYING %s", levelmusicfiles[currentmusic].data());
   MUSIC_Stop();
   startsong(levelmusicfiles[currentmusic].data());
-  std::snprintf(quotetable[quote::music_name].data(), quote_length, "%s", scratchtext);
+  std::snprintf(quotetable[quote::music_name].data(), quote_length, "%.63s", scratchtext);
   show(quote::music_name, local_player());
 }
 
@@ -210,10 +210,12 @@ void remote_taunt(int n) {
   if (RTS_SoundCount() < n) return;
   const uint8_t* sound = RTS_GetSound(n - 1);
   if (!sound) return;
+  const auto length = static_cast<uint32_t>(RTS_SoundLength(n - 1));
+  const auto callback = static_cast<uint32_t>(-n);
   if (sound[0] == 'C')
-    FX_StartVoc3D(sound, 0, 0, 0, 255, static_cast<uint32_t>(-n));
+    FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
   else
-    FX_StartWav3D(sound, 0, 0, 0, 255, static_cast<uint32_t>(-n));
+    FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
   rtscooldown = 7;
   if (gameplayers > 1) {
     const uint8_t packet[2] = {packet_taunt, static_cast<uint8_t>(n)};
