@@ -49,9 +49,6 @@
 #include "transport/stable.h"
 #include "transport/udp.h"
 
-// engine/files/map_file.h
-uint16_t mapchecksum{};
-
 // engine/render/view.h
 int32_t viewwidth = -1;
 int32_t viewheight{};
@@ -101,10 +98,6 @@ int32_t MUSIC_Stop() { return {}; }
 void MUSIC_Pause() {}
 void MUSIC_Resume() {}
 void MUSIC_AcceptPatchBank(const uint8_t*) {}
-
-// engine/files/map_file.h
-int32_t loadmapfile(const char*, int32_t*, int32_t*, int32_t*, int16_t*, int16_t*) { return {}; }
-bool map_records_consistent(int32_t, int32_t) { return {}; }
 
 // engine/files/packed.h
 int32_t writepacked(const void*, int32_t, int32_t, std::FILE*) { return {}; }
