@@ -58,15 +58,8 @@ FunctionSet bit_of(int32_t function) { return is_function(function) ? FunctionSe
 bool mouse_counts() { return ControllerType == 1 || ControllerType == 7; }
 bool joystick_counts() { return ControllerType == 2 || ControllerType == 7; }
 
-// The analog value of an axis after its dead zone and scale. A float product beyond the 32-bit range saturates
-// and NaN counts as 0, where a bare conversion is undefined.
 int32_t scaled_axis(int32_t axis) {
-  const float value =
-      static_cast<float>(ctl_apply_deadzone(joy_axis_raw(axis), ctl_joy_deadzone[axis])) * ctl_joy_scale[axis];
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
+  return ctl_scale_axis(ctl_apply_deadzone(joy_axis_raw(axis), ctl_joy_deadzone[axis]), ctl_joy_scale[axis]);
 }
 
 void read_mouse_buttons() {
@@ -257,6 +250,14 @@ void ctl_joy_scale_set(int32_t axis, float scale) {
 }
 
 int32_t ctl_apply_deadzone(int32_t value, int32_t zone) { return -zone < value && value < zone ? 0 : value; }
+
+int32_t ctl_scale_axis(int32_t value, float scale) {
+  const float scaled = static_cast<float>(value) * scale;
+  if (std::isnan(scaled)) return 0;
+  if (scaled >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (scaled <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(scaled);
+}
 
 int32_t ctl_joy_axis_used(int32_t axis) {
   if (axis < 0 || axis >= joy_axis_count) return 0;

@@ -70,6 +70,8 @@ void ctl_assign_joy_hat(int32_t function, int32_t hat, int32_t direction_bit);
 void ctl_joy_deadzone_set(int32_t axis, int32_t deadzone);
 void ctl_joy_scale_set(int32_t axis, float scale);  // 0 is taken as 1
 int32_t ctl_apply_deadzone(int32_t value, int32_t zone);
+// value x scale in single precision, truncated; beyond the 32-bit range it saturates, and NaN gives 0.
+int32_t ctl_scale_axis(int32_t value, float scale);
 int32_t ctl_joy_axis_used(int32_t axis);
 
 // Entries that the start-up and the configuration reader call, and that have nothing to do.
