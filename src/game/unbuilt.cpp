@@ -49,17 +49,6 @@
 #include "transport/stable.h"
 #include "transport/udp.h"
 
-// engine/render/view.h
-int32_t viewwidth = -1;
-int32_t viewheight{};
-int32_t aspectyx{};
-int32_t aspectxy{};
-int32_t projscale{};
-std::array<int16_t, max_screen_width + 4> coltopstart{};
-std::array<int16_t, max_screen_width + 4> colbottomstart{};
-int32_t surfshade{};
-const uint8_t* surfpixels{};
-
 // game/actors/spawn.h
 uint8_t tripwire_mode{};
 std::array<int16_t, 1024> debris_queue{};
@@ -109,9 +98,6 @@ int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
 // engine/render/overhead.h
 void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}
 void screenline(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-// engine/render/screen.h
-void setviewport(int32_t, int32_t, int32_t, int32_t) {}
 
 // engine/world/clipping.h
 int32_t moveclipped(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {

@@ -18,6 +18,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/screen.h"
+#include "engine/render/view.h"
 #include "os/clock.h"
 #include "platform/driver_log.h"
 #include "platform/events.h"
@@ -168,7 +169,9 @@ void init_new_res_vars() {
   graphicsmode = static_cast<uint8_t>(std::min(screenheight, 255));
   framebuffer = attach_frame_buffer(display_surface);
   for (int32_t row = 0; row < static_cast<int32_t>(rowoffsets.size()); ++row) rowoffsets[row] = row * bytesperrow;
+  resetviewtables();
   setcolumnstride(bytesperrow);
+  setviewport(0, 0, screenwidth - 1, screenheight - 1);
   applybrightness(brightnesslevel, basepalette.data());
 }
 

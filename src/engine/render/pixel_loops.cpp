@@ -1,209 +1,419 @@
-// The innermost drawing loops and their set-up state.
+// The pixel loops and memory helpers. Every run copies the module state it needs into locals first: the
+// byte stores of a loop alias everything, so state read through globals would be reloaded per pixel.
 #include "engine/render/pixel_loops.h"
 
-uint32_t loopstep1 = 0;
-uint32_t loopstep2 = 0;
-const uint8_t* loopstep3 = nullptr;
-std::array<const uint8_t*, 4> colpixels4{};
-std::array<const uint8_t*, 4> colshades4{};
-std::array<uint32_t, 4> colvstep4{};
-std::array<uint32_t, 4> colvpos4{};
+#include <bit>
+#include <cstring>
+
+#include "engine/world/trig.h"
+
+uint32_t loopstep1;
+uint32_t loopstep2;
+const uint8_t* loopstep3;
+int32_t slopestartdepth;
+std::array<const uint8_t*, 4> colpixels4;
+std::array<const uint8_t*, 4> colshades4;
+std::array<uint32_t, 4> colvstep4;
+std::array<uint32_t, 4> colvpos4;
+int32_t slopeu, slopev;
 
 namespace {
 
 constexpr uint8_t transparent = 255;
 
-const uint8_t* blend_table = nullptr;
-bool blend_reversed = false;
+int32_t columnstride = 320;
+int32_t columnshift;
+int32_t maskedshift;
+int32_t blendshift;
 
-int32_t column_stride = 0;
-uint32_t column_shift = 0;
-uint32_t masked_column_shift = 0;
+int32_t pairshift;
+const uint8_t* pairrow1;
+const uint8_t* pairrow2;
 
-struct SteppedColumn {
-  const uint8_t* row;
-  uint32_t vfracstep;
-  int32_t srcstep;
-  int32_t srcstepcarry;
-  uint32_t ufracstep;
-};
-SteppedColumn stepped_column{};
+int32_t spanubits, spanvbits;
+const uint8_t* spantexture;
+const uint8_t* spanbase;
+int32_t maskedubits, maskedvbits;
+int32_t blendubits, blendvbits;
 
-struct SpanBits {
-  uint32_t ushift;  // 32 - ubits, modulo 32
-  uint32_t vshift;
-  uint32_t vbits;
-};
-constexpr SpanBits span_bits(int32_t ubits, int32_t vbits) {
-  return {static_cast<uint32_t>(32 - ubits) & 31, static_cast<uint32_t>(32 - vbits) & 31,
-          static_cast<uint32_t>(vbits) & 31};
-}
-constexpr uint32_t span_index(const SpanBits& bits, uint32_t u, uint32_t v) {
-  return ((u >> bits.ushift) << bits.vbits) | (v >> bits.vshift);
-}
-
-SpanBits plain_span{};
-const uint8_t* plain_span_texture = nullptr;
-const uint8_t* plain_span_shades = nullptr;
-SpanBits masked_span{};
-SpanBits blend_span{};
+const uint8_t* blendtab;
+bool reversed;
 
 struct SteppedSpan {
-  uint32_t ustep;
-  uint32_t vstep;
+  uint32_t ustep, vstep;
   int32_t srcstep;
   const uint8_t* row;
   int32_t ucarry;
 };
-SteppedSpan stepped_span{};
-SteppedSpan stepped_span_masked{};
+SteppedSpan stepped, steppedmasked;
 
-inline void blend(uint8_t* pixel, uint8_t colour) {
-  *pixel = blend_reversed ? blend_table[colour * 256 + *pixel] : blend_table[*pixel * 256 + colour];
+struct SteppedColumn {
+  const uint8_t* row;
+  uint32_t vfracstep;
+  int32_t srcstep, srcstepcarry;
+  uint32_t ufracstep;
+};
+SteppedColumn steppedcolumn;
+
+struct SlopeSpan {
+  int32_t ubits, vbits, vshift, ushift;
+  uint32_t mask;
+  const uint8_t* texture;
+  int32_t dststep;
+  float zstep;
+};
+SlopeSpan slope;
+
+// Texel index of a span: u selects the column of 2^ubits, v the row of 2^vbits.
+inline uint32_t span_index(uint32_t u, uint32_t v, int32_t ubits, int32_t vbits) {
+  return ((u >> ((32 - ubits) & 31)) << (vbits & 31)) | (v >> ((32 - vbits) & 31));
+}
+
+// The translucency lookup of a shaded source colour over a destination pixel.
+inline uint8_t blend(const uint8_t* table, bool reverse, uint8_t destination, uint8_t source) {
+  return reverse ? table[source * 256 + destination] : table[destination * 256 + source];
 }
 
 }  // namespace
 
-void setblendtable(const uint8_t* table) { blend_table = table; }
-void blendnormal() { blend_reversed = false; }
-void blendreversed() { blend_reversed = true; }
+void setcolumnstride(int32_t stride) { columnstride = stride; }
+int32_t columnstride_bytes() { return columnstride; }
+void setcolumnshift(int32_t shift) { columnshift = shift & 31; }
+void setmaskedcolumnshift(int32_t shift) { maskedshift = shift & 31; }
+void setblendcolumnshift(int32_t shift) { blendshift = shift & 31; }
 
-void setcolumnstride(int32_t stride) { column_stride = stride; }
-void setcolumnshift(int32_t shift) { column_shift = static_cast<uint32_t>(shift) & 31; }
-void setmaskedcolumnshift(int32_t shift) { masked_column_shift = static_cast<uint32_t>(shift) & 31; }
+void setblendcolumnpair(int32_t shift, const uint8_t* row1, const uint8_t* row2) {
+  pairshift = shift & 31;
+  pairrow1 = row1;
+  pairrow2 = row2;
+}
+
+void setspantexture(int32_t ubits, int32_t vbits, const uint8_t* texture) {
+  spanubits = ubits;
+  spanvbits = vbits;
+  spantexture = texture;
+}
+void setspanpalette(const uint8_t* row) { spanbase = row; }
+
+void setmaskedspanshifts(int32_t ubits, int32_t vbits) {
+  maskedubits = ubits;
+  maskedvbits = vbits;
+}
+void setblendspanshifts(int32_t ubits, int32_t vbits) {
+  blendubits = ubits;
+  blendvbits = vbits;
+}
+
+void setblendtable(const uint8_t* table) { blendtab = table; }
+void blendnormal() { reversed = false; }
+void blendreversed() { reversed = true; }
+bool blend_is_reversed() { return reversed; }
+
+void setsteppedspan(uint32_t ustep, uint32_t vstep, int32_t srcstep, const uint8_t* row, int32_t ucarry) {
+  stepped = {ustep, vstep, srcstep, row, ucarry};
+}
+void setsteppedspanmasked(uint32_t ustep, uint32_t vstep, int32_t srcstep, const uint8_t* row, int32_t ucarry) {
+  steppedmasked = {ustep, vstep, srcstep, row, ucarry};
+}
+
+void setsteppedcolumnblend(const uint8_t* row, int32_t a, uint32_t ustep, int32_t b, int32_t vstep) {
+  steppedcolumn.row = row;
+  steppedcolumn.vfracstep = static_cast<uint32_t>(vstep) << 16;
+  steppedcolumn.srcstep = a + (vstep >> 16);
+  steppedcolumn.srcstepcarry = steppedcolumn.srcstep + b;
+  steppedcolumn.ufracstep = ustep;
+}
+
+void setslopespan(int32_t bits, const uint8_t* texture, int32_t dststep) {
+  slope.ubits = bits & 31;
+  slope.vbits = (bits >> 8) & 31;
+  slope.mask = ((1u << slope.ubits) - 1) << slope.vbits;
+  slope.vshift = (32 - slope.vbits) & 31;
+  slope.ushift = (32 - slope.vbits - slope.ubits) & 31;
+  slope.texture = texture;
+  slope.dststep = dststep;
+  slope.zstep = static_cast<float>(static_cast<int32_t>(loopstep1));
+}
 
 uint32_t columnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
                    uint8_t* dst) {
-  for (; count >= 0; --count, dst += column_stride, pos += step) *dst = row[column[pos >> column_shift]];
+  const int32_t shift = columnshift;
+  const int32_t stride = columnstride;
+  for (int32_t i = 0; i <= count; ++i) {
+    *dst = row[column[pos >> shift]];
+    pos += step;
+    dst += stride;
+  }
   return pos;
+}
+
+uint32_t columnrun1(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
+                    uint8_t* dst) {
+  return columnrun(step, row, count, pos, column, dst);
+}
+
+void columnrun4(int32_t count, uint8_t* dst) {
+  const int32_t shift = columnshift;
+  const int32_t stride = columnstride;
+  const uint8_t* const p0 = colpixels4[0];
+  const uint8_t* const p1 = colpixels4[1];
+  const uint8_t* const p2 = colpixels4[2];
+  const uint8_t* const p3 = colpixels4[3];
+  const uint8_t* const s0 = colshades4[0];
+  const uint8_t* const s1 = colshades4[1];
+  const uint8_t* const s2 = colshades4[2];
+  const uint8_t* const s3 = colshades4[3];
+  const uint32_t d0 = colvstep4[0], d1 = colvstep4[1], d2 = colvstep4[2], d3 = colvstep4[3];
+  uint32_t v0 = colvpos4[0], v1 = colvpos4[1], v2 = colvpos4[2], v3 = colvpos4[3];
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t word = uint32_t{s0[p0[v0 >> shift]]} | uint32_t{s1[p1[v1 >> shift]]} << 8 |
+                          uint32_t{s2[p2[v2 >> shift]]} << 16 | uint32_t{s3[p3[v3 >> shift]]} << 24;
+    std::memcpy(dst, &word, 4);
+    v0 += d0;
+    v1 += d1;
+    v2 += d2;
+    v3 += d3;
+    dst += stride;
+  }
+  colvpos4 = {v0, v1, v2, v3};
 }
 
 uint32_t maskedcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
                          uint8_t* dst) {
-  for (; count >= 0; --count, dst += column_stride, pos += step) {
-    const uint8_t texel = column[pos >> masked_column_shift];
+  const int32_t shift = maskedshift;
+  const int32_t stride = columnstride;
+  for (int32_t i = 0; i <= count; ++i) {
+    const uint8_t texel = column[pos >> shift];
     if (texel != transparent) *dst = row[texel];
+    pos += step;
+    dst += stride;
   }
   return pos;
 }
 
-void columnrun4(int32_t count, uint8_t* dst) {
-  for (; count > 0; --count, dst += column_stride) {
-    for (int i = 0; i < 4; ++i) {
-      dst[i] = colshades4[i][colpixels4[i][colvpos4[i] >> column_shift]];
-      colvpos4[i] += colvstep4[i];
-    }
-  }
-}
-
 void maskedcolumnrun4(int32_t count, uint8_t* dst) {
-  for (; count > 0; --count, dst += column_stride) {
-    for (int i = 0; i < 4; ++i) {
-      const uint8_t texel = colpixels4[i][colvpos4[i] >> masked_column_shift];
-      if (texel != transparent) dst[i] = colshades4[i][texel];
-      colvpos4[i] += colvstep4[i];
+  const int32_t shift = maskedshift;
+  const int32_t stride = columnstride;
+  for (int32_t i = 0; i < count; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      const uint8_t texel = colpixels4[k][colvpos4[k] >> shift];
+      if (texel != transparent) dst[k] = colshades4[k][texel];
+      colvpos4[k] += colvstep4[k];
     }
+    dst += stride;
   }
 }
 
-void setsteppedcolumnblend(const uint8_t* row, int32_t a, uint32_t ustep, int32_t b, int32_t vstep) {
-  stepped_column.row = row;
-  stepped_column.vfracstep = static_cast<uint32_t>(vstep) << 16;
-  stepped_column.srcstep = a + (vstep >> 16);
-  stepped_column.srcstepcarry = stepped_column.srcstep + b;
-  stepped_column.ufracstep = ustep;
+uint32_t blendcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
+                        uint8_t* dst) {
+  const int32_t shift = blendshift;
+  const int32_t stride = columnstride;
+  const uint8_t* const table = blendtab;
+  const bool reverse = reversed;
+  for (int32_t i = 0; i <= count; ++i) {
+    const uint8_t texel = column[pos >> shift];
+    if (texel != transparent) *dst = blend(table, reverse, *dst, row[texel]);
+    pos += step;
+    dst += stride;
+  }
+  return pos;
+}
+
+void blendcolumnpairrun(uint32_t pos2, uint32_t step1, const uint8_t* column1, const uint8_t* column2, uint32_t pos1,
+                        uint8_t* dst, int32_t rows) {
+  const int32_t shift = pairshift;
+  const int32_t stride = columnstride;
+  const uint8_t* const table = blendtab;
+  const bool reverse = reversed;
+  const uint32_t step2 = loopstep1;
+  for (int32_t i = 0; i < rows; ++i) {
+    const uint8_t t1 = column1[pos1 >> shift];
+    const uint8_t t2 = column2[pos2 >> shift];
+    pos1 += step1;
+    pos2 += step2;
+    if (t1 != transparent) dst[0] = blend(table, reverse, dst[0], pairrow1[t1]);
+    if (t2 != transparent) dst[1] = blend(table, reverse, dst[1], pairrow2[t2]);
+    dst += stride;
+  }
+  loopstep1 = pos1;
+  loopstep2 = pos2;
 }
 
 void steppedcolumnblend(uint32_t vfrac, int32_t count, uint32_t ufrac, const uint8_t* src, uint8_t* dst) {
-  const SteppedColumn& s = stepped_column;
-  for (; count > 1; --count, dst += column_stride) {
-    const uint32_t old_ufrac = ufrac;
-    ufrac += s.ufracstep;
-    const int32_t inc = ufrac < old_ufrac ? s.srcstepcarry : s.srcstep;
+  const SteppedColumn c = steppedcolumn;
+  const uint8_t* const table = blendtab;
+  const bool reverse = reversed;
+  const int32_t stride = columnstride;
+  for (int32_t i = 1; i < count; ++i) {
+    int32_t inc = c.srcstep;
+    const uint32_t u = ufrac + c.ufracstep;
+    if (u < ufrac) inc = c.srcstepcarry;
+    ufrac = u;
     const uint8_t texel = *src;
-    const uint32_t old_vfrac = vfrac;
-    vfrac += s.vfracstep;
-    if (vfrac < old_vfrac) src += 1;
+    const uint32_t v = vfrac + c.vfracstep;
+    if (v < vfrac) src += 1;
+    vfrac = v;
     src += inc;
-    if (texel != transparent) blend(dst, s.row[texel]);
+    if (texel != transparent) *dst = blend(table, reverse, *dst, c.row[texel]);
+    dst += stride;
   }
 }
 
-void setspantexture(int32_t ubits, int32_t vbits, const uint8_t* texture) {
-  plain_span = span_bits(ubits, vbits);
-  plain_span_texture = texture;
-}
-void setspanpalette(const uint8_t* shades) { plain_span_shades = shades; }
-
 void spanrun(int32_t count, int32_t shadeoffset, uint32_t v, uint32_t u, uint8_t* dst) {
-  const uint8_t* shades = plain_span_shades + (shadeoffset & ~255);
-  for (; count >= 0; --count, --dst, u -= loopstep1, v -= loopstep2)
-    *dst = shades[plain_span_texture[span_index(plain_span, u, v)]];
+  const uint8_t* const row = spanbase + (shadeoffset & ~255);
+  const uint8_t* const texture = spantexture;
+  const int32_t ushift = (32 - spanubits) & 31;
+  const int32_t vbits = spanvbits & 31;
+  const int32_t vshift = (32 - spanvbits) & 31;
+  const uint32_t du = loopstep1;
+  const uint32_t dv = loopstep2;
+  for (int32_t i = 0; i <= count; ++i) {
+    *dst-- = row[texture[((u >> ushift) << vbits) | (v >> vshift)]];
+    u -= du;
+    v -= dv;
+  }
 }
-
-void setmaskedspanshifts(int32_t ubits, int32_t vbits) { masked_span = span_bits(ubits, vbits); }
-void setblendspanshifts(int32_t ubits, int32_t vbits) { blend_span = span_bits(ubits, vbits); }
 
 void maskedspan(const uint8_t* texture, uint32_t u, uint32_t count16, uint32_t v, uint8_t* dst) {
-  const uint8_t* row = loopstep3;
-  const uint32_t ustep = loopstep1;
-  const uint32_t vstep = loopstep2;
-  for (uint32_t n = (count16 >> 16) + 1; n > 0; --n, ++dst, u += ustep, v += vstep) {
-    const uint8_t texel = texture[span_index(masked_span, u, v)];
+  const uint8_t* const row = loopstep3;
+  const uint32_t du = loopstep1;
+  const uint32_t dv = loopstep2;
+  const int32_t ubits = maskedubits, vbits = maskedvbits;
+  const uint32_t n = (count16 >> 16) + 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t texel = texture[span_index(u, v, ubits, vbits)];
     if (texel != transparent) *dst = row[texel];
+    ++dst;
+    u += du;
+    v += dv;
   }
 }
 
 void blendspan(const uint8_t* texture, uint32_t u, uint32_t count16, uint32_t v, uint8_t* dst) {
-  const uint8_t* row = loopstep3;
-  const uint32_t ustep = loopstep1;
-  const uint32_t vstep = loopstep2;
-  for (uint32_t n = (count16 >> 16) + 1; n > 0; --n, ++dst, u += ustep, v += vstep) {
-    const uint8_t texel = texture[span_index(blend_span, u, v)];
-    if (texel != transparent) blend(dst, row[texel]);
+  const uint8_t* const row = loopstep3;
+  const uint8_t* const table = blendtab;
+  const bool reverse = reversed;
+  const uint32_t du = loopstep1;
+  const uint32_t dv = loopstep2;
+  const int32_t ubits = blendubits, vbits = blendvbits;
+  const uint32_t n = (count16 >> 16) + 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t texel = texture[span_index(u, v, ubits, vbits)];
+    if (texel != transparent) *dst = blend(table, reverse, *dst, row[texel]);
+    ++dst;
+    u += du;
+    v += dv;
   }
-}
-
-void setsteppedspan(uint32_t ustep, uint32_t vstep, int32_t srcstep, const uint8_t* row, int32_t ucarry) {
-  stepped_span = {ustep, vstep, srcstep, row, ucarry};
 }
 
 void steppedspan(int32_t count, const uint8_t* src, int32_t shadeoffset, uint32_t ufrac, uint32_t vfrac, uint8_t* dst) {
-  const SteppedSpan& s = stepped_span;
-  const uint8_t* shades = s.row + (shadeoffset & ~255);
-  for (; count > 0; --count) {
+  const SteppedSpan s = stepped;
+  const uint8_t* const row = s.row + (shadeoffset & ~255);
+  for (int32_t i = 0; i < count; ++i) {
     const uint8_t texel = *src;
-    const uint32_t old_ufrac = ufrac;
-    ufrac -= s.ustep;
-    const bool ufrac_borrowed = ufrac > old_ufrac;
-    const uint32_t old_vfrac = vfrac;
-    vfrac -= s.vstep;
+    const uint32_t u = ufrac - s.ustep;
+    const bool uborrow = u > ufrac;
+    ufrac = u;
+    const uint32_t v = vfrac - s.vstep;
     src -= s.srcstep;
-    if (vfrac > old_vfrac) src -= 1;
-    *--dst = shades[texel];
-    if (ufrac_borrowed) src -= s.ucarry;
+    if (v > vfrac) src -= 1;
+    vfrac = v;
+    *--dst = row[texel];
+    if (uborrow) src -= s.ucarry;
   }
-}
-
-void setsteppedspanmasked(uint32_t ustep, uint32_t vstep, int32_t srcstep, const uint8_t* row, int32_t ucarry) {
-  stepped_span_masked = {ustep, vstep, srcstep, row, ucarry};
 }
 
 void steppedspanmasked(int32_t count, const uint8_t* src, int32_t shadeoffset, uint32_t ufrac, uint32_t vfrac,
                        uint8_t* dst) {
-  const SteppedSpan& s = stepped_span_masked;
-  const uint8_t* shades = s.row + (shadeoffset & ~255);
-  for (; count > 0; --count) {
+  const SteppedSpan s = steppedmasked;
+  const uint8_t* const row = s.row + (shadeoffset & ~255);
+  for (int32_t i = 0; i < count; ++i) {
     const uint8_t texel = *src;
-    const int32_t old_ufrac = static_cast<int32_t>(ufrac);
-    ufrac -= s.ustep;
-    const bool ufrac_borrowed = static_cast<int32_t>(ufrac) > old_ufrac;
-    const int32_t old_vfrac = static_cast<int32_t>(vfrac);
-    vfrac -= s.vstep;
+    const uint32_t u = ufrac - s.ustep;
+    const bool uborrow = static_cast<int32_t>(u) > static_cast<int32_t>(ufrac);
+    ufrac = u;
+    const uint32_t v = vfrac - s.vstep;
     src -= s.srcstep;
-    if (static_cast<int32_t>(vfrac) > old_vfrac) src -= 1;
+    if (static_cast<int32_t>(v) > static_cast<int32_t>(vfrac)) src -= 1;
+    vfrac = v;
     --dst;
-    if (texel != transparent) *dst = shades[texel];
-    if (ufrac_borrowed) src -= s.ucarry;
+    if (texel != transparent) *dst = row[texel];
+    if (uborrow) src -= s.ucarry;
+  }
+}
+
+void slopespanrun(uint8_t* dst, int32_t r0, const uint8_t* const* shaderows, int32_t count, uint32_t u, uint32_t v) {
+  const SlopeSpan s = slope;
+  const uint32_t su = static_cast<uint32_t>(slopeu);
+  const uint32_t sv = static_cast<uint32_t>(slopev);
+  float z = static_cast<float>(slopestartdepth) + s.zstep;
+  uint32_t uu = u + su * 8u * static_cast<uint32_t>(r0);
+  uint32_t vv = v + sv * 8u * static_cast<uint32_t>(r0);
+  uint32_t previous = static_cast<uint32_t>(r0);
+  while (count > 0) {
+    const uint32_t bits = std::bit_cast<uint32_t>(z);
+    const int32_t shift = static_cast<int32_t>(((bits >> 23) & 255) - 2) & 31;
+    uint32_t r = static_cast<uint32_t>(reciptable[(bits >> 12) & 2047]) >> shift;
+    if (bits & 0x80000000u) r = ~r;
+    const uint32_t du = su * (r - previous);
+    const uint32_t dv = sv * (r - previous);
+    previous = r;
+    z = z + s.zstep;
+    const int32_t n = count < 8 ? count : 8;
+    for (int32_t i = 0; i < n; ++i) {
+      const uint8_t texel = s.texture[((uu >> s.ushift) & s.mask) + (vv >> s.vshift)];
+      *dst = (*shaderows)[texel];
+      --shaderows;
+      dst += s.dststep;
+      uu += du;
+      vv += dv;
+    }
+    count -= 8;
+  }
+}
+
+void filldwords(void* dst, int32_t n, uint32_t value) {
+  auto* out = static_cast<uint8_t*>(dst);
+  for (int32_t i = 0; i < n; ++i) std::memcpy(out + 4 * i, &value, 4);
+}
+
+void fillbytepattern(void* dst, int32_t n, uint32_t value) {
+  auto* out = static_cast<uint8_t*>(dst);
+  for (int32_t k = 0; k < n; ++k) out[k] = static_cast<uint8_t>(value >> (8 * (k & 3)));
+}
+
+void copydwords(const void* src, void* dst, int32_t n) {
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t word;
+    std::memcpy(&word, in + 4 * i, 4);
+    std::memcpy(out + 4 * i, &word, 4);
+  }
+}
+
+void copybytes(const void* src, void* dst, int32_t n) {
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  for (int32_t i = 0; i < n; ++i) out[i] = in[i];
+}
+
+void copybytesbackward(const void* src, void* dst, int32_t n) {
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  for (int32_t i = 0; i < n; ++i) out[i] = *(in - i);
+}
+
+void fillramp32(int32_t* array, int32_t n, int32_t v, int32_t step) {
+  for (int32_t i = 0; i < n; ++i) {
+    array[i] = v >> 16;
+    v += step;
+  }
+}
+
+void fillramp16(int16_t* array, int32_t n, int32_t v, int32_t step) {
+  for (int32_t i = 0; i < n; ++i) {
+    array[i] = static_cast<int16_t>(v >> 16);
+    v += step;
   }
 }

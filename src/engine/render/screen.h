@@ -14,6 +14,7 @@ extern int32_t bytesperrow;
 extern uint8_t* framebuffer;  // 8-bit pixels, bytesperrow apart; null while no mode is set
 extern std::array<int32_t, max_screen_height + 1> rowoffsets;
 extern uint8_t graphicsmode;  // 200 once a game mode is set
+extern uint8_t videokind;     // 1 the screen surface, 2 while a tile is the target
 
 // Inclusive pixel bounds of the 3D view.
 extern int32_t viewleft, viewtop, viewright, viewbottom;
@@ -23,6 +24,8 @@ extern int32_t framecounter;  // frames presented
 extern int16_t skytilebits;
 extern std::array<int16_t, 256> skytileoffsets;
 extern int32_t skyyscale;
+extern int32_t skyyoffset;  // texture rows added to half the tile height
+extern uint8_t skytype;     // 0 linear in the column, 1 by column angle, 2 also scaled per column
 
 // Sets the view window (inclusive pixel bounds) and the projection that goes with it.
 void setviewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -1,0 +1,272 @@
+// The renderer's test world.
+#include "engine/render/render_fixture.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/crc.h"
+#include "engine/files/tiles.h"
+#include "engine/render/masked.h"
+#include "engine/render/pixel_loops.h"
+#include "engine/render/screen.h"
+#include "engine/render/view.h"
+#include "engine/world/trig.h"
+
+namespace {
+
+constexpr int shade_rows = 32;
+constexpr size_t tile_slack = 4096;  // reads past a tile stay inside its store
+
+std::array<uint8_t, shade_rows * 256> shade_store;
+std::array<uint8_t, 65536> blend_store;
+std::vector<std::vector<uint8_t>> tile_store(16);
+
+void fill_tables() {
+  for (int a = 0; a < 2048; ++a)
+    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+  for (int i = 0; i < 640; ++i) {
+    atanlookup[i] = static_cast<int16_t>(std::lround(std::atan((i - 639.5) / 160.0) * 65536.0 / M_PI));
+    atanlookup[1279 - i] = static_cast<int16_t>(-atanlookup[i]);
+  }
+  initsqrttables();
+  initreciptable();
+}
+
+void fill_palette() {
+  for (int k = 0; k < shade_rows; ++k)
+    for (int c = 0; c < 256; ++c) shade_store[k * 256 + c] = colour(c >> 5, std::max(0, (c & 31) - k));
+  shadecount = shade_rows;
+  shadetables = {};
+  shadetables[0] = shade_store.data();
+  for (int d = 0; d < 256; ++d)
+    for (int s = 0; s < 256; ++s) blend_store[d * 256 + s] = colour(s >> 5, (2 * (d & 31) + (s & 31)) / 3);
+  blendtable = blend_store.data();
+  setblendtable(blendtable);
+}
+
+int log2_of(int n) {
+  int k = 0;
+  while ((1 << (k + 1)) <= n) ++k;
+  return k;
+}
+
+template <typename Texel>
+void make_tile(int16_t tile, int w, int h, Texel texel) {
+  std::vector<uint8_t>& store = tile_store[tile];
+  store.assign(static_cast<size_t>(w) * h + tile_slack, 0);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) store[static_cast<size_t>(x) * h + y] = texel(x, y);
+  tilewidth[tile] = static_cast<int16_t>(w);
+  tileheight[tile] = static_cast<int16_t>(h);
+  tilelog2[tile] = static_cast<uint8_t>(log2_of(w) | log2_of(h) << 4);
+  tilepixels[tile] = store.data();
+  tileanim[tile] = 0;
+}
+
+void fill_tiles() {
+  tilewidth.fill(0);
+  tileheight.fill(0);
+  tilepixels.fill(nullptr);
+  make_tile(test_tile::fallback, 64, 64, [](int x, int y) { return colour(0, ((x / 8 + y / 8) & 1) ? 31 : 20); });
+  make_tile(test_tile::wall, 64, 64, [](int x, int y) {
+    if (x < 8 && y < 8) return colour(1, 8);  // a mark in one corner shows flips
+    return colour(1, (y % 16 == 0 || (x + (y / 16) * 16) % 32 == 0) ? 18 : 31);
+  });
+  make_tile(test_tile::floor, 64, 64, [](int x, int y) { return colour(2, (x % 16 == 0 || y % 16 == 0) ? 16 : 31); });
+  make_tile(test_tile::ceiling, 64, 64, [](int x, int y) { return colour(3, ((x ^ y) & 8) ? 31 : 24); });
+  make_tile(test_tile::sky, 256, 128, [](int x, int y) { return colour(4, x % 64 == 0 ? 10 : 31 - y / 8); });
+  make_tile(test_tile::sprite, 64, 64, [](int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    return dx * dx + dy * dy < 28 * 28 ? colour(5, 31 - (x / 8)) : uint8_t{255};
+  });
+  make_tile(test_tile::side, 64, 64, [](int x, int y) { return colour(6, ((x / 16 + y / 16) & 1) ? 31 : 26); });
+  make_tile(test_tile::grate, 64, 64, [](int x, int) { return (x / 4) % 2 == 0 ? colour(6, 31) : uint8_t{255}; });
+  make_tile(test_tile::solid, 64, 64, [](int, int) { return colour(5, 31); });
+}
+
+}  // namespace
+
+void RenderTest::SetUp() {
+  fill_tables();
+  fill_palette();
+  fill_tiles();
+  mapsectorcount = 0;
+  mapwallcount = 0;
+  resetspritelists();
+  markseen = showhidden = 0;
+  viewvis = 512;
+  skyvis = 512;
+  skytilebits = 0;
+  skytileoffsets.fill(0);
+  skyyscale = 65536;
+  skyyoffset = 0;
+  skytype = 2;
+  blendnormal();
+  set_screen(640, 480);
+}
+
+void RenderTest::TearDown() { framebuffer = nullptr; }
+
+void RenderTest::set_screen(int32_t w, int32_t h) {
+  width = w;
+  height = h;
+  screen.assign(static_cast<size_t>(w) * h, fill_colour);
+  screenwidth = w;
+  screenheight = h;
+  bytesperrow = w;
+  framebuffer = screen.data();
+  for (int32_t i = 0; i <= h; ++i) rowoffsets[i] = i * w;
+  resetviewtables();
+  setcolumnstride(w);
+  setviewport(0, 0, w - 1, h - 1);
+}
+
+int16_t RenderTest::add_sector(const std::vector<Corner>& corners, int32_t ceiling, int32_t floor, int16_t walltile) {
+  const int16_t s = mapsectorcount++;
+  sectorrec& sector = sectors[s];
+  sector = {};
+  sector.firstwall = mapwallcount;
+  sector.wallcount = static_cast<int16_t>(corners.size());
+  sector.ceilheight = ceiling;
+  sector.floorheight = floor;
+  sector.ceiltile = test_tile::ceiling;
+  sector.floortile = test_tile::floor;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    wallrec& w = walls[mapwallcount + i];
+    w = {};
+    w.x = corners[i].x;
+    w.y = corners[i].y;
+    w.nextpoint = static_cast<int16_t>(i + 1 == corners.size() ? sector.firstwall : mapwallcount + i + 1);
+    w.otherwall = w.othersector = -1;
+    w.tile = walltile;
+    w.repeatx = 8;
+    w.repeaty = 8;
+  }
+  mapwallcount = static_cast<int16_t>(mapwallcount + corners.size());
+  return s;
+}
+
+void RenderTest::join(int16_t a, int16_t b) {
+  for (int i = sectors[a].firstwall; i < sectors[a].firstwall + sectors[a].wallcount; ++i)
+    for (int j = sectors[b].firstwall; j < sectors[b].firstwall + sectors[b].wallcount; ++j) {
+      const wallrec& wi = walls[i];
+      const wallrec& wj = walls[j];
+      if (wi.x == walls[wj.nextpoint].x && wi.y == walls[wj.nextpoint].y && wj.x == walls[wi.nextpoint].x &&
+          wj.y == walls[wi.nextpoint].y) {
+        walls[i].othersector = b;
+        walls[i].otherwall = static_cast<int16_t>(j);
+        walls[j].othersector = a;
+        walls[j].otherwall = static_cast<int16_t>(i);
+      }
+    }
+}
+
+int16_t RenderTest::add_sprite(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t tile, int16_t cstat,
+                               uint8_t scale, int16_t status) {
+  const int16_t i = allocsprite(sector, status);
+  spriterec& s = sprites[i];
+  s.x = x;
+  s.y = y;
+  s.z = z;
+  s.tile = tile;
+  s.cstat = cstat;
+  s.scalex = s.scaley = scale;
+  return i;
+}
+
+int16_t RenderTest::wall_at(int16_t sector, int32_t x, int32_t y) {
+  for (int i = sectors[sector].firstwall; i < sectors[sector].firstwall + sectors[sector].wallcount; ++i)
+    if (walls[i].x == x && walls[i].y == y) return static_cast<int16_t>(i);
+  ADD_FAILURE() << "no wall at " << x << "," << y;
+  return 0;
+}
+
+void RenderTest::clear_frame(uint8_t value) { std::fill(screen.begin(), screen.end(), value); }
+
+void RenderTest::draw(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horizon, int16_t sector) {
+  renderview(x, y, z, angle, horizon, sector);
+  rendermasked();
+}
+
+int32_t RenderTest::count_colour(uint8_t value) const {
+  return static_cast<int32_t>(std::count(screen.begin(), screen.end(), value));
+}
+
+int32_t RenderTest::count_hue(int hue) const {
+  return static_cast<int32_t>(
+      std::count_if(screen.begin(), screen.end(), [hue](uint8_t c) { return hue_of(c) == hue; }));
+}
+
+uint32_t RenderTest::checksum() const { return crc32block(screen.data(), screen.size()); }
+
+namespace {
+
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  put32(out, static_cast<uint32_t>(data.size()));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  put32(out, crc32block(out.data() + start, out.size() - start));
+}
+
+}  // namespace
+
+std::string RenderTest::save_png(const std::string& name) const {
+  const char* folder = std::getenv("BRAX_FRAMES");
+  if (!folder) return {};
+  static constexpr std::array<std::array<int, 3>, 8> hues = {{{200, 200, 200},
+                                                              {220, 120, 60},
+                                                              {90, 200, 90},
+                                                              {90, 120, 230},
+                                                              {120, 200, 250},
+                                                              {250, 220, 60},
+                                                              {200, 90, 200},
+                                                              {255, 0, 255}}};
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t c = pixel(x, y);
+      for (int k = 0; k < 3; ++k) raw.push_back(static_cast<uint8_t>(hues[c >> 5][k] * ((c & 31) + 1) / 32));
+    }
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};
+  size_t position = 0;
+  do {
+    const size_t length = std::min<size_t>(65535, raw.size() - position);
+    z.push_back(position + length == raw.size() ? 1 : 0);
+    z.push_back(static_cast<uint8_t>(length));
+    z.push_back(static_cast<uint8_t>(length >> 8));
+    z.push_back(static_cast<uint8_t>(~length));
+    z.push_back(static_cast<uint8_t>(~length >> 8));
+    z.insert(z.end(), raw.begin() + static_cast<long>(position), raw.begin() + static_cast<long>(position + length));
+    position += length;
+  } while (position < raw.size());
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  put32(z, (b << 16) | a);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  put32(header, static_cast<uint32_t>(width));
+  put32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", {});
+  const std::string path = std::string(folder) + "/" + name + ".png";
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
