@@ -14,9 +14,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/render/view.h"
-#include "engine/world/clipping.h"
-#include "engine/world/geometry.h"
-#include "engine/world/rays.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
@@ -98,15 +95,6 @@ int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
 // engine/render/overhead.h
 void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}
 void screenline(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-// engine/world/clipping.h
-int32_t moveclipped(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  return {};
-}
-int32_t pushoutofwalls(int32_t*, int32_t*, int32_t*, int16_t*, int32_t, int32_t, int32_t, int32_t) { return {}; }
-void heightrangeat(int32_t, int32_t, int32_t, int16_t, int32_t*, int32_t*, int32_t*, int32_t*, int32_t, int32_t) {}
-int32_t walltouchesbox(int32_t, int32_t, int16_t, int32_t) { return {}; }
-int32_t segmenttouchesbox(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return {}; }
 
 // game/actors/movers.h
 void tick_player_doubles() {}
