@@ -1,0 +1,129 @@
+// A real window on a virtual X server, driven by synthetic X input: the window's size against the desktop,
+// keys, the grab and mouse motion as they come from the window system. Each test re-runs itself under
+// xvfb-run and is skipped where the tools are missing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/frame.h"
+#include "engine/render/screen.h"
+#include "platform/controls.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/sdl_state.h"
+#include "platform_fixture.h"
+
+namespace {
+
+constexpr const char* inside_marker = "BRAX_UNDER_XVFB";
+
+bool inside_virtual_server() { return std::getenv(inside_marker) != nullptr; }
+
+bool tools_present() {
+  return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// Runs this test again in a child under a virtual X server of 1920 x 1080; its status is the result.
+void run_under_virtual_server() {
+  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + std::string(".") +
+                           testing::UnitTest::GetInstance()->current_test_info()->name();
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string command = std::string("env SDL_VIDEODRIVER=x11 ") + inside_marker +
+                              "=1 timeout 60 xvfb-run -a -n " + std::to_string(100 + getpid() % 5000) +
+                              " -s '-screen 0 1920x1080x24 -nolisten tcp' '" + self + "' --gtest_filter=" + test +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "run it alone under xvfb-run to see why";
+}
+
+void xdotool(const std::string& arguments) { ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0); }
+
+// Pumps the window's events until the condition holds, for at most three seconds.
+template <typename Condition>
+bool pump_until(Condition&& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    events_pump();
+    if (condition()) return true;
+    SDL_Delay(5);
+  }
+  return false;
+}
+
+}  // namespace
+
+#define REAL_WINDOW_TEST(name)                                        \
+  void real_window_##name();                                          \
+  TEST(RealWindow, name) {                                            \
+    if (!inside_virtual_server()) {                                   \
+      if (!tools_present()) GTEST_SKIP() << "no xvfb-run or xdotool"; \
+      run_under_virtual_server();                                     \
+      return;                                                         \
+    }                                                                 \
+    real_window_##name();                                             \
+  }                                                                   \
+  void real_window_##name()
+
+REAL_WINDOW_TEST(AWindowMustBeSmallerThanTheDesktop) {
+  LoggedLines log;
+  start_display(1920, 1080);
+  EXPECT_TRUE(log.contains("init_new_res_vars 1680 1050\n"));
+  EXPECT_EQ(screenwidth, 1680);
+  start_display(1024, 768);
+  EXPECT_EQ(screenwidth, 1024);
+  EXPECT_EQ(rendersize_count, 18);
+}
+
+REAL_WINDOW_TEST(RealKeysReachTheKeyStates) {
+  kbd_make_tables();
+  start_display(640, 480);
+  ctl_assign_keys(gamefunc::fire, key::lctrl, key::rctrl);
+  xdotool("keydown Control_R");
+  EXPECT_TRUE(pump_until([] { return kbd_state[key::rctrl] == 1; }));
+  EXPECT_EQ(ctl_function_active(gamefunc::fire), 1);
+  xdotool("keyup Control_R");
+  EXPECT_TRUE(pump_until([] { return kbd_state[key::rctrl] == 0; }));
+
+  xdotool("keydown Shift_L keydown Return");
+  EXPECT_TRUE(pump_until([] { return kbd_state[key::kpad_enter] == 1; }));
+  EXPECT_EQ(kbd_state[key::enter], 0);
+  xdotool("keyup Shift_L keyup Return");
+  EXPECT_TRUE(pump_until([] { return kbd_state[key::kpad_enter] == 0; }));
+
+  // Caps Lock reports a press and a release per stroke.
+  xdotool("key Caps_Lock");
+  EXPECT_TRUE(pump_until([] { return kbd_latest_key == key::capslock && kbd_state[key::capslock] == 0; }));
+}
+
+REAL_WINDOW_TEST(TheGrabTogglesAndMotionTurns) {
+  kbd_make_tables();
+  start_display(640, 480);
+  ASSERT_TRUE(input_grabbed());
+  xdotool("key ctrl+m");
+  EXPECT_TRUE(pump_until([] { return !input_grabbed(); }));
+  EXPECT_EQ(kbd_state[key::m], 0);
+  xdotool("key ctrl+m");
+  EXPECT_TRUE(pump_until([] { return input_grabbed(); }));
+
+  ControllerType = 1;
+  AimingFlag = 0;
+  ctl_mouse_sens_x_set(4);
+  deviceinputrec input{};
+  ctl_read_devices(&input);
+  xdotool("mousemove_relative -- 3 0");
+  int32_t turn = 0;
+  EXPECT_TRUE(pump_until([&] {
+    ctl_read_devices(&input);
+    turn += input.turn;
+    return turn != 0;
+  }));
+  EXPECT_EQ(turn, 48);
+}
