@@ -115,6 +115,7 @@ void add_user_mode() {
 void modes_collect() {
   if (!modelist_made) {
     modelist_made = true;
+    videokind = 1;
     mode_list_clear();
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     desktop_width = info ? info->current_w : 0;
@@ -168,6 +169,8 @@ void init_new_res_vars() {
   // Only a game mode counts as 200, which the caller sets next; no table height other than 200 is 200 here.
   graphicsmode = static_cast<uint8_t>(std::min(screenheight, 255));
   framebuffer = attach_frame_buffer(display_surface);
+  viewframeorigin = framebuffer;
+  // Every entry, so that a tile taller than the screen can be a target.
   for (int32_t row = 0; row < static_cast<int32_t>(rowoffsets.size()); ++row) rowoffsets[row] = row * bytesperrow;
   resetviewtables();
   setcolumnstride(bytesperrow);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/render/screen.h"
+#include "engine/render/view.h"
 #include "platform/display.h"
 #include "platform/driver_log.h"
 #include "platform/mode_list.h"
@@ -112,6 +113,13 @@ TEST_F(Display, ModeSetPublishesTheScreen) {
   EXPECT_EQ(framebuffer, static_cast<uint8_t*>(display_surface->pixels));
   EXPECT_EQ(rowoffsets[599], 599 * 800);
   EXPECT_EQ(rowoffsets[max_screen_height], max_screen_height * 800);
+  EXPECT_EQ(viewframeorigin, framebuffer);
+  EXPECT_EQ(viewleft, 0);
+  EXPECT_EQ(viewbottom, 599);
+  EXPECT_EQ(viewright, 799);
+  EXPECT_EQ(rowtablecentre, 1200);
+  EXPECT_EQ(builtviewwidth, -1);
+  EXPECT_EQ(videokind, 1);
   EXPECT_EQ(rendersize_count, 18);
   EXPECT_EQ(rendersize_list[1].aspect, 0);
   EXPECT_FALSE(display_surface->flags & SDL_FULLSCREEN);
