@@ -4,6 +4,8 @@
 #include "starter/data/lettering.h"
 #include "starter/data/levels.h"
 #include "starter/data/palette.h"
+#include "starter/data/scripts.h"
+#include "starter/data/sounds.h"
 #include "starter/data/tables.h"
 #include "starter/data/textures.h"
 
@@ -24,6 +26,8 @@ std::vector<ArchiveEntry> archive_entries() {
   const auto art = art_files(starter_tiles());
   for (size_t k = 0; k < art.size(); ++k) entries.push_back({art_file_name(static_cast<int32_t>(k)), art[k]});
   for (auto& map : level_maps()) entries.push_back(std::move(map));
+  for (auto& script : script_files()) entries.push_back(std::move(script));
+  for (auto& sound : sound_files()) entries.push_back(std::move(sound));
   return entries;
 }
 

@@ -1,0 +1,264 @@
+// Sound effects made from a few voices: tones that glide, filtered noise, and envelopes, all in integers
+// (the one sine table is rounded once), so that every build makes the same bytes.
+#include "starter/data/sounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "base/bytes.h"
+#include "starter/data/paint.h"
+
+namespace starter {
+namespace {
+
+constexpr int32_t rate = 11025;
+
+// One turn in 4096 steps, amplitude 32767.
+const std::array<int16_t, 4096>& sine_table() {
+  static const auto table = [] {
+    std::array<int16_t, 4096> t{};
+    for (int32_t i = 0; i < 4096; ++i)
+      t[i] = static_cast<int16_t>(std::lround(32767.0 * std::sin(2 * std::numbers::pi * i / 4096)));
+    return t;
+  }();
+  return table;
+}
+
+// A sound as signed samples of full scale 32767, written as it is built.
+struct Sound {
+  std::vector<int32_t> samples;
+  explicit Sound(int32_t milliseconds) : samples(static_cast<size_t>(rate) * milliseconds / 1000) {}
+  int32_t size() const { return static_cast<int32_t>(samples.size()); }
+};
+
+// Envelope: a quick attack of `attack` samples, then a fall to silence by the end; 0..256.
+int32_t envelope(int32_t i, int32_t length, int32_t attack) {
+  if (i < attack) return i * 256 / attack;
+  const int32_t left = length - i;
+  return std::clamp(left * 256 / std::max(1, length - attack), 0, 256) *
+         std::clamp(left * 256 / std::max(1, length - attack), 0, 256) / 256;
+}
+
+// A tone gliding from one frequency to another (Hz), at a level 0..256; `square` adds a hard edge.
+void tone(Sound& s, int32_t from_hz, int32_t to_hz, int32_t level, int32_t attack = 40, bool square = false) {
+  uint32_t phase = 0;
+  const auto& table = sine_table();
+  for (int32_t i = 0; i < s.size(); ++i) {
+    const int32_t hz = from_hz + (to_hz - from_hz) * i / s.size();
+    phase += static_cast<uint32_t>(hz) * 65536u / rate * 4096u;
+    int32_t v = table[(phase >> 16) & 4095];
+    if (square) v = v > 0 ? 24000 : -24000;
+    s.samples[i] += v * level / 256 * envelope(i, s.size(), attack) / 256;
+  }
+}
+
+// Noise through a one-pole low-pass filter; `smooth` 0 (bright) .. 250 (dull).
+void noise(Sound& s, int32_t level, int32_t smooth, int32_t attack = 20, uint32_t seed = 1) {
+  int32_t filtered = 0;
+  for (int32_t i = 0; i < s.size(); ++i) {
+    const int32_t white = static_cast<int32_t>(hash3(i, 0, seed) & 0xFFFF) - 32768;
+    filtered = (filtered * smooth + white * (256 - smooth)) / 256;
+    s.samples[i] += filtered * level / 256 * envelope(i, s.size(), attack) / 256;
+  }
+}
+
+int32_t clip(int32_t v) { return std::clamp(v, -32767, 32767); }
+
+std::vector<uint8_t> to_u8(const Sound& s) {
+  std::vector<uint8_t> out;
+  for (const int32_t v : s.samples) out.push_back(static_cast<uint8_t>((clip(v) >> 8) + 128));
+  return out;
+}
+
+std::vector<int16_t> to_s16(const Sound& s) {
+  std::vector<int16_t> out;
+  for (const int32_t v : s.samples) out.push_back(static_cast<int16_t>(clip(v)));
+  return out;
+}
+
+Sound make(int32_t ms, const std::function<void(Sound&)>& voices) {
+  Sound s(ms);
+  voices(s);
+  return s;
+}
+
+// A spoken-sounding burst: a buzz whose pitch steps through the syllables.
+Sound voice(std::initializer_list<int32_t> syllables) {
+  Sound s(static_cast<int32_t>(syllables.size()) * 140);
+  int32_t at = 0;
+  for (const int32_t hz : syllables) {
+    Sound syllable(140);
+    tone(syllable, hz, hz * 9 / 10, 150, 200, true);
+    tone(syllable, hz * 3, hz * 5 / 2, 60, 200);
+    for (int32_t i = 0; i < syllable.size(); ++i) s.samples[at + i] += syllable.samples[i];
+    at += syllable.size();
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> voc_file(const std::vector<uint8_t>& samples, int32_t sample_rate) {
+  ByteWriter out;
+  out.bytes("Creative Voice File\x1A", 20);
+  out.u16(26), out.u16(0x010A), out.u16(0x1129);
+  const auto size = static_cast<uint32_t>(samples.size() + 2);
+  out.u8(1), out.u8(size & 0xFF), out.u8(size >> 8 & 0xFF), out.u8(size >> 16 & 0xFF);
+  out.u8(static_cast<uint8_t>(256 - 1000000 / sample_rate)), out.u8(0);
+  out.bytes(samples.data(), samples.size());
+  out.u8(0);
+  return std::move(out.data());
+}
+
+std::vector<uint8_t> voc16_file(const std::vector<int16_t>& samples, int32_t sample_rate) {
+  ByteWriter out;
+  out.bytes("Creative Voice File\x1A", 20);
+  out.u16(26), out.u16(0x0114), out.u16(0x111F);
+  const auto size = static_cast<uint32_t>(samples.size() * 2 + 12);
+  out.u8(9), out.u8(size & 0xFF), out.u8(size >> 8 & 0xFF), out.u8(size >> 16 & 0xFF);
+  out.u32(static_cast<uint32_t>(sample_rate)), out.u8(16), out.u8(1), out.u16(4), out.u32(0);
+  for (const int16_t v : samples) out.s16(v);
+  out.u8(0);
+  return std::move(out.data());
+}
+
+namespace {
+std::vector<uint8_t> wav(const void* data, uint32_t bytes, int32_t sample_rate, int32_t bits) {
+  ByteWriter out;
+  out.bytes("RIFF", 4), out.u32(36 + bytes), out.bytes("WAVEfmt ", 8), out.u32(16);
+  out.u16(1), out.u16(1), out.u32(static_cast<uint32_t>(sample_rate));
+  out.u32(static_cast<uint32_t>(sample_rate * bits / 8)), out.u16(static_cast<uint16_t>(bits / 8)),
+      out.u16(static_cast<uint16_t>(bits));
+  out.bytes("data", 4), out.u32(bytes);
+  out.bytes(data, bytes);
+  return std::move(out.data());
+}
+}  // namespace
+
+std::vector<uint8_t> wav_file(const std::vector<uint8_t>& samples, int32_t sample_rate) {
+  return wav(samples.data(), static_cast<uint32_t>(samples.size()), sample_rate, 8);
+}
+
+std::vector<uint8_t> wav16_file(const std::vector<int16_t>& samples, int32_t sample_rate) {
+  ByteWriter little;
+  for (const int16_t v : samples) little.s16(v);
+  return wav(little.data().data(), static_cast<uint32_t>(little.size()), sample_rate, 16);
+}
+
+std::vector<ArchiveEntry> sound_files() {
+  std::vector<ArchiveEntry> files;
+  auto voc = [&](const char* name, const Sound& s) { files.push_back({name, voc_file(to_u8(s), rate)}); };
+  auto wav8 = [&](const char* name, const Sound& s) { files.push_back({name, wav_file(to_u8(s), rate)}); };
+  auto wav16 = [&](const char* name, const Sound& s) { files.push_back({name, wav16_file(to_s16(s), rate)}); };
+
+  voc("BOOT.VOC", make(180, [](Sound& s) { noise(s, 200, 230, 400); }));
+  voc("CLICK.VOC", make(60, [](Sound& s) {
+        noise(s, 240, 60, 4);
+        tone(s, 1800, 1200, 80, 4);
+      }));
+  wav16("PISTOL.WAV", make(320, [](Sound& s) {
+          noise(s, 256, 120, 8, 3);
+          tone(s, 220, 90, 160, 8);
+        }));
+  voc("RELOAD.VOC", make(260, [](Sound& s) {
+        noise(s, 120, 30, 10, 5);
+        tone(s, 900, 700, 100, 10, true);
+      }));
+  voc("RICOCHET.VOC", make(400, [](Sound& s) {
+        tone(s, 3200, 1400, 140, 10);
+        noise(s, 60, 100, 10, 7);
+      }));
+  wav8("NAILER.WAV", make(140, [](Sound& s) {
+         noise(s, 230, 90, 4, 9);
+         tone(s, 600, 300, 120, 4, true);
+       }));
+  wav16("HOWLER.WAV", make(700, [](Sound& s) {
+          noise(s, 200, 200, 60, 11);
+          tone(s, 160, 420, 120, 60);
+        }));
+  wav16("BLAST.WAV", make(3200, [](Sound& s) {
+          noise(s, 256, 235, 30, 13);
+          tone(s, 70, 30, 200, 30);
+        }));
+  voc("ARC.VOC", make(380, [](Sound& s) {
+        tone(s, 1400, 300, 150, 10, true);
+        noise(s, 90, 20, 10, 15);
+      }));
+  voc("SHARD.VOC", make(300, [](Sound& s) {
+        tone(s, 2600, 2000, 110, 10);
+        tone(s, 3900, 3100, 70, 10);
+        noise(s, 80, 40, 10, 17);
+      }));
+  voc("DOORRUN.VOC", make(900, [](Sound& s) {
+        noise(s, 150, 245, 600, 19);
+        tone(s, 55, 60, 140, 600, true);
+      }));
+  voc("DOORHIT.VOC", make(350, [](Sound& s) {
+        noise(s, 220, 220, 6, 21);
+        tone(s, 90, 50, 200, 6);
+      }));
+  voc("SWITCH.VOC", make(120, [](Sound& s) {
+        tone(s, 700, 700, 160, 4, true);
+        noise(s, 80, 80, 4, 23);
+      }));
+  voc("PICKUP.VOC", make(300, [](Sound& s) {
+        tone(s, 880, 880, 120, 20);
+        tone(s, 1320, 1760, 90, 20);
+      }));
+  voc("WEAPON.VOC", make(450, [](Sound& s) {
+        tone(s, 330, 660, 140, 20, true);
+        noise(s, 70, 40, 20, 25);
+      }));
+  voc("HURT.VOC", voice({260, 200}));
+  voc("DIE.VOC", voice({240, 190, 140, 100}));
+  voc("LAND.VOC", make(200, [](Sound& s) {
+        noise(s, 200, 240, 6, 27);
+        tone(s, 80, 50, 180, 6);
+      }));
+  wav8("SPLASH.WAV", make(600, [](Sound& s) { noise(s, 210, 150, 30, 29); }));
+  voc("HUM.VOC", make(1000, [](Sound& s) {
+        for (int32_t i = 0; i < s.size(); ++i) s.samples[i] = sine_table()[(i * 4096 * 60 / rate) & 4095] / 3;
+      }));
+  voc("WIND.VOC", make(2000, [](Sound& s) {
+        int32_t f = 0;
+        for (int32_t i = 0; i < s.size(); ++i) {
+          f = (f * 250 + (static_cast<int32_t>(hash3(i, 1, 31) & 0xFFFF) - 32768) * 6) / 256;
+          s.samples[i] = f * 3 / 2;
+        }
+      }));
+  voc("SEE.VOC", voice({330, 420}));
+  voc("GROWL.VOC", voice({110, 90, 120}));
+  wav16("ROAR.WAV", make(1400, [](Sound& s) {
+          tone(s, 90, 60, 200, 200, true);
+          noise(s, 120, 200, 200, 33);
+        }));
+  voc("SQUISH.VOC", make(350, [](Sound& s) {
+        noise(s, 220, 200, 10, 35);
+        tone(s, 140, 60, 100, 10);
+      }));
+  voc("MENU.VOC", make(70, [](Sound& s) { tone(s, 1200, 1200, 150, 4, true); }));
+  // Exactly 12288 bytes: 26 of header, 4 + 2 of block header, the samples and the terminator.
+  files.push_back({"BEEP.VOC", voc_file(to_u8(make(1000, [](Sound& s) { tone(s, 660, 660, 140, 20); })), rate)});
+  files.back().bytes = voc_file(
+      std::vector<uint8_t>(files.back().bytes.begin() + 32, files.back().bytes.begin() + 32 + 12288 - 33), rate);
+  voc("STEAM.VOC", make(800, [](Sound& s) { noise(s, 160, 10, 200, 37); }));
+  voc("DRIP.VOC", make(150, [](Sound& s) { tone(s, 1800, 900, 150, 4); }));
+  files.push_back({"CHIME16.VOC", voc16_file(to_s16(make(500,
+                                                         [](Sound& s) {
+                                                           tone(s, 1320, 1320, 120, 10);
+                                                           tone(s, 1980, 1980, 60, 10);
+                                                         })),
+                                             rate)});
+  // The skill voices: short and never looped.
+  voc("SKILL1.VOC", voice({300, 360}));
+  voc("SKILL2.VOC", voice({280, 330, 280}));
+  voc("SKILL3.VOC", voice({240, 200, 260}));
+  voc("SKILL4.VOC", voice({180, 150, 120}));
+  voc("TAUNT.VOC", voice({350, 280, 420, 300}));
+  return files;
+}
+
+}  // namespace starter

@@ -1,0 +1,66 @@
+// The starter scripts compile with the game's own compiler and define what the game reads by number.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "game/script/compiled.h"
+#include "game/script/compiler.h"
+#include "game/script/tables.h"
+#include "starter/data/scripts.h"
+
+namespace {
+
+std::map<std::string, std::string>& files() {
+  static std::map<std::string, std::string> by_name;
+  return by_name;
+}
+
+std::optional<std::string> read_starter_script(const char* name, int32_t) {
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  const auto found = files().find(upper);
+  if (found == files().end()) return std::nullopt;
+  return found->second;
+}
+
+class StarterScripts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const auto& file : starter::script_files())
+      files()[file.name] = std::string(file.bytes.begin(), file.bytes.end());
+    compile_script_with("GAME.CON", 0, read_starter_script);
+  }
+};
+
+TEST_F(StarterScripts, LinesEndInCrLf) {
+  for (const auto& [name, text] : files()) {
+    ASSERT_GE(text.size(), 2u) << name;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ASSERT_EQ(text[i - 1], '\r') << name << " at " << i;
+      }
+    }
+  }
+}
+
+TEST_F(StarterScripts, ThirtyValueStartupAndEveryLevelSlotNamesAMap) {
+  EXPECT_EQ(con_version, 15);
+  for (int slot = 0; slot < 44; ++slot) EXPECT_NE(levelmapfiles[slot][0], '\0') << slot;
+  EXPECT_STREQ(levelmapfiles[0].data(), "E1L1.MAP");
+  EXPECT_STREQ(leveltitles[0].data(), "INTAKE HALL");
+  EXPECT_EQ(levelparticks[0], 90 * 26);
+}
+
+TEST_F(StarterScripts, ActorsTheGameNeedsAreDefined) {
+  for (const int tile : {1405, 2595, 2329, 661, 1630, 1656, 1671, 1890, 2219, 2270, 26,   2605, 1641,
+                         2566, 21,   51,   100, 1348, 1680, 1682, 2000, 2120, 2630, 5000, 5010})
+    EXPECT_NE(actor_code[tile], 0) << tile;
+  for (const int tile : {578, 1088, 621, 1960, 2370, 1346, 2491}) EXPECT_EQ(actor_code[tile], 0) << tile;
+  EXPECT_EQ(useractor_kind[1680], 1);
+  EXPECT_EQ(useractor_kind[1682], 2);
+  EXPECT_EQ(useractor_kind[5000], 0);
+}
+
+}  // namespace
