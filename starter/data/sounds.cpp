@@ -241,9 +241,10 @@ std::vector<ArchiveEntry> sound_files() {
       }));
   voc("MENU.VOC", make(70, [](Sound& s) { tone(s, 1200, 1200, 150, 4, true); }));
   // Exactly 12288 bytes: 26 of header, 4 + 2 of block header, the samples and the terminator.
-  files.push_back({"BEEP.VOC", voc_file(to_u8(make(1000, [](Sound& s) { tone(s, 660, 660, 140, 20); })), rate)});
-  files.back().bytes = voc_file(
-      std::vector<uint8_t>(files.back().bytes.begin() + 32, files.back().bytes.begin() + 32 + 12288 - 33), rate);
+  Sound beep(0);
+  beep.samples.resize(12288 - 33);
+  tone(beep, 660, 660, 140, 20);
+  voc("BEEP.VOC", beep);
   voc("STEAM.VOC", make(800, [](Sound& s) { noise(s, 160, 10, 200, 37); }));
   voc("DRIP.VOC", make(150, [](Sound& s) { tone(s, 1800, 900, 150, 4); }));
   files.push_back({"CHIME16.VOC", voc16_file(to_s16(make(500,

@@ -65,8 +65,13 @@ TEST(DataSet, ArchiveHoldsTheEngineFilesAndAMap) {
     EXPECT_FALSE(sizes.count(entry.name)) << entry.name;
     sizes[entry.name] = entry.bytes.size();
   }
-  for (const char* name : {"tables.dat", "palette.dat", "lookup.dat", "tiles000.art", "tiles001.art", "E1L1.MAP"})
+  for (const char* name : {"tables.dat", "palette.dat", "lookup.dat", "tiles000.art", "tiles001.art", "E1L1.MAP",
+                           "GAME.CON", "DEFS.CON", "USER.CON"})
     EXPECT_TRUE(sizes.count(name)) << name;
+  // The sound layer keeps small sounds apart from large ones at 12288 bytes: have both sides and the edge.
+  EXPECT_EQ(sizes["BEEP.VOC"], 12288u);
+  EXPECT_LT(sizes["CLICK.VOC"], 12288u);
+  EXPECT_GT(sizes["BLAST.WAV"], 2u * 32768);
 }
 
 TEST(DataSet, TilesTheEngineNeedsArePainted) {
