@@ -33,10 +33,12 @@ constexpr int32_t muldiv(int32_t a, int32_t b, int32_t c) {
 }
 
 // a * b / c plus bit 7 of (a * b * 256) / c: for non-negative quotients, rounded to nearest, halves up.
+// A zero divisor, and the one quotient that traps (INT64_MIN / -1), give 0.
 constexpr int32_t muldivround(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return 0;
   const int64_t product = int64_t{a} * b;
   const int64_t scaled = static_cast<int64_t>(static_cast<uint64_t>(product) << 8);
+  if (scaled == std::numeric_limits<int64_t>::min() && c == -1) return 0;
   return static_cast<int32_t>(product / c + ((scaled / c) & 0x80 ? 1 : 0));
 }
 

@@ -31,6 +31,7 @@ TEST(Fixed, ZeroDivisorsAndTheTrappingQuotientGiveZero) {
   EXPECT_EQ(muldiv(5, 7, 0), 0);
   EXPECT_EQ(muldivround(5, 7, 0), 0);
   EXPECT_EQ(divshift(INT_MIN, -1, 32), 0);
+  EXPECT_EQ(muldivround(-(1 << 27), 1 << 28, -1), 0);  // the product times 256 is INT64_MIN
 }
 
 TEST(Fixed, RoundedMultiplyDivideHalvesUp) {

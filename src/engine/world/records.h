@@ -194,6 +194,6 @@ int16_t statuslistadd(int16_t status);
 int32_t sectorlistremove(int16_t sprite);
 int32_t statuslistremove(int16_t sprite);
 
-// Checks that the lists and the records' sector and status fields agree (a saved game's lists come from a
-// file). False when any list is broken.
+// Checks that the lists and the records' sector and status fields agree and that the two free lists hold
+// the same sprites in the same order (a saved game's lists come from a file). False when any list is broken.
 bool spritelists_consistent();

@@ -104,6 +104,18 @@ bool family_consistent(const SpriteListFamily& family) {
   return true;
 }
 
+// Every operation takes from or gives to both free lists together, so they must hold the same sprites in
+// the same order; otherwise one allocation would put two different sprites on its two lists.
+bool free_lists_agree() {
+  int16_t a = sectorspritehead[free_list];
+  int16_t b = statusspritehead[free_list];
+  for (int steps = 0; steps < max_sprites && a == b && a >= 0; ++steps) {
+    a = sectorspritenext[a];
+    b = statusspritenext[b];
+  }
+  return a == b && a < 0;
+}
+
 }  // namespace
 
 void resetspritelists() {
@@ -146,4 +158,6 @@ int32_t placesprite(int16_t sprite, int32_t x, int32_t y, int32_t z) {
   return 0;
 }
 
-bool spritelists_consistent() { return family_consistent(by_sector) && family_consistent(by_status); }
+bool spritelists_consistent() {
+  return family_consistent(by_sector) && family_consistent(by_status) && free_lists_agree();
+}

@@ -79,3 +79,17 @@ TEST_F(SpriteLists, PlacingMovesIntoTheSectorThatHoldsThePoint) {
   EXPECT_EQ(placesprite(-1, 0, 0, 0), -1);
   EXPECT_TRUE(spritelists_consistent());
 }
+
+TEST_F(SpriteLists, FreeListsInADifferentOrderAreInconsistent) {
+  allocsprite(0, 0);
+  allocsprite(0, 0);
+  EXPECT_TRUE(spritelists_consistent());
+  // Freed through the primitives in opposite orders: each family is sound, but the free lists differ.
+  sectorlistremove(0);
+  sectorlistremove(1);
+  statuslistremove(1);
+  statuslistremove(0);
+  EXPECT_EQ(sectorspritehead[free_list], 1);
+  EXPECT_EQ(statusspritehead[free_list], 0);
+  EXPECT_FALSE(spritelists_consistent());
+}
