@@ -281,3 +281,24 @@ TEST_F(Clipping, BoxTestsTellFrontBehindAndApart) {
   EXPECT_EQ(walltouchesbox(500, 100, top, 100), 0);
   EXPECT_EQ(walltouchesbox(500, -100, top, 150), 2);
 }
+
+TEST_F(Clipping, SectorIsSettledByHeightWhereSectorsOverlap) {
+  // The mover's sector is stale: it stands in two overlapping rooms, one above the other.
+  const int16_t stale = add_box(0, 0, 1024, 1024);
+  const int16_t upper = add_box(5000, 0, 6024, 1024, -1000, 0);
+  const int16_t lower = add_box(5000, 0, 6024, 1024, 1000, 2000);
+  struct Case {
+    int32_t z;
+    int16_t sector;
+  };
+  const Case cases[] = {{-500, upper}, {1500, lower}, {400, upper}, {600, lower}, {500, lower}};
+  for (const Case& c : cases) {
+    mover m{5500, 500, c.z, stale};
+    EXPECT_EQ(m.move(100, 0), 0);
+    EXPECT_EQ(m.x, 5600);
+    EXPECT_EQ(m.sector, c.sector) << "z " << c.z;  // at equal distances the higher number
+  }
+  mover m{3000, 500, 0, stale};
+  m.move(100, 0);
+  EXPECT_EQ(m.sector, -1);
+}
