@@ -92,10 +92,6 @@ int32_t grpreadpacked(void*, int32_t, int32_t, int32_t) { return {}; }
 int32_t lzwpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
 int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
 
-// engine/render/overhead.h
-void renderoverhead(int32_t, int32_t, int32_t, int16_t) {}
-void screenline(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
 // game/actors/movers.h
 void tick_player_doubles() {}
 void tick_dormant() {}
