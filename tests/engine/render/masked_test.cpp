@@ -1,0 +1,132 @@
+// The masked pass: which sprites are collected, their order, translucency, masked walls in between, and what
+// a sprite with a bad tile or sector does.
+#include <gtest/gtest.h>
+
+#include "engine/files/tiles.h"
+#include "engine/render/masked.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/view.h"
+#include "engine/render/visible.h"
+#include "engine/render/walls.h"
+
+namespace {
+
+class Masked : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    room = add_sector({{-1024, -4096}, {8192, -4096}, {8192, -1024}, {8192, 1024}, {8192, 4096}, {-1024, 4096}}, -16384,
+                      8192, test_tile::side);
+    back = add_sector({{8192, -1024}, {12288, -1024}, {12288, 1024}, {8192, 1024}}, -16384, 8192);
+    join(room, back);
+  }
+  void view() { draw(0, 0, 0, 0, 100, room); }
+
+  int16_t room = 0, back = 0;
+};
+
+TEST_F(Masked, CollectsOnlySpritesThatCanShow) {
+  add_sprite(room, 2048, 0, 8192, test_tile::solid);                               // seen
+  add_sprite(room, -512, 0, 8192, test_tile::solid);                               // face sprite behind the eye
+  add_sprite(room, -512, 512, 8192, test_tile::solid, sprite_flag::wall_aligned);  // kept: may reach the view
+  add_sprite(room, 2048, 512, 8192, test_tile::solid, 0, 0);                       // no size
+  add_sprite(room, 2048, -512, 8192, test_tile::solid, sprite_flag::invisible);
+  renderview(0, 0, 0, 0, 100, room);
+  EXPECT_EQ(viewspritecount, 2);
+  showhidden = 1;
+  renderview(0, 0, 0, 0, 100, room);
+  EXPECT_EQ(viewspritecount, 3);
+  bool first_sprite_seen = false;
+  for (int32_t i = 0; i < viewspritecount; ++i) first_sprite_seen |= viewsprites[i].parent == 0;
+  EXPECT_TRUE(first_sprite_seen);
+}
+
+TEST_F(Masked, LowerStatusDrawsOverHigherAtEqualDepth) {
+  for (const bool actor_first : {true, false}) {
+    resetspritelists();
+    if (actor_first) add_sprite(room, 2048, 0, 8192, test_tile::solid, 0, 64, 1);
+    add_sprite(room, 2048, 0, 8192, test_tile::side, 0, 64, 5);
+    if (!actor_first) add_sprite(room, 2048, 0, 8192, test_tile::solid, 0, 64, 1);
+    view();
+    EXPECT_EQ(hue_of(pixel(320, 300)), 5) << actor_first;
+    EXPECT_EQ(viewspritecount, 0);
+    EXPECT_EQ(maskedwallcount, 0);
+  }
+}
+
+TEST_F(Masked, TranslucentPixelsBlendInEitherOrder) {
+  view();
+  const uint8_t background = pixel(320, 300);
+  const int16_t s = add_sprite(room, 2048, 0, 8192, test_tile::solid);
+  view();
+  const uint8_t source = pixel(320, 300);
+  sprites[s].cstat = sprite_flag::translucent;
+  view();
+  EXPECT_EQ(pixel(320, 300), blendtable[background * 256 + source]);
+  sprites[s].cstat = sprite_flag::translucent | sprite_flag::reverse_translucent;
+  view();
+  EXPECT_EQ(pixel(320, 300), blendtable[source * 256 + background]);
+}
+
+TEST_F(Masked, SpriteBehindAGrateShowsBetweenItsBars) {
+  const int16_t portal = wall_at(room, 8192, -1024);
+  walls[portal].flags = wall_flag::masked;
+  walls[portal].masktile = test_tile::grate;
+  add_sprite(back, 10240, 0, 8192, test_tile::solid, 0, 128);
+  view();
+  save_png("masked_grate");
+  int bars = 0, sprite = 0;
+  for (int32_t x = 305; x < 335; ++x) {
+    bars += hue_of(pixel(x, 240)) == 6;
+    sprite += hue_of(pixel(x, 240)) == 5;
+  }
+  EXPECT_GT(bars, 10);
+  EXPECT_GT(sprite, 10);
+  EXPECT_EQ(bars + sprite, 30);
+}
+
+TEST_F(Masked, BadTilesAndSectorsAreSafe) {
+  const int16_t a = add_sprite(room, 2048, 0, 8192, 20000);
+  view();
+  EXPECT_EQ(hue_of(pixel(320, 300)), 0);  // outside the tile range: tile 0
+  sprites[a].tile = -7;
+  view();
+  EXPECT_EQ(hue_of(pixel(320, 300)), 0);
+  sprites[a].tile = test_tile::solid;
+  renderview(0, 0, 0, 0, 100, room);
+  viewsprites[0].sector = -1;  // as the game's pass may leave it
+  rendermasked();
+  EXPECT_NE(hue_of(pixel(320, 300)), 5);
+}
+
+TEST_F(Masked, NearFaceSpriteLeavesTheList) {
+  add_sprite(room, 3, 0, 8192, test_tile::solid);
+  view();
+  EXPECT_EQ(count_hue(5), 0);
+}
+
+TEST_F(Masked, WallAndFloorSpritesDraw) {
+  const int16_t panel = add_sprite(room, 4096, 0, 4096, test_tile::solid, sprite_flag::wall_aligned, 32);
+  sprites[panel].angle = 0;  // across the view
+  view();
+  EXPECT_GT(count_hue(5), 1000);
+  sprites[panel].cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
+  view();
+  const int32_t front = count_hue(5);
+  sprites[panel].angle = 1024;
+  view();
+  EXPECT_EQ(std::min(front, count_hue(5)), 0);  // one side of it shows, the other not
+  EXPECT_GT(std::max(front, count_hue(5)), 1000);
+  sprites[panel].cstat = sprite_flag::floor_aligned;
+  sprites[panel].x = 2048;
+  sprites[panel].z = 8192;
+  sprites[panel].scalex = sprites[panel].scaley = 255;
+  view();
+  save_png("masked_floor_sprite");
+  EXPECT_GT(count_hue(5), 1000);
+  sprites[panel].z = 0;  // at eye height
+  view();
+  EXPECT_EQ(count_hue(5), 0);
+}
+
+}  // namespace
