@@ -100,7 +100,7 @@ class ClipLines {
 
 // The first line that the move from (sx, sy) to (*ex, *ey) meets, with the end moved back to a point strictly
 // on that line's free side; -1 when none is met. Lines are tried from the last to the first.
-int32_t trace_clip(const ClipLines& lines, int32_t sx, int32_t sy, int32_t* ex, int32_t* ey) {
+int32_t traceclip(const ClipLines& lines, int32_t sx, int32_t sy, int32_t* ex, int32_t* ey) {
   int32_t met = -1;
   for (int32_t i = lines.count() - 1; i >= 0; --i) {
     const clip_line& l = lines[i];
@@ -137,7 +137,7 @@ int32_t trace_clip(const ClipLines& lines, int32_t sx, int32_t sy, int32_t* ex, 
 }
 
 // Moves a point in unit steps, alternating between the axes, until it lies on the line's free side.
-void step_off_line(int32_t* x, int32_t* y, const clip_line& l) {
+void stepoffline(int32_t* x, int32_t* y, const clip_line& l) {
   const int32_t dx = l.x2 - l.x1;
   const int32_t dy = l.y2 - l.y1;
   const int32_t stepx = intsign(-dy);
@@ -321,7 +321,7 @@ class ClippedMove {
     int32_t vx = xvel_, vy = yvel_;
     for (int pass = 0; pass < max_slide_passes && (vx | vy) != 0; ++pass) {
       int32_t ex = goal_x_, ey = goal_y_;
-      const int32_t line = trace_clip(lines_, x_, y_, &ex, &ey);
+      const int32_t line = traceclip(lines_, x_, y_, &ex, &ey);
       if (line >= 0) {
         const clip_line& l = lines_[line];
         project_goal_onto(l, ex, ey);
@@ -329,7 +329,7 @@ class ClippedMove {
           findsector(x_, y_, &sector_);
           return false;
         }
-        step_off_line(&goal_x_, &goal_y_, l);
+        stepoffline(&goal_x_, &goal_y_, l);
         vx = (goal_x_ - ex) * 16384;
         vy = (goal_y_ - ey) * 16384;
         if (pass == 0) *code = l.code;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "engine/world/rays.h"
 #include "world_fixture.h"
@@ -301,4 +302,28 @@ TEST_F(Clipping, SectorIsSettledByHeightWhereSectorsOverlap) {
   mover m{3000, 500, 0, stale};
   m.move(100, 0);
   EXPECT_EQ(m.sector, -1);
+}
+
+TEST_F(Clipping, RandomWalkNeverComesWithinTheRadiusOfTheWalls) {
+  // A room with a pillar; the mover wanders with random velocities and must keep walldist + 1 from both.
+  const int16_t room = add_sector(
+      {{{0, 0}, {8192, 0}, {8192, 8192}, {0, 8192}}, {{3000, 3000}, {3000, 5000}, {5000, 5000}, {5000, 3000}}}, -8192,
+      8192);
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int32_t> speed(-3000, 3000);
+  mover m{1000, 1000, 0, room};
+  const int32_t near = walldist + 1;
+  int pillar_hits = 0, outer_hits = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const int32_t code = m.move(speed(random), speed(random)) & 0xFFFF;
+    const int32_t wall = code - hit::wall;
+    if (code != 0) ++(wall >= 4 ? pillar_hits : outer_hits);
+    ASSERT_EQ(m.sector, room) << "step " << step;
+    ASSERT_TRUE(m.x >= near && m.x <= 8192 - near && m.y >= near && m.y <= 8192 - near)
+        << "step " << step << " at " << m.x << "," << m.y;
+    const bool in_pillar_reach = m.x > 3000 - near && m.x < 5000 + near && m.y > 3000 - near && m.y < 5000 + near;
+    ASSERT_FALSE(in_pillar_reach) << "step " << step << " at " << m.x << "," << m.y;
+  }
+  EXPECT_GT(pillar_hits, 1000);
+  EXPECT_GT(outer_hits, 1000);
 }
