@@ -55,6 +55,9 @@ bool is_function(int32_t function) { return function >= 0 && function < game_fun
 
 FunctionSet bit_of(int32_t function) { return is_function(function) ? FunctionSet{1} << function : 0; }
 
+// Key 0 is no key: the entry where undecodable bytes land never holds a function.
+bool key_down(uint8_t code) { return code != 0 && kbd_state[code & 0x7F]; }
+
 bool mouse_counts() { return ControllerType == 1 || ControllerType == 7; }
 bool joystick_counts() { return ControllerType == 2 || ControllerType == 7; }
 
@@ -180,7 +183,7 @@ void ctl_read_devices(deviceinputrec* input) {
 int32_t ctl_function_active(int32_t function) {
   if (!is_function(function)) return 0;
   const keyassignrec keys = ctl_key_assignments[function];
-  if (kbd_state[keys.key1 & 0x7F] || kbd_state[keys.key2 & 0x7F]) return 1;
+  if (key_down(keys.key1) || key_down(keys.key2)) return 1;
   const FunctionSet bit = bit_of(function);
   if (mouse_counts() && ((ctl_mouse_button_bits | ctl_axis_bits) & bit)) return 1;
   if (joystick_counts() && ((ctl_joy_button_bits | ctl_hat_bits) & bit)) return 1;

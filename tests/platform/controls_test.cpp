@@ -60,7 +60,8 @@ TEST_F(Controls, EitherKeyHoldsAFunctionUntilItIsConsumed) {
   EXPECT_EQ(ctl_function_active(gamefunc::fire), 1);
   kbd_state[key::m] = 1;
   EXPECT_EQ(ctl_function_active(gamefunc::medkit), 1);
-  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 0);  // no key reads as key 0
+  kbd_state[0] = 1;  // where a byte without a key lands
+  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 0);
   EXPECT_EQ(ctl_function_active(-1), 0);
   EXPECT_EQ(ctl_function_active(game_function_count), 0);
   ctl_function_release(game_function_count);
