@@ -3,7 +3,9 @@
 
 #include "starter/data/lettering.h"
 #include "starter/data/levels.h"
+#include "starter/data/models.h"
 #include "starter/data/palette.h"
+#include "starter/data/screens.h"
 #include "starter/data/scripts.h"
 #include "starter/data/sounds.h"
 #include "starter/data/tables.h"
@@ -17,6 +19,9 @@ TileSet starter_tiles() {
   add_skies(tiles);
   add_fonts(tiles);
   add_status_bar(tiles);
+  add_screens(tiles);
+  add_menu_pieces(tiles);
+  add_figures(tiles);
   return tiles;
 }
 

@@ -1,0 +1,311 @@
+// A small ray caster for solids. Angles come from one rounded table and square roots are exact, so the
+// pictures are the same bytes with every compiler.
+#include "starter/data/models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "starter/data/paint.h"
+
+namespace starter {
+namespace {
+
+// Sine and cosine of a fraction of a turn in 1/256 steps, rounded to 1/65536.
+float turn_sin(float turns) {
+  const int32_t step = static_cast<int32_t>(std::lround(turns * 256)) & 255;
+  static const auto table = [] {
+    std::array<float, 256> t{};
+    for (int32_t i = 0; i < 256; ++i)
+      t[i] = static_cast<float>(std::lround(65536 * std::sin(2 * std::numbers::pi * i / 256))) / 65536.0f;
+    return t;
+  }();
+  return table[step];
+}
+float turn_cos(float turns) { return turn_sin(turns + 0.25f); }
+
+struct Vec {
+  float x, y, z;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec normalised(Vec a) {
+  const float length = std::sqrt(dot(a, a));
+  return {a.x / length, a.y / length, a.z / length};
+}
+
+// Turns about the x axis by the solid's tilt, around its top (the joint of a limb).
+Vec untilt(const Solid& s, Vec p, bool direction) {
+  if (s.tilt == 0) return p;
+  const float c = turn_cos(s.tilt), sn = direction ? -turn_sin(s.tilt) : turn_sin(s.tilt);
+  const float top = s.cz + s.rz;
+  const float y = p.y - s.cy, z = p.z - top;
+  return {p.x, s.cy + y * c - z * sn, top + y * sn + z * c};
+}
+
+// Nearest hit of a ray (origin o, direction d) with a solid: distance and normal, or false.
+bool hit(const Solid& s, Vec o, Vec d, float& t, Vec& normal) {
+  o = untilt(s, o, false);
+  const Vec od = untilt(s, {d.x, d.y, d.z}, false), zero = untilt(s, {0, 0, 0}, false);
+  d = od - zero;
+  const Vec rel = {(o.x - s.cx) / s.rx, (o.y - s.cy) / s.ry, (o.z - s.cz) / s.rz};
+  const Vec dir = {d.x / s.rx, d.y / s.ry, d.z / s.rz};
+  if (s.shape == Solid::ellipsoid) {
+    const float a = dot(dir, dir), b = 2 * dot(rel, dir), c = dot(rel, rel) - 1;
+    const float disc = b * b - 4 * a * c;
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / (2 * a);
+    if (t < 0) return false;
+    const Vec p = {rel.x + dir.x * t, rel.y + dir.y * t, rel.z + dir.z * t};
+    normal = {p.x / s.rx, p.y / s.ry, p.z / s.rz};
+  } else {
+    float near = -std::numeric_limits<float>::max(), far = std::numeric_limits<float>::max();
+    int32_t axis = 0;
+    const float o3[3] = {rel.x, rel.y, rel.z}, d3[3] = {dir.x, dir.y, dir.z};
+    for (int32_t i = 0; i < 3; ++i) {
+      if (d3[i] == 0) {
+        if (o3[i] < -1 || o3[i] > 1) return false;
+        continue;
+      }
+      float t0 = (-1 - o3[i]) / d3[i], t1 = (1 - o3[i]) / d3[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > near) near = t0, axis = i;
+      far = std::min(far, t1);
+    }
+    if (near > far || near < 0) return false;
+    t = near;
+    const float sign = d3[axis] > 0 ? -1.0f : 1.0f;
+    normal = {axis == 0 ? sign : 0, axis == 1 ? sign : 0, axis == 2 ? sign : 0};
+  }
+  const Vec n = untilt(s, normal, true), n0 = untilt(s, {0, 0, 0}, true);
+  normal = normalised(n - n0);
+  return true;
+}
+
+}  // namespace
+
+Picture render_model(const Model& model, int32_t view, int32_t width, int32_t height) {
+  Picture p(width, height);
+  // The viewer looks along -y of the turned model, from in front of it; light comes from the upper left.
+  const float angle = static_cast<float>(view) / 8;
+  const float c = turn_cos(angle), s = turn_sin(angle);
+  const Vec light = normalised({-0.5f, 0.8f, 0.7f});
+  for (int32_t py = 0; py < height; ++py)
+    for (int32_t px = 0; px < width; ++px) {
+      const float sx = static_cast<float>(px) - width / 2.0f + 0.5f, sz = static_cast<float>(height - py) - 0.5f;
+      // The screen point and the view direction, turned into model space.
+      const Vec origin = {sx * c + 1000 * s, -sx * s + 1000 * c, sz};
+      const Vec direction = {-s, -c, 0};
+      float nearest = std::numeric_limits<float>::max();
+      for (const Solid& solid : model) {
+        float t;
+        Vec normal;
+        if (!hit(solid, origin, direction, t, normal) || t >= nearest) continue;
+        nearest = t;
+        // The light turns with the viewer, so that every view is lit from the same side of the picture.
+        const Vec n_view = {normal.x * c - normal.y * s, normal.x * s + normal.y * c, normal.z};
+        const float diffuse = std::max(0.0f, dot(n_view, light));
+        const int32_t step = static_cast<int32_t>(std::lround(2 + diffuse * static_cast<float>(solid.brightest - 2)));
+        p.at(px, py) = colour(solid.ramp, step);
+      }
+    }
+  return p;
+}
+
+namespace {
+
+Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13) {
+  return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright};
+}
+Solid block(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13, float tilt = 0) {
+  return {Solid::box, x, y, z, rx, ry, rz, ramp, bright, tilt};
+}
+
+// Brax Tovar: a marshal in a salvage suit with a rebreather helmet. `stride` swings the legs and arms.
+Model brax(float stride, bool crouch = false) {
+  const float hip = crouch ? 22 : 30;
+  Model m = {
+      block(-5, 0, hip / 2, 4, 4, hip / 2, Ramp::steel, 11, stride),
+      block(5, 0, hip / 2, 4, 4, hip / 2, Ramp::steel, 11, -stride),
+      block(-5, 2, 2, 4.5f, 6, 2, Ramp::grey, 9),
+      block(5, 2, 2, 4.5f, 6, 2, Ramp::grey, 9),
+      block(0, 0, hip + 12, 10, 6, 12, Ramp::olive, 12),
+      block(0, 5, hip + 14, 7, 2, 7, Ramp::gold, 12),
+      block(-13, 0, hip + 12, 3, 3, 10, Ramp::olive, 11, -stride),
+      block(13, 0, hip + 12, 3, 3, 10, Ramp::olive, 11, stride),
+      ball(0, 0, hip + 31, 7, 7, 7, Ramp::steel, 13),
+      block(0, 5, hip + 31, 5, 2, 2.5f, Ramp::sky, 15),
+      block(12, 10, hip + 8, 2, 8, 2.5f, Ramp::grey, 8),
+  };
+  return m;
+}
+
+// The scrapper: a squat salvage drone on two legs, with one red eye and a slag nozzle.
+Model scrapper(float stride) {
+  return {
+      ball(0, 0, 28, 14, 12, 11, Ramp::rust, 12),       ball(0, 10, 31, 4, 3, 4, Ramp::red, 15),
+      block(-8, 0, 9, 3, 3, 9, Ramp::grey, 9, stride),  block(8, 0, 9, 3, 3, 9, Ramp::grey, 9, -stride),
+      block(0, 13, 22, 2.5f, 6, 2.5f, Ramp::steel, 11), block(0, -8, 36, 8, 3, 3, Ramp::gold, 11),
+  };
+}
+
+Model sentry() {
+  return {
+      block(0, 0, 6, 12, 12, 6, Ramp::grey, 8),
+      ball(0, 0, 22, 10, 10, 10, Ramp::steel, 13),
+      block(0, 14, 22, 2.5f, 10, 2.5f, Ramp::grey, 10),
+      ball(0, 8, 27, 3, 2, 2, Ramp::red, 15),
+  };
+}
+
+Model warden(float bob) {
+  return {
+      ball(0, 0, 30 + bob, 13, 13, 13, Ramp::violet, 12),   ball(0, 10, 32 + bob, 5, 4, 5, Ramp::teal, 15),
+      block(-16, 0, 30 + bob, 4, 8, 1.5f, Ramp::steel, 11), block(16, 0, 30 + bob, 4, 8, 1.5f, Ramp::steel, 11),
+      block(0, 0, 12 + bob, 2, 2, 6, Ramp::grey, 9),
+  };
+}
+
+Model husk(float stride) {
+  return {
+      block(-5, 0, 14, 4, 4, 14, Ramp::olive, 9, stride),
+      block(5, 0, 14, 4, 4, 14, Ramp::olive, 9, -stride),
+      block(0, 2, 40, 11, 7, 12, Ramp::green, 10, 0.03f),
+      block(-14, 4, 40, 3, 3, 12, Ramp::green, 9, 0.15f - stride),
+      block(14, 4, 40, 3, 3, 12, Ramp::green, 9, 0.15f + stride),
+      ball(0, 5, 58, 7, 7, 7, Ramp::flesh, 11),
+      ball(0, 10, 59, 5, 2, 3, Ramp::teal, 14),
+  };
+}
+
+Model colossus(float stride) {
+  return {
+      block(-14, 0, 30, 9, 9, 30, Ramp::rust, 10, stride / 2),
+      block(14, 0, 30, 9, 9, 30, Ramp::rust, 10, -stride / 2),
+      block(0, 0, 86, 30, 18, 28, Ramp::brick, 12),
+      block(-38, 6, 84, 8, 8, 24, Ramp::rust, 11, -stride / 2),
+      block(38, 6, 84, 8, 12, 10, Ramp::grey, 10),
+      block(38, 22, 84, 4, 10, 4, Ramp::grey, 8),
+      ball(0, 8, 122, 12, 10, 10, Ramp::steel, 13),
+      block(0, 18, 124, 8, 2, 2, Ramp::fire, 14),
+  };
+}
+
+Model mite(float stride) {
+  return {
+      ball(0, 0, 5, 6, 9, 4, Ramp::violet, 11),
+      ball(0, 8, 6, 3, 3, 3, Ramp::violet, 13),
+      block(-6, 2, 2, 4, 1, 1, Ramp::grey, 7, stride),
+      block(6, -2, 2, 4, 1, 1, Ramp::grey, 7, -stride),
+  };
+}
+
+// A run of five views for each frame, frame after frame, from the tile of the first.
+void add_views(TileSet& tiles, int32_t first, const std::vector<Model>& frames, int32_t w, int32_t h) {
+  for (size_t f = 0; f < frames.size(); ++f)
+    for (int32_t v = 0; v < 5; ++v) tiles[first + static_cast<int32_t>(f) * 5 + v] = {render_model(frames[f], v, w, h)};
+}
+
+// A figure falling over: seen from the side, a little lower each frame.
+Model toppled(Model m, float amount) {
+  for (Solid& s : m) {
+    s.cz = s.cz * (1 - amount) + 4 * amount;
+    s.rz = s.rz * (1 - amount * 0.7f);
+  }
+  return m;
+}
+
+void add_single(TileSet& tiles, int32_t tile, const Model& model, int32_t w, int32_t h, int32_t view = 1) {
+  tiles[tile] = {render_model(model, view, w, h)};
+}
+
+// Pickups: small objects with a colour of their own.
+Model crate(Ramp ramp, float w, float h) {
+  return {block(0, 0, h / 2, w / 2, w / 2, h / 2, ramp, 12),
+          block(0, 0, h, w / 2 - 1, w / 2 - 1, 0.8f, Ramp::grey, 10)};
+}
+Model gun(Ramp ramp, float length, float bore) {
+  return {block(0, 0, 6, 3, length / 2, 3, ramp, 12), block(0, length / 2, 7, bore, 4, bore, Ramp::grey, 9),
+          block(0, -length / 4, 1.5f, 2, 3, 4, Ramp::rust, 9)};
+}
+Model medical(Ramp body) {
+  return {block(0, 0, 5, 7, 5, 5, body, 14), block(0, 5.2f, 5, 1.5f, 0.5f, 4, Ramp::red, 13),
+          block(0, 5.2f, 5, 4, 0.5f, 1.5f, Ramp::red, 13)};
+}
+
+}  // namespace
+
+void add_figures(TileSet& tiles) {
+  // Brax: standing, walking, crouching, jumping, falling, swimming, dying.
+  add_views(tiles, 1405, {brax(0)}, 48, 80);
+  add_views(tiles, 1420, {brax(0.06f), brax(0), brax(-0.06f), brax(0)}, 48, 80);
+  add_views(tiles, 1440, {brax(0, true)}, 48, 80);
+  add_views(tiles, 1450, {brax(0.02f)}, 48, 80);
+  add_views(tiles, 1465, {brax(0.1f)}, 48, 80);
+  add_views(tiles, 1470, {brax(-0.1f)}, 48, 80);
+  add_views(tiles, 1480, {toppled(brax(0.05f), 0.5f), toppled(brax(-0.05f), 0.5f)}, 48, 80);
+  add_views(tiles, 1795, {brax(0.04f)}, 48, 80);
+  for (int32_t f = 0; f < 5; ++f)
+    add_single(tiles, 1510 + f, toppled(brax(0), static_cast<float>(f + 1) / 5), 48, 80, 2);
+  // The scrapper: stand, walk, aim, fire, flinch, dying.
+  add_views(tiles, 1680, {scrapper(0)}, 40, 48);
+  add_views(tiles, 1685, {scrapper(0.07f), scrapper(0), scrapper(-0.07f), scrapper(0)}, 40, 48);
+  add_views(tiles, 1705, {scrapper(0)}, 40, 48);
+  Model firing = scrapper(0);
+  firing.push_back(ball(0, 22, 22, 4, 4, 4, Ramp::fire, 15));
+  add_views(tiles, 1710, {firing}, 40, 48);
+  add_views(tiles, 1715, {toppled(scrapper(0.1f), 0.15f)}, 40, 48);
+  for (int32_t f = 0; f < 4; ++f)
+    add_single(tiles, 1720 + f, toppled(scrapper(0), static_cast<float>(f + 1) / 4), 40, 48, 2);
+  add_views(tiles, 1682, {sentry()}, 40, 40);
+  add_views(tiles, 2000, {warden(0), warden(2)}, 48, 52);
+  add_views(tiles, 2010, {warden(-2)}, 48, 52);
+  add_views(tiles, 2120, {husk(0)}, 44, 72);
+  add_views(tiles, 2125, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
+  add_single(tiles, 2145, toppled(husk(0), 0.8f), 44, 72, 2);
+  add_views(tiles, 2630, {colossus(0)}, 112, 140);
+  add_views(tiles, 2635, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
+  for (int32_t f = 0; f < 4; ++f)
+    add_single(tiles, 2655 + f, toppled(colossus(0), static_cast<float>(f + 1) / 4), 112, 140, 2);
+  add_single(tiles, 5000, mite(0.08f), 24, 16, 1);
+  add_single(tiles, 5001, mite(-0.08f), 24, 16, 1);
+  add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
+
+  // Weapons lying about, and their ammunition.
+  add_single(tiles, 21, gun(Ramp::steel, 14, 1.5f), 24, 16);
+  add_single(tiles, 22, gun(Ramp::gold, 22, 2), 32, 16);
+  add_single(tiles, 23, gun(Ramp::olive, 28, 3.5f), 40, 18);
+  add_single(tiles, 24, gun(Ramp::teal, 24, 3), 36, 18);
+  add_single(tiles, 25, gun(Ramp::violet, 26, 3), 36, 18);
+  add_single(tiles, 26, {ball(0, 0, 5, 5, 5, 5, Ramp::red, 12), block(0, 0, 11, 1, 1, 2, Ramp::grey, 10)}, 16, 16);
+  add_single(tiles, 27, {block(0, 0, 4, 6, 6, 4, Ramp::olive, 11), ball(0, 0, 9, 2, 2, 2, Ramp::red, 15)}, 18, 16);
+  add_single(tiles, 28, gun(Ramp::rust, 26, 2.5f), 36, 16);
+  add_single(tiles, 29, gun(Ramp::sky, 24, 3), 36, 18);
+  add_single(tiles, 32, gun(Ramp::violet, 20, 3), 32, 18);
+  const std::pair<int32_t, Ramp> ammo[] = {{37, Ramp::teal},   {40, Ramp::rust},  {41, Ramp::gold},
+                                           {42, Ramp::sky},    {44, Ramp::olive}, {45, Ramp::brick},
+                                           {46, Ramp::violet}, {47, Ramp::red},   {49, Ramp::sand}};
+  for (const auto& [tile, ramp] : ammo) add_single(tiles, tile, crate(ramp, 12, 9), 20, 16);
+  add_single(tiles, 51, medical(Ramp::cream), 20, 16);
+  add_single(tiles, 52, medical(Ramp::grey), 24, 18);
+  add_single(tiles, 53, crate(Ramp::cream, 14, 12), 22, 18);
+  add_single(tiles, 54, {block(0, 0, 10, 9, 4, 10, Ramp::steel, 13), block(0, 4, 14, 6, 1, 4, Ramp::gold, 12)}, 24, 24);
+  add_single(tiles, 55, {block(0, 0, 6, 2, 2, 6, Ramp::green, 14), block(0, 0, 13, 1, 1, 2, Ramp::grey, 12)}, 12, 18);
+  add_single(tiles, 56, {ball(0, 0, 8, 7, 6, 7, Ramp::sky, 13), block(0, 6, 8, 4, 1, 3, Ramp::teal, 15)}, 20, 18);
+  add_single(tiles, 57,
+             {block(-4, 0, 10, 3, 3, 9, Ramp::grey, 12), block(4, 0, 10, 3, 3, 9, Ramp::grey, 12),
+              ball(-4, 0, 1, 2, 2, 2, Ramp::fire, 14), ball(4, 0, 1, 2, 2, 2, Ramp::fire, 14)},
+             20, 22);
+  add_single(tiles, 59,
+             {block(0, 0, 5, 8, 3, 3, Ramp::olive, 11), ball(-4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15),
+              ball(4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15)},
+             22, 12);
+  add_single(tiles, 60, {block(0, 0, 6, 6, 0.8f, 4, Ramp::gold, 14), block(0, 1, 7, 4, 0.5f, 1, Ramp::grey, 6)}, 16,
+             14);
+  add_single(tiles, 61, {block(-4, 0, 5, 3, 6, 5, Ramp::steel, 12), block(4, 0, 5, 3, 6, 5, Ramp::steel, 12)}, 20, 14);
+  add_single(tiles, 100, {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);
+  add_single(tiles, 1348, {ball(0, 0, 6, 5, 5, 6, Ramp::flesh, 12), ball(0, 0, 15, 4, 4, 4, Ramp::flesh, 13)}, 14, 22);
+}
+
+}  // namespace starter

@@ -1,0 +1,264 @@
+// Screens and menu pieces, painted with the same tools as the surfaces.
+#include "starter/data/screens.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "starter/data/paint.h"
+
+namespace starter {
+namespace {
+
+constexpr int32_t screen_w = 320, screen_h = 200;
+
+// Big lettering: the 5 by 8 alphabet at a scale, lit from above through a ramp, with a dark outline.
+void title_text(Picture& p, int32_t cx, int32_t y, const char* text, Ramp ramp, int32_t scale) {
+  const int32_t x = cx - text_width(text, scale) / 2;
+  Picture ink(p.width, p.height);
+  draw_text(ink, x, y, text, 1, scale);
+  for (int32_t py = 0; py < p.height; ++py)
+    for (int32_t px = 0; px < p.width; ++px) {
+      if (ink.at(px, py) == 1) {
+        p.at(px, py) = colour(ramp, 15 - (py - y) * 8 / (8 * scale));
+        continue;
+      }
+      for (int32_t d = 1; d <= std::max(1, scale / 3); ++d)
+        for (const auto& [dx, dy] : {std::pair{-d, 0}, {d, 0}, {0, -d}, {0, d}, {d, d}})
+          if (ink.inside(px + dx, py + dy) && ink.at(px + dx, py + dy) == 1) p.at(px, py) = colour(Ramp::grey, 1);
+    }
+}
+
+void centred(Picture& p, int32_t y, const char* text, uint8_t c) {
+  draw_text(p, (p.width - text_width(text)) / 2, y, text, c);
+}
+
+// The colony seen from its approach: a gas giant over a ring of habitat towers.
+Picture colony_backdrop(Ramp sky) {
+  Picture p(screen_w, screen_h);
+  for (int32_t y = 0; y < screen_h; ++y)
+    for (int32_t x = 0; x < screen_w; ++x) p.at(x, y) = colour(sky, y * 7 / screen_h + ((x * 7 + y * 3) % 5 == 0));
+  for (int32_t i = 0; i < 120; ++i) {
+    const uint32_t h = hash3(i, 9, 811);
+    p.put(static_cast<int32_t>(h % screen_w), static_cast<int32_t>(h / screen_w % 120),
+          colour(Ramp::grey, 9 + static_cast<int32_t>(h >> 29)));
+  }
+  for (int32_t y = 0; y < screen_h; ++y)
+    for (int32_t x = 0; x < screen_w; ++x) {
+      const int32_t dx = x - 250, dy = y - 60, r2 = dx * dx + dy * dy;
+      if (r2 > 55 * 55) continue;
+      const int32_t band = value_noise(x, y * 6, 16, 1920, 813);
+      const int32_t light = 255 - (dx + dy + 80) * 2;
+      p.at(x, y) =
+          ramp_colour(band > 128 ? Ramp::rust : Ramp::sand, 2, 11, std::min(light, 255) * (160 + band / 3) / 255);
+    }
+  for (int32_t x = 0; x < screen_w;) {
+    const int32_t w = 12 + static_cast<int32_t>(hash3(x, 0, 815) % 20),
+                  h = 30 + static_cast<int32_t>(hash3(x, 1, 815) % 60);
+    for (int32_t bx = x; bx < std::min(x + w, screen_w); ++bx)
+      for (int32_t y = screen_h - h; y < screen_h; ++y)
+        p.at(bx, y) = ((bx - x) % 5 == 2 && y % 6 == 3 && hash3(bx, y, 817) % 4 == 0) ? colour(Ramp::gold, 12)
+                                                                                      : colour(Ramp::steel, 2);
+    x += w + 1;
+  }
+  return p;
+}
+
+Picture title_piece(const char* text, Ramp ramp, int32_t scale) {
+  Picture p(text_width(text, scale) + scale * 2, 8 * scale + scale);
+  title_text(p, p.width / 2, scale / 2, text, ramp, scale);
+  return p;
+}
+
+// A page of text on a dark panel, with a heading.
+Picture text_page(const char* heading, std::initializer_list<std::pair<const char*, const char*>> rows) {
+  Picture p(screen_w, screen_h);
+  for (int32_t y = 0; y < screen_h; ++y)
+    for (int32_t x = 0; x < screen_w; ++x)
+      p.at(x, y) = ramp_colour(Ramp::steel, 1, 3, fractal_noise(x, y, 32, 320, 901));
+  bevel(p, 4, 4, screen_w - 4, screen_h - 4, 2);
+  title_text(p, screen_w / 2, 10, heading, Ramp::gold, 2);
+  int32_t y = 38;
+  for (const auto& [left, right] : rows) {
+    draw_text(p, 24, y, left, colour(Ramp::gold, 13));
+    draw_text(p, 130, y, right, colour(Ramp::cream, 14));
+    y += 11;
+  }
+  return p;
+}
+
+Picture dark_backdrop() {
+  Picture p(screen_w, screen_h);
+  for (int32_t y = 0; y < screen_h; ++y)
+    for (int32_t x = 0; x < screen_w; ++x)
+      p.at(x, y) =
+          ramp_colour(Ramp::blue, 0, 3, fractal_noise(x, y, 64, 320, 903) / 2 + (((x / 8 + y / 8) & 1) ? 40 : 0));
+  return p;
+}
+
+Picture loading_screen() {
+  Picture p = colony_backdrop(Ramp::blue);
+  title_text(p, screen_w / 2, 70, "LOADING", Ramp::cream, 3);
+  return p;
+}
+
+Picture ending(const char* line1, const char* line2, Ramp sky) {
+  Picture p = colony_backdrop(sky);
+  title_text(p, screen_w / 2, 40, line1, Ramp::gold, 3);
+  centred(p, 90, line2, colour(Ramp::cream, 15));
+  return p;
+}
+
+// Seven pictures of a spinning rivet head, the menu cursor.
+Picture cursor_frame(int32_t frame) {
+  Picture p(16, 16);
+  const int32_t width = std::abs(7 - frame * 2) + 1;  // the disc seen edge-on halfway through
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      const int32_t dx = (x - 8) * 8 / std::max(1, width), dy = y - 8;
+      if (dx * dx + dy * dy > 49) continue;
+      p.at(x, y) = colour(Ramp::gold, 14 - (dx + dy + 14) / 3);
+    }
+  return p;
+}
+
+Picture title_bar() {
+  Picture p(320, 24);
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 320; ++x)
+      p.at(x, y) = ramp_colour(Ramp::red, 2, 7, 180 - y * 6 + (fractal_noise(x, y, 8, 64, 905) - 128) / 4);
+  bevel(p, 0, 0, 320, 24, 2);
+  for (int32_t x = 8; x < 312; x += 16) fill_rect(p, x, 20, x + 8, 22, colour(Ramp::gold, 10));
+  return p;
+}
+
+Picture small_logo(const char* text, Ramp ramp) {
+  Picture p(text_width(text, 2) + 8, 22);
+  fill_rect(p, 0, 0, p.width, p.height, colour(Ramp::grey, 2));
+  bevel(p, 0, 0, p.width, p.height, 1);
+  title_text(p, p.width / 2, 3, text, ramp, 2);
+  return p;
+}
+
+Picture slider_bar() {
+  Picture p(76, 10);
+  fill_rect(p, 0, 0, 76, 10, colour(Ramp::grey, 3));
+  bevel(p, 0, 0, 76, 10, -1);
+  for (int32_t x = 4; x < 72; x += 8) p.at(x, 8) = colour(Ramp::grey, 9);
+  return p;
+}
+
+Picture slider_knob() {
+  Picture p(8, 8);
+  fill_rect(p, 0, 0, 8, 8, colour(Ramp::gold, 10));
+  bevel(p, 0, 0, 8, 8, 1);
+  return p;
+}
+
+Picture frame_piece(int32_t w, int32_t h) {
+  Picture p(w, h);
+  fill_rect(p, 0, 0, w, h, colour(Ramp::steel, 7));
+  bevel(p, 0, 0, w, h, 1);
+  return p;
+}
+
+// The border and console background: riveted dark plating.
+Picture plating() {
+  Picture p(128, 128);
+  for (int32_t y = 0; y < 128; ++y)
+    for (int32_t x = 0; x < 128; ++x) p.at(x, y) = ramp_colour(Ramp::steel, 2, 5, fractal_noise(x, y, 32, 128, 907));
+  for (int32_t i = 0; i < 4; ++i) bevel(p, 0, i * 32, 128, i * 32 + 32, 1);
+  for (int32_t x = 4; x < 128; x += 24) fill_circle(p, x, 4, 1, colour(Ramp::steel, 9));
+  return p;
+}
+
+// Bonus screen pieces: a tally board, with lamps that blink in turn.
+Picture statistics_board(Ramp ramp) {
+  Picture p = dark_backdrop();
+  fill_rect(p, 30, 50, 290, 180, colour(Ramp::grey, 2));
+  bevel(p, 30, 50, 290, 180, -2);
+  for (int32_t y = 60; y < 170; y += 22) draw_line(p, 40, y + 16, 280, y + 16, colour(ramp, 6));
+  return p;
+}
+
+Picture lamp(int32_t frame) {
+  Picture p(24, 24);
+  fill_circle(p, 12, 12, 10, colour(Ramp::grey, 3));
+  fill_circle(p, 12, 12, 7, frame ? colour(Ramp::fire, 10 + frame) : colour(Ramp::red, 3));
+  return p;
+}
+
+}  // namespace
+
+void add_screens(TileSet& tiles) {
+  Picture logo = colony_backdrop(Ramp::violet);
+  title_text(logo, screen_w / 2, 60, "KESSEL", Ramp::steel, 4);
+  title_text(logo, screen_w / 2, 100, "WORKS", Ramp::steel, 4);
+  centred(logo, 150, "salvage and reclamation since 2291", colour(Ramp::cream, 12));
+  tiles[2492] = {logo};
+  tiles[2493] = {colony_backdrop(Ramp::blue)};
+  tiles[2497] = {title_piece("BRAX", Ramp::gold, 4)};
+  tiles[2498] = {title_piece("TOVAR", Ramp::gold, 4)};
+  tiles[2502] = {title_piece("3D", Ramp::red, 3)};
+  tiles[2500] = {ending("THE REACH", "The colony falls quiet again.", Ramp::violet)};
+  tiles[3281] = {loading_screen()};
+  tiles[2456] = {dark_backdrop()};
+  tiles[3280] = {text_page("HOW TO PLAY", {{"W S", "walk forward, back"},
+                                           {"A D", "step left, right"},
+                                           {"Mouse", "turn and aim"},
+                                           {"Left button", "fire"},
+                                           {"Space", "jump"},
+                                           {"C", "crouch"},
+                                           {"E", "open, use, switch"},
+                                           {"Shift", "run"},
+                                           {"1 - 0", "choose a weapon"},
+                                           {"Tab", "map"},
+                                           {"F1", "this help; Esc menu"}})};
+  tiles[2445] = {text_page("ITEMS", {{"Enter", "use the chosen item"},
+                                     {"[ ]", "choose an item"},
+                                     {"M", "field surgeon"},
+                                     {"N", "night goggles"},
+                                     {"J", "thruster pack"},
+                                     {"H", "decoy puppet"},
+                                     {"Q", "quick kick"},
+                                     {"F2 F3", "save, load"},
+                                     {"F6 F9", "quick save, load"},
+                                     {"T", "talk to the others"},
+                                     {"F10", "quit"}})};
+  tiles[2504] = {
+      text_page("CREDITS", {{"Design", "the Kessel crew"}, {"Code", "the Kessel crew"}, {"Art", "made by the build"}})};
+  tiles[2505] = {text_page("THANKS", {{"Players", "for coming back"}, {"Testers", "for breaking it"}})};
+  tiles[2506] = {
+      text_page("THE STORY",
+                {{"2291", "Kessel Reach opens"}, {"2298", "the drones go feral"}, {"2299", "Brax Tovar is sent in"}})};
+  tiles[3292] = {ending("SALVAGED", "The intake is clear. The deep shafts wait.", Ramp::sky)};
+  tiles[3293] = {ending("NOT OVER", "Something bigger stirs below.", Ramp::fire)};
+  for (int32_t b = 0; b < 2; ++b) {
+    tiles[3240 + b * 5] = {statistics_board(b ? Ramp::red : Ramp::gold)};
+    for (int32_t f = 1; f <= 4; ++f) tiles[3240 + b * 5 + f] = {lamp(f)};
+  }
+  tiles[3260] = {statistics_board(Ramp::teal)};
+  for (int32_t f = 1; f <= 8; ++f) tiles[3260 + f] = {lamp(f % 5)};
+}
+
+void add_menu_pieces(TileSet& tiles) {
+  tiles[2457] = {title_bar()};
+  tiles[2499] = {small_logo("BRAX", Ramp::gold)};
+  tiles[2503] = {small_logo("3D", Ramp::red)};
+  for (int32_t f = 0; f < 7; ++f) tiles[2813 + f] = {cursor_frame(f)};
+  tiles[2820] = {Picture(16, 16, colour(Ramp::grey, 0))};
+  tiles[2489] = {slider_bar()};
+  tiles[2490] = {slider_knob()};
+  tiles[2494] = {frame_piece(160, 4)};
+  tiles[2495] = {frame_piece(64, 10)};
+  tiles[2496] = {frame_piece(4, 96)};
+  Picture pattern(16, 4);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 16; ++x) pattern.at(x, y) = colour(Ramp::blue, (x + y) % 4 == 0 ? 3 : 1);
+  tiles[3026] = {pattern};
+  tiles[1141] = {plating()};
+  tiles[3250] = {frame_piece(4, 64)};
+  tiles[3251] = {frame_piece(4, 4)};
+}
+
+}  // namespace starter
