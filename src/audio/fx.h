@@ -19,7 +19,7 @@ struct fxdevicerec {
 
 // The card settings of the configuration (port, interrupt and the like), accepted and not used here.
 struct blastersetuprec {
-  int32_t address, interrupt, dma8, dma16, midi, emu, type;
+  int32_t address, type, interrupt, dma8, dma16, midi_port, emulation;
 };
 
 extern int32_t FX_LastError;

@@ -75,16 +75,6 @@ char usermapname[128]{};
 // game/sectors/machinery.h
 int32_t heightanimcount{};
 
-// game/sound/music.h
-uint8_t currentmusic{};
-
-// audio/music.h
-void MUSIC_Pump() {}
-int32_t MUSIC_Stop() { return {}; }
-void MUSIC_Pause() {}
-void MUSIC_Resume() {}
-void MUSIC_AcceptPatchBank(const uint8_t*) {}
-
 // engine/files/packed.h
 int32_t writepacked(const void*, int32_t, int32_t, std::FILE*) { return {}; }
 int32_t readpacked(void*, int32_t, int32_t, std::FILE*) { return {}; }
@@ -224,11 +214,6 @@ void updatecamerascreen() {}
 void alignlinkedelevators() {}
 void actuatesector(int16_t, int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
-
-// game/sound/music.h
-void openmusic() {}
-void closemusic() {}
-void startsong(const char*) {}
 
 // game/view/player_view.h
 void drawplayerview(int16_t, int32_t) {}

@@ -1,10 +1,15 @@
-// Music selection: songs by base name, from music files or MIDI songs.
+// Music selection: the MIDI devices at start-up, and songs by name from music files or MIDI songs.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 extern uint8_t currentmusic;  // index into levelmusicfiles of the music playing
+extern std::array<std::string, 10> mididevicenames;
+extern int32_t mididevicecount;
 
 void openmusic();
 void closemusic();
+// Callers stop the music playing before.
 void startsong(const char* name);

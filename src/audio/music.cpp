@@ -1,0 +1,200 @@
+// Music: songs through the sequencer and the MIDI device, whose frames are rendered into SDL_mixer's output
+// after everything else is mixed; music files through SDL_mixer itself.
+#include "audio/music.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "audio/wmidi.h"
+#include "os/midi_device.h"
+
+int32_t MUSIC_LastError;
+
+namespace {
+
+Mix_Music* file_music = nullptr;
+uint8_t* song_data = nullptr;
+seqdriverrec driver_table;
+std::array<uint8_t, 128> program_map;
+bool opened_audio_here = false;
+bool post_mix_installed = false;
+int output_rate = 44100;
+uint16_t output_format = AUDIO_S16LSB;
+int output_channels = 2;
+
+// Adds the MIDI device's frames into the device buffer, whatever its sample layout.
+void mix_midi(void*, Uint8* stream, int bytes) {
+  const int sample_bytes = (output_format == AUDIO_U8 || output_format == AUDIO_S8) ? 1 : 2;
+  const int frames = bytes / (sample_bytes * output_channels);
+  if (frames <= 0) return;
+  thread_local std::vector<int16_t> stereo;
+  stereo.assign(static_cast<size_t>(frames) * 2, 0);
+  midi_device_mix(stereo.data(), frames, output_rate);
+  for (int f = 0; f < frames; ++f) {
+    const int left = stereo[2 * f], right = stereo[2 * f + 1];
+    for (int c = 0; c < output_channels; ++c) {
+      const int value = output_channels == 1 ? (left + right) / 2 : (c == 0 ? left : right);
+      const int index = f * output_channels + c;
+      if (sample_bytes == 2) {
+        auto* samples = reinterpret_cast<int16_t*>(stream);
+        samples[index] = static_cast<int16_t>(std::clamp(samples[index] + value, -32768, 32767));
+      } else if (output_format == AUDIO_U8) {
+        stream[index] = static_cast<Uint8>(std::clamp(stream[index] + (value >> 8), 0, 255));
+      } else {
+        auto* samples = reinterpret_cast<int8_t*>(stream);
+        samples[index] = static_cast<int8_t>(std::clamp(samples[index] + (value >> 8), -128, 127));
+      }
+    }
+  }
+}
+
+// Music needs the device even when the effects are off.
+void ensure_output() {
+  int rate = 0, channels = 0;
+  uint16_t format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) return;
+    opened_audio_here = true;
+    Mix_QuerySpec(&rate, &format, &channels);
+  }
+  output_rate = rate;
+  output_format = format;
+  output_channels = channels;
+  midi_device_set_rate(rate);
+  if (!post_mix_installed) {
+    Mix_SetPostMix(mix_midi, nullptr);
+    post_mix_installed = true;
+  }
+}
+
+void free_file_music() {
+  if (!file_music) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(file_music);
+  file_music = nullptr;
+}
+
+}  // namespace
+
+int32_t MUSIC_Startup(const int32_t* device, int32_t port, const int32_t* max_reverb) {
+  for (int i = 0; i < 128; ++i) program_map[i] = static_cast<uint8_t>(i);
+  seq_program_map = program_map.data();
+  seq_device_number = device;
+  seq_max_reverb = max_reverb;
+  ensure_output();
+  return MUSIC_FillDriverTable(device ? *device : -1, &driver_table, port);
+}
+
+int32_t MUSIC_FillDriverTable(int32_t, seqdriverrec* table, int32_t) {
+  *table = {WMIDI_NoteOff,
+            WMIDI_NoteOn,
+            WMIDI_PolyPressure,
+            WMIDI_ControlChange,
+            WMIDI_ProgramChange,
+            WMIDI_ChannelPressure,
+            WMIDI_PitchBend,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr};
+  SEQ_SetDriver(table);
+  return 0;
+}
+
+int32_t MUSIC_StartFile(const char* path) {
+  free_file_music();
+  file_music = Mix_LoadMUS(path);
+  if (!file_music) return -1;
+  return Mix_PlayMusic(file_music, -1);
+}
+
+int32_t MUSIC_StartMidi(uint8_t* song, int32_t length, int32_t loop) {
+  if (song_data && song_data != song) std::free(song_data);
+  song_data = song;
+  if (SEQ_StartSong(song, length, loop) != 0) {
+    MUSIC_LastError = 5;
+    return -2;
+  }
+  return 0;
+}
+
+int32_t MUSIC_Stop() {
+  if (file_music) {
+    free_file_music();
+    return 0;
+  }
+  SEQ_EndSong();
+  MUSIC_LastError = 0;
+  std::free(song_data);
+  song_data = nullptr;
+  return 0;
+}
+
+int32_t MUSIC_Teardown() {
+  MUSIC_Stop();
+  if (post_mix_installed) {
+    Mix_SetPostMix(nullptr, nullptr);
+    post_mix_installed = false;
+  }
+  if (opened_audio_here) {
+    Mix_CloseAudio();
+    opened_audio_here = false;
+  }
+  return 0;
+}
+
+void MUSIC_Suspend() {
+  if (file_music && Mix_PlayingMusic())
+    Mix_PauseMusic();
+  else
+    SEQ_Pause();
+}
+
+void MUSIC_Resume() {
+  if (file_music && Mix_PausedMusic())
+    Mix_ResumeMusic();
+  else if (!SEQ_IsPlaying())
+    SEQ_Resume();
+}
+
+void MUSIC_SetLevel(int32_t volume) {
+  volume = std::clamp(volume, 0, 255);
+  SEQ_SetSongLevel(volume);
+  Mix_VolumeMusic(volume / 2);
+}
+
+void MUSIC_Pump() { SEQ_Service(); }
+void MUSIC_AcceptPatchBank(const uint8_t*) {}
+int32_t MUSIC_IsPlaying() { return SEQ_IsPlaying(); }
+int32_t MUSIC_QueryLevel() { return SEQ_QueryVolume(); }
+void MUSIC_SetLoop(int32_t flag) { SEQ_SetLoop(flag); }
+bool MUSIC_FilePlaying() { return file_music != nullptr; }
+
+const char* MUSIC_ErrorText(int32_t code) {
+  if (code == -1 || code == -2) code = MUSIC_LastError;
+  switch (code) {
+    case 0:
+      return "Music ok.";
+    case 1:
+      return "Pellam Sound System Version WinMM\nMusic by the Brax Tovar 3D developers\nAll rights of this port "
+             "reserved by its authors";
+    case 2:
+    case 3:
+      return "Could not detect MPU-401.";
+    case 4:
+      return "Invalid Music device.";
+    case 5:
+      return "Error playing MIDI file.";
+    case 6:
+      return "TaskMan error.";
+    case 7:
+      return "DPMI Error in MUSIC.";
+    default:
+      return "Unknown Music error code.";
+  }
+}
