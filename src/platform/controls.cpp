@@ -44,6 +44,8 @@ FunctionSet ctl_axis_bits = 0;          // remade from the mouse motion's signs 
 FunctionSet ctl_hat_bits = 0;           // set when a hat direction turns on, cleared when it turns off
 FunctionSet ctl_joy_button_bits = 0;    // remade from the buttons held at every read
 
+joystickreaders stick = {joy_refresh, joy_axis_raw, joy_button_down, joy_hat_bits};
+
 int16_t ctl_mouse_now = 0;
 int16_t ctl_mouse_before = 0;
 std::array<int16_t, joy_hat_count> ctl_hats_now{};
@@ -62,7 +64,7 @@ bool mouse_counts() { return ControllerType == 1 || ControllerType == 7; }
 bool joystick_counts() { return ControllerType == 2 || ControllerType == 7; }
 
 int32_t scaled_axis(int32_t axis) {
-  return ctl_scale_axis(ctl_apply_deadzone(joy_axis_raw(axis), ctl_joy_deadzone[axis]), ctl_joy_scale[axis]);
+  return ctl_scale_axis(ctl_apply_deadzone(stick.axis(axis), ctl_joy_deadzone[axis]), ctl_joy_scale[axis]);
 }
 
 void read_mouse_buttons() {
@@ -88,7 +90,7 @@ void read_mouse_directions(int32_t mx, int32_t my) {
 
 void read_hats() {
   for (int hat = 0; hat < joy_hat_count; ++hat) {
-    ctl_hats_now[hat] = static_cast<int16_t>(joy_hat_bits(hat));
+    ctl_hats_now[hat] = static_cast<int16_t>(stick.hat(hat));
     const int changed = ctl_hats_now[hat] ^ ctl_hats_before[hat];
     for (int direction = 0; direction < joy_hat_direction_count; ++direction) {
       if (!(changed & (1 << direction))) continue;
@@ -129,7 +131,7 @@ void read_joystick_axes(deviceinputrec& input) {
 void read_joystick_buttons() {
   FunctionSet held = 0;
   for (int button = 0; button < joy_button_count; ++button)
-    if (joy_button_down(button)) held |= bit_of(ctl_joy_button_fn[button]);
+    if (stick.button(button)) held |= bit_of(ctl_joy_button_fn[button]);
   for (const int32_t function : ctl_joy_button_fn) ctl_joy_button_bits &= ~bit_of(function);
   ctl_joy_button_bits |= held;
 }
@@ -172,7 +174,7 @@ void ctl_read_devices(deviceinputrec* input) {
   read_mouse_buttons();
   read_mouse_directions(mx, my);
 
-  if (ctl_joystick_enabled && joy_refresh()) {
+  if (ctl_joystick_enabled && stick.refresh()) {
     read_hats();
     read_joystick_axes(result);
     read_joystick_buttons();
@@ -265,6 +267,13 @@ int32_t ctl_scale_axis(int32_t value, float scale) {
 int32_t ctl_joy_axis_used(int32_t axis) {
   if (axis < 0 || axis >= joy_axis_count) return 0;
   return scaled_axis(axis);
+}
+
+void ctl_set_joystick_readers(const joystickreaders& readers) {
+  stick.refresh = readers.refresh ? readers.refresh : joy_refresh;
+  stick.axis = readers.axis ? readers.axis : joy_axis_raw;
+  stick.button = readers.button ? readers.button : joy_button_down;
+  stick.hat = readers.hat ? readers.hat : joy_hat_bits;
 }
 
 void ctl_calibrate_stub(const std::array<CalibrationPrompt, 5>&) {}

@@ -74,6 +74,16 @@ int32_t ctl_apply_deadzone(int32_t value, int32_t zone);
 int32_t ctl_scale_axis(int32_t value, float scale);
 int32_t ctl_joy_axis_used(int32_t axis);
 
+// Where the control layer reads the joystick: SDL's stick (`joy_refresh` and the readers of mouse.h) unless
+// another is put in its place, as a test does for a stick that is not there. nullptr fields restore SDL's.
+struct joystickreaders {
+  int32_t (*refresh)();
+  int32_t (*axis)(int32_t axis);
+  int32_t (*button)(int32_t button);
+  int32_t (*hat)(int32_t hat);
+};
+void ctl_set_joystick_readers(const joystickreaders& readers);
+
 // Entries that the start-up and the configuration reader call, and that have nothing to do.
 using CalibrationPrompt = void (*)();
 void ctl_calibrate_stub(const std::array<CalibrationPrompt, 5>& prompts);

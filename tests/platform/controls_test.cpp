@@ -2,6 +2,9 @@
 // is a stand-in behind the engine's display calls, so that a test moves it by exact amounts.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -138,6 +141,100 @@ TEST_F(Controls, JoystickBindingsStartUnbound) {
   for (const auto& hat : ctl_joy_hat_fn)
     for (const int32_t function : hat) EXPECT_EQ(function, -1);
   for (const int32_t role : ctl_joy_axis_analog) EXPECT_EQ(role, -1);
+}
+
+// A stick that is not there: its axes, buttons and hats are what the test says.
+struct FakeStick {
+  std::array<int32_t, 6> axes{};
+  std::array<int32_t, 32> buttons{};
+  std::array<int32_t, 6> hats{};
+} fake;
+
+int32_t fake_refresh() { return 1; }
+int32_t fake_axis(int32_t axis) { return fake.axes[axis]; }
+int32_t fake_button(int32_t button) { return fake.buttons[button]; }
+int32_t fake_hat(int32_t hat) { return fake.hats[hat]; }
+
+class JoystickControls : public Controls {
+ protected:
+  void SetUp() override {
+    Controls::SetUp();
+    fake = {};
+    ctl_set_joystick_readers({fake_refresh, fake_axis, fake_button, fake_hat});
+    ctl_joystick_enabled = 1;
+    ControllerType = 2;
+  }
+  void TearDown() override {
+    ctl_set_joystick_readers({});
+    ctl_joystick_enabled = 0;
+    for (int b = 0; b < joy_button_count; ++b) ctl_assign_joy_button(-1, b, 0);
+    for (int h = 0; h < joy_hat_count; ++h)
+      for (int d = 0; d < joy_hat_direction_count; ++d) ctl_assign_joy_hat(-1, h, d);
+    for (int a = 0; a < joy_axis_count; ++a) ctl_assign_joy_axis(a, -1);
+    Controls::TearDown();
+  }
+};
+
+TEST_F(JoystickControls, AFunctionIsHeldWhileAnyOfItsButtonsIsDown) {
+  ctl_assign_joy_button(gamefunc::move_forward, 2, 0);
+  ctl_assign_joy_button(gamefunc::move_forward, 5, 0);
+  ctl_assign_joy_button(gamefunc::fire, 6, 1);  // double-click bindings are not kept
+  fake.buttons[5] = 1;
+  read();
+  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 1);  // button 2 is up, yet 5 holds it
+  ctl_function_release(gamefunc::move_forward);
+  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 0);
+  read();  // still held: back at the next read
+  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 1);
+  fake.buttons[5] = 0;
+  fake.buttons[6] = 1;
+  read();
+  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 0);
+  EXPECT_EQ(ctl_function_active(gamefunc::fire), 0);
+}
+
+TEST_F(JoystickControls, HatDirectionsActOnTheirEdges) {
+  ctl_assign_joy_hat(gamefunc::look_up, 0, 0);
+  ctl_assign_joy_hat(gamefunc::turn_right, 0, 1);
+  fake.hats[0] = SDL_HAT_UP;
+  read();
+  EXPECT_EQ(ctl_function_active(gamefunc::look_up), 1);
+  read();
+  EXPECT_EQ(ctl_function_active(gamefunc::look_up), 1);
+  ctl_function_release(gamefunc::look_up);
+  read();  // held, but only a new push sets it again
+  EXPECT_EQ(ctl_function_active(gamefunc::look_up), 0);
+  fake.hats[0] = SDL_HAT_RIGHTUP;
+  read();
+  EXPECT_EQ(ctl_function_active(gamefunc::turn_right), 1);
+  EXPECT_EQ(ctl_function_active(gamefunc::move_forward), 0);  // unnamed directions hold nothing
+  fake.hats[0] = SDL_HAT_CENTERED;
+  read();
+  EXPECT_EQ(ctl_function_active(gamefunc::turn_right), 0);
+}
+
+TEST_F(JoystickControls, AxesAddToTheirRolesAndCountForEveryControllerType) {
+  ctl_assign_joy_axis(0, joy_axis_role::turning);
+  ctl_assign_joy_axis(1, joy_axis_role::moving);
+  ctl_assign_joy_axis(2, joy_axis_role::strafing);
+  ctl_assign_joy_axis(3, joy_axis_role::looking);
+  ctl_assign_joy_axis(4, 3);  // no role
+  ctl_joy_deadzone_set(0, 1024);
+  ctl_joy_scale_set(1, 0.5f);
+  ctl_joy_scale_set(2, 0.0f);  // taken as 1
+  fake.axes = {1000, -2000, 300, -7, 32767, 0};
+  ControllerType = 5;
+  ctl_assign_joy_button(gamefunc::fire, 0, 0);
+  fake.buttons[0] = 1;
+  const deviceinputrec input = read(1, 0);
+  EXPECT_EQ(input.turn, 4 * 4);  // the mouse alone: the axis is inside its dead zone
+  EXPECT_EQ(input.forward, -1000);
+  EXPECT_EQ(input.strafe, 300);
+  EXPECT_EQ(input.look, -7);
+  EXPECT_EQ(ctl_joy_axis_used(1), -1000);
+  EXPECT_EQ(ctl_function_active(gamefunc::fire), 0);  // type 5 counts no joystick buttons
+  ControllerType = 7;
+  EXPECT_EQ(ctl_function_active(gamefunc::fire), 1);
 }
 
 TEST(AxisValues, DeadZoneAndScale) {
