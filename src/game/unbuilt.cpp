@@ -75,13 +75,6 @@ char usermapname[128]{};
 // game/sectors/machinery.h
 int32_t heightanimcount{};
 
-// engine/files/packed.h
-int32_t writepacked(const void*, int32_t, int32_t, std::FILE*) { return {}; }
-int32_t readpacked(void*, int32_t, int32_t, std::FILE*) { return {}; }
-int32_t grpreadpacked(void*, int32_t, int32_t, int32_t) { return {}; }
-int32_t lzwpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
-int32_t lzwunpack(const uint8_t*, int32_t, uint8_t*) { return {}; }
-
 // game/actors/movers.h
 void tick_player_doubles() {}
 void tick_dormant() {}
