@@ -203,7 +203,7 @@ TEST_F(GroupFiles, DamagedArchivesAreRefusedWithoutTakingASlot) {
 
 TEST_F(GroupFiles, AnEntryCutOffByTheEndOfTheFileReadsShort) {
   Bytes archive = make_archive({{"whole", bytes_of("abc")}, {"cut", bytes_of("defghij")}});
-  archive.resize(archive.size() - 4);
+  archive.erase(archive.end() - 4, archive.end());
   folder.write("cut.grp", archive);
   ASSERT_GE(grpmount("cut.grp"), 0);
   EXPECT_EQ(read_named("cut"), "def");
