@@ -218,7 +218,7 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-std::string RenderTest::save_png(const std::string& name) const {
+std::string RenderTest::save_png(const std::string& name, const uint8_t* palette) const {
   const char* folder = std::getenv("BRAX_FRAMES");
   if (!folder) return {};
   static constexpr std::array<std::array<int, 3>, 8> hues = {{{200, 200, 200},
@@ -234,7 +234,9 @@ std::string RenderTest::save_png(const std::string& name) const {
     raw.push_back(0);
     for (int x = 0; x < width; ++x) {
       const uint8_t c = pixel(x, y);
-      for (int k = 0; k < 3; ++k) raw.push_back(static_cast<uint8_t>(hues[c >> 5][k] * ((c & 31) + 1) / 32));
+      for (int k = 0; k < 3; ++k)
+        raw.push_back(palette ? static_cast<uint8_t>(std::min(63, int{palette[c * 3 + k]}) * 255 / 63)
+                              : static_cast<uint8_t>(hues[c >> 5][k] * ((c & 31) + 1) / 32));
     }
   }
   std::vector<uint8_t> z = {0x78, 0x01};

@@ -55,8 +55,9 @@ class RenderTest : public ::testing::Test {
   int32_t count_colour(uint8_t value) const;
   int32_t count_hue(int hue) const;
   uint32_t checksum() const;
-  // Writes the frame as a PNG under the test output folder; returns the path.
-  std::string save_png(const std::string& name) const;
+  // Writes the frame as a PNG into the folder named by BRAX_FRAMES, when it is set, through the test colours
+  // or through a palette of 6-bit components.
+  std::string save_png(const std::string& name, const uint8_t* palette = nullptr) const;
 
   int32_t width = 0, height = 0;
   std::vector<uint8_t> screen;

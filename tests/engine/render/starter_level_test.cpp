@@ -1,0 +1,60 @@
+// Views of the first starter level, drawn from the data set's own tiles and map.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
+#include "engine/files/tiles.h"
+#include "engine/render/masked.h"
+#include "engine/render/pixel_loops.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/view.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+
+namespace {
+
+class StarterLevel : public RenderTest {
+ protected:
+  void SetUp() override {
+    const char* starter = std::getenv("BRAX_STARTER");
+    ASSERT_NE(starter, nullptr);
+    ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
+    testing::internal::CaptureStdout();
+    enginestartup();
+    ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector), 0);
+    setblendtable(blendtable);
+    set_screen(640, 480);
+  }
+  void TearDown() override {
+    grpunmountall();
+    RenderTest::TearDown();
+  }
+
+  struct {
+    int32_t x, y, z;
+    int16_t angle, sector;
+  } start{};
+};
+
+// Drawn once over black and once over white, a frame is the same wherever the renderer drew.
+TEST_F(StarterLevel, EveryPixelOfTheViewIsDrawn) {
+  for (int16_t turn = 0; turn < 2048; turn += 256) {
+    const int16_t angle = static_cast<int16_t>((start.angle + turn) & angle_mask);
+    clear_frame(0);
+    draw(start.x, start.y, start.z, angle, 100, start.sector);
+    const std::vector<uint8_t> first = screen;
+    save_png("starter_" + std::to_string(turn / 256), basepalette.data());
+    clear_frame(255);
+    draw(start.x, start.y, start.z, angle, 100, start.sector);
+    int32_t undrawn = 0;
+    for (size_t i = 0; i < screen.size(); ++i) undrawn += screen[i] != first[i];
+    EXPECT_EQ(undrawn, 0) << "turn " << turn;
+  }
+}
+
+}  // namespace
