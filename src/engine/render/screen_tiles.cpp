@@ -371,17 +371,67 @@ void draw_spans(const TileDraw& d) {
   }
 }
 
+// The texel point the position names: the top-left corner, or the centre moved by the tile's offsets.
+struct Origin {
+  int32_t x, y;
+};
+Origin tile_origin(int16_t tile, int16_t flags) {
+  const int32_t w = tilewidth[tile], h = tileheight[tile];
+  Origin o{0, 0};
+  if (!(flags & tile_flag::top_left)) {
+    o.x = static_cast<int8_t>(tileanim[tile] >> 8) + w / 2;
+    o.y = static_cast<int8_t>(tileanim[tile] >> 16) + h / 2;
+  }
+  if (flags & tile_flag::flip_y) o.y = h - o.y;
+  return o;
+}
+
+// The inverse of the placement: texel steps per screen column and row, started at the first covered column so
+// that each pixel samples the texel under its lower right corner.
+TexelMap inverse_mapping(int32_t zoom, int32_t cosang, int32_t sinang, const Aspect& aspect, bool raw,
+                         int32_t corner0_x, int32_t corner0_y, int32_t h, bool flipped) {
+  const int32_t zi = divshift32(1, zoom);
+  TexelMap m{};
+  m.rowu = mulshift14(sinang, zi);
+  m.rowv = mulshift14(cosang, zi);
+  m.colu = mulshift14(cosang, zi);
+  m.colv = -mulshift14(sinang, zi);
+  if (!raw) {
+    m.colu = mulshift16(m.colu, aspect.ax);
+    m.colv = mulshift16(m.colv, aspect.ax);
+  }
+  m.first = coverage.first;
+  const int32_t from_x = coverage.first * one + 65535 - corner0_x, from_y = 65535 - corner0_y;
+  m.u0 = dotshift16(from_x, m.colu, from_y, m.rowu);
+  m.v0 = dotshift16(from_x, m.colv, from_y, m.rowv);
+  if (flipped) {
+    m.v0 = h * one - 1 - m.v0;
+    m.colv = -m.colv;
+    m.rowv = -m.rowv;
+  }
+  return m;
+}
+
+void draw_covered(const TileDraw& d, int16_t angle) {
+  if (d.ink == Ink::blended) {
+    if (d.reversed)
+      blendreversed();
+    else
+      blendnormal();
+    draw_translucent_columns(d);
+  } else if ((angle & 1023) == 0 && d.h <= 256 && d.map.rowu == 0 && d.map.colv == 0) {
+    draw_upright_columns(d);
+  } else {
+    draw_spans(d);
+  }
+}
+
 void rasterscreentile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t tile, int8_t shade, uint8_t palette,
                       int16_t flags, const Rect& clip, const Rect& target) {
   const Aspect aspect = aspect_factor(flags);
   const bool raw = (flags & tile_flag::whole_screen) && !(flags & tile_flag::design_space);
   const int32_t w = tilewidth[tile], h = tileheight[tile];
-  int32_t ox = 0, oy = 0;
-  if (!(flags & tile_flag::top_left)) {
-    ox = static_cast<int8_t>(tileanim[tile] >> 8) + w / 2;
-    oy = static_cast<int8_t>(tileanim[tile] >> 16) + h / 2;
-  }
-  if (flags & tile_flag::flip_y) oy = h - oy;
+  const Origin origin = tile_origin(tile, flags);
   const int32_t cosang = cosine(angle), sinang = sine(angle);
 
   Placement at{x, y, zoom};
@@ -389,7 +439,7 @@ void rasterscreentile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t
   const int32_t xz = mulshift14(cosang, at.zoom), yz = mulshift14(sinang, at.zoom);
   const int32_t xs = raw ? xz : mulshift16(xz, aspect.axi), ys = raw ? yz : mulshift16(yz, aspect.axi);
 
-  quadcorners q = tile_corners(at, xs, ys, xz, yz, ox, oy, w, h);
+  quadcorners q = tile_corners(at, xs, ys, xz, yz, origin.x, origin.y, w, h);
   if (!reaches(q, target)) return;
   const int32_t corner0_x = q.x[0], corner0_y = q.y[0];
   if (clipquad(q, target.x1 * one, target.y1 * one, (target.x2 + 1) * one, (target.y2 + 1) * one) < 3) return;
@@ -408,38 +458,8 @@ void rasterscreentile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t
   d.shades = shades + std::clamp<int32_t>(shade, 0, shadecount - 1) * 256;
   d.ink = (flags & tile_flag::translucent) ? Ink::blended : (flags & tile_flag::opaque) ? Ink::plain : Ink::masked;
   d.reversed = (flags & tile_flag::reverse_translucent) != 0;
-
-  const int32_t zi = divshift32(1, at.zoom);
-  TexelMap& m = d.map;
-  m.rowu = mulshift14(sinang, zi);
-  m.rowv = mulshift14(cosang, zi);
-  m.colu = mulshift14(cosang, zi);
-  m.colv = -mulshift14(sinang, zi);
-  if (!raw) {
-    m.colu = mulshift16(m.colu, aspect.ax);
-    m.colv = mulshift16(m.colv, aspect.ax);
-  }
-  m.first = coverage.first;
-  const int32_t from_x = coverage.first * one + 65535 - corner0_x, from_y = 65535 - corner0_y;
-  m.u0 = dotshift16(from_x, m.colu, from_y, m.rowu);
-  m.v0 = dotshift16(from_x, m.colv, from_y, m.rowv);
-  if (flags & tile_flag::flip_y) {
-    m.v0 = h * one - 1 - m.v0;
-    m.colv = -m.colv;
-    m.rowv = -m.rowv;
-  }
-
-  if (d.ink == Ink::blended) {
-    if (d.reversed)
-      blendreversed();
-    else
-      blendnormal();
-    draw_translucent_columns(d);
-  } else if ((angle & 1023) == 0 && h <= 256 && m.rowu == 0 && m.colv == 0) {
-    draw_upright_columns(d);
-  } else {
-    draw_spans(d);
-  }
+  d.map = inverse_mapping(at.zoom, cosang, sinang, aspect, raw, corner0_x, corner0_y, h, flags & tile_flag::flip_y);
+  draw_covered(d, angle);
 }
 
 }  // namespace

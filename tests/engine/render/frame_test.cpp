@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_hooks.h"
+#include "engine/files/cache.h"
 #include "engine/files/tiles.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
@@ -154,6 +155,31 @@ TEST_F(Frame, PresentingShowsSamplesAndCounts) {
   EXPECT_EQ(recorded.presents, 2);
   EXPECT_EQ(recorded.samples, 2);
   EXPECT_EQ(framecounter, before + 2);
+}
+
+TEST_F(Frame, CacheAgesByTheClockNotByTheFrames) {
+  // One block filling the whole arena: each ageing lowers its lock by one.
+  alignas(16) static uint8_t arena[4096];
+  timerclock = 77777;
+  presentframe();
+  timerclock = 0;  // below the last ageing: ages at once and starts counting from 0
+  presentframe();
+  setupcache(arena, sizeof arena);
+  static uint8_t* block = nullptr;
+  static uint8_t lock = lock_fresh;
+  allocache(&block, sizeof arena, &lock);
+  ASSERT_NE(block, nullptr);
+  for (timerclock = 0; timerclock < 8; ++timerclock) presentframe();
+  EXPECT_EQ(lock, lock_fresh);
+  for (; timerclock < 16; timerclock += 2) presentframe();
+  EXPECT_EQ(lock, lock_fresh - 1);  // at 8 only
+  presentframe();
+  EXPECT_EQ(lock, lock_fresh - 2);  // at 16
+  timerclock = 3;                   // the clock was reset
+  presentframe();
+  EXPECT_EQ(lock, lock_fresh - 3);
+  setupcache(nullptr, 0);
+  timerclock = 0;
 }
 
 TEST_F(Frame, MouseReadsZeroUntilActive) {

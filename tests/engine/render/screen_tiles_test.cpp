@@ -185,6 +185,25 @@ TEST_F(ScreenTiles, NothingForAnEmptyClipTinyZoomOrABadTile) {
   EXPECT_EQ(count_pixels(background), 320 * 200);
 }
 
+TEST_F(ScreenTiles, AnimatedTileShowsItsFrameAndAFrameOutsideTheTableNothing) {
+  make_tile(tile, 16, 12, [](int, int) { return uint8_t{9}; });
+  make_tile(tile + 1, 8, 8, [](int, int) { return uint8_t{10}; });
+  tileanim[tile] = 0x80 | 1;  // forward, frames 0 and 1, one clock unit each
+  animclock = 1;
+  draw(10 * one, 20 * one, one, 0, whole_screen | top_left);
+  EXPECT_EQ(count_pixels(10), 64);
+  EXPECT_EQ(count_pixels(9), 0);
+  // A frame without pixels, and one past the last tile, draw nothing.
+  use_screen(320, 200);
+  tilewidth[tile + 1] = 0;
+  draw(10 * one, 20 * one, one, 0, whole_screen | top_left);
+  make_tile(9215, 4, 4, [](int, int) { return uint8_t{9}; });
+  tileanim[9215] = 0x80 | 1;
+  drawscreentile(10 * one, 20 * one, one, 0, 9215, 0, 0, whole_screen | top_left, 0, 0, 319, 199);
+  EXPECT_EQ(count_pixels(background), 320 * 200);
+  animclock = 0;
+}
+
 TEST_F(ScreenTiles, ClipRectangleBeyondTheScreenIsCutToIt) {
   make_tile(tile, 64, 64, [](int, int) { return uint8_t{9}; });
   for (const int16_t angle : {0, 300, 1024}) {
