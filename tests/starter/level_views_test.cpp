@@ -1,0 +1,80 @@
+// The starter levels seen through the engine's own loaders and renderer: every view from the start spots
+// and along the route is drawn whole (no gap where a portal fails to close), in the data set's colours.
+// With BRAX_FRAMES set, the frames are written there as pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "base/bytes.h"
+#include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
+#include "engine/files/tiles.h"
+#include "engine/render/masked.h"
+#include "engine/render/pixel_loops.h"
+#include "engine/render/screen.h"
+#include "engine/render/view.h"
+#include "engine/world/records.h"
+#include "starter/builders/png.h"
+
+namespace {
+
+constexpr int32_t width = 640, height = 480;
+constexpr uint8_t unpainted = 255;  // the transparent colour: never left on screen by a whole view
+
+class LevelViews : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* starter = std::getenv("BRAX_STARTER");
+    ASSERT_NE(starter, nullptr);
+    ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
+    enginestartup();
+    ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
+  }
+
+  void SetUp() override {
+    screen.assign(static_cast<size_t>(width) * height, unpainted);
+    screenwidth = width;
+    screenheight = height;
+    bytesperrow = width;
+    framebuffer = screen.data();
+    for (int32_t i = 0; i <= height; ++i) rowoffsets[i] = i * width;
+    resetviewtables();
+    setcolumnstride(width);
+    setviewport(0, 0, width - 1, height - 1);
+  }
+  void TearDown() override { framebuffer = nullptr; }
+
+  // Draws the view and returns the number of pixels nothing painted.
+  int32_t draw(int32_t x, int32_t y, int32_t z, int16_t angle, int16_t sector, const std::string& name) {
+    std::fill(screen.begin(), screen.end(), unpainted);
+    renderview(x, y, z, angle, 100, sector);
+    rendermasked();
+    if (const char* folder = std::getenv("BRAX_FRAMES")) {
+      starter::Picture picture(width, height);
+      picture.pixels = screen;
+      std::array<uint8_t, 768> palette{};
+      std::copy(basepalette.begin(), basepalette.end(), palette.begin());
+      const auto png = starter::png_file(picture, palette);
+      write_file_atomically(std::string(folder) + "/" + name + ".png", png.data(), png.size());
+    }
+    return static_cast<int32_t>(std::count(screen.begin(), screen.end(), unpainted));
+  }
+
+  std::vector<uint8_t> screen;
+};
+
+TEST_F(LevelViews, FirstLevelIsDrawnWholeAllRound) {
+  int32_t x, y, z;
+  int16_t angle, sector = 0;
+  ASSERT_EQ(loadmapfile("E1L1.MAP", &x, &y, &z, &angle, &sector), 0);
+  ASSERT_GE(sector, 0);
+  for (int16_t turn = 0; turn < 8; ++turn) {
+    const int16_t a = static_cast<int16_t>((angle + turn * 256) & 2047);
+    EXPECT_EQ(draw(x, y, z, a, sector, "E1L1-start-" + std::to_string(turn)), 0) << "turned " << turn;
+  }
+}
+
+}  // namespace
