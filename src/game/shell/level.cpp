@@ -197,6 +197,12 @@ void copy_next_game_values(uint8_t mode) {
 
 }  // namespace
 
+void link_local_players(int16_t count) {
+  myconnectindex = 0;
+  playerlisthead = 0;
+  for (int16_t p = 0; p < max_players; ++p) playerlistnext[p] = static_cast<int16_t>(p + 1 < count ? p + 1 : -1);
+}
+
 int32_t level_slot(int32_t volume, int32_t level) {
   if (volume < 0 || volume > 3 || level < 0 || level > 10) return -1;
   return volume * 11 + level;
@@ -231,14 +237,11 @@ void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
     first.prevweapon = -1;
   }
 
-  if (gameplayers > 1 && netplayercount < 2) {
-    // After the others have left a network game, this machine plays as player 0 of its own list.
-    myconnectindex = 0;
-    set_player_list(static_cast<int16_t>(gameplayers), 0);
-  } else if (gameplayers <= 1) {
-    myconnectindex = 0;
-    set_player_list(1, 0);
-  }
+  // After the others have left a network game, this machine plays as player 0 of its own list.
+  if (gameplayers > 1 && netplayercount < 2)
+    link_local_players(static_cast<int16_t>(gameplayers));
+  else if (gameplayers <= 1)
+    link_local_players(1);
 }
 
 void beginlevel(uint8_t mode) {

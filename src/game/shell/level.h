@@ -14,6 +14,8 @@ void reset_ready_counts();
 void resetclocks();
 void clearlevelcounters();
 void movetostartspot(int16_t player);
+// The list of a game on one machine: players 0 .. count-1, the local one first. The network count stays.
+void link_local_players(int16_t count);
 
 // The level table's entry of a volume and level, -1 outside the 44 entries.
 int32_t level_slot(int32_t volume, int32_t level);

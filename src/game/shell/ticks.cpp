@@ -168,6 +168,7 @@ uint8_t rtscooldown;
 
 void capture_thumbnail() {
   // The view does not draw into the thumbnail under the full map, a help page or a camera: start it clear.
+  lock_write(tilelock[thumbnail_tile], 254);
   if (!tilepixels[thumbnail_tile]) {
     tilewidth[thumbnail_tile] = 100;
     tileheight[thumbnail_tile] = 160;
@@ -178,6 +179,7 @@ void capture_thumbnail() {
   drawplayerview(myconnectindex, 65536);
   if (tilepixels[thumbnail_tile]) writerawfile("brax3d.tmp", tilepixels[thumbnail_tile], thumbnail_bytes);
   capturethumbnail = 0;
+  lock_write(tilelock[thumbnail_tile], 1);
 }
 
 int32_t rungametick() {
