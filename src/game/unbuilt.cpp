@@ -46,6 +46,9 @@
 #include "transport/stable.h"
 #include "transport/udp.h"
 
+// game/actors/movers.h
+int16_t playersprite_owner{};
+
 // game/actors/spawn.h
 uint8_t tripwire_mode{};
 std::array<int16_t, 1024> debris_queue{};
@@ -88,10 +91,23 @@ void tick_effectors() {}
 void tick_fixtures() {}
 void tick_ambient() {}
 void tick_cycling_sectors() {}
+int32_t move_actor_clipped(int16_t, int32_t, int32_t, int32_t, int32_t) { return {}; }
+int32_t move_by_velocity(int16_t, int32_t) { return {}; }
+void hitradius(int16_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+int32_t ifhitweapon(int16_t) { return -1; }
+int32_t ifsquished(int16_t, int16_t) { return {}; }
 
 // game/actors/spawn.h
 int16_t spawn(int16_t, int16_t) { return {}; }
 void addammo(int16_t, playerrec*, int16_t) {}
+void addweapon(playerrec*, int16_t) {}
+int32_t ifinspace(int16_t) { return {}; }
+int32_t ifinouterspace(int16_t) { return {}; }
+void guts(int16_t, int16_t, int16_t, int16_t) {}
+void money(int16_t, int16_t) {}
+void mail(int16_t, int16_t) {}
+void paper(int16_t, int16_t) {}
+void lotsofglass(int16_t, int16_t) {}
 
 // game/config/config.h
 void CONFIG_ChooseSetupFile() {}
@@ -179,6 +195,11 @@ void playertick(int16_t) {}
 void playersectoruse(int16_t) {}
 void killplayernow(playerrec*) {}
 void setplayerpalette(playerrec*) {}
+void wackplayer(playerrec*) {}
+void tossweapon(playerrec*) {}
+void shoot(int16_t, int16_t) {}
+int32_t lookhitsprite(int16_t, int16_t*) { return {}; }
+int32_t lookhitdist(int16_t) { return {}; }
 int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
 void gatherlocalinput(int16_t) {}
 
@@ -197,8 +218,6 @@ void checktypedcodes() {}
 // game/screens/results.h
 void showlevelresults(uint8_t) {}
 
-// game/script/interpreter.h
-void run_actor_script(int16_t, int16_t, int32_t) {}
 
 // game/sectors/machinery.h
 void tickheightanims() {}
@@ -206,6 +225,8 @@ void tickactivewalls() {}
 void updatecamerascreen() {}
 void alignlinkedelevators() {}
 void actuatesector(int16_t, int16_t) {}
+int32_t isuseoperated(int16_t) { return {}; }
+void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
 
 // game/view/player_view.h

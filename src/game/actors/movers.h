@@ -1,6 +1,8 @@
 // The per-tick movers of the status lists, in the order the game tick runs them.
 #pragma once
 
+#include <cstdint>
+
 void tick_player_doubles();
 void tick_dormant();
 void tick_projectiles();
@@ -13,3 +15,15 @@ void tick_effectors();
 void tick_fixtures();
 void tick_ambient();
 void tick_cycling_sectors();
+
+// Clipped movement of an actor by a per-tick displacement: the hit code, 0 when the move was free.
+int32_t move_actor_clipped(int16_t sprite, int32_t dx, int32_t dy, int32_t dz, int32_t clipmask);
+// Moves the sprite by its own velocity; 1 when nothing was hit.
+int32_t move_by_velocity(int16_t sprite, int32_t clipmask);
+// The player whose player sprite's script is running (the nearest other living player in a network game).
+extern int16_t playersprite_owner;
+
+// Radius damage and the pending hit.
+void hitradius(int16_t sprite, int32_t radius, int32_t d1, int32_t d2, int32_t d3, int32_t d4);
+int32_t ifhitweapon(int16_t sprite);                 // the pending hit's tile, -1 without a hit
+int32_t ifsquished(int16_t sprite, int16_t player);  // 1 when crushed

@@ -9,6 +9,14 @@
 // With source -1, sets up the existing map sprite `tile_or_sprite`; otherwise creates that tile at the source.
 int16_t spawn(int16_t source, int16_t tile_or_sprite);
 void addammo(int16_t weapon, playerrec* player, int16_t amount);
+void addweapon(playerrec* player, int16_t weapon);
+int32_t ifinspace(int16_t sector);       // 1 when its ceiling is open space
+int32_t ifinouterspace(int16_t sector);  // 1 when its floor is open space
+void guts(int16_t sprite, int16_t tile, int16_t count, int16_t player);
+void money(int16_t sprite, int16_t count);
+void mail(int16_t sprite, int16_t count);
+void paper(int16_t sprite, int16_t count);
+void lotsofglass(int16_t sprite, int16_t count);
 
 extern uint8_t tripwire_mode;
 extern std::array<int16_t, 1024> debris_queue;

@@ -11,6 +11,11 @@ void playertick(int16_t player);
 void playersectoruse(int16_t player);
 void killplayernow(playerrec* player);
 void setplayerpalette(playerrec* player);
+void wackplayer(playerrec* player);
+void tossweapon(playerrec* player);
+void shoot(int16_t sprite, int16_t tile);
+int32_t lookhitsprite(int16_t sprite, int16_t* hitsprite);  // distance to what the sprite faces
+int32_t lookhitdist(int16_t sprite);
 int32_t spritedist2d(const spriterec* a, const spriterec* b);
 void gatherlocalinput(int16_t player);
 

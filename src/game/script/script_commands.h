@@ -1,0 +1,48 @@
+// What the interpreter's core hands the keywords: decoded operands, and one handler per opcode. Only the
+// interpreter includes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/files/tiles.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/players/player_record.h"
+#include "game/script/interpreter.h"
+
+// The operand words of one command, in compiled order (missing ones 0).
+struct scriptoperands {
+  std::array<int32_t, 5> word{};
+  int32_t operator[](int index) const { return word[index]; }
+};
+
+using command_handler = void (*)(const scriptoperands&);
+using condition_handler = bool (*)(const scriptoperands&);
+
+// nullptr for an opcode that is no command (respectively no condition).
+command_handler command_for(int32_t opcode);
+condition_handler condition_for(int32_t opcode);
+
+inline spriterec& running_sprite() { return sprites[script_sprite]; }
+inline actorrec& running_actor() { return actors[script_sprite]; }
+inline playerrec& running_player() { return players[script_player]; }
+
+// Products that wrap in 32 bits, as the script's arithmetic always did.
+constexpr int32_t wrap_mul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+constexpr int32_t wrap_add(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t wrap_sub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+constexpr bool valid_sound(int32_t sound) { return sound >= 0 && sound < 450; }
+constexpr bool valid_weapon(int32_t weapon) { return weapon >= 0 && weapon < 12; }
+constexpr bool valid_player(int32_t player) { return player >= 0 && player < max_players; }
+
+// The script's own "fall", and the player reset of "resetplayer".
+void script_fall();
+void script_resetplayer();
