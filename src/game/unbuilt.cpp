@@ -218,7 +218,6 @@ void checktypedcodes() {}
 // game/screens/results.h
 void showlevelresults(uint8_t) {}
 
-
 // game/sectors/machinery.h
 void tickheightanims() {}
 void tickactivewalls() {}

@@ -1,0 +1,462 @@
+// The interpreter: actors run from compiled scripts in a one-room world, tick by tick.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/players/player_record.h"
+#include "game/saves/savegame.h"
+#include "game/script/actor_movement.h"
+#include "game/script/compiled.h"
+#include "game/script/interpreter.h"
+#include "game/script/script_files.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "support/output_capture.h"
+#include "support/program_exit.h"
+
+namespace {
+
+constexpr int32_t room_half = 8192;
+
+// One square room, floor at 0 and ceiling at -32768, with the player's sprite standing far away in it.
+void build_room() {
+  resetspritelists();
+  sectors = {};
+  walls = {};
+  sectorrec& room = sectors[0];
+  room.firstwall = 0;
+  room.wallcount = 4;
+  room.floorheight = 0;
+  room.ceilheight = -32768;
+  const int32_t corners[4][2] = {
+      {-room_half, -room_half}, {room_half, -room_half}, {room_half, room_half}, {-room_half, room_half}};
+  for (int16_t i = 0; i < 4; ++i) {
+    walls[i].x = corners[i][0];
+    walls[i].y = corners[i][1];
+    walls[i].nextpoint = static_cast<int16_t>((i + 1) % 4);
+    walls[i].otherwall = -1;
+    walls[i].othersector = -1;
+  }
+  mapsectorcount = 1;
+  mapwallcount = 4;
+}
+
+class Interpreter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script_files().clear();
+    con_version = 13;
+    build_room();
+    players = {};
+    tickinputs = {};
+    gameplayers = 1;
+    gametype = 0;
+    curskill = 1;
+    full_health = 100;
+    playerrec& player = players[0];
+    player.sprite = createsprite(0, 4000, 4000, 0, 1405, 0, 42, 36, 0, 0, 0, 0, status::player_sprites);
+    player.eyex = 4000;
+    player.eyey = 4000;
+    player.eyez = -9728;
+    player.decoysprite = -1;
+    player.kicktarget = -1;
+    player.remoteview = -1;
+    sprites[player.sprite].aux = 100;
+    randstate = 1;
+  }
+  void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "%s", output.text().c_str());
+  }
+  void compile_ok(const std::string& text) {
+    const size_t before = output.text().size();
+    ASSERT_EQ(exit_status_of([&] { compile_text(text); }), -1) << output.text().substr(before);
+  }
+  // An actor of the tile at (0, 0) on the floor, set up from its head as sprite creation does.
+  int16_t place(int16_t tile, int16_t list = status::actors) {
+    return createsprite(0, 0, 0, 0, tile, 0, 32, 32, 0, 0, 0, 0, list);
+  }
+  void tick(int16_t actor, int32_t distance = 20000) { run_actor_script(actor, 0, distance); }
+  OutputCapture output;
+};
+
+TEST_F(Interpreter, ExampleActorAnimatesCountsAndDiesOnItsEleventhTick) {
+  compile_ok("define T 5000 action A 0 4 1 1 8 move M 64 0 actor T 30 A ifcount 10 { debug 7 killit } enda\r\n");
+  const int16_t actor = place(5000);
+  ASSERT_EQ(sprites[actor].aux, 30);
+  const int32_t expected_frame[] = {0, 0, 1, 1, 1, 2, 2, 2, 3, 3};
+  for (int t = 0; t < 10; ++t) {
+    tick(actor);
+    ASSERT_TRUE(sprite_in_use(actor));
+    EXPECT_EQ(sprites[actor].tile + actors[actor].work[3], 5000 + expected_frame[t]) << "tick " << t + 1;
+  }
+  EXPECT_FALSE(output.contains("7\n"));
+  tick(actor);
+  EXPECT_TRUE(output.contains("7\n"));
+  EXPECT_FALSE(sprite_in_use(actor));
+}
+
+TEST_F(Interpreter, BreakInAStateLeavesOnlyTheState) {
+  compile_ok("state S strength 5 break strength 6 ends actor 10 state S addstrength 1 enda");
+  const int16_t actor = place(10);
+  tick(actor);
+  EXPECT_EQ(sprites[actor].aux, 6);
+}
+
+TEST_F(Interpreter, BreakInAThenBlockEndsTheTick) {
+  compile_ok("actor 10 ifrnd 255 { strength 5 break } strength 6 enda");
+  const int16_t actor = place(10);
+  tick(actor);
+  EXPECT_EQ(sprites[actor].aux, 5);
+}
+
+TEST_F(Interpreter, ElseRunsWhenAnyNestedConditionIsFalse) {
+  struct elsecase {
+    int32_t count;
+    int16_t strength;
+  };
+  // ifcount 2 { ifcount 5 then } else: the else-command runs unless both hold.
+  compile_ok("actor 10 ifcount 2 ifcount 5 strength 1 else strength 2 enda");
+  for (const elsecase c : {elsecase{0, 2}, elsecase{3, 2}, elsecase{6, 1}}) {
+    const int16_t actor = place(10);
+    actors[actor].work[0] = c.count;
+    tick(actor);
+    EXPECT_EQ(sprites[actor].aux, c.strength) << c.count;
+    freesprite(actor);
+  }
+}
+
+TEST_F(Interpreter, KillitEndsEverythingAndDeletes) {
+  compile_ok("state S killit strength 9 ends actor 10 state S strength 8 enda");
+  const int16_t actor = place(10);
+  players[0].kicktarget = actor;
+  tick(actor);
+  EXPECT_FALSE(sprite_in_use(actor));
+  EXPECT_EQ(players[0].kicktarget, -1);
+}
+
+TEST_F(Interpreter, NumbersInPlaceOfAddressesAreKeptButReadAsZeros) {
+  compile_ok("actor 10 ai 0 ifai 0 strength 3 move 1 ifmove 1 addstrength 1 enda");
+  const int16_t actor = place(10);
+  tick(actor);
+  EXPECT_EQ(sprites[actor].aux, 4);
+  EXPECT_EQ(actors[actor].work[5], 0);
+  EXPECT_EQ(actors[actor].work[1], 1);
+  EXPECT_EQ(actors[actor].work[4], 0);
+  EXPECT_TRUE(sprite_in_use(actor));
+}
+
+TEST_F(Interpreter, RunawayCodeStopsTheTickAndKeepsTheActor) {
+  // A state that calls itself, and a "state" whose name is a number: both end the run, the actor stays.
+  compile_ok(
+      "define N 12345 state S addstrength 1 state S ends actor 10 state S enda actor 11 state N strength 4 enda");
+  const int16_t looping = place(10);
+  tick(looping);
+  EXPECT_TRUE(sprite_in_use(looping));
+  EXPECT_EQ(sprites[looping].aux, 1024 - 1);  // the nesting limit, less the actor's own level
+  const int16_t numbered = place(11);
+  tick(numbered);
+  EXPECT_TRUE(sprite_in_use(numbered));
+  EXPECT_EQ(sprites[numbered].aux, 0);
+}
+
+TEST_F(Interpreter, AnOpcodeWithoutMeaningDeletesTheActor) {
+  compile_ok("actor 10 nullop nullop enda");
+  con_code[script_index(actor_code[10]) + 5] = opcode::define;
+  const int16_t actor = place(10);
+  tick(actor);
+  EXPECT_FALSE(sprite_in_use(actor));
+}
+
+TEST_F(Interpreter, ActorOutsideEverySectorIsDeletedFirst) {
+  compile_ok("actor 10 strength 1 enda");
+  const int16_t actor = place(10);
+  sprites[actor].sector = 1024;
+  tick(actor);
+  EXPECT_EQ(sprites[actor].aux, 0);
+  EXPECT_EQ(sprites[actor].status, free_list);
+}
+
+TEST_F(Interpreter, ConditionsOnTheActorAndPlayer) {
+  struct conditioncase {
+    const char* condition;
+    void (*arrange)(int16_t actor);
+    bool truth;
+  };
+  const conditioncase cases[] = {
+      {"ifrnd 255", [](int16_t) {}, true},
+      {"ifpdistl 20001", [](int16_t) {}, true},
+      {"ifpdistg 20000", [](int16_t) {}, false},
+      {"ifdead", [](int16_t a) { sprites[a].aux = 0; }, false},
+      {"ifdead", [](int16_t a) { sprites[a].aux = -1; }, true},
+      {"ifstrength 5", [](int16_t a) { sprites[a].aux = 5; }, true},
+      {"ifactioncount 2", [](int16_t a) { actors[a].work[2] = 2; }, true},
+      {"ifcount 3", [](int16_t a) { actors[a].work[0] = 2; }, false},
+      {"ifspritepal 21", [](int16_t a) { sprites[a].spritepal = 21; }, true},
+      {"ifactor 10", [](int16_t) {}, true},
+      {"ifinwater", [](int16_t) { sectors[0].lotag = 2; }, true},
+      {"ifonwater", [](int16_t a) { sectors[0].lotag = 1, sprites[a].z = -8191; }, true},
+      {"ifonwater", [](int16_t a) { sectors[0].lotag = 1, sprites[a].z = -8192; }, false},
+      {"ifoutside", [](int16_t) { sectors[0].ceilflags = 1; }, true},
+      {"ifmultiplayer", [](int16_t) {}, false},
+      {"ifphealthl 101", [](int16_t) {}, true},
+      {"ifp 1", [](int16_t a) { sprites[a].velx = 7; }, true},
+      {"ifp 2", [](int16_t a) { sprites[a].velx = 8; }, true},
+      {"ifp 4", [](int16_t a) { sprites[a].velx = 8; }, false},
+      {"ifp 4", [](int16_t a) { sprites[a].velx = 8, tickinputs[0].actions = action::run; }, true},
+      {"ifp 32768", [](int16_t) {}, false},
+      {"ifpinventory 1 0", [](int16_t) { players[0].armour = 100; }, false},
+      {"ifpinventory 0 5", [](int16_t) { players[0].steroidcharge = 4; }, true},
+      {"ifhitspace", [](int16_t) { tickinputs[0].actions = action::open; }, true},
+      {"ifnotmoving", [](int16_t a) { actors[a].move_hit = static_cast<int16_t>(0xC000 + 3); }, true},
+      {"ifnotmoving", [](int16_t a) { actors[a].move_hit = 0x4000 + 3; }, false},
+      {"iffloordistl 4", [](int16_t a) { actors[a].floor_below = 1024, sprites[a].z = 0; }, true},
+      {"ifgapzl 128", [](int16_t a) { actors[a].floor_below = 0, actors[a].ceiling_above = -32768; }, false},
+      {"ifawayfromwall", [](int16_t) {}, true},
+      {"ifawayfromwall", [](int16_t a) { sprites[a].x = room_half - 50; }, false},
+      {"ifangdiffl 10", [](int16_t a) { sprites[a].angle = 2040, players[0].angle = 2; }, true},
+      {"ifangdiffl 10", [](int16_t a) { sprites[a].angle = 2040, players[0].angle = 3; }, false},
+      {"ifgotweaponce 0", [](int16_t) {}, false},
+  };
+  for (const conditioncase& c : cases) {
+    SetUp();
+    compile_ok(std::string("actor 10 ") + c.condition + " strength 1 else strength 2 enda");
+    const int16_t actor = place(10);
+    c.arrange(actor);
+    tick(actor);
+    EXPECT_EQ(sprites[actor].aux, c.truth ? 1 : 2) << c.condition;
+  }
+}
+
+TEST_F(Interpreter, RandomConditionDrawsOnceAndZeroIsRare) {
+  compile_ok("actor 10 ifrnd 0 addstrength 1 enda");
+  const int16_t actor = place(10);
+  randstate = 1;
+  int expected = 0;
+  for (int i = 0; i < 2000; ++i) {
+    if ((enginerand() >> 8) >= 255) ++expected;
+  }
+  randstate = 1;
+  for (int i = 0; i < 2000; ++i) tick(actor);
+  EXPECT_EQ(sprites[actor].aux, expected);
+  EXPECT_LT(expected, 30);
+}
+
+TEST_F(Interpreter, DistanceConditionsWakeAFarActor) {
+  compile_ok("actor 10 ifpdistl 100 nullop enda");
+  const int16_t actor = place(10);
+  tick(actor, 16385);
+  EXPECT_EQ(actors[actor].sleeptime, 1536 - 1);  // woken, then one tick of idle time counted
+  actors[actor].sleeptime = 0;
+  tick(actor, 16384);
+  EXPECT_EQ(actors[actor].sleeptime, 0);
+}
+
+TEST_F(Interpreter, ActionMoveAndAiSetTheWorkWords) {
+  compile_ok(
+      "action A 2 3 1 1 0 move M 100 4 ai I A M 2 4 actor 10 ai I enda actor 11 action 2048 enda "
+      "actor 12 action A move M 8 count 70000 enda");
+  const int16_t with_ai = place(10);
+  tick(with_ai);
+  const auto& work = actors[with_ai].work;
+  EXPECT_EQ(read_action(work[4]).start, 2);
+  EXPECT_EQ(read_move(work[1]).hspeed, 100);
+  EXPECT_EQ(sprites[with_ai].hitag, 6);
+  EXPECT_EQ(work[0], 1);  // reset by "ai", then counted by the move step
+
+  const int16_t none = place(11);
+  actors[none].work[4] = 99;
+  tick(none);
+  EXPECT_EQ(actors[none].work[4], 0);
+
+  const int16_t moving = place(12);
+  randstate = 7;
+  tick(moving);
+  EXPECT_EQ(sprites[moving].hitag, 8);
+  EXPECT_EQ(actors[moving].work[0], static_cast<int16_t>(70000) + 1);
+  randstate = 7;
+  EXPECT_EQ(sprites[moving].angle, enginerand() & 2047);
+}
+
+TEST_F(Interpreter, AnimationCyclesBackwardsWithNegativeIncrement) {
+  compile_ok("action A 0 3 1 -1 0 actor 10 0 A enda");
+  const int16_t actor = place(10);
+  const int32_t frames[] = {-1, -2, 0, -1};
+  for (const int32_t frame : frames) {
+    tick(actor);
+    EXPECT_EQ(actors[actor].work[3], frame);
+  }
+}
+
+TEST_F(Interpreter, AmmunitionAtItsLimitKeepsThePickup) {
+  compile_ok("actor 10 addammo 1 10 killit enda actor 11 addammo 12 10 killit enda");
+  ammo_limit[1] = 200;
+  players[0].ammo[1] = 200;
+  const int16_t pickup = place(10);
+  tick(pickup);
+  EXPECT_TRUE(sprite_in_use(pickup));
+  const int16_t bad = place(11);  // weapon 12 names none: the command is stepped over
+  tick(bad);
+  EXPECT_FALSE(sprite_in_use(bad));
+}
+
+TEST_F(Interpreter, PlayerHealthIsCappedByItsKind) {
+  struct healthcase {
+    int16_t tile;
+    int16_t before;
+    int16_t amount;
+    int16_t after;
+  };
+  const healthcase cases[] = {
+      {10, 50, 30, 80}, {10, 90, 30, 100}, {10, 120, 30, 120}, {100, 120, 100, 200}, {10, 10, -30, 0}};
+  for (const healthcase& c : cases) {
+    SetUp();
+    compile_ok("actor " + std::to_string(c.tile) + " addphealth " + std::to_string(c.amount) + " enda");
+    sprites[players[0].sprite].aux = c.before;
+    tick(place(c.tile));
+    EXPECT_EQ(sprites[players[0].sprite].aux, c.after) << c.tile << " " << c.before << " " << c.amount;
+  }
+}
+
+TEST_F(Interpreter, DebrisDrawsInItsOrderAndMakesPieces) {
+  compile_ok("actor 10 debris 4000 2 debris 4000 0 enda");
+  const int16_t actor = place(10);
+  sprites[actor].spritepal = 3;
+  randstate = 99;
+  int32_t expected_tiles[2];
+  int32_t expected_x[2];
+  for (int j = 0; j < 2; ++j) {
+    expected_tiles[j] = 4000 + enginerand() % 3;
+    for (int draw = 0; draw < 7; ++draw) enginerand();
+    expected_x[j] = -128 + (enginerand() & 255);
+  }
+  randstate = 99;
+  tick(actor);
+  int pieces = 0;
+  for (int16_t i = statusspritehead[status::effects]; i >= 0; i = statusspritenext[i]) {
+    EXPECT_EQ(sprites[i].vely, -1);
+    EXPECT_EQ(sprites[i].spritepal, 3);
+    EXPECT_EQ(sprites[i].parent, actor);
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, 2);
+  // The list holds the newest piece first.
+  const int16_t newest = statusspritehead[status::effects];
+  EXPECT_EQ(sprites[newest].tile, expected_tiles[1]);
+  EXPECT_EQ(sprites[newest].x, expected_x[1]);
+}
+
+TEST_F(Interpreter, SizeToStepsOneUnitAndTheHeightOnlyWhenItFits) {
+  compile_ok("actor 10 sizeto 40 40 enda");
+  const int16_t actor = place(10);
+  actors[actor].floor_below = 0;
+  actors[actor].ceiling_above = -32768;
+  tick(actor);
+  EXPECT_EQ(sprites[actor].scalex, 33);
+  EXPECT_EQ(sprites[actor].scaley, 33);  // 32 * (0 + 8) * 4 is below the gap
+  actors[actor].ceiling_above = -1000;
+  tick(actor);
+  EXPECT_EQ(sprites[actor].scaley, 33);
+}
+
+TEST_F(Interpreter, PalettesAreSavedAndRestored) {
+  compile_ok("actor 10 ifcount 1 getlastpal else spritepal 7 enda");
+  const int16_t actor = place(10);
+  sprites[actor].spritepal = 4;
+  tick(actor);
+  EXPECT_EQ(sprites[actor].spritepal, 7);
+  tick(actor);
+  EXPECT_EQ(sprites[actor].spritepal, 4);
+  EXPECT_EQ(actors[actor].scratch, 0);
+}
+
+TEST_F(Interpreter, ResetPlayerAloneRestartsTheLevel) {
+  compile_ok("actor 1405 resetplayer strength 9 enda");
+  lastsaveslot = -1;
+  const int16_t body = players[0].sprite;
+  run_actor_script(body, 0, 0);
+  EXPECT_EQ(players[0].mode, 0x20);
+  EXPECT_EQ(sprites[body].aux, 100);
+  EXPECT_TRUE(sprite_in_use(body));
+}
+
+TEST_F(Interpreter, IdleActorsGoDormant) {
+  compile_ok("actor 10 nullop enda");
+  const int16_t actor = place(10);
+  actors[actor].sleeptime = 2;
+  tick(actor);
+  EXPECT_EQ(actors[actor].sleeptime, 1);
+  EXPECT_EQ(sprites[actor].status, status::actors);
+  tick(actor);
+  EXPECT_EQ(sprites[actor].status, status::dormant);
+}
+
+TEST_F(Interpreter, EndOfGameAndQuoteNumbers) {
+  compile_ok("actor 10 endofgame 52 enda");
+  episodeended = 0;
+  tick(place(10));
+  EXPECT_EQ(players[0].exittimer, 52);
+  EXPECT_EQ(players[0].exitsound, -1);
+  EXPECT_EQ(episodeended, 1);
+}
+
+TEST(ActorRoutines, AngleDelta) {
+  struct deltacase {
+    int32_t a, b;
+    int16_t delta;
+  };
+  for (const deltacase c : {deltacase{0, 1024, 1024}, deltacase{1024, 0, -1024}, deltacase{100, 2000, -148},
+                            deltacase{2000, 100, 148}, deltacase{2048 + 5, 10, 5}}) {
+    EXPECT_EQ(angle_delta(c.a, c.b), c.delta) << c.a << " " << c.b;
+  }
+}
+
+TEST_F(Interpreter, FarthestOpenAngleReversesWhenItIsNotTimeToLook) {
+  compile_ok("actor 10 enda");
+  const int16_t actor = place(10);
+  sprites[actor].angle = 100;
+  actors[actor].work[0] = 10;
+  tick(actor);  // the count becomes 11: no scan
+  EXPECT_EQ(farthest_open_angle(actor, 2), 100 + 1024);
+  sprites[actor].angle = 1500;
+  EXPECT_EQ(farthest_open_angle(actor, 2), 1500 + 1024);  // not masked
+}
+
+TEST_F(Interpreter, SpriteFallCapsAndSlowsInWater) {
+  const int16_t sprite = place(10, status::effects);
+  sprites[sprite].z = -20000;
+  sprites[sprite].velz = 6144;
+  gravity = 176;
+  sprite_fall(sprite);
+  EXPECT_EQ(sprites[sprite].velz, 6144);
+  EXPECT_EQ(sprites[sprite].z, -20000 + 6144);
+  sectors[0].lotag = 2;
+  sprites[sprite].z = -20000;
+  sprites[sprite].velz = 3200;
+  sprite_fall(sprite);
+  EXPECT_EQ(sprites[sprite].velz, 3144 + 176 / 6);
+  sprites[sprite].z = -10;
+  sprite_fall(sprite);
+  EXPECT_EQ(sprites[sprite].z, -256);
+  EXPECT_EQ(sprites[sprite].velz, 0);
+}
+
+TEST_F(Interpreter, TurnFlagsFaceAndSwingAroundThePlayer) {
+  compile_ok("move M 0 0 actor 10 0 0 M 16 enda actor 11 0 0 M 1 enda");
+  // The player stands at angle 512 from (0, 0) when at (0, 4000).
+  players[0].eyex = 0;
+  players[0].eyey = 4000;
+  const int16_t turner = place(10);
+  sprites[turner].angle = 500;
+  tick(turner);
+  EXPECT_EQ(sprites[turner].angle, 532);  // a full 32 even though 12 were left
+  const int16_t facer = place(11);
+  sprites[facer].angle = 0;
+  tick(facer);
+  EXPECT_EQ(sprites[facer].angle, 128);
+}
+
+}  // namespace
