@@ -413,6 +413,9 @@ TexelMap inverse_mapping(int32_t zoom, int32_t cosang, int32_t sinang, const Asp
 }
 
 void draw_covered(const TileDraw& d, int16_t angle) {
+  // Screen tiles go to the screen even while the renderer's columns step through a tile.
+  const int32_t renderer_stride = columnstride_bytes();
+  setcolumnstride(bytesperrow);
   if (d.ink == Ink::blended) {
     if (d.reversed)
       blendreversed();
@@ -424,6 +427,7 @@ void draw_covered(const TileDraw& d, int16_t angle) {
   } else {
     draw_spans(d);
   }
+  setcolumnstride(renderer_stride);
 }
 
 void rasterscreentile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t tile, int8_t shade, uint8_t palette,
