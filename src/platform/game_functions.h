@@ -5,7 +5,9 @@
 
 inline constexpr int game_function_count = 55;
 
-enum gamefunc : int {
+// Kept in a namespace: as bare names, `open`, `map` or `run` would collide with the system's.
+namespace gamefunc {
+enum : int {
   move_forward = 0,
   move_backward = 1,
   turn_left = 2,
@@ -62,6 +64,7 @@ enum gamefunc : int {
   auto_aim = 53,
   console = 54
 };
+}  // namespace gamefunc
 
 // The configuration file's and the menus' names, in function order.
 extern const std::array<const char*, game_function_count> function_names;
