@@ -1,6 +1,8 @@
 // The script's text tables and tuning values.
 #include "game/script/tables.h"
 
+#include <cstddef>
+
 std::array<std::array<char, quote_length>, max_quotes> quotetable;
 std::array<std::array<char, 128>, level_slots> levelmapfiles;
 std::array<std::array<char, 33>, level_slots> leveltitles;
@@ -8,8 +10,23 @@ std::array<int32_t, level_slots> levelparticks;
 std::array<int32_t, level_slots> levelauthorticks;
 std::array<std::array<char, 13>, level_slots> levelmusicfiles;
 std::array<std::array<char, 13>, 4> menumusicfiles;
-std::array<std::array<char, 33>, 4> episodetitles;
-std::array<std::array<char, 33>, 5> skilltitles;
+namespace {
+
+template <size_t N>
+constexpr std::array<char, 33> title(const char (&text)[N]) {
+  static_assert(N <= 33, "titles hold 32 characters");
+  std::array<char, 33> stored{};
+  for (size_t i = 0; i + 1 < N; ++i) stored[i] = text[i];
+  return stored;
+}
+
+}  // namespace
+
+// Until the script names them: three episodes and four skills.
+std::array<std::array<char, 33>, 4> episodetitles = {title("FIRST EPISODE"), title("SECOND EPISODE"),
+                                                     title("THIRD EPISODE"), title("")};
+std::array<std::array<char, 33>, 5> skilltitles = {title("GENTLE"), title("STEADY"), title("TOUGH"),
+                                                   title("RELENTLESS"), title("")};
 
 std::array<char, 80> betaname_text;
 

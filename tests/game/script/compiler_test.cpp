@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -291,6 +292,30 @@ TEST_F(Compiler, ReadsLooseFilesWhateverTheirCase) {
   folder.write("DEFS.CON", "define T 77\r\n");
   ASSERT_EQ(exit_status_of([] { compile_script("GAME.CON", 0); }), -1);
   EXPECT_EQ(actor_code[77], script_address(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Compiler, MissingIncludeTakesTheOrderlyExitAndFails) {
+  EXPECT_EQ(status_of("\r\ninclude NOPE.CON\r\n"), 1);
+  EXPECT_TRUE(output.contains("  * ERROR!(ln2) Could not find 'NOPE.CON'.\n"));
+  EXPECT_TRUE(output.contains("ERROR: could not open (NOPE.CON)\n"));
+}
+
+TEST_F(Compiler, StarterScriptsCompileFromTheArchive) {
+  const char* starter = std::getenv("BRAX_STARTER");
+  ASSERT_NE(starter, nullptr);
+  TestFolder folder;  // no loose script can stand in for the archived ones
+  ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
+  const int status = exit_status_of([] { compile_script("GAME.CON", 1); });
+  grpunmountall();
+  ASSERT_EQ(status, -1);
+  EXPECT_FALSE(output.contains("ERROR"));
+  EXPECT_FALSE(output.contains("WARNING"));
+  EXPECT_NE(actor_code[1405], 0);
+  EXPECT_GT(con_words_by_player[0], 100);
 }
 
 }  // namespace
