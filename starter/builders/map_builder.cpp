@@ -94,9 +94,37 @@ struct Builder {
     }
   }
 
+  // Inserts into a loop every corner of another room that lies inside one of its edges.
+  std::vector<Point> with_touching_corners(const std::vector<Point>& loop, size_t self) const {
+    std::vector<Point> out;
+    for (size_t i = 0; i < loop.size(); ++i) {
+      const Point a = loop[i], b = loop[(i + 1) % loop.size()];
+      out.push_back(a);
+      std::vector<Point> inside;
+      for (size_t r = 0; r < plan.rooms.size(); ++r) {
+        if (r == self) continue;
+        auto consider = [&](const std::vector<Point>& other) {
+          for (const Point& p : other)
+            if (on_segment(a, b, p) && p != a && p != b && std::find(inside.begin(), inside.end(), p) == inside.end())
+              inside.push_back(p);
+        };
+        consider(plan.rooms[r].outline);
+        for (const auto& hole : plan.rooms[r].holes) consider(hole);
+      }
+      const auto along = [&](Point p) { return int64_t{p.x - a.x} * (b.x - a.x) + int64_t{p.y - a.y} * (b.y - a.y); };
+      std::sort(inside.begin(), inside.end(), [&](Point p, Point q) { return along(p) < along(q); });
+      out.insert(out.end(), inside.begin(), inside.end());
+    }
+    return out;
+  }
+
   bool add_rooms() {
     for (size_t r = 0; r < plan.rooms.size(); ++r) {
-      const Room& room = plan.rooms[r];
+      Room room = plan.rooms[r];
+      if (plan.split_touching_edges) {
+        room.outline = with_touching_corners(room.outline, r);
+        for (auto& hole : room.holes) hole = with_touching_corners(hole, r);
+      }
       if (!check_loop(r, room.outline)) return false;
       for (const auto& hole : room.holes)
         if (!check_loop(r, hole)) return false;
@@ -260,12 +288,14 @@ struct Builder {
         bool found = false;
         for (int32_t w = sector.firstwall; w < sector.firstwall + sector.wallcount; ++w) {
           const Point a = start_of(w), b = end_of(w);
-          if (!((a == paint.a && b == paint.b) || (a == paint.b && b == paint.a))) continue;
+          if (!on_segment(paint.a, paint.b, a) || !on_segment(paint.a, paint.b, b)) continue;
           const wallrec place = map.walls[w];
           map.walls[w] = paint.style;
           map.walls[w].x = place.x;
           map.walls[w].y = place.y;
           map.walls[w].nextpoint = place.nextpoint;
+          map.walls[w].otherwall = place.otherwall;
+          map.walls[w].othersector = place.othersector;
           found = true;
         }
         if (!found)

@@ -18,7 +18,7 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
-// Gives one wall of a room its own look: the wall whose ends are a and b, in either direction.
+// Gives walls of a room their own look: every wall that lies on the segment from a to b.
 struct WallPaint {
   Point a;
   Point b;
@@ -50,6 +50,9 @@ struct Thing {
 
 struct MapPlan {
   std::vector<Room> rooms;
+  // Rooms that touch along part of an edge get a corner where the other room's corner lies, so that the
+  // walls on either side match and join (rooms drawn as plain rectangles side by side).
+  bool split_touching_edges = false;
   std::vector<Thing> things;
   Point start{};
   int32_t start_z = 0;  // eye height above the start room's floor when `start_on_floor`

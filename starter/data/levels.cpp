@@ -35,8 +35,181 @@ MapPlan first_level() {
   return plan;
 }
 
+// A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
+struct Box {
+  int32_t x0, y0, x1, y1;
+  int32_t floor, ceiling;
+  int16_t floor_tile, ceiling_tile, wall_tile;
+  int8_t shade = 0;
+  int16_t lotag = 0;
+  int16_t sky_tile = 0;  // a parallax sky ceiling when not 0
+};
+
+namespace sector_kind {
+inline constexpr int16_t ceiling_door = 20;
+inline constexpr int16_t floor_lift = 16;
+inline constexpr int16_t secret = 32767;
+}  // namespace sector_kind
+
+Room room_of(const Box& b) {
+  Room r =
+      room(rectangle(b.x0, b.y0, b.x1, b.y1), b.floor, b.ceiling, b.floor_tile, b.ceiling_tile, b.wall_tile, b.shade);
+  r.sector.lotag = b.lotag;
+  if (b.sky_tile) sky(r, b.sky_tile);
+  return r;
+}
+
+// A door closed between two rooms: its ceiling rests on its floor until it is opened.
+Box door(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor) {
+  return {x0,
+          y0,
+          x1,
+          y1,
+          floor,
+          floor,
+          tile::metal_plate,
+          tile::metal_plate,
+          tile::hazard_stripes,
+          0,
+          sector_kind::ceiling_door};
+}
+
+Thing enemy(int16_t tile, int32_t x, int32_t y, int16_t angle) {
+  Thing t = thing(tile, x, y, angle);
+  t.sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+  t.sprite.scalex = t.sprite.scaley = 40;
+  return t;
+}
+
+// The exit button stands against a wall, facing into the room.
+Thing exit_button(int32_t x, int32_t y, int16_t angle, int32_t z) {
+  Thing t = thing(142, x, y, angle);
+  t.sprite.cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
+  t.sprite.scalex = t.sprite.scaley = 32;
+  t.on_floor = false;
+  t.sprite.z = z;
+  return t;
+}
+
+MapPlan plan_of(const std::vector<Box>& boxes, Point start, int16_t angle, std::vector<Thing> things) {
+  MapPlan plan;
+  plan.split_touching_edges = true;
+  for (const Box& b : boxes) plan.rooms.push_back(room_of(b));
+  plan.start = start;
+  plan.start_z = eye_height;
+  plan.start_angle = angle;
+  plan.things = std::move(things);
+  return plan;
+}
+
+// Episode one, level two: up through the cooling towers. A pump room, a door to a shaft with a lift, a
+// gantry above, and a hidden store behind the pumps.
+MapPlan second_level() {
+  const std::vector<Box> boxes = {
+      {0, 0, 2048, 2048, 0, -storey, tile::concrete, tile::ceiling_lamps, tile::panel_wall, 4},
+      door(2048, 768, 2176, 1280, 0),
+      {2176, 0, 4096, 2048, 0, -3 * storey, tile::metal_plate, tile::sky_ridges, tile::rock_wall, 8, 0,
+       tile::sky_ridges},
+      {4096, 768, 4608, 1280, 0, -storey, tile::hazard_stripes, tile::metal_plate, tile::panel_wall, 4,
+       sector_kind::floor_lift},
+      {4608, 0, 6144, 2048, -8192, -8192 - storey, tile::grate, tile::concrete, tile::brick_wall, 2},
+      {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
+  };
+  std::vector<Thing> things = {
+      enemy(1680, 3000, 400, 1024),  enemy(1680, 3600, 1600, 1024),
+      enemy(2000, 5400, 1000, 1024), enemy(2120, 5800, 400, 1024),
+      thing(22, 1600, 1600),         thing(41, 1700, 1500),
+      thing(52, 500, 2300),          thing(54, 700, 2300),
+      thing(51, 3200, 1800),         exit_button(6128, 1024, 1024, -8192 - 4096),
+  };
+  MapPlan plan = plan_of(boxes, {512, 1024}, 0, things);
+  add_start_spots(plan, {300, 200}, {100, 0}, 0);
+  return plan;
+}
+
+// Episode one, level three: the foundry heart. A long furnace hall under a red sky leads to the crusher
+// pit where the colossus waits.
+MapPlan third_level() {
+  const std::vector<Box> boxes = {
+      {0, 0, 1536, 1536, 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 0},
+      {1536, 512, 2560, 1024, 0, -12288, tile::metal_plate, tile::panel_wall, tile::hazard_stripes, 6},
+      {2560, -1024, 5632, 2560, 2048, -4 * storey, tile::concrete, tile::sky_dunes, tile::rock_wall, 4, 0,
+       tile::sky_dunes},
+      door(5632, 512, 5760, 1024, 2048),
+      {5760, -512, 8192, 2048, 4096, -3 * storey, tile::metal_plate, tile::metal_plate, tile::brick_wall, 10},
+  };
+  std::vector<Thing> things = {
+      enemy(1680, 3000, 0, 1024),    enemy(1680, 4000, 2000, 1024), enemy(2120, 5000, 200, 1024),
+      enemy(1682, 4600, 1400, 1024), enemy(2630, 7600, 800, 1024),  thing(23, 1200, 300),
+      thing(44, 1300, 300),          thing(52, 3000, 2300),         thing(100, 5400, -800),
+      thing(54, 2800, -800),
+  };
+  MapPlan plan = plan_of(boxes, {400, 768}, 0, things);
+  add_start_spots(plan, {200, 1400}, {80, 0}, 0);
+  return plan;
+}
+
+// One level each for the later episodes: a hall of their own look and sky, a door, and the colossus.
+MapPlan episode_level(int16_t sky_tile, int16_t wall, int16_t floor, int16_t enemy_tile) {
+  const std::vector<Box> boxes = {
+      {0, 0, 2048, 2048, 0, -storey, floor, tile::ceiling_lamps, wall, 2},
+      door(2048, 768, 2176, 1280, 0),
+      {2176, -1024, 5120, 3072, 1024, -4 * storey, floor, sky_tile, tile::rock_wall, 6, 0, sky_tile},
+      {5120, 512, 5632, 1536, 1024, -storey, tile::metal_plate, tile::metal_plate, wall, 8},
+      {5632, -512, 7680, 2560, 2048, -3 * storey, tile::concrete, tile::metal_plate, tile::brick_wall, 10},
+  };
+  std::vector<Thing> things = {
+      enemy(enemy_tile, 3000, 0, 1024),
+      enemy(1680, 4200, 2400, 1024),
+      enemy(2000, 4400, 800, 1024),
+      enemy(2630, 7000, 1000, 1024),
+      thing(23, 1500, 1500),
+      thing(44, 1600, 1500),
+      thing(22, 1400, 400),
+      thing(41, 1500, 400),
+      thing(52, 3000, 2800),
+  };
+  MapPlan plan = plan_of(boxes, {400, 1024}, 0, things);
+  add_start_spots(plan, {200, 1800}, {100, 0}, 0);
+  return plan;
+}
+
+// The arena for sixteen: a ring of halls round a sunken yard, weapons in every corner.
+MapPlan arena() {
+  const std::vector<Box> boxes = {
+      {0, 0, 4096, 1024, 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 2},
+      {0, 3072, 4096, 4096, 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 2},
+      {0, 1024, 1024, 3072, 0, -storey, tile::metal_plate, tile::concrete, tile::brick_wall, 4},
+      {3072, 1024, 4096, 3072, 0, -storey, tile::metal_plate, tile::concrete, tile::brick_wall, 4},
+      {1024, 1024, 3072, 3072, 2048, -3 * storey, tile::grass, tile::sky_clouds, tile::rock_wall, 0, 0,
+       tile::sky_clouds},
+  };
+  std::vector<Thing> things = {
+      thing(22, 300, 300),   thing(23, 3800, 300), thing(28, 300, 3800),  thing(24, 3800, 3800),  thing(41, 2048, 500),
+      thing(44, 2048, 3600), thing(52, 500, 2048), thing(54, 3600, 2048), thing(100, 2048, 2048),
+  };
+  MapPlan plan = plan_of(boxes, {512, 512}, 0, things);
+  add_start_spots(plan, {300, 700}, {230, 0}, 0);
+  return plan;
+}
+
 }  // namespace
 
-std::vector<ArchiveEntry> level_maps() { return {{"E1L1.MAP", built_map_file("E1L1.MAP", first_level())}}; }
+std::vector<ArchiveEntry> level_maps() {
+  const std::pair<const char*, MapPlan> plans[] = {
+      {"E1L1.MAP", first_level()},
+      {"E1L2.MAP", second_level()},
+      {"E1L3.MAP", third_level()},
+      {"E2L1.MAP", episode_level(tile::sky_towers, tile::brick_wall, tile::concrete, 2120)},
+      {"E3L1.MAP", episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, 2000)},
+      {"E4L1.MAP", episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, 1682)},
+      {"ARENA.MAP", arena()},
+      {"E3L11.MAP", arena()},
+      {"E4L11.MAP", arena()},
+  };
+  std::vector<ArchiveEntry> maps;
+  for (const auto& [name, plan] : plans) maps.push_back({name, built_map_file(name, plan)});
+  return maps;
+}
 
 }  // namespace starter

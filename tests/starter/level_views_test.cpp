@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/bytes.h"
@@ -66,14 +67,17 @@ class LevelViews : public ::testing::Test {
   std::vector<uint8_t> screen;
 };
 
-TEST_F(LevelViews, FirstLevelIsDrawnWholeAllRound) {
-  int32_t x, y, z;
-  int16_t angle, sector = 0;
-  ASSERT_EQ(loadmapfile("E1L1.MAP", &x, &y, &z, &angle, &sector), 0);
-  ASSERT_GE(sector, 0);
-  for (int16_t turn = 0; turn < 8; ++turn) {
-    const int16_t a = static_cast<int16_t>((angle + turn * 256) & 2047);
-    EXPECT_EQ(draw(x, y, z, a, sector, "E1L1-start-" + std::to_string(turn)), 0) << "turned " << turn;
+TEST_F(LevelViews, EveryLevelIsDrawnWholeAllRoundFromItsStart) {
+  for (const char* name : {"E1L1.MAP", "E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ARENA.MAP"}) {
+    int32_t x, y, z;
+    int16_t angle, sector = 0;
+    ASSERT_EQ(loadmapfile(name, &x, &y, &z, &angle, &sector), 0) << name;
+    ASSERT_GE(sector, 0) << name;
+    for (int16_t turn = 0; turn < 8; ++turn) {
+      const int16_t a = static_cast<int16_t>((angle + turn * 256) & 2047);
+      const std::string picture = std::string(name, std::strlen(name) - 4) + "-start-" + std::to_string(turn);
+      EXPECT_EQ(draw(x, y, z, a, sector, picture), 0) << name << " turned " << turn;
+    }
   }
 }
 

@@ -209,3 +209,29 @@ TEST(MapBuilder, WritesVersionSevenFieldByField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapBuilder, TouchingRectanglesGetMatchingCorners) {
+  MapPlan plan;
+  plan.split_touching_edges = true;
+  plan.rooms.push_back(plain_room(rectangle(0, 0, 2048, 2048)));
+  plan.rooms.push_back(plain_room(rectangle(2048, 512, 3072, 1024)));  // a corridor off the middle of one side
+  wallrec lamp{};
+  lamp.tile = 9;
+  plan.rooms[0].paints.push_back({{2048, 0}, {2048, 2048}, lamp});
+  plan.start = {512, 512};
+  const auto result = build_map(plan);
+  ASSERT_TRUE(result.map) << result.error;
+  const auto& map = *result.map;
+  ASSERT_EQ(map.sectors[0].wallcount, 6);
+  int portals = 0, painted = 0;
+  for (int w = 0; w < 6; ++w) {
+    portals += map.walls[w].othersector == 1;
+    painted += map.walls[w].tile == 9;
+  }
+  EXPECT_EQ(portals, 1);
+  EXPECT_EQ(painted, 3);  // the east side, now three walls
+}
+
+}  // namespace

@@ -3,10 +3,12 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "game/script/compiled.h"
 #include "game/script/compiler.h"
 #include "game/script/tables.h"
+#include "starter/data/data_set.h"
 #include "starter/data/scripts.h"
 
 namespace {
@@ -49,6 +51,10 @@ TEST_F(StarterScripts, ThirtyValueStartupAndEveryLevelSlotNamesAMap) {
   EXPECT_EQ(con_version, 15);
   for (int slot = 0; slot < 44; ++slot) EXPECT_NE(levelmapfiles[slot][0], '\0') << slot;
   EXPECT_STREQ(levelmapfiles[0].data(), "E1L1.MAP");
+  std::set<std::string> archived;
+  for (const auto& entry : starter::archive_entries()) archived.insert(entry.name);
+  for (int slot = 0; slot < 44; ++slot)
+    EXPECT_TRUE(archived.count(levelmapfiles[slot].data())) << levelmapfiles[slot].data();
   EXPECT_STREQ(leveltitles[0].data(), "INTAKE HALL");
   EXPECT_EQ(levelparticks[0], 90 * 26);
 }
