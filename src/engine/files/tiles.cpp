@@ -228,8 +228,16 @@ void enginestartup() {
 
   skytileoffsets[0] = 0;
   skytilebits = 0;
+  skytype = 2;
+  skyyoffset = 0;
   skyyscale = 0x10000;
-  aspectxy = -1;  // the view set-up rebuilds its tables on the first view
+  showhidden = 0;
+  markseen = 0;
+  viewvis = 512;
+  skyvis = 512;
+  // The view set-up rebuilds its tables on the first view.
+  aspectxy = -1;
+  builtaspectxy = builtviewwidth = builtviewrange = -1;
   tilepixels.fill(nullptr);
   seensectorbits.fill(0);
   seenwallbits.fill(0);

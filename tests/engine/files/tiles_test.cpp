@@ -199,6 +199,9 @@ TEST_F(DataFiles, StartUpResetsTheWorldListsAndIgnoresALateCpuFlag) {
   setcpuflag(0);
   timerclock = 99;
   seenwallbits[3] = 0xFF;
+  viewvis = 3;
+  skytype = 0;
+  builtviewwidth = 320;
   enginestartup();
   setcpuflag(1);
   EXPECT_EQ(cpuflag(), 0);
@@ -206,6 +209,9 @@ TEST_F(DataFiles, StartUpResetsTheWorldListsAndIgnoresALateCpuFlag) {
   EXPECT_EQ(seenwallbits[3], 0);
   EXPECT_EQ(aspectxy, -1);
   EXPECT_EQ(skyyscale, 0x10000);
+  EXPECT_EQ(viewvis, 512);
+  EXPECT_EQ(skytype, 2);
+  EXPECT_EQ(builtviewwidth, -1);
   EXPECT_NE(shadetables[0], nullptr);
   EXPECT_EQ(allocsprite(4, 1), 0);
   EXPECT_TRUE(spritelists_consistent());
