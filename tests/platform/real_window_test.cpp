@@ -9,11 +9,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/render/frame.h"
@@ -85,27 +81,20 @@ class VirtualServer {
   std::string display_;
 };
 
-// Runs this test again in a child under a virtual X server of 1920 x 1080; its status is the result. The
-// virtual servers of parallel tests are started one at a time, and a child that could not get one is tried
-// again; what the last child printed is shown when it fails.
+// Runs this test again in a child on a virtual X server; its status is the result.
 void run_under_virtual_server() {
-  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + std::string(".") +
-                           testing::UnitTest::GetInstance()->current_test_info()->name();
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string test = std::string(info->test_suite_name()) + "." + info->name();
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const std::string temporary = std::filesystem::temp_directory_path().string();
-  const std::string output = temporary + "/brax3d-xvfb-" + std::to_string(getpid()) + ".log";
-  const std::string command = "flock '" + temporary + "/brax3d-xvfb.lock' env SDL_VIDEODRIVER=x11 " + inside_marker +
-                              "=1 timeout 60 xvfb-run -a -n " + std::to_string(100 + getpid() % 5000) +
-                              " -s '-screen 0 1920x1080x24 -nolisten tcp' '" + self + "' --gtest_filter=" + test +
-                              " >'" + output + "' 2>&1";
-  int status = -1;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    status = std::system(command.c_str());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
-  }
-  std::ifstream log(output);
-  const std::string printed((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  VirtualServer server;
+  ASSERT_FALSE(server.display().empty()) << "the virtual X server did not start";
+  ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
+  const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";
+  const std::string command = "env DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 " + inside_marker +
+                              "=1 timeout 60 '" + self + "' --gtest_filter=" + test + " >" + output + " 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string printed = read_file(output);
   std::remove(output.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
