@@ -414,32 +414,26 @@ SpriteOutline sprite_outline(const spriterec& sprite, int32_t tile) {
   return o;
 }
 
-void draw_sprite(const MapTransform& t, int16_t index) {
-  const spriterec& sprite = sprites[index];
-  if (!valid_sector(sprite.sector)) return;
-  const int32_t tile = map_tile(sprite.tile);
-  if (tile < 0) return;
-  const SpriteOutline o = sprite_outline(sprite, tile);
+// Puts the sprite's screen parallelogram into the store and clips it. Returns the points left.
+int32_t sprite_polygon(const MapTransform& t, const SpriteOutline& o) {
   const polygonpoint s0 = t.to_screen(o.p0x, o.p0y), s1 = t.to_screen(o.p1x, o.p1y), s2 = t.to_screen(o.p2x, o.p2y);
-  const FineWindow w = fine_window();
   polygonpoints[0] = {s0.x, s0.y, 1};
   polygonpoints[1] = {s1.x, s1.y, 2};
   polygonpoints[2] = {s2.x, s2.y, 3};
   polygonpoints[3] = {s0.x + s2.x - s1.x, s0.y + s2.y - s1.y, 0};
+  const FineWindow w = fine_window();
   uint8_t code = 0;
   for (int i = 0; i < 4; ++i) code |= point_code(w, polygonpoints[i].x, polygonpoints[i].y);
-  const Anchor anchor = texture_anchor(s0);
-  const int32_t n = visible_points(4, code);
-  if (n < 3) return;
+  return visible_points(4, code);
+}
 
-  const sectorrec& sector = sectors[sprite.sector];
-  const int32_t base = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
-  loopstep3 = palette_shades(sprite.spritepal) + clamp_shade(base + 6 + sprite.shading) * 256;
-  surfpixels = tilepixels[tile];
-
+// The sprite's texture steps, from its two edges: u along its width, v along its height. Sets the span
+// bits; false for a sprite without extent.
+bool sprite_texture(const MapTransform& t, const spriterec& sprite, int32_t tile, const SpriteOutline& o,
+                    const Anchor& anchor, Fill& fill) {
   const int32_t wx = o.p1x - o.p0x, wy = o.p1y - o.p0y;
   const int32_t across = wx * wx + wy * wy, along = o.e2 * o.e2 + o.e1 * o.e1;
-  if (across == 0 || along == 0) return;
+  if (across == 0 || along == 0) return false;
   const int32_t k1 = (1 << 30) / across, k2 = (1 << 30) / along;
   int32_t ru = mulshift10(dotshift10(wx, t.c1, wy, t.c2), k1);
   int32_t pu = mulshift10(dotshift10(wx, t.c2, -wy, t.c1), k1);
@@ -468,8 +462,32 @@ void draw_sprite(const MapTransform& t, int16_t index) {
     setblendspanshifts(lw, lh);
   else
     setmaskedspanshifts(lw, lh);
-  fillpolygon(n, {shl(u0, 22), shl(v0, 22), shl(ru, 2), shl(rv, 2),
-                  translucent ? FillKind::translucent_sprite : FillKind::masked_sprite});
+  fill = {shl(u0, 22), shl(v0, 22), shl(ru, 2), shl(rv, 2),
+          translucent ? FillKind::translucent_sprite : FillKind::masked_sprite};
+  return true;
+}
+
+// A floor sprite takes the light of its sector's sky, or else of its floor, a little darker.
+const uint8_t* sprite_shade_row(const spriterec& sprite) {
+  const sectorrec& sector = sectors[sprite.sector];
+  const int32_t light = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
+  return palette_shades(sprite.spritepal) + clamp_shade(light + 6 + sprite.shading) * 256;
+}
+
+void draw_sprite(const MapTransform& t, int16_t index) {
+  const spriterec& sprite = sprites[index];
+  if (!valid_sector(sprite.sector)) return;
+  const int32_t tile = map_tile(sprite.tile);
+  if (tile < 0) return;
+  const SpriteOutline o = sprite_outline(sprite, tile);
+  const Anchor anchor = texture_anchor(t.to_screen(o.p0x, o.p0y));
+  const int32_t n = sprite_polygon(t, o);
+  if (n < 3) return;
+  Fill fill{};
+  if (!sprite_texture(t, sprite, tile, o, anchor, fill)) return;
+  loopstep3 = sprite_shade_row(sprite);
+  surfpixels = tilepixels[tile];
+  fillpolygon(n, fill);
 }
 
 // ---- Lines ------------------------------------------------------------------------------------------------

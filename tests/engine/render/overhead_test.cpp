@@ -147,6 +147,14 @@ TEST_F(Overhead, SkyFloorIsNotFilledButItsSpritesAre) {
   EXPECT_EQ(count_pixels(240), 16 * 16);
 }
 
+TEST_F(Overhead, TranslucentSpriteBlendsWithWhatLiesBelow) {
+  const int16_t room = add_room(0, 0, 1024);
+  sectors[room].floorflags = plane_flag::sky;
+  add_floor_sprite(room, 512, 512, 0, sprite_flag::translucent);
+  renderoverhead(0, 0, 1024, 0);
+  EXPECT_EQ(count_pixels(blend[background * 256 + 240]), 16 * 16);
+}
+
 TEST_F(Overhead, OneSidedFlippedSpriteIsNeverDrawnAndTheHigherOneIsOnTop) {
   const int16_t room = add_room(0, 0, 4096);
   sectors[room].floorflags = plane_flag::sky;
