@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "engine/world/records.h"
@@ -457,6 +459,51 @@ TEST_F(Interpreter, TurnFlagsFaceAndSwingAroundThePlayer) {
   sprites[facer].angle = 0;
   tick(facer);
   EXPECT_EQ(sprites[facer].angle, 128);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the code holds, a tick ends: the actor runs, stops, is deleted, or the game exits in order.
+TEST_F(Interpreter, AnyCodeEndsItsTickCleanly) {
+  std::mt19937 draw(99);
+  const int32_t numbers[] = {0,
+                             1,
+                             -1,
+                             2,
+                             7,
+                             11,
+                             12,
+                             191,
+                             192,
+                             449,
+                             450,
+                             1405,
+                             2048,
+                             9215,
+                             9216,
+                             32767,
+                             -32768,
+                             script_address(1),
+                             script_address(5),
+                             script_address(20459),
+                             script_address(20460),
+                             0x7FFFFFFF};
+  for (int run = 0; run < 200; ++run) {
+    SetUp();
+    compile_ok("actor 10 nullop enda");
+    const int32_t start = script_index(actor_code[10]) + 4;
+    for (int32_t i = start; i < start + 40; ++i) {
+      con_code[i] = draw() % 2 ? static_cast<int32_t>(draw() % keyword_count) : numbers[draw() % std::size(numbers)];
+    }
+    con_code[start + 40] = opcode::enda;
+    const int16_t actor = place(10);
+    exit_status_of([&] {
+      for (int t = 0; t < 8 && sprite_in_use(actor) && sprites[actor].status == status::actors; ++t) tick(actor);
+    });
+    EXPECT_TRUE(spritelists_consistent()) << "run " << run;
+  }
 }
 
 }  // namespace
