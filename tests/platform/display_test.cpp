@@ -284,6 +284,28 @@ TEST_F(Display, HallOfMirrorsFillsEachShownFrameWithTheNextColour) {
   }
 }
 
+TEST_F(Display, ASurfaceWhoseRowsAreNotTheFramesGetsACopy) {
+  start_display(320, 200);
+  SDL_Surface* screen = display_surface;
+  SDL_Surface* odd = SDL_CreateRGBSurface(SDL_SWSURFACE, 322, 3, 8, 0, 0, 0, 0);
+  ASSERT_NE(odd->pitch, odd->w);
+  display_surface = odd;
+  uint8_t* pixels = attach_frame_buffer(odd);
+  ASSERT_NE(pixels, static_cast<uint8_t*>(odd->pixels));
+  for (int i = 0; i < 322 * 3; ++i) pixels[i] = static_cast<uint8_t>(i);
+  display_refresh_area(-5, 1, 10, 100);  // clipped to columns 0..4 of rows 1 and 2
+  const auto* rows = static_cast<const uint8_t*>(odd->pixels);
+  EXPECT_EQ(rows[odd->pitch + 4], static_cast<uint8_t>(322 + 4));
+  EXPECT_EQ(rows[odd->pitch + 5], 0);
+  EXPECT_EQ(rows[2 * odd->pitch], static_cast<uint8_t>(2 * 322));
+  EXPECT_EQ(rows[0], 0);
+  display_present();
+  EXPECT_EQ(rows[2 * odd->pitch + 321], static_cast<uint8_t>(2 * 322 + 321));
+  display_surface = screen;
+  attach_frame_buffer(screen);
+  SDL_FreeSurface(odd);
+}
+
 TEST(Renderer, OnlyTheSoftwareRendererIsAccepted) {
   setenv("QUARN_RENDERER", "software", 1);
   start_display(320, 200);
@@ -292,6 +314,14 @@ TEST(Renderer, OnlyTheSoftwareRendererIsAccepted) {
   setenv("QUARN_RENDERER", "opengl", 1);
   EXPECT_EXIT(start_display(320, 200), testing::ExitedWithCode(1),
               "QUARNSDL: \"opengl\" in the QUARN_RENDERER environment var is not available.\n");
+}
+
+TEST(VideoStart, AFailedStartIsFatal) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(exit_status([] { start_display(320, 200); }), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("QUARNSDL: SDL_Init() failed!\nQUARNSDL: SDL_GetError() says"),
+            std::string::npos);
 }
 
 TEST(WindowIcon, IsA32By32PalettizedPicture) {
