@@ -3,6 +3,9 @@
 // frame undrawn inside closed rooms, at every screen size, and keep their recorded checksums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/masked.h"
 #include "engine/render/mirror.h"
 #include "engine/render/render_fixture.h"
@@ -95,6 +98,50 @@ TEST_F(Gallery, StepShowsItsUpperAndLowerWalls) {
   EXPECT_EQ(hue_of(pixel(320, 256)), 1);
   // Through the opening the step's far wall.
   EXPECT_EQ(hue_of(pixel(320, 240)), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A room over every limit of one view: more walls than records, more sprites than the list holds, more
+// sectors behind portals than the pending stack.
+class Stress : public RenderTest {};
+
+TEST_F(Stress, ViewsOverTheLimitsStayInsideTheirStores) {
+  set_screen(2560, 1600);
+  std::vector<Corner> ring;
+  constexpr int sides = 2000;
+  for (int i = 0; i < sides; ++i) {
+    const double a = -2.0 * M_PI * i / sides;
+    ring.push_back({static_cast<int32_t>(30000 * std::cos(a)), static_cast<int32_t>(30000 * std::sin(a))});
+  }
+  const int16_t hall = add_sector(ring, -16384, 8192);
+  // Pillars: inner loops of the same sector, counter-clockwise, each seen from two sides.
+  sectors[hall].wallcount = static_cast<int16_t>(sectors[hall].wallcount + 4 * 1500);
+  for (int p = 0; p < 1500; ++p) {
+    const int32_t x = 3000 + (p % 50) * 400, y = (p / 50) * 400 - 6000;
+    const Corner corners[4] = {{x, y}, {x, y + 64}, {x + 64, y + 64}, {x + 64, y}};
+    for (int k = 0; k < 4; ++k) {
+      wallrec& w = walls[mapwallcount + k];
+      w = {};
+      w.x = corners[k].x;
+      w.y = corners[k].y;
+      w.nextpoint = static_cast<int16_t>(k == 3 ? mapwallcount : mapwallcount + k + 1);
+      w.otherwall = w.othersector = -1;
+      w.tile = test_tile::side;
+      w.repeatx = w.repeaty = 8;
+    }
+    mapwallcount = static_cast<int16_t>(mapwallcount + 4);
+  }
+  for (int i = 0; i < 1500; ++i)
+    add_sprite(hall, 2048 + (i % 50) * 300, (i / 50) * 300 - 4500, 8192, test_tile::solid, 0, 8);
+  renderview(0, 0, 0, 0, 100, hall);
+  EXPECT_EQ(viswallcount, 2047);  // the last record stays free for wall-aligned sprites
+  EXPECT_EQ(viewspritecount, 1024);
+  rendermasked();
+  EXPECT_EQ(viewspritecount, 0);
+  save_png("stress");
 }
 
 }  // namespace
