@@ -114,7 +114,10 @@ int32_t MUSIC_StartFile(const char* path) {
 }
 
 int32_t MUSIC_StartMidi(uint8_t* song, int32_t length, int32_t loop) {
-  if (song_data && song_data != song) std::free(song_data);
+  if (song_data && song_data != song) {
+    SEQ_EndSong();  // the song playing still reads its data
+    std::free(song_data);
+  }
   song_data = song;
   if (SEQ_StartSong(song, length, loop) != 0) {
     MUSIC_LastError = 5;

@@ -611,9 +611,11 @@ void SEQ_EndSong() {
   seq.loaded = false;
   WMIDI_Close();
   SEQ_ResetDevice();
+  // The song's data may be gone already: nothing of it is read from here on.
+  seq.tracks.clear();
+  seq.data = nullptr;
   rewind();
   if (driver && driver->release_patches) driver->release_patches();
-  seq.tracks.clear();
   seq.length_position = position{};
 }
 
