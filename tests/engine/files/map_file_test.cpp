@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "engine/files/group_files.h"
@@ -232,4 +233,19 @@ TEST_F(MapFile, RecordsFromElsewhereAreCheckedByTheSameRules) {
   EXPECT_FALSE(map_records_consistent(4, 8));  // sectors 2 and 3 own no walls
   walls[6].othersector = 3;
   EXPECT_FALSE(map_records_consistent(2, 8));
+}
+
+TEST_F(MapFile, RandomDamageLoadsOnlyConsistentWorlds) {
+  const Bytes good = map_bytes(two_rooms());
+  std::mt19937 random(99);
+  for (int trial = 0; trial < 300; ++trial) {
+    Bytes damaged = good;
+    for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)
+      damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+    folder.write("damaged.map", damaged);
+    if (load_named("damaged.map") == 0) {
+      ASSERT_TRUE(map_records_consistent(mapsectorcount, mapwallcount)) << trial;
+      ASSERT_TRUE(spritelists_consistent()) << trial;
+    }
+  }
 }

@@ -258,3 +258,20 @@ TEST_F(Packed, AStreamEndingEarlyZeroesTheElementsItLacks) {
   EXPECT_EQ(back[8192], 0);
   EXPECT_EQ(back[9999], 0);
 }
+
+TEST_F(Packed, RandomDamageNeverReachesPastTheArray) {
+  std::vector<uint32_t> values(6000);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint32_t>(i * 2654435761u >> (i % 7));
+  const Bytes stream = written(values.data(), 12, 2000);
+  std::mt19937 random(1234);
+  for (int trial = 0; trial < 400; ++trial) {
+    Bytes damaged = stream;
+    for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips)
+      damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+    if (trial % 5 == 0) damaged.resize(random() % damaged.size());
+    std::vector<uint8_t> back(12 * 2000 + 32, 0x5A);
+    const int32_t result = read_back(damaged, back.data(), 12, 2000);
+    ASSERT_TRUE(result == 0 || result == -1);
+    ASSERT_TRUE(std::all_of(back.end() - 32, back.end(), [](uint8_t b) { return b == 0x5A; })) << trial;
+  }
+}

@@ -1,5 +1,5 @@
 // The starter data set through the engine's own loaders: its archive mounts, its tables, palette and art
-// load, and its first level is a consistent world.
+// load, and every level is a consistent world.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +15,7 @@
 #include "engine/world/trig.h"
 #include "files_fixture.h"
 
-TEST(StarterData, TheBaseArchiveMountsAndItsFirstLevelLoads) {
+TEST(StarterData, TheBaseArchiveMountsAndEveryLevelLoads) {
   const char* starter = std::getenv("BRAX_STARTER");
   ASSERT_NE(starter, nullptr) << "the tests run with the starter data's folder in BRAX_STARTER";
   const std::string archive = std::string(starter) + "/brax3d.grp";
@@ -39,11 +39,25 @@ TEST(StarterData, TheBaseArchiveMountsAndItsFirstLevelLoads) {
   fetchtile(0);
   EXPECT_NE(tilepixels[0], nullptr);
 
-  int32_t x, y, z;
-  int16_t angle, sector = -1;
-  ASSERT_EQ(loadmapfile("E1L1.MAP", &x, &y, &z, &angle, &sector), 0);
-  EXPECT_GE(sector, 0);
-  EXPECT_GT(mapsectorcount, 0);
-  EXPECT_TRUE(map_records_consistent(mapsectorcount, mapwallcount));
-  EXPECT_TRUE(spritelists_consistent());
+  // Every map of the archive, by its directory.
+  ByteReader directory(bytes);
+  directory.skip(12);
+  const int32_t entries = directory.s32();
+  int32_t maps = 0;
+  for (int32_t e = 0; e < entries; ++e) {
+    char name[13]{};
+    directory.bytes(name, 12);
+    directory.s32();
+    const std::string entry = name;
+    if (entry.size() < 4 || entry.substr(entry.size() - 4) != ".MAP") continue;
+    ++maps;
+    int32_t x, y, z;
+    int16_t angle, sector = -1;
+    ASSERT_EQ(loadmapfile(entry.c_str(), &x, &y, &z, &angle, &sector), 0) << entry;
+    EXPECT_GE(sector, 0) << entry;
+    EXPECT_GT(mapsectorcount, 0) << entry;
+    EXPECT_TRUE(map_records_consistent(mapsectorcount, mapwallcount)) << entry;
+    EXPECT_TRUE(spritelists_consistent()) << entry;
+  }
+  EXPECT_GT(maps, 0);
 }
