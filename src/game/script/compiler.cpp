@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "base/crc.h"
 #include "base/fatal.h"
@@ -98,10 +99,13 @@ std::string read_token() {
 }
 
 int keyword_number(std::string_view token) {
-  for (int i = 0; i < keyword_count; ++i) {
-    if (token == con_keywords[i].name) return i;
-  }
-  return -1;
+  static const std::unordered_map<std::string_view, int> numbers = [] {
+    std::unordered_map<std::string_view, int> by_name;
+    for (int i = 0; i < keyword_count; ++i) by_name.emplace(con_keywords[i].name, i);
+    return by_name;
+  }();
+  const auto found = numbers.find(token);
+  return found == numbers.end() ? -1 : found->second;
 }
 
 int peek_keyword() {
@@ -115,10 +119,8 @@ int peek_keyword() {
 }
 
 int32_t find_label(std::string_view name) {
-  for (size_t i = 0; i < compiling.labels.size(); ++i) {
-    if (compiling.labels[i].name == name) return static_cast<int32_t>(i);
-  }
-  return -1;
+  const auto found = compiling.label_index.find(std::string(name));
+  return found == compiling.label_index.end() ? -1 : found->second;
 }
 
 namespace {
@@ -213,6 +215,7 @@ void add_label(std::string name, int32_t value) {
     compile_error("  * ERROR!(L%ld) Too many labels (limit %d).\n", source_line(), max_labels);
     return;
   }
+  compiling.label_index.emplace(name, static_cast<int32_t>(compiling.labels.size()));
   compiling.labels.push_back({std::move(name), value});
 }
 
@@ -658,6 +661,7 @@ void compile_script_with(const char* filename, int32_t mode, script_reader reade
   const long labels = static_cast<long>(compiling.labels.size());
   compiling.files.clear();
   compiling.labels.clear();
+  compiling.label_index.clear();
   compiling.text = {};
   if (errors > 0) {
     mark_exit_as_failure();

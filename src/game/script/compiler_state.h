@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/script/compiled.h"
@@ -40,6 +41,7 @@ struct compilerstate {
   script_reader reader = nullptr;
   std::deque<std::string> files;  // every text read, kept while compiling (a deque keeps them in place)
   std::vector<scriptlabel> labels;
+  std::unordered_map<std::string, int32_t> label_index;  // first label of each name
 };
 
 extern compilerstate compiling;
