@@ -11,3 +11,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+#if defined(__SANITIZE_THREAD__)
+// The synthesizer library loads SoundFonts with threads that the race checker cannot see into.
+extern "C" const char* __tsan_default_suppressions() { return "race:libgomp.so\n"; }
+#endif
