@@ -127,6 +127,7 @@ constexpr std::pair<SDLKey, int32_t> key_positions[] = {
 };
 
 FullscreenRequest fullscreen_request = nullptr;
+bool fullscreen_toggle_held = false;
 bool shift_enter_down = false;  // a Return press went out as keypad Enter
 
 void feed(uint8_t byte) { kbd_feed_byte(byte); }
@@ -151,7 +152,7 @@ void toggle_fullscreen() {
   if (fullscreen_request)
     fullscreen_request();
   else
-    display_flip_fullscreen();
+    fullscreen_toggle_held = true;
   // The Alt keys went down before the toggle; their releases may never arrive.
   feed_code(extended + 0x38, false);
   feed_code(0x38, false);
@@ -228,3 +229,9 @@ void events_pump_idle() {
 }
 
 void set_fullscreen_request(FullscreenRequest request) { fullscreen_request = request; }
+
+void run_held_fullscreen_toggle() {
+  if (!fullscreen_toggle_held) return;
+  fullscreen_toggle_held = false;
+  display_flip_fullscreen();
+}

@@ -81,6 +81,7 @@ void display_present() {
     std::memset(framebuffer, mirror_colour, static_cast<size_t>(screenwidth) * screenheight);
     ++mirror_colour;
   }
+  run_held_fullscreen_toggle();
 }
 
 void display_refresh_area(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -9,6 +9,9 @@ extern SDL_Surface* display_surface;  // the surface of the current mode; null w
 void events_on_mouse_button(const SDL_MouseButtonEvent& event);
 void events_on_motion(const SDL_Event& event);  // mouse motion or joystick-ball motion
 
+// Carries out a full-screen toggle that the pump held back, if there is one; run after a frame is shown.
+void run_held_fullscreen_toggle();
+
 // Whether SDL holds the input grab.
 bool input_grabbed();
 

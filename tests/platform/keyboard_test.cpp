@@ -2,6 +2,7 @@
 // characters and key names.
 #include <gtest/gtest.h>
 
+#include "engine/render/screen.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
@@ -108,10 +109,14 @@ TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
   set_fullscreen_request(nullptr);
 }
 
-TEST_F(Keyboard, AltEnterWithoutARequestTogglesAtOnce) {
+TEST_F(Keyboard, AltEnterWithoutARequestTogglesWhenTheFrameIsShown) {
   ASSERT_EQ(Fullscreen, 0);
   push_key(SDLK_KP_ENTER, true, KMOD_RALT);
-  events_pump();
+  uint8_t* const drawn_into = framebuffer;
+  events_pump();  // as from inside a drawing loop: the frame buffer stays
+  EXPECT_EQ(Fullscreen, 0);
+  EXPECT_EQ(framebuffer, drawn_into);
+  display_present();
   EXPECT_EQ(Fullscreen, 1);
   ASSERT_NE(display_surface, nullptr);
   EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
