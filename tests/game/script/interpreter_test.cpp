@@ -222,6 +222,8 @@ TEST_F(Interpreter, ConditionsOnTheActorAndPlayer) {
       {"ifangdiffl 10", [](int16_t a) { sprites[a].angle = 2040, players[0].angle = 2; }, true},
       {"ifangdiffl 10", [](int16_t a) { sprites[a].angle = 2040, players[0].angle = 3; }, false},
       {"ifgotweaponce 0", [](int16_t) {}, false},
+      {"ifcanseetarget", [](int16_t) {}, true},
+      {"ifcansee", [](int16_t) {}, true},
   };
   for (const conditioncase& c : cases) {
     SetUp();
@@ -349,6 +351,24 @@ TEST_F(Interpreter, DebrisDrawsInItsOrderAndMakesPieces) {
   const int16_t newest = statusspritehead[status::effects];
   EXPECT_EQ(sprites[newest].tile, expected_tiles[1]);
   EXPECT_EQ(sprites[newest].x, expected_x[1]);
+}
+
+TEST_F(Interpreter, BlimpScrapTakesItsViewsFromATableAndDrawsNoVariant) {
+  compile_ok("actor 3400 debris 2400 3 enda");
+  const int16_t blimp = place(3400);
+  randstate = 5;
+  for (int draw = 0; draw < 3 * 8; ++draw) enginerand();
+  const int32_t expected_state = randstate;
+  randstate = 5;
+  tick(blimp);
+  EXPECT_EQ(randstate, expected_state);
+  const int16_t views[] = {23, 22, 42};  // pieces are made for j = 2, 1, 0; the newest is j = 0
+  int j = 0;
+  for (int16_t i = statusspritehead[status::effects]; i >= 0; i = statusspritenext[i], ++j) {
+    EXPECT_EQ(sprites[i].tile, 2400);
+    EXPECT_EQ(sprites[i].vely, views[j]);
+  }
+  EXPECT_EQ(j, 3);
 }
 
 TEST_F(Interpreter, SizeToStepsOneUnitAndTheHeightOnlyWhenItFits) {
