@@ -131,6 +131,22 @@ TEST_F(Display, ModeSetPublishesTheScreen) {
   EXPECT_TRUE(log.contains("setvmode(0x13) is unsupported in SDL driver.\n"));
 }
 
+TEST_F(Display, EveryTableSizeOpensAndHasItsRenderSize) {
+  start_display(320, 200);
+  for (const screenmoderec& row : screen_modes) {
+    display_enter_mode(0, row.width, row.height);
+    ASSERT_EQ(screenwidth, row.width);
+    ASSERT_EQ(screenheight, row.height);
+    EXPECT_EQ(display_surface->pitch, row.width);
+    EXPECT_EQ(rowoffsets[row.height], row.height * row.width);
+    bool listed = false;
+    for (int32_t i = 0; i < rendersize_count; ++i)
+      listed = listed || (rendersize_list[i].width == row.width && rendersize_list[i].height == row.height);
+    EXPECT_TRUE(listed) << row.width << "x" << row.height;
+    framebuffer[row.width * row.height - 1] = 1;  // the whole frame is there
+  }
+}
+
 TEST_F(Display, TooLargeBecomesTheLargestSize) {
   start_display(3840, 2160);
   EXPECT_TRUE(log.contains("3840 x 2160 is too big. Changed to 2560 x 1600\n"));
