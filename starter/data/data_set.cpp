@@ -7,6 +7,7 @@
 #include "starter/data/palette.h"
 #include "starter/data/screens.h"
 #include "starter/data/scripts.h"
+#include "starter/data/songs.h"
 #include "starter/data/sounds.h"
 #include "starter/data/tables.h"
 #include "starter/data/textures.h"
@@ -33,6 +34,7 @@ std::vector<ArchiveEntry> archive_entries() {
   for (auto& map : level_maps()) entries.push_back(std::move(map));
   for (auto& script : script_files()) entries.push_back(std::move(script));
   for (auto& sound : sound_files()) entries.push_back(std::move(sound));
+  for (auto& song : song_files()) entries.push_back(std::move(song));
   return entries;
 }
 
