@@ -8,6 +8,7 @@
 #include "starter/builders/png.h"
 #include "starter/data/data_set.h"
 #include "starter/data/palette.h"
+#include "starter/data/sounds.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!write(folder / "brax3d.grp", starter::group_archive(starter::archive_entries()))) return 1;
+  if (!write(folder / "BRAX.RTS", starter::taunt_file())) return 1;
   if (argc == 4 && !write_pictures(argv[3])) return 1;
   return 0;
 }

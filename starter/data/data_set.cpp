@@ -1,6 +1,7 @@
 // Gathers every file of the data set in the order the archive holds them.
 #include "starter/data/data_set.h"
 
+#include "starter/data/films.h"
 #include "starter/data/lettering.h"
 #include "starter/data/levels.h"
 #include "starter/data/models.h"
@@ -35,6 +36,7 @@ std::vector<ArchiveEntry> archive_entries() {
   for (auto& script : script_files()) entries.push_back(std::move(script));
   for (auto& sound : sound_files()) entries.push_back(std::move(sound));
   for (auto& song : song_files()) entries.push_back(std::move(song));
+  for (auto& film : film_files()) entries.push_back(std::move(film));
   return entries;
 }
 

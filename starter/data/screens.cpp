@@ -12,6 +12,8 @@ namespace {
 
 constexpr int32_t screen_w = 320, screen_h = 200;
 
+}  // namespace
+
 // Big lettering: the 5 by 8 alphabet at a scale, lit from above through a ramp, with a dark outline.
 void title_text(Picture& p, int32_t cx, int32_t y, const char* text, Ramp ramp, int32_t scale) {
   const int32_t x = cx - text_width(text, scale) / 2;
@@ -29,9 +31,11 @@ void title_text(Picture& p, int32_t cx, int32_t y, const char* text, Ramp ramp, 
     }
 }
 
+namespace {
 void centred(Picture& p, int32_t y, const char* text, uint8_t c) {
   draw_text(p, (p.width - text_width(text)) / 2, y, text, c);
 }
+}  // namespace
 
 // The colony seen from its approach: a gas giant over a ring of habitat towers.
 Picture colony_backdrop(Ramp sky) {
@@ -63,6 +67,8 @@ Picture colony_backdrop(Ramp sky) {
   }
   return p;
 }
+
+namespace {
 
 Picture title_piece(const char* text, Ramp ramp, int32_t scale) {
   Picture p(text_width(text, scale) + scale * 2, 8 * scale + scale);

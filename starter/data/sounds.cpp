@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 
@@ -260,6 +261,39 @@ std::vector<ArchiveEntry> sound_files() {
   voc("SKILL4.VOC", voice({180, 150, 120}));
   voc("TAUNT.VOC", voice({350, 280, 420, 300}));
   return files;
+}
+
+}  // namespace starter
+
+namespace starter {
+
+std::vector<uint8_t> taunt_file() {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> lumps;
+  lumps.push_back({"RTSSTART", voc_file(to_u8(make(50, [](Sound&) {})), rate)});
+  const std::initializer_list<int32_t> lines[10] = {
+      {300, 360, 420}, {420, 300},      {260, 260, 330}, {380, 320, 260, 200}, {240, 360},
+      {330, 440, 330}, {200, 240, 280}, {460, 400, 340}, {280, 210},           {350, 350, 280, 420}};
+  for (int32_t n = 0; n < 10; ++n) {
+    const Sound s = voice(lines[n]);
+    char name[9];
+    std::snprintf(name, sizeof name, "TAUNT%02d", n + 1);
+    lumps.push_back({name, n % 2 ? wav_file(to_u8(s), rate) : voc_file(to_u8(s), rate)});
+  }
+  ByteWriter out;
+  out.bytes("IWAD", 4);
+  out.s32(static_cast<int32_t>(lumps.size()));
+  size_t directory = 12;
+  for (const auto& lump : lumps) directory += lump.second.size();
+  out.s32(static_cast<int32_t>(directory));
+  for (const auto& lump : lumps) out.bytes(lump.second.data(), lump.second.size());
+  int32_t position = 12;
+  for (const auto& [name, bytes] : lumps) {
+    out.s32(position);
+    out.s32(static_cast<int32_t>(bytes.size()));
+    out.text(name, 8);
+    position += static_cast<int32_t>(bytes.size());
+  }
+  return std::move(out.data());
 }
 
 }  // namespace starter

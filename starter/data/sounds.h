@@ -14,3 +14,10 @@ std::vector<uint8_t> wav_file(const std::vector<uint8_t>& samples, int32_t rate)
 std::vector<uint8_t> wav16_file(const std::vector<int16_t>& samples, int32_t rate);
 
 }  // namespace starter
+
+namespace starter {
+
+// "BRAX.RTS": eleven lumps, the first no taunt, then ten short taunts (loose, beside the archive).
+std::vector<uint8_t> taunt_file();
+
+}  // namespace starter

@@ -8,6 +8,7 @@
 #include "starter/builders/art.h"
 #include "starter/builders/group_archive.h"
 #include "starter/data/data_set.h"
+#include "starter/data/sounds.h"
 
 namespace {
 
@@ -87,6 +88,29 @@ TEST(DataSet, TilesTheEngineNeedsArePainted) {
   for (const auto& [number, tile] : tiles) EXPECT_TRUE(number < 9202) << number;
   EXPECT_FALSE(tiles.count(560));
   EXPECT_FALSE(tiles.count(13));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TauntFile, ElevenLumpsOfSounds) {
+  const auto bytes = starter::taunt_file();
+  ByteReader in(bytes);
+  char ident[4];
+  in.bytes(ident, 4);
+  EXPECT_EQ(std::string(ident, 4), "IWAD");
+  const int32_t count = in.s32(), directory = in.s32();
+  ASSERT_EQ(count, 11);
+  ASSERT_EQ(static_cast<size_t>(directory) + 16 * 11, bytes.size());
+  ByteReader dir(bytes.data() + directory, 16 * 11);
+  for (int lump = 0; lump < 11; ++lump) {
+    const int32_t position = dir.s32(), size = dir.s32();
+    dir.skip(8);
+    ASSERT_LE(static_cast<size_t>(position + size), static_cast<size_t>(directory));
+    const char first = static_cast<char>(bytes[position]);
+    EXPECT_TRUE(first == 'C' || first == 'R') << "a VOC or a WAV file in lump " << lump;
+  }
 }
 
 }  // namespace
