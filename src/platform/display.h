@@ -57,8 +57,7 @@ void display_set_palette(int32_t first, int32_t count, const uint8_t* entries);
 void display_present();
 void display_refresh_area(int32_t x, int32_t y, int32_t width, int32_t height);
 int32_t display_save_bmp(const char* path);  // 0 written, -1 failed
-void display_poke(uint8_t* address, uint8_t value);
-void display_select_page_stub(int32_t page);
+// The palette fade's wait for the screen refresh: nothing to wait for here.
 void display_sync_stub();
 
 // The HUD's side of a mode change, installed by the shell. The driver carries the render-size index of each

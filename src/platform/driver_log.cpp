@@ -63,8 +63,6 @@ void driver_open_log() {
   std::setvbuf(log_stream, nullptr, _IONBF, 0);
 }
 
-bool driver_log_open() { return log_stream != nullptr; }
-
 void driver_log(const char* format, ...) {
   if (!log_stream) return;
   std::fputs("QUARNSDL: ", log_stream);

@@ -6,7 +6,6 @@
 
 // (Re)opens the log (a named file restarts empty) and reads QUARN_HALLOFMIRRORS.
 void driver_open_log();
-bool driver_log_open();
 void driver_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void driver_log_banner();

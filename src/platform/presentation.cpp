@@ -100,6 +100,4 @@ int32_t display_save_bmp(const char* path) {
   return SDL_SaveBMP_RW(display_surface, file, 1) == 0 ? 0 : -1;
 }
 
-void display_poke(uint8_t* address, uint8_t value) { *address = value; }
-void display_select_page_stub(int32_t) {}
 void display_sync_stub() {}
