@@ -119,10 +119,9 @@ void draw_flat(int32_t left, int32_t right, int16_t sector, int32_t which) {
   const sectorrec& s = sectors[sector];
   const Plane p = plane_of(sector, which);
   const uint8_t* const shades = surface_shades(p.palette);
-  if (shades != spanpalette) {
-    spanpalette = shades;
-    setspanpalette(shades);
-  }
+  // Handed on every plane: other drawers share the span loop and may have changed its table.
+  spanpalette = shades;
+  setspanpalette(shades);
   surfzd = which == 0 ? p.height - eyez : eyez - p.height;
   if (surfzd > 0) return;
   int16_t tile = drawable_tile(p.tile);

@@ -31,6 +31,7 @@ class StarterLevel : public RenderTest {
     set_screen(640, 480);
   }
   void TearDown() override {
+    engineshutdown();
     grpunmountall();
     RenderTest::TearDown();
   }
