@@ -1,6 +1,7 @@
 // The interpreter: actors run from compiled scripts in a one-room world, tick by tick.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -23,6 +24,13 @@
 namespace {
 
 constexpr int32_t room_half = 8192;
+
+// The engine's sine table, as its start-up loads it: sin(a) * 16384 for 2048 units a turn.
+void fill_sine_table() {
+  for (int a = 0; a < 2048; ++a) {
+    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+  }
+}
 
 // One square room, floor at 0 and ceiling at -32768, with the player's sprite standing far away in it.
 void build_room() {
@@ -52,6 +60,7 @@ class Interpreter : public ::testing::Test {
   void SetUp() override {
     script_files().clear();
     con_version = 13;
+    fill_sine_table();
     build_room();
     players = {};
     tickinputs = {};
@@ -524,6 +533,79 @@ TEST_F(Interpreter, AnyCodeEndsItsTickCleanly) {
     });
     EXPECT_TRUE(spritelists_consistent()) << "run " << run;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Interpreter, SpeedsAreEasedTwiceAndSmallOnesStop) {
+  struct easecase {
+    const char* script;
+    int16_t velx, velz;
+  };
+  const easecase cases[] = {
+      // Halfway by the flags, then a fifth of the rest by the steering: 50 + 50 / 5, 32 + 32 / 5.
+      {"move M 100 4 actor 10 0 0 M 6 enda", 60, 38},
+      // 4 + 4 / 5 is 4, which is too slow to move at all.
+      {"move M 8 0 actor 10 0 0 M 2 enda", 0, 0},
+      // Without the flags only the steering eases: 100 / 5.
+      {"move M 100 0 actor 10 0 0 M 1 enda", 20, 0},
+  };
+  for (const easecase& c : cases) {
+    SetUp();
+    compile_ok(c.script);
+    const int16_t actor = place(10);
+    tick(actor);
+    EXPECT_EQ(sprites[actor].velx, c.velx) << c.script;
+    EXPECT_EQ(sprites[actor].velz, c.velz) << c.script;
+  }
+}
+
+TEST_F(Interpreter, WobbleAndJumpArcFollowTheCount) {
+  compile_ok("move M 0 0 actor 10 0 0 M 32 enda actor 11 0 0 M 257 enda");
+  players[0].eyex = 0;  // straight ahead, so facing turns nothing
+  players[0].eyey = 4000;
+  const int16_t wobbler = place(10);
+  tick(wobbler);
+  EXPECT_EQ(sprites[wobbler].angle, sine(8) >> 6);
+  const int16_t jumper = place(11);
+  sprites[jumper].angle = 512;
+  tick(jumper);
+  const int32_t lift = -(sine(16 + 512) >> 5);             // the arc at a count of 1
+  EXPECT_EQ(sprites[jumper].velz, lift + (0 - lift) / 5);  // then eased towards the move's 0
+}
+
+TEST_F(Interpreter, OpenSpaceTurnsToTheFartherWallEverySixtyFourTicks) {
+  compile_ok("move M 0 0 actor 10 0 0 M 128 enda");
+  const int16_t actor = place(10);
+  sprites[actor].x = 4000;
+  placesprite(actor, 4000, 0, 0);
+  actors[actor].prev_x = 4000;
+  actors[actor].work[0] = 63;  // counted to 64 by this tick's move step: time to look
+  tick(actor);
+  EXPECT_EQ(sprites[actor].angle, 1024);  // west, 12192 units to the wall against 4192 east
+  actors[actor].work[0] = 31;             // to 32: the count says not to look, so the actor just turns round
+  tick(actor);
+  EXPECT_EQ(sprites[actor].angle, 1024 + 1024);
+}
+
+TEST_F(Interpreter, FallPullsDownAndLandsOnTheFloor) {
+  compile_ok("actor 10 fall enda");
+  gravity = 176;
+  const int16_t actor = place(10);
+  sprites[actor].z = -20000;
+  tick(actor);
+  EXPECT_EQ(sprites[actor].velz, 176);
+  EXPECT_EQ(sprites[actor].z, -20000 + 176);
+  EXPECT_EQ(actors[actor].zprobe_wait, 6);
+  sprites[actor].z = -100;
+  tick(actor);
+  EXPECT_EQ(sprites[actor].z, -256);
+  EXPECT_EQ(sprites[actor].velz, 0);
+  sectors[0].lotag = 1;  // water: the actor sinks in
+  tick(actor);
+  EXPECT_EQ(sprites[actor].z, -256 + 6144);
 }
 
 }  // namespace
