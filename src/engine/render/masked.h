@@ -70,14 +70,16 @@ bool apply_occlusion(int32_t first, int32_t last, Occluder rule, Behind behind) 
       for (int32_t c = c1; c <= c2; ++c) spritebottom[c] = 0;
       continue;
     }
-    const int16_t* saved = &occlusionrows[occlusionstart[r] - viswallleft[w]];
+    // The record's saved rows start at its own left column.
+    const int16_t* saved = occlusionrows.data() + occlusionstart[r];
+    const int32_t left = viswallleft[w];
     if (kind == occlusion_kind::upper) {
       for (int32_t c = c1; c <= c2; ++c)
-        if (saved[c] > spritetop[c]) spritetop[c] = saved[c];
+        if (saved[c - left] > spritetop[c]) spritetop[c] = saved[c - left];
       if (c1 == first && c2 == last) upper_done = true;
     } else {
       for (int32_t c = c1; c <= c2; ++c)
-        if (saved[c] < spritebottom[c]) spritebottom[c] = saved[c];
+        if (saved[c - left] < spritebottom[c]) spritebottom[c] = saved[c - left];
       if (c1 == first && c2 == last) lower_done = true;
     }
   }
