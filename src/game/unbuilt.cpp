@@ -180,14 +180,10 @@ void runmenus() {}
 void drawbigfonttext(int32_t, int32_t, int8_t, uint8_t, const char*) {}
 
 // game/net/net_game.h
-void sampleandsendinput() {}
-void processnetpackets() {}
-void exchangeplayerinfo() {}
 void sendexitkeepalives() {}
 void predictmovement() {}
 void checkprediction() {}
 void checkoutofsync() {}
-void resetinputqueues() {}
 
 // game/players/player_tick.h
 void playeractionkeys(int16_t) {}
@@ -202,6 +198,7 @@ int32_t lookhitsprite(int16_t, int16_t*) { return {}; }
 int32_t lookhitdist(int16_t) { return {}; }
 int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
 void gatherlocalinput(int16_t) {}
+void botmakeinput(int16_t, inputrec*) {}
 
 // game/saves/savegame.h
 int32_t loadsavegame(int32_t) { return {}; }

@@ -19,5 +19,6 @@ extern int32_t FXDevice, MusicDevice, SoundToggle, MusicToggle, VoiceToggle, Amb
 extern int32_t FXVolume, MusicVolume, NumVoices, NumChannels, NumBits, MixRate, ReverseStereo, MaxMidiReverb, MidiPort;
 // "Comm Setup".
 extern char RTSName[128];
+extern char PlayerName[33];  // "XBRAX" unless set; the first 10 characters travel in network games
 extern std::array<std::array<char, 41>, 10> chatmacros;
 extern std::array<std::array<char, 22>, 10> slottitles;

@@ -18,6 +18,8 @@ int32_t lookhitsprite(int16_t sprite, int16_t* hitsprite);  // distance to what 
 int32_t lookhitdist(int16_t sprite);
 int32_t spritedist2d(const spriterec* a, const spriterec* b);
 void gatherlocalinput(int16_t player);
+// A computer-controlled player's input of the tick: the record is zeroed, then filled from the world.
+void botmakeinput(int16_t player, inputrec* input);
 
 extern uint8_t mapscroll;
 extern int32_t mapscrollvel;

@@ -24,6 +24,7 @@
 #include "game/shell/ticks.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
+#include "platform/display.h"
 #include "platform/game_clock.h"
 #include "transport/player_list.h"
 
@@ -33,6 +34,14 @@ namespace {
 enum class frameresult { next_frame, restart_frame, to_title };
 
 playerrec& local_player() { return players[myconnectindex]; }
+
+bool fullscreen_requested = false;
+
+void carry_out_fullscreen_request() {
+  if (!fullscreen_requested) return;
+  fullscreen_requested = false;
+  display_flip_fullscreen();
+}
 
 // Respawn rules of a network game by the game type chosen: 0 items and inventory, 1 inventory only, 2 none.
 void set_network_respawns() {
@@ -129,6 +138,7 @@ frameresult run_frame() {
   if (local_player().mode & player_mode::leaving) exitprogram(" ");
   MUSIC_Pump();
   clock_advance();
+  carry_out_fullscreen_request();
   if (ticks_may_run() && runpendingticks() == 1) return frameresult::restart_frame;
   if (local_player().mode & (player_mode::level_ended | player_mode::restart)) return end_or_restart_level();
   checktypedcodes();
@@ -153,6 +163,8 @@ int32_t clamp_smoothratio(int32_t units) {
   const int32_t v = units * per_unit;
   return v >= 65536 ? 65536 : v;
 }
+
+void request_fullscreen_toggle() { fullscreen_requested = true; }
 
 void runoutermostloop() {
   for (;;) {

@@ -7,3 +7,6 @@
 
 // The frame's place between two ticks (0..65536) from the clock units since the last tick.
 int32_t clamp_smoothratio(int32_t units);
+
+// Alt+Enter: the window changes between frames, never while one is drawn.
+void request_fullscreen_toggle();

@@ -16,6 +16,7 @@
 #include "base/fatal.h"
 #include "base/log.h"
 #include "base/util.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 #include "engine/render/frame.h"
@@ -44,6 +45,7 @@
 #include "os/system.h"
 #include "platform/controls.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
@@ -112,6 +114,13 @@ void load_saved_game_at_start() {
   drawbigfonttext(160, 105, 0, 0, "LOADING SAVED GAME...");
   presentframe();
   if (loadsavegame(autostart - 2) != 0) autostart = 0;
+}
+
+// The lower libraries' calls upwards.
+void install_upward_calls() {
+  set_input_sampler(sampleandsendinput);
+  set_console_open_query(CONSOLE_IsOpen);
+  set_fullscreen_request(request_fullscreen_toggle);
 }
 
 void initcontrolflags() {
@@ -190,6 +199,7 @@ void shutdownsubsystems(int) {
 
 int brax_main(int argc, char** argv) {
   set_program_arguments(argc, argv);
+  install_upward_calls();
   CONSOLE_Start();
   CONSOLE_Log("*** xBrax v%d.%d ***\n\n", version_major, version_minor);
   identifyos();

@@ -1,0 +1,125 @@
+// Entering levels and playing them on one machine: the start set, ticks at their rate, the function keys and
+// the orderly exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/config/config.h"
+#include "game/players/player_record.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+
+namespace {
+
+playerrec& me() { return players[myconnectindex]; }
+
+// The starter archive in the working folder, where screenshots and demos are written too.
+std::vector<std::string> starter(std::vector<std::string> arguments) {
+  link_starter_archive();
+  return arguments;
+}
+
+}  // namespace
+
+playerrec player_at_level_start(const char* level) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  playerrec seen{};
+  game.run(starter({"/v1", level}), [&seen] {
+    if (!levelrunning) return false;
+    seen = me();
+    return true;
+  });
+  return seen;
+}
+
+TEST(LevelFlow, ANewGameStartsWithThePistolAndTheLevelView) {
+  const playerrec seen = player_at_level_start("/l1");
+  EXPECT_EQ(seen.weapon, 1);
+  EXPECT_EQ(seen.ammo[1], 48);
+  EXPECT_EQ(seen.hasweapon[0], 1);
+  EXPECT_EQ(seen.hasweapon[10], 1);
+  EXPECT_EQ(seen.horizon, 140);
+  EXPECT_EQ(seen.breath, 390);
+  EXPECT_EQ(seen.sideglance, 512);
+}
+
+TEST(LevelFlow, AMissingLevelMapIsAFailure) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  EXPECT_EQ(game.run(starter({"/v1", "/l11"}), [] { return false; }).status, 1);
+  EXPECT_TRUE(output.contains("\nInternal Map "));
+  EXPECT_TRUE(output.contains(" not found! Not using the right grp file?\n"));
+}
+
+TEST(LevelFlow, TicksRunThirtyTimesASecond) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  int32_t ticks_after_two_seconds = -1;
+  game.run(starter({"/v1", "/l1"}), [&] {
+    if (!levelrunning) return false;
+    if (timerclock < 240) return false;
+    ticks_after_two_seconds = gametickcount;
+    return true;
+  });
+  EXPECT_GE(ticks_after_two_seconds, 58);
+  EXPECT_LE(ticks_after_two_seconds, 60);
+}
+
+TEST(LevelFlow, BrightnessStepsAndWrapsThenTheOrderlyExitSucceeds) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  std::vector<int32_t> gammas;
+  bool started = false;
+  const GameRunResult result = game.run(starter({"/v1", "/l1"}), [&] {
+    if (!levelrunning) return false;
+    if (!started) ScreenGamma = 16, started = true;
+    const int32_t last = gammas.empty() ? 16 : gammas.back();
+    if (ScreenGamma != last) gammas.push_back(ScreenGamma);
+    if (gammas.size() == 6)
+      me().mode |= player_mode::leaving;
+    else if (!kbd_state[key::f11])
+      GameRun::press(key::f11);
+    return false;
+  });
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(gammas, (std::vector<int32_t>{24, 32, 40, 48, 56, 0}));
+  EXPECT_FALSE(folder.exists("brax3d.tmp"));
+}
+
+TEST(LevelFlow, AScreenshotIsNeverWrittenOverInTheSameSecond) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  std::vector<std::string> quotes;
+  int presses = 0;
+  game.run(starter({"/v1", "/l1"}), [&] {
+    if (!levelrunning || kbd_state[key::f12]) return false;
+    if (presses > 0) quotes.emplace_back(quotetable[103].data());
+    if (presses == 2) return true;
+    GameRun::press(key::f12);
+    ++presses;
+    return false;
+  });
+  ASSERT_EQ(quotes.size(), 2u);
+  EXPECT_EQ(quotes[0], "SCREEN SAVED");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("screenshots")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.rfind("xBrax(v19.8) ", 0), 0u) << name;
+    ++files;
+  }
+  // Two presses in one second: the second is refused; across a second boundary both are written.
+  EXPECT_TRUE(quotes[1] == "CAN'T WRITE FILE!" || files >= 2);
+}

@@ -1,0 +1,88 @@
+// The whole program on the starter data: the start-up in its order, the way into a level, and both exits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/crc.h"
+#include "engine/files/group_files.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+
+namespace {
+
+// True when the parts appear in the text in this order.
+bool in_order(const std::string& text, const std::vector<std::string>& parts) {
+  size_t at = 0;
+  for (const std::string& part : parts) {
+    at = text.find(part, at);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "missing or out of order: " << part;
+      return false;
+    }
+    at += part.size();
+  }
+  return true;
+}
+
+bool level_running() { return levelrunning != 0; }
+
+}  // namespace
+
+TEST(StartUp, RunsInOrderIntoTheLevelNamedOnTheCommandLine) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game("y");
+  const GameRunResult result = game.run({"-game_dir", starter_folder(), "/v1", "/l1"}, level_running);
+  EXPECT_EQ(result.status, -1);
+  std::vector<uint8_t> archive = folder.read(starter_folder() + "/brax3d.grp");
+  char crc[32];
+  std::snprintf(crc, sizeof crc, "CRC=%X", crc32update(archive.data(), archive.size(), 0));
+  EXPECT_TRUE(
+      in_order(output.text(), {"*** xBrax v19.8 ***", "Searching brax3d*.grp:",
+                               "Found GRP #1:   " + std::to_string(archive.size()) + " Bytes   brax3d.grp ", crc,
+                               "Commands: ", "Loading art header.", "Checking sound inits.", "Checking music inits.",
+                               "loadtmb()", "Loading palette/lookups.", "genspriteremaps()", "filename="}));
+  EXPECT_EQ(curvolume, 0);
+  EXPECT_EQ(curlevel, 0);
+  EXPECT_EQ(players[myconnectindex].mode, player_mode::in_game);
+}
+
+TEST(StartUp, RefusingTheUnknownArchiveEndsBeforeTheCommandLineAsAFailure) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game("n");
+  const GameRunResult result = game.run({"-game_dir", starter_folder()}, [] { return false; });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(output.contains("Do you want to continue anyway? (Y/N): "));
+  EXPECT_FALSE(output.contains("Commands: "));
+}
+
+TEST(StartUp, NoArchiveAtAllIsAFailure) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game("y");
+  EXPECT_EQ(game.run({}, [] { return false; }).status, 1);
+  EXPECT_TRUE(output.contains("Can't find brax3d*.grp\n"));
+}
+
+TEST(StartUp, ABadOptionPrintsTheHelpAndFails) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game("y");
+  EXPECT_EQ(game.run({"-game_dir", starter_folder(), "/l0"}, [] { return false; }).status, 1);
+  EXPECT_TRUE(output.contains("Command line help.  brax3d [/flags...]\n"));
+  EXPECT_TRUE(output.contains(" -name NAME    Foward NAME\n"));
+}
+
+TEST(StartUp, TheHelpAloneIsAnOrdinaryEnd) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game("y");
+  EXPECT_EQ(game.run({"-game_dir", starter_folder(), "?"}, [] { return false; }).status, 0);
+  EXPECT_TRUE(output.contains(" /q#           Fake multiplayer (2-8 players)\n"));
+}

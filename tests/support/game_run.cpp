@@ -1,0 +1,110 @@
+// The program run in the test's process: standard input answers the prompts, the clock is virtual and each
+// reading of it gives the test its turn.
+#include "support/game_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "game/shell/startup.h"
+#include "os/clock.h"
+#include "platform/keyboard.h"
+#include "support/program_exit.h"
+
+namespace {
+
+struct StopRun {};
+
+uint64_t now = 0;
+unsigned step = 2000;
+std::function<bool()>* current_driver = nullptr;
+std::thread::id main_thread;
+bool stopping = false;
+
+uint64_t read_and_drive() {
+  if (std::this_thread::get_id() != main_thread) return now;
+  now += step;
+  if (current_driver && !stopping && (*current_driver)()) {
+    stopping = true;
+    throw StopRun{};
+  }
+  return now;
+}
+
+void sleep_virtual(int milliseconds) {
+  if (milliseconds > 0) now += static_cast<uint64_t>(milliseconds) * 1000;
+}
+
+// Standard input reads from a file of the given text for the scope's life.
+class ConsoleInput {
+ public:
+  explicit ConsoleInput(const std::string& text) {
+    char name[] = "/tmp/brax3d-console-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) {
+      (void)!write(fd, text.data(), text.size());
+      lseek(fd, 0, SEEK_SET);
+      saved_ = dup(0);
+      dup2(fd, 0);
+      close(fd);
+      unlink(name);
+    }
+  }
+  ~ConsoleInput() {
+    if (saved_ >= 0) {
+      dup2(saved_, 0);
+      close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+GameRun::GameRun(std::string console, unsigned step_us) : console_(std::move(console)), step_us_(step_us) {}
+
+GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::function<bool()> driver) {
+  std::vector<std::string> words = {"brax3d"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  ConsoleInput input(console_);
+  ExitCatcher catcher;
+  now = 0;
+  step = step_us_;
+  stopping = false;
+  main_thread = std::this_thread::get_id();
+  current_driver = &driver;
+  os_set_clock_source({read_and_drive, sleep_virtual});
+  GameRunResult result{-1};
+  try {
+    brax_main(static_cast<int>(words.size()), argv.data());
+  } catch (const ProgramExit& exited) {
+    result.status = exited.status;
+  } catch (const StopRun&) {
+  }
+  current_driver = nullptr;
+  os_set_clock_source({nullptr, nullptr});
+  std::fflush(stdout);
+  return result;
+}
+
+void GameRun::press(int key) { kbd_state[key & 127] = 1; }
+
+std::string starter_folder() {
+  const char* folder = std::getenv("BRAX_STARTER");
+  return folder ? folder : "";
+}
+
+void link_starter_archive() {
+  std::error_code ignored;
+  std::filesystem::create_symlink(starter_folder() + "/brax3d.grp", "brax3d.grp", ignored);
+}

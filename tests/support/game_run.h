@@ -1,0 +1,32 @@
+// The real program inside a test: `brax_main` with arguments and console answers, under virtual time. A test
+// drives it through a function that the program's own clock readings call on the main thread: it may press
+// keys, look at the world and the log, and end the run. The program gets no switch for this.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct GameRunResult {
+  int status;  // the process status of the program's exit; -1 when the test ended the run
+};
+
+class GameRun {
+ public:
+  // `console` is what the console prompts read; `step_us` is how far time moves at each clock reading.
+  explicit GameRun(std::string console = "y", unsigned step_us = 2000);
+
+  // Runs the program until it exits or `driver` returns true. The driver runs at each clock reading.
+  GameRunResult run(const std::vector<std::string>& arguments, std::function<bool()> driver);
+
+  static void press(int key);  // the key goes down, as the window would report it
+
+ private:
+  std::string console_;
+  unsigned step_us_;
+};
+
+// The folder of the starter data set of this build.
+std::string starter_folder();
+// Makes the starter archive appear in the working folder, so that the program finds it there.
+void link_starter_archive();
