@@ -56,9 +56,9 @@ TEST(LevelFlow, AMissingLevelMapIsAFailure) {
   TestFolder folder;
   OutputCapture output;
   GameRun game;
-  EXPECT_EQ(game.run(starter({"/v1", "/l11"}), [] { return false; }).status, 1);
-  EXPECT_TRUE(output.contains("\nInternal Map "));
-  EXPECT_TRUE(output.contains(" not found! Not using the right grp file?\n"));
+  folder.write("E1L1.MAP", std::vector<uint8_t>{7, 0, 0, 0, 1, 2, 3});  // a loose file comes first, and is no map
+  EXPECT_EQ(game.run(starter({"/v1", "/l1"}), [] { return false; }).status, 1);
+  EXPECT_TRUE(output.contains("\nInternal Map E1L1.MAP not found! Not using the right grp file?\n"));
 }
 
 TEST(LevelFlow, TicksRunThirtyTimesASecond) {
