@@ -10,12 +10,14 @@
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
 #include "engine/render/masked.h"
+#include "engine/render/mirror.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/tiles.h"
 
 namespace {
 
@@ -123,6 +125,136 @@ void frame_2560x1600(benchmark::State& state) { frame(state); }
 BENCHMARK(frame_1920x1080)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(frame_2048x1536)->Args({2048, 1536})->Unit(benchmark::kMillisecond);
 BENCHMARK(frame_2560x1600)->Args({2560, 1600})->Unit(benchmark::kMillisecond);
+
+// The gallery: the costliest things in one place. Slopes in both planes, a mirror, a sky, a grate and
+// translucent sprites right in front of the eye.
+struct Corner {
+  int32_t x, y;
+};
+
+int16_t add_sector(std::initializer_list<Corner> corners, int32_t ceiling, int32_t floor, int16_t walltile) {
+  const int16_t s = mapsectorcount++;
+  sectorrec& sector = sectors[s];
+  sector = {};
+  sector.firstwall = mapwallcount;
+  sector.wallcount = static_cast<int16_t>(corners.size());
+  sector.ceilheight = ceiling;
+  sector.floorheight = floor;
+  sector.ceiltile = tile::ceiling_lamps;
+  sector.floortile = tile::floor_tiles;
+  int16_t w = mapwallcount;
+  for (const Corner& c : corners) {
+    walls[w] = {};
+    walls[w].x = c.x;
+    walls[w].y = c.y;
+    walls[w].nextpoint = static_cast<int16_t>(w + 1 == mapwallcount + sector.wallcount ? mapwallcount : w + 1);
+    walls[w].otherwall = walls[w].othersector = -1;
+    walls[w].tile = walltile;
+    walls[w].repeatx = walls[w].repeaty = 8;
+    ++w;
+  }
+  mapwallcount = w;
+  return s;
+}
+
+void join(int16_t a, int16_t b) {
+  for (int i = sectors[a].firstwall; i < sectors[a].firstwall + sectors[a].wallcount; ++i)
+    for (int j = sectors[b].firstwall; j < sectors[b].firstwall + sectors[b].wallcount; ++j)
+      if (walls[i].x == walls[walls[j].nextpoint].x && walls[i].y == walls[walls[j].nextpoint].y &&
+          walls[j].x == walls[walls[i].nextpoint].x && walls[j].y == walls[walls[i].nextpoint].y) {
+        walls[i].othersector = b;
+        walls[i].otherwall = static_cast<int16_t>(j);
+        walls[j].othersector = a;
+        walls[j].otherwall = static_cast<int16_t>(i);
+      }
+}
+
+int16_t gallery_hall, gallery_behind, gallery_mirror;
+
+void build_gallery() {
+  mapsectorcount = 0;
+  mapwallcount = 0;
+  resetspritelists();
+  gallery_hall = add_sector({{0, -4096},
+                             {2048, -4096},
+                             {6144, -4096},
+                             {8192, -4096},
+                             {8192, -2048},
+                             {8192, 2048},
+                             {8192, 4096},
+                             {4096, 4096},
+                             {2048, 4096},
+                             {0, 4096}},
+                            -16384, 8192, tile::panel_wall);
+  const int16_t step =
+      add_sector({{8192, -2048}, {12288, -2048}, {12288, 2048}, {8192, 2048}}, -12288, 4096, tile::brick_wall);
+  const int16_t sky =
+      add_sector({{2048, -8192}, {6144, -8192}, {6144, -4096}, {2048, -4096}}, -24576, 8192, tile::rock_wall);
+  gallery_behind =
+      add_sector({{4096, 4096}, {4096, 12288}, {2048, 12288}, {2048, 4096}}, -16384, 8192, tile::panel_wall);
+  join(gallery_hall, step);
+  join(gallery_hall, sky);
+  join(gallery_hall, gallery_behind);
+  sectors[step].ceilflags = plane_flag::sloped;
+  sectors[step].ceilslope = 512;
+  sectors[step].floorflags = plane_flag::sloped | plane_flag::align_first_wall;
+  sectors[step].floorslope = -384;
+  sectors[sky].ceilflags = plane_flag::sky;
+  sectors[sky].ceiltile = tile::sky_ridges;
+  skytilebits = 3;
+  for (int i = 0; i < 8; ++i) skytileoffsets[i] = static_cast<int16_t>(i & 3);
+  for (int w = sectors[gallery_hall].firstwall; w < sectors[gallery_hall].firstwall + sectors[gallery_hall].wallcount;
+       ++w) {
+    if (walls[w].othersector == gallery_behind) {
+      gallery_mirror = static_cast<int16_t>(w);
+      walls[w].flags = wall_flag::one_way;
+      walls[w].masktile = tile::mirror;
+    } else if (walls[w].othersector == step) {
+      walls[w].flags = wall_flag::masked;
+      walls[w].masktile = tile::grate;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int16_t s = allocsprite(gallery_hall, 5);
+    sprites[s] = {};
+    sprites[s].x = 2000 + 300 * i;
+    sprites[s].y = -800 + 500 * i;
+    sprites[s].z = 8192;
+    sprites[s].cstat = static_cast<int16_t>(sprite_flag::translucent | (i & 1 ? sprite_flag::reverse_translucent : 0));
+    sprites[s].tile = tile::fallback;
+    sprites[s].scalex = sprites[s].scaley = 64;
+    sprites[s].sector = gallery_hall;
+    sprites[s].status = 5;
+  }
+  tilewidth[tile::mirror] = tileheight[tile::mirror] = 0;
+}
+
+// Views of the gallery, the mirror drawn first as the game draws it.
+constexpr Eye gallery_views[] = {
+    {1024, 0, 0, 0, 0}, {1024, -3000, 2048, 300, 0}, {3072, 1024, 0, 512, 0}, {6000, 0, -2048, 200, 0}};
+
+void gallery_view(benchmark::State& state) {
+  if (!load_level()) {
+    state.SkipWithError("the starter data set did not load");
+    return;
+  }
+  build_gallery();
+  set_screen(1920, 1080);
+  const Eye& eye = gallery_views[state.range(0)];
+  for (auto _ : state) {
+    int32_t mx, my;
+    int16_t mangle;
+    if (beginmirror(eye.x, eye.y, eye.z, eye.angle, 100, gallery_mirror, gallery_hall, &mx, &my, &mangle)) {
+      renderview(mx, my, eye.z, mangle, 100, static_cast<int16_t>(gallery_behind + max_sectors));
+      rendermasked();
+      finishmirror();
+    }
+    renderview(eye.x, eye.y, eye.z, eye.angle, 100, gallery_hall);
+    rendermasked();
+    benchmark::DoNotOptimize(screen.data());
+  }
+}
+BENCHMARK(gallery_view)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -277,16 +277,38 @@ void blendcolumnpair(int32_t x) {
   sample_input();
 }
 
+// Translucent columns read the pixels they blend into, so neighbouring columns are drawn a band of rows at
+// a time across up to 64 of them: each row's cache line then serves all of them.
 void blendcolumns(int32_t left, int32_t right) {
   marktileused(surftile);
   if (tilewidth[surftile] <= 0 || tileheight[surftile] <= 0) return;
   if (!tilepixels[surftile]) fetchtile(surftile);
   if (!tilepixels[surftile]) return;
   setblendcolumnshift(surfshift);
+  constexpr int32_t batch = 64, band = 16;
   int32_t x = left;
   while (x <= right && window_top(x) > window_bottom(x)) ++x;
-  if (x <= right && (x & 1)) blendcolumn(x++);
-  for (; x < right; x += 2) blendcolumnpair(x);
-  if (x == right) blendcolumn(x);
-  sample_input();
+  while (x <= right) {
+    BlendColumn columns[batch];
+    bool draws[batch];
+    const int32_t count = std::min(batch, right - x + 1);
+    int32_t from = 1 << 30, to = -1;
+    for (int32_t k = 0; k < count; ++k) {
+      draws[k] = blend_column_of(x + k, &columns[k]);
+      if (!draws[k]) continue;
+      from = std::min(from, columns[k].y1);
+      to = std::max(to, columns[k].y2);
+    }
+    for (int32_t y = from; y <= to; y += band) {
+      for (int32_t k = 0; k < count; ++k) {
+        if (!draws[k]) continue;
+        BlendColumn& c = columns[k];
+        const int32_t a = std::max(y, c.y1), b = std::min(y + band - 1, c.y2);
+        if (a > b) continue;
+        c.v = blendcolumnrun(c.vstep, c.row, b - a, c.v, c.source, viewframeorigin + rowoffsets[a] + x + k);
+      }
+    }
+    x += count;
+    sample_input();
+  }
 }

@@ -34,8 +34,12 @@ void collectspans(int32_t left, int32_t right, Top top, Bottom bottom, Close clo
     } else {
       for (int32_t y = open_top; y < open_bottom && y < t; ++y) close(x - 1, y);
       for (int32_t y = open_bottom - 1; y >= open_top && y >= b; --y) close(x - 1, y);
-      for (int32_t y = t; y < b; ++y)
-        if (y < open_top || y >= open_bottom) rowspanstart[y] = x;
+      if (open_top >= open_bottom) {
+        for (int32_t y = t; y < b; ++y) rowspanstart[y] = x;
+      } else {
+        for (int32_t y = t; y < b && y < open_top; ++y) rowspanstart[y] = x;
+        for (int32_t y = open_bottom > t ? open_bottom : t; y < b; ++y) rowspanstart[y] = x;
+      }
       open_top = t;
       open_bottom = b;
     }
