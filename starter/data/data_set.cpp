@@ -1,6 +1,7 @@
 // Gathers every file of the data set in the order the archive holds them.
 #include "starter/data/data_set.h"
 
+#include "starter/data/equipment.h"
 #include "starter/data/films.h"
 #include "starter/data/lettering.h"
 #include "starter/data/levels.h"
@@ -24,6 +25,9 @@ TileSet starter_tiles() {
   add_screens(tiles);
   add_menu_pieces(tiles);
   add_figures(tiles);
+  add_weapon_views(tiles);
+  add_effects(tiles);
+  add_hud_icons(tiles);
   return tiles;
 }
 

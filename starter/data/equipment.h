@@ -1,0 +1,12 @@
+// The first-person views of the weapons and hands, and the effects, shots, debris and HUD icons.
+#pragma once
+
+#include "starter/builders/art.h"
+
+namespace starter {
+
+void add_weapon_views(TileSet& tiles);
+void add_effects(TileSet& tiles);
+void add_hud_icons(TileSet& tiles);
+
+}  // namespace starter
