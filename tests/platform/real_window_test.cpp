@@ -20,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl_state.h"
 #include "platform_fixture.h"
+#include "support/virtual_display.h"
 
 namespace {
 
@@ -27,67 +28,13 @@ constexpr const char* inside_marker = "BRAX_UNDER_XVFB";
 
 bool inside_virtual_server() { return std::getenv(inside_marker) != nullptr; }
 
-bool tools_present() {
-  return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
-}
-
-// A virtual X server of 1920 x 1080 on a display number it picks itself, so that parallel runs never meet.
-// It must not reset when its last client leaves: SDL connects once to look and again to stay.
-class VirtualServer {
- public:
-  VirtualServer() {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~VirtualServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  VirtualServer(const VirtualServer&) = delete;
-  VirtualServer& operator=(const VirtualServer&) = delete;
-
-  const std::string& display() const { return display_; }
-
-  // Whether a client gets through within two seconds.
-  bool accepts_clients() const {
-    const std::string probe = "DISPLAY=" + display_ + " xdotool getmouselocation >/dev/null 2>&1";
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      if (std::system(probe.c_str()) == 0) return true;
-      usleep(50000);
-    }
-    return false;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 // Runs this test again in a child on a virtual X server; its status is the result.
 void run_under_virtual_server() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   const std::string test = std::string(info->test_suite_name()) + "." + info->name();
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  VirtualServer server;
+  VirtualDisplay server;
   ASSERT_FALSE(server.display().empty()) << "the virtual X server did not start";
   ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
   const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";
@@ -116,16 +63,16 @@ bool pump_until(Condition&& condition) {
 
 }  // namespace
 
-#define REAL_WINDOW_TEST(name)                                    \
-  void real_window_##name();                                      \
-  TEST(RealWindow, name) {                                        \
-    if (!inside_virtual_server()) {                               \
-      if (!tools_present()) GTEST_SKIP() << "no Xvfb or xdotool"; \
-      run_under_virtual_server();                                 \
-      return;                                                     \
-    }                                                             \
-    real_window_##name();                                         \
-  }                                                               \
+#define REAL_WINDOW_TEST(name)                                                    \
+  void real_window_##name();                                                      \
+  TEST(RealWindow, name) {                                                        \
+    if (!inside_virtual_server()) {                                               \
+      if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool"; \
+      run_under_virtual_server();                                                 \
+      return;                                                                     \
+    }                                                                             \
+    real_window_##name();                                                         \
+  }                                                                               \
   void real_window_##name()
 
 REAL_WINDOW_TEST(AWindowMustBeSmallerThanTheDesktop) {
