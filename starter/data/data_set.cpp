@@ -3,6 +3,7 @@
 
 #include "starter/data/equipment.h"
 #include "starter/data/films.h"
+#include "starter/data/fixtures.h"
 #include "starter/data/lettering.h"
 #include "starter/data/levels.h"
 #include "starter/data/models.h"
@@ -28,6 +29,7 @@ TileSet starter_tiles() {
   add_weapon_views(tiles);
   add_effects(tiles);
   add_hud_icons(tiles);
+  add_fixtures(tiles);
   return tiles;
 }
 

@@ -7,34 +7,6 @@
 namespace starter {
 namespace {
 
-// Episode one, level one: a lit hall with a pillar opens north through a low doorway onto a walled yard
-// under a cloudy sky, with a pool in its corner; a corridor east leads up a step into a store room.
-MapPlan first_level() {
-  MapPlan plan;
-  Room hall = room({{0, 2048}, {0, 0}, {1024, 0}, {2048, 0}, {3072, 0}, {3072, 768}, {3072, 1280}, {3072, 2048}}, 0,
-                   -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
-  hall.holes.push_back(rectangle(1280, 768, 1792, 1280));
-  Room doorway = room(rectangle(1024, -256, 2048, 0), 0, -storey + 4096, tile::metal_plate, tile::metal_plate,
-                      tile::hazard_stripes, 4);
-  Room yard = room({{0, -3328}, {3072, -3328}, {3072, -256}, {2048, -256}, {1024, -256}, {0, -256}}, 2048, -3 * storey,
-                   tile::grass, tile::sky_clouds, tile::rock_wall, 2);
-  sky(yard, tile::sky_clouds);
-  yard.holes.push_back(rectangle(2048, -2560, 2816, -1280));
-  Room pool =
-      room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::water, tile::sky_clouds, tile::rock_wall, 2);
-  sky(pool, tile::sky_clouds);
-  Room corridor = room(rectangle(3072, 768, 4096, 1280), 0, -storey + 4096, tile::metal_plate, tile::panel_wall,
-                       tile::brick_wall, 6);
-  Room store = room({{4096, 0}, {5120, 0}, {5120, 2048}, {4096, 2048}, {4096, 1280}, {4096, 768}}, -1024,
-                    -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
-  plan.rooms = {hall, doorway, yard, pool, corridor, store};
-  plan.start = {512, 1536};
-  plan.start_z = eye_height;
-  plan.start_angle = 1536;
-  add_start_spots(plan, {256, -3000}, {160, 0}, 512);
-  return plan;
-}
-
 // A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
 struct Box {
   int32_t x0, y0, x1, y1;
@@ -112,7 +84,7 @@ MapPlan second_level() {
        tile::sky_ridges},
       {4096, 768, 4608, 1280, 0, -storey, tile::hazard_stripes, tile::metal_plate, tile::panel_wall, 4,
        sector_kind::floor_lift},
-      {4608, 0, 6144, 2048, -8192, -8192 - storey, tile::grate, tile::concrete, tile::brick_wall, 2},
+      {4608, 0, 6144, 2048, -8192, -8192 - storey, tile::metal_plate, tile::concrete, tile::brick_wall, 2},
       {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
   };
   std::vector<Thing> things = {
@@ -190,6 +162,40 @@ MapPlan arena() {
   };
   MapPlan plan = plan_of(boxes, {512, 512}, 0, things);
   add_start_spots(plan, {300, 700}, {230, 0}, 0);
+  return plan;
+}
+
+// Episode one, level one: a lit hall with a pillar opens north through a low doorway onto a walled yard
+// under a cloudy sky, with a pool in its corner; a corridor east leads up a step into a store room.
+MapPlan first_level() {
+  MapPlan plan;
+  Room hall = room({{0, 2048}, {0, 0}, {1024, 0}, {2048, 0}, {3072, 0}, {3072, 768}, {3072, 1280}, {3072, 2048}}, 0,
+                   -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
+  hall.holes.push_back(rectangle(1280, 768, 1792, 1280));
+  Room doorway = room(rectangle(1024, -256, 2048, 0), 0, -storey + 4096, tile::metal_plate, tile::metal_plate,
+                      tile::hazard_stripes, 4);
+  Room yard = room({{0, -3328}, {3072, -3328}, {3072, -256}, {2048, -256}, {1024, -256}, {0, -256}}, 2048, -3 * storey,
+                   tile::grass, tile::sky_clouds, tile::rock_wall, 2);
+  sky(yard, tile::sky_clouds);
+  yard.holes.push_back(rectangle(2048, -2560, 2816, -1280));
+  Room pool =
+      room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::water, tile::sky_clouds, tile::rock_wall, 2);
+  sky(pool, tile::sky_clouds);
+  Room corridor = room(rectangle(3072, 768, 4096, 1280), 0, -storey + 4096, tile::metal_plate, tile::panel_wall,
+                       tile::brick_wall, 6);
+  Room store = room({{4096, 0}, {5120, 0}, {5120, 2048}, {4096, 2048}, {4096, 1280}, {4096, 768}}, -1024,
+                    -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
+  plan.rooms = {hall, doorway, yard, pool, corridor, store};
+  plan.things = {
+      thing(21, 1024, 1536),        thing(41, 1200, 1536),
+      thing(51, 2600, 1800),        enemy(1680, 1500, -2000, 512),
+      enemy(1680, 600, -1500, 512), enemy(5000, 2400, -800, 0),
+      thing(52, 4600, 300),         exit_button(5112, 1024, 1024, -1024 - 4096),
+  };
+  plan.start = {512, 1536};
+  plan.start_z = eye_height;
+  plan.start_angle = 1536;
+  add_start_spots(plan, {256, -3000}, {160, 0}, 512);
   return plan;
 }
 

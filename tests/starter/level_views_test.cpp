@@ -81,4 +81,29 @@ TEST_F(LevelViews, EveryLevelIsDrawnWholeAllRoundFromItsStart) {
   }
 }
 
+// From the middle of every room, looking four ways: doors closed, lifts down, but nothing left undrawn.
+TEST_F(LevelViews, EveryRoomIsDrawnWholeFromItsMiddle) {
+  for (const char* name : {"E1L1.MAP", "E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "ARENA.MAP"}) {
+    int32_t x, y, z;
+    int16_t angle, sector = 0;
+    ASSERT_EQ(loadmapfile(name, &x, &y, &z, &angle, &sector), 0) << name;
+    for (int16_t s = 0; s < mapsectorcount; ++s) {
+      const sectorrec& room = sectors[s];
+      if (room.floorheight - room.ceilheight < 8192) continue;  // a closed door, a low crawl
+      int64_t cx = 0, cy = 0;
+      for (int16_t w = room.firstwall; w < room.firstwall + room.wallcount; ++w) cx += walls[w].x, cy += walls[w].y;
+      cx /= room.wallcount, cy /= room.wallcount;
+      const int32_t eye = room.floorheight - 8192;
+      for (int16_t turn = 0; turn < 4; ++turn) {
+        const std::string picture =
+            std::string(name, std::strlen(name) - 4) + "-room" + std::to_string(s) + "-" + std::to_string(turn);
+        EXPECT_EQ(
+            draw(static_cast<int32_t>(cx), static_cast<int32_t>(cy), eye, static_cast<int16_t>(turn * 512), s, picture),
+            0)
+            << name << " room " << s << " turned " << turn;
+      }
+    }
+  }
+}
+
 }  // namespace

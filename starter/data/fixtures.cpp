@@ -1,0 +1,191 @@
+// Fixtures, painted in the manner of the surfaces. A switch comes as a pair: off, then on.
+#include "starter/data/fixtures.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "starter/data/paint.h"
+
+namespace starter {
+namespace {
+
+Picture plate(int32_t w, int32_t h, Ramp ramp, uint32_t seed) {
+  Picture p(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      p.at(x, y) = ramp_colour(ramp, 5, 9, 120 + (fractal_noise(x, y, 8, 64, seed) - 128) / 2);
+  bevel(p, 0, 0, w, h, 1);
+  return p;
+}
+
+Picture lever_switch(bool on, Ramp lamp) {
+  Picture p = plate(32, 32, Ramp::steel, 1101);
+  fill_rect(p, 12, 6, 20, 26, colour(Ramp::grey, 2));
+  fill_rect(p, 13, on ? 7 : 17, 19, on ? 15 : 25, colour(Ramp::grey, 12));
+  fill_circle(p, 25, 5, 2, on ? colour(lamp, 15) : colour(lamp, 4));
+  return p;
+}
+
+Picture button_switch(bool on, Ramp ramp) {
+  Picture p = plate(32, 32, Ramp::grey, 1103);
+  fill_circle(p, 16, 16, 9, colour(Ramp::grey, 3));
+  fill_circle(p, 16, on ? 17 : 15, 7, colour(ramp, on ? 14 : 8));
+  return p;
+}
+
+Picture door_panel(Ramp ramp, uint32_t seed) {
+  Picture p = plate(64, 128, ramp, seed);
+  for (int32_t y = 0; y < 128; y += 32) bevel(p, 4, y + 4, 60, y + 28, -1);
+  for (int32_t y = 56; y < 72; ++y)
+    for (int32_t x = 0; x < 64; ++x) p.at(x, y) = ((x + y) / 6) & 1 ? colour(Ramp::gold, 11) : colour(Ramp::grey, 2);
+  return p;
+}
+
+Picture lamp(bool lit) {
+  Picture p = plate(32, 32, Ramp::grey, 1105);
+  fill_rect(p, 4, 8, 28, 24, colour(Ramp::grey, 3));
+  fill_rect(p, 6, 10, 26, 22, lit ? colour(Ramp::cream, 15) : colour(Ramp::grey, 5));
+  if (!lit) draw_line(p, 8, 12, 22, 20, colour(Ramp::grey, 1));
+  return p;
+}
+
+Picture screen(int32_t kind, uint32_t seed) {
+  Picture p = plate(64, 64, Ramp::grey, 1107);
+  fill_rect(p, 4, 4, 60, 52, colour(Ramp::grey, 1));
+  for (int32_t y = 6; y < 50; ++y)
+    for (int32_t x = 6; x < 58; ++x) {
+      if (kind == 0)
+        p.at(x, y) = colour(Ramp::grey, static_cast<int32_t>(hash3(x, y, seed) % 12) + 2);  // static
+      else if (kind == 1)
+        p.at(x, y) = (y % 6 == 0 && (x + seed) % 11 < 7) ? colour(Ramp::green, 13) : colour(Ramp::green, 1);
+      else
+        p.at(x, y) = ramp_colour(Ramp::sky, 2, 9, fractal_noise(x, y, 16, 64, seed));
+    }
+  fill_circle(p, 54, 58, 2, colour(Ramp::red, 14));
+  return p;
+}
+
+Picture force_field(uint32_t seed) {
+  Picture p(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const int32_t n = fractal_noise(x, y, 16, 64, seed);
+      if (n > 110 && n < 150) p.at(x, y) = colour(Ramp::sky, 10 + (n - 110) / 10);
+    }
+  return p;
+}
+
+Picture vent() {
+  Picture p(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x)
+      if (x < 3 || x > 60 || y < 3 || y > 60 || y % 8 < 3) p.at(x, y) = colour(Ramp::steel, y % 8 == 0 ? 11 : 7);
+  return p;
+}
+
+Picture glass(bool cracked) {
+  Picture p(64, 64, colour(Ramp::sky, 12));
+  bevel(p, 0, 0, 64, 64, 2);
+  if (cracked)
+    for (int32_t i = 0; i < 6; ++i)
+      draw_line(p, 32, 32, static_cast<int32_t>(hash3(i, 0, 1109) % 64), static_cast<int32_t>(hash3(i, 1, 1109) % 64),
+                colour(Ramp::grey, 15));
+  return p;
+}
+
+Picture cracked_wall() {
+  Picture p(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const int32_t n = std::abs(fractal_noise(x, y, 16, 64, 1111) - 128);
+      if (n < 8) p.at(x, y) = colour(Ramp::grey, 1);
+    }
+  return p;
+}
+
+Picture floor_of(Ramp ramp, int32_t low, int32_t high, uint32_t seed) {
+  Picture p(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) p.at(x, y) = ramp_colour(ramp, low, high, fractal_noise(x, y, 16, 64, seed));
+  return p;
+}
+
+// A marker of a control sprite: a framed disc with its number, seen only by map makers and tests.
+Picture marker(int32_t number, Ramp ramp) {
+  Picture p(16, 16);
+  fill_circle(p, 8, 8, 7, colour(ramp, 6));
+  const std::string text = std::to_string(number);
+  draw_small_text(p, 8 - static_cast<int32_t>(text.size()) * 2, 6, text.c_str(), colour(Ramp::cream, 15));
+  return p;
+}
+
+Picture camera(int32_t view) {
+  Picture p(24, 16);
+  fill_rect(p, 4 + view, 4, 20, 12, colour(Ramp::grey, 6));
+  fill_circle(p, 6 + view, 8, 3, colour(Ramp::blue, 10));
+  fill_rect(p, 11, 12, 13, 16, colour(Ramp::grey, 4));
+  return p;
+}
+
+}  // namespace
+
+void add_fixtures(TileSet& tiles) {
+  const auto pair = [&](int32_t off, Picture a, Picture b) {
+    tiles[off] = {std::move(a)};
+    tiles[off + 1] = {std::move(b)};
+  };
+  for (const int32_t t : {130, 170, 712, 1111, 1122, 1142})
+    pair(t, lever_switch(false, Ramp::green), lever_switch(true, Ramp::green));
+  for (int32_t t = 132; t <= 140; t += 2) pair(t, button_switch(false, Ramp::red), button_switch(true, Ramp::green));
+  for (int32_t t = 146; t <= 148; t += 2) pair(t, button_switch(false, Ramp::gold), button_switch(true, Ramp::gold));
+  for (int32_t t = 162; t <= 168; t += 2) pair(t, lever_switch(false, Ramp::red), lever_switch(true, Ramp::red));
+  for (int32_t t = 860; t <= 864; t += 2) pair(t, button_switch(false, Ramp::blue), button_switch(true, Ramp::blue));
+  // The exit button, pressed in four steps.
+  for (int32_t f = 0; f < 4; ++f) tiles[142 + f] = {button_switch(f > 0, f == 3 ? Ramp::green : Ramp::red)};
+  for (int32_t t = 150; t <= 159; ++t)
+    tiles[t] = {door_panel(t % 2 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
+  for (const int32_t t : {395, 447, 448, 449, 717, 781, 1102, 1144, 1169, 1178, 1179, 4391})
+    tiles[t] = {door_panel(Ramp::olive, static_cast<uint32_t>(t))};
+  for (int32_t t = 120; t <= 125; ++t) tiles[t] = {lamp(t % 2 == 0)};
+  for (int32_t t = 701; t <= 706; ++t) tiles[t] = {lamp(t % 2 == 1)};
+  for (int32_t t = 263; t <= 275; ++t)
+    tiles[t] = {screen(t >= 268 && t <= 270 ? 0 : t % 2 + 1, static_cast<uint32_t>(t))};
+  for (int32_t t = 357; t <= 359; ++t) tiles[t] = {screen(t % 2 + 1, static_cast<uint32_t>(t))};
+  for (const int32_t t : {499, 502}) tiles[t] = {screen(2, static_cast<uint32_t>(t))};
+  for (const int32_t t : {1280, 1289, 1293, 1298, 663, 664, 665}) tiles[t] = {force_field(static_cast<uint32_t>(t))};
+  tiles[407] = {vent()};
+  tiles[411] = {vent()};
+  tiles[412] = {vent()};
+  tiles[503] = {glass(false)};
+  tiles[504] = {glass(true)};
+  tiles[510] = {glass(false)};
+  tiles[230] = {cracked_wall()};
+  tiles[70] = {glass(false)};
+  for (const int32_t t :
+       {293, 297, 301, 305, 336, 337, 338, 360, 361, 362, 363, 867, 888, 4120, 4123, 4125, 4127, 4128, 4129})
+    tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
+  tiles[200] = {floor_of(Ramp::grey, 1, 4, 1201)};
+  tiles[201] = {floor_of(Ramp::grey, 1, 4, 1202)};
+  tiles[202] = {floor_of(Ramp::grey, 1, 4, 1203)};
+  tiles[859] = {floor_of(Ramp::fire, 3, 12, 1205)};
+  tiles[1082] = {floor_of(Ramp::green, 4, 12, 1207)};
+  tiles[4240] = {floor_of(Ramp::violet, 2, 8, 1209)};
+  tiles[342] = {floor_of(Ramp::sky, 8, 12, 1211)};
+  tiles[343] = {floor_of(Ramp::sky, 6, 10, 1213)};
+  // Control sprites 1 to 12 (13 stays empty: the linked view shows through it).
+  for (int32_t n = 1; n <= 12; ++n) tiles[n] = {marker(n, n == 1 ? Ramp::red : Ramp::blue)};
+  for (int32_t v = 0; v < 5; ++v) tiles[621 + v] = {camera(v)};
+  for (int32_t t = 2482; t <= 2484; ++t) tiles[t] = {screen(0, static_cast<uint32_t>(t))};
+  tiles[351] = {screen(0, 351)};
+  for (int32_t d = 0; d < 4; ++d) {
+    Picture arrow(16, 16);
+    for (int32_t i = 0; i < 8; ++i)
+      draw_line(arrow, 8 - i, 2 + i * 3 / 2, 8 + i, 2 + i * 3 / 2, colour(Ramp::green, 14 - d * 2));
+    tiles[1400 + d] = {arrow};
+  }
+  tiles[603] = {marker(0, Ramp::grey)};
+  for (const int32_t t : {3190, 3200, 3210}) tiles[t] = {marker(t / 10 % 10, Ramp::violet)};
+  tiles[4890] = {marker(0, Ramp::sky)};
+}
+
+}  // namespace starter
