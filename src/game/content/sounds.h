@@ -1,0 +1,47 @@
+// Sound numbers by the role they play in this game; the actor script's sound table gives each a file.
+#pragma once
+
+#include <cstdint>
+
+namespace sound {
+
+inline constexpr int16_t kick_swing = 0;
+inline constexpr int16_t empty_click = 1;
+inline constexpr int16_t weapon_raise = 2;
+inline constexpr int16_t pistol_fire = 3;
+inline constexpr int16_t pistol_reload = 4;
+inline constexpr int16_t ricochet = 5;
+inline constexpr int16_t nailer_fire = 6;
+inline constexpr int16_t rocket_fire = 7;
+inline constexpr int16_t charge_throw = 8;
+inline constexpr int16_t explosion = 9;
+inline constexpr int16_t arc_fire = 10;
+inline constexpr int16_t shard_fire = 11;
+inline constexpr int16_t switch_click = 14;
+inline constexpr int16_t mine_set = 15;
+inline constexpr int16_t big_explosion = 17;
+inline constexpr int16_t scald = 21;
+inline constexpr int16_t weapon_pickup = 38;
+inline constexpr int16_t item_pickup = 48;
+inline constexpr int16_t thruster_start = 49;
+inline constexpr int16_t thruster_loop = 50;
+inline constexpr int16_t thruster_stop = 51;
+inline constexpr int16_t body_thud = 69;
+inline constexpr int16_t decoy = 70;
+inline constexpr int16_t scattergun_fire = 109;
+inline constexpr int16_t landing = 158;
+inline constexpr int16_t scattergun_pump = 169;
+inline constexpr int16_t player_hurt = 200;
+inline constexpr int16_t player_dies = 207;
+inline constexpr int16_t night_goggles = 213;
+inline constexpr int16_t use_item = 216;
+inline constexpr int16_t adrenal_rush = 217;
+inline constexpr int16_t menu_list = 219;
+inline constexpr int16_t health_restored = 229;
+inline constexpr int16_t message_beep = 243;
+inline constexpr int16_t new_weapon = 245;
+inline constexpr int16_t machine_hum = 308;  // always looped
+// Spoken when a skill is chosen; short, never looped.
+inline constexpr int16_t skill_voices[4] = {107, 195, 226, 227};
+
+}  // namespace sound
