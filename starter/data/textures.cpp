@@ -278,6 +278,59 @@ Picture clouds() {
   return p;
 }
 
+Picture warning_lamp(int32_t frame) {
+  Picture p(32, 32);
+  fill_rect(p, 0, 0, 32, 32, colour(Ramp::grey, 3));
+  fill_circle(p, 16, 16, 12, colour(Ramp::grey, 1));
+  fill_circle(p, 16, 16, 10, colour(Ramp::fire, 4 + frame * 3));
+  return p;
+}
+
+// Four blades, a few degrees further round in each picture.
+Picture fan(int32_t frame) {
+  Picture p(64, 64, colour(Ramp::grey, 1));
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const int32_t dx = x - 32, dy = y - 32;
+      if (dx * dx + dy * dy > 30 * 30) continue;
+      // The blade test turns the point by the frame: a quarter turn holds four blades.
+      const int32_t sector = ((dx * 4 + frame * dy) > 0) != ((dy * 4 - frame * dx) > 0);
+      p.at(x, y) = sector ? colour(Ramp::steel, 9) : colour(Ramp::grey, 2);
+    }
+  fill_circle(p, 32, 32, 5, colour(Ramp::gold, 10));
+  return p;
+}
+
+Picture tall_pillar() {
+  Picture p(64, 512);
+  for (int32_t y = 0; y < 512; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const int32_t round = std::abs(x - 32);
+      p.at(x, y) = ramp_colour(Ramp::sand, 3, 12, 230 - round * 6 + (fractal_noise(x, y, 16, 64, 121) - 128) / 3);
+      if (y % 128 < 6) p.at(x, y) = colour(Ramp::gold, 10 - y % 128);
+    }
+  return p;
+}
+
+Picture rug() {
+  Picture p(48, 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 48; ++x) {
+      const bool border = x < 3 || x > 44 || y < 3 || y > 28;
+      p.at(x, y) =
+          border ? colour(Ramp::gold, 9) : ((x / 6 + y / 6) & 1 ? colour(Ramp::red, 6) : colour(Ramp::brick, 4));
+    }
+  return p;
+}
+
+Picture chain() {
+  Picture p(8, 48);
+  for (int32_t y = 0; y < 48; ++y)
+    for (int32_t x = 2; x < 6; ++x)
+      if ((y % 8 < 6) == (x == 2 || x == 5) || y % 8 == 0) p.at(x, y) = colour(Ramp::grey, 10);
+  return p;
+}
+
 }  // namespace
 
 void add_surfaces(TileSet& tiles) {
@@ -296,6 +349,16 @@ void add_surfaces(TileSet& tiles) {
   // The water tile runs forward through its four pictures, one step every 16 clock units.
   for (int32_t frame = 0; frame < 4; ++frame) tiles[tile::water + frame] = {water(frame)};
   tiles[tile::water].anim = animation_word(3, animation::forward, 4);
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    tiles[tile::warning_lamp + frame] = {warning_lamp(frame)};
+    tiles[tile::fan - frame] = {fan(frame)};
+  }
+  tiles[tile::warning_lamp].anim = animation_word(3, animation::ping_pong, 3);
+  // A backward animation counts down from its tile.
+  tiles[tile::fan].anim = animation_word(3, animation::backward, 2);
+  tiles[tile::tall_pillar] = {tall_pillar()};
+  tiles[tile::rug] = {rug()};
+  tiles[tile::hanging_chain] = {chain(), animation_word(0, animation::none, 0, -8, -16)};
 }
 
 void add_skies(TileSet& tiles) {

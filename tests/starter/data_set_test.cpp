@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "base/bytes.h"
@@ -86,6 +87,20 @@ TEST(DataSet, TilesTheEngineNeedsArePainted) {
     EXPECT_EQ(tiles.at(sky).picture.width, 256);
   }
   for (const auto& [number, tile] : tiles) EXPECT_TRUE(number < 9202) << number;
+  // One animation of each kind, with every picture it steps through, all of one size.
+  std::set<int> kinds;
+  for (const auto& [number, tile] : tiles) {
+    const int count = tile.anim & 63, kind = tile.anim & 0xC0;
+    if (count == 0 || kind == 0) continue;
+    kinds.insert(kind);
+    for (int k = 1; k <= count; ++k) {
+      const int other = kind == starter::animation::backward ? number - k : number + k;
+      ASSERT_TRUE(tiles.count(other)) << number << " needs " << other;
+      EXPECT_EQ(tiles.at(other).picture.width, tile.picture.width) << other;
+    }
+  }
+  EXPECT_EQ(kinds,
+            (std::set<int>{starter::animation::ping_pong, starter::animation::forward, starter::animation::backward}));
   EXPECT_FALSE(tiles.count(560));
   EXPECT_FALSE(tiles.count(13));
 }

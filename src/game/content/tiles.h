@@ -47,5 +47,10 @@ inline constexpr int16_t planks = 6008;
 inline constexpr int16_t grate = 6009;  // masked: see-through holes
 inline constexpr int16_t ceiling_lamps = 6010;
 inline constexpr int16_t hazard_stripes = 6011;
+inline constexpr int16_t warning_lamp = 6030;   // four pictures, back and forth
+inline constexpr int16_t fan = 6043;            // four pictures, 6043 down to 6040: a backward run
+inline constexpr int16_t tall_pillar = 6050;    // 64 by 512
+inline constexpr int16_t rug = 6060;            // a floor sprite 48 wide
+inline constexpr int16_t hanging_chain = 6061;  // drawn 8 pixels to the left and 16 up of its place
 
 }  // namespace tile
