@@ -262,7 +262,10 @@ SlopeSetUp set_up_slope(const sectorrec& s, const Plane& p, int32_t left) {
   return m;
 }
 
-int32_t clamp_shade_slot(int32_t entry) { return std::clamp(entry, 0, slope_shade_slots - 1); }
+// The running offset of the shade rows, held where every row of the view stays inside the table.
+int32_t shade_offset(int64_t o) {
+  return static_cast<int32_t>(std::clamp<int64_t>(o >> 15, 0, slope_shade_slots - 1 - viewheight));
+}
 
 }  // namespace
 
@@ -288,19 +291,19 @@ void drawslopedplane(int32_t left, int32_t right, int16_t sector, int32_t which)
   };
   const int32_t l = m.zd >> 16;
   const int32_t shinc = mulshift16(slopezstep, projscale);
-  int32_t o = shinc > 0 ? 4 << 15 : (slope_shade_slots - 4 - viewheight) << 15;
+  int64_t o = shinc > 0 ? 4 << 15 : (slope_shade_slots - 4 - viewheight) << 15;
   const int32_t y0 = which == 0 ? coltop[left] : std::max(coltop[left], floorrows[left]);
   int32_t m1 = mulshift16(y0, m.zd) + (slopezx >> 6);
   m1 += m.zd > 0 ? (m.zd >> 16) : -(m.zd >> 16);
   int32_t m2 = m1 + l;
-  int32_t low = y0 + (o >> 15), high = low + 1;
+  int32_t low = y0 + shade_offset(o), high = low + 1;
 
   for (int32_t x = left; x <= right; ++x) {
     const int32_t y1 = plane_top(which, x);
     const int32_t y2 = plane_bottom(which, x) - 1;
     if (y1 <= y2) {
-      const int32_t lowentry = clamp_shade_slot(y1 + (o >> 15));
-      const int32_t highentry = clamp_shade_slot(y2 + (o >> 15));
+      const int32_t lowentry = y1 + shade_offset(o);
+      const int32_t highentry = y2 + shade_offset(o);
       low = std::min(low, slope_shade_slots - 1);
       high = std::max(high, 0);
       for (; low >= lowentry; --low, m1 -= l) slopeshades[low] = shade_row(m1);
@@ -308,9 +311,8 @@ void drawslopedplane(int32_t left, int32_t right, int16_t sector, int32_t which)
       slopeu = m.cu >> 10;
       slopev = m.cv >> 10;
       slopestartdepth = mulshift16(y2, m.zd) + (slopezx >> 6);
-      if (highentry - (y2 - y1) >= 0)
-        slopespanrun(viewframeorigin + rowoffsets[y2] + x, approxrecip(slopestartdepth >> 3), &slopeshades[highentry],
-                     y2 - y1 + 1, static_cast<uint32_t>(m.ubase), static_cast<uint32_t>(m.vbase));
+      slopespanrun(viewframeorigin + rowoffsets[y2] + x, approxrecip(slopestartdepth >> 3), &slopeshades[highentry],
+                   y2 - y1 + 1, static_cast<uint32_t>(m.ubase), static_cast<uint32_t>(m.vbase));
       if ((x & 15) == 0) sample_input();
     }
     m.cu += slopestepx;

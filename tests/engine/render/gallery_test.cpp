@@ -91,6 +91,21 @@ TEST_F(Gallery, FramesKeepTheirChecksums) {
   }
 }
 
+TEST_F(Gallery, SlopedFloorsFollowTheirFirstWall) {
+  // A floor rising across the hall, the texture fixed to the world or turned with the first wall.
+  sectors[hall].floorflags = plane_flag::sloped;
+  sectors[hall].floorslope = -128;
+  draw(1024, 0, 0, 0, 100, hall);
+  save_png("slope_floor");
+  EXPECT_EQ(count_colour(fill_colour), 0);
+  const uint32_t world_aligned = checksum();
+  sectors[hall].floorflags = plane_flag::sloped | plane_flag::align_first_wall;
+  draw(1024, 0, 0, 0, 100, hall);
+  save_png("slope_floor_aligned");
+  EXPECT_EQ(count_colour(fill_colour), 0);
+  EXPECT_NE(checksum(), world_aligned);
+}
+
 TEST_F(Gallery, StepShowsItsUpperAndLowerWalls) {
   draw(1024, 0, 0, 0, 100, hall);
   // The step's raised floor and lowered ceiling show the hall's wall tile above and below the opening.
