@@ -105,7 +105,7 @@ void project_walls(int16_t sector) {
     const wallrec& wall = walls[w];
     const wallrec& next = walls[wall.nextpoint];
     const int16_t other = wall.othersector;
-    if (other >= 0 && !(wall.flags & wall_flag::one_way) && !test_bit(visitedsectorbits.data(), other) &&
+    if (valid_sector(other) && !(wall.flags & wall_flag::one_way) && !test_bit(visitedsectorbits.data(), other) &&
         passes_by_eye(wall.x - eyex, wall.y - eyey, next.x - eyex, next.y - eyey))
       push_pending(other);
 
