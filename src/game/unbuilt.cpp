@@ -44,7 +44,6 @@
 #include "game/view/player_view.h"
 #include "game/weapons/weapon_view.h"
 #include "transport/stable.h"
-#include "transport/udp.h"
 
 // game/actors/movers.h
 int16_t playersprite_owner{};
@@ -233,22 +232,6 @@ int16_t findlocator(int16_t, int16_t) { return {}; }
 // game/weapons/weapon_view.h
 void drawweaponview(int16_t) {}
 void drawscubamask(int16_t) {}
-
-// transport/udp.h
-void udp_startup(uint8_t, uint8_t, uint8_t) {}
-void udp_shutdown() {}
-void udp_send(int32_t, const void*, int32_t) {}
-int16_t udp_receive(int16_t*, void*) { return {}; }
-void udp_send_goodbye() {}
-int32_t udp_output_backlog() { return {}; }
-uint16_t udp_crc16(const void*, int32_t) { return {}; }
-void udp_send_command(int32_t, const void*, int32_t, int32_t) {}
-void udp_gcom_command() {}
-void udp_level_reset_stub() {}
-void udp_set_timeouts_stub(int32_t, int32_t) {}
-void udp_crc_table_init() {}
-int16_t udp_unused_call(int16_t) { return {}; }
-void udp_game_setup_stub() {}
 
 // transport/stable.h
 void stable_startup(uint8_t, uint8_t, uint8_t) {}

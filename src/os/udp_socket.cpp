@@ -1,0 +1,77 @@
+// UDP sockets over the POSIX calls.
+#include "os/udp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+sockaddr_in socket_address(uint32_t address, uint16_t port) {
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = htonl(address);
+  in.sin_port = htons(port);
+  return in;
+}
+
+}  // namespace
+
+int32_t udp_socket_open(uint32_t address, uint16_t port, std::string& error) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL, 0);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+    error = std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  const sockaddr_in in = socket_address(address, port);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) < 0) {
+    error = std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void udp_socket_close(int32_t fd) {
+  if (fd < 0) return;
+  shutdown(fd, SHUT_RDWR);
+  close(fd);
+}
+
+bool udp_socket_broadcast(int32_t fd, bool on) {
+  const int value = on ? 1 : 0;
+  return setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &value, sizeof value) == 0;
+}
+
+bool udp_socket_send(int32_t fd, const udpendpoint& to, const void* data, int32_t length) {
+  const sockaddr_in in = socket_address(to.address, to.port);
+  return sendto(fd, data, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&in), sizeof in) == length;
+}
+
+int32_t udp_socket_receive(int32_t fd, udpendpoint& from, void* buffer, int32_t capacity) {
+  sockaddr_in in{};
+  socklen_t size = sizeof in;
+  const ssize_t got =
+      recvfrom(fd, buffer, static_cast<size_t>(capacity), MSG_TRUNC, reinterpret_cast<sockaddr*>(&in), &size);
+  if (got < 0) return (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED) ? 0 : -1;
+  from = {ntohl(in.sin_addr.s_addr), ntohs(in.sin_port)};
+  return static_cast<int32_t>(got);
+}
+
+uint16_t udp_socket_port(int32_t fd) {
+  sockaddr_in in{};
+  socklen_t size = sizeof in;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size) != 0) return 0;
+  return ntohs(in.sin_port);
+}

@@ -1,0 +1,52 @@
+// The numbered stream of the UDP transport, free of sockets and clocks: packets in, datagrams out, datagrams
+// in, packets out, with the time given by the caller. Every other player gets every packet exactly once and
+// in order: datagrams carry one or two numbered packets, an acknowledgement byte and resend counters, and a
+// receiver that misses one asks for a resend, upon which the sender goes back to the acknowledged packet.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+inline constexpr int32_t max_game_packet = 576;
+inline constexpr int32_t max_datagram = 2048;
+inline constexpr int32_t resend_after = 60;  // clock units without sending
+inline constexpr int32_t max_unacknowledged = 200;
+
+// The checksum of the datagrams: CCITT 0x1021 from 0, taken over the bytes from the last to the first.
+uint16_t udp_checksum(const uint8_t* data, int32_t length);
+
+struct udpstreampeer {
+  // Sending: the packets from the oldest not yet acknowledged one (index `acknowledged`) to `sendend` - 1.
+  std::deque<std::vector<uint8_t>> kept;
+  int32_t acknowledged = 0;
+  int32_t sendnext = 0;
+  int32_t sendend = 0;
+  // Receiving.
+  int32_t recvseq = 0;
+  uint8_t resendrequest = 0;    // our requests to this peer (flags bits 0-2)
+  uint8_t requestseen = 0;      // its acknowledgement counter as last heard (its bits 3-5)
+  uint8_t requesthonoured = 0;  // its requests that we carried out (flags bits 3-5)
+  int32_t lastsendtime = 0;
+};
+
+// One stream per other player.
+struct udpstream {
+  std::array<udpstreampeer, 16> peers;
+
+  void reset_peer(int32_t peer, int32_t now);
+
+  // Queues a packet for the peer; false for an empty one or one above 576 bytes.
+  bool queue(int32_t peer, const uint8_t* data, int32_t length, int32_t now);
+
+  // The next datagram to the peer, empty when nothing is pending (or 200 packets wait for acknowledgement).
+  std::vector<uint8_t> transmit(int32_t peer);
+
+  // Half a second without sending: ask for what we miss and send the last packet again. Returns the datagram
+  // to send, empty for none.
+  std::vector<uint8_t> service(int32_t peer, int32_t now);
+
+  // A datagram from the peer: the packets it delivers, in order (none for a damaged, duplicated or early one).
+  std::vector<std::vector<uint8_t>> receive(int32_t peer, const uint8_t* datagram, int32_t length);
+};

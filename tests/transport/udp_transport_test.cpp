@@ -1,0 +1,98 @@
+// Three real processes find each other over loopback with the UDP transport, are numbered by their IDs, and
+// pass each other numbered packets that arrive once and in order.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/util.h"
+#include "os/clock.h"
+#include "platform/game_clock.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+#include "transport/udp.h"
+
+namespace {
+
+constexpr int players = 3;
+constexpr int packets_each = 40;
+
+// One player's life in a child process: start, send numbered packets to everybody, hear everybody's.
+int play(const std::string& file) {
+  std::string a0 = "brax3d", a1 = "-net";
+  std::string a2 = file;
+  char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+  set_program_arguments(3, argv);
+  clock_startup(120);
+  udp_startup(0, 0, 0);
+  if (netplayercount != players) return 10;
+  std::vector<int> next_expected(players, 0);
+  int heard = 0;
+  for (int round = 0; round < 20000 && heard < packets_each * (players - 1); ++round) {
+    if (round < packets_each) {
+      for (int p = 0; p < players; ++p) {
+        if (p == myconnectindex) continue;
+        const uint8_t packet[3] = {17, static_cast<uint8_t>(myconnectindex), static_cast<uint8_t>(round)};
+        udp_send(p, packet, 3);
+      }
+    }
+    clock_advance();
+    uint8_t buffer[2048];
+    int16_t sender = -1;
+    for (int16_t length; (length = udp_receive(&sender, buffer)) > 0;) {
+      if (length != 3 || buffer[1] != sender || buffer[2] != next_expected[sender]) return 20;
+      ++next_expected[sender];
+      ++heard;
+    }
+    os_sleep_ms(1);
+  }
+  // Stay a moment so that the others' last packets are acknowledged.
+  for (int round = 0; round < 300; ++round) {
+    clock_advance();
+    uint8_t buffer[2048];
+    int16_t sender;
+    while (udp_receive(&sender, buffer) > 0) {
+    }
+    os_sleep_ms(1);
+  }
+  udp_shutdown();
+  return heard == packets_each * (players - 1) ? 0 : 30;
+}
+
+}  // namespace
+
+TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) {
+  TestFolder folder;
+  const int base = 20000 + getpid() % 20000;
+  std::vector<std::string> files;
+  for (int k = 0; k < players; ++k) {
+    std::string text = "interface 127.0.0.1:" + std::to_string(base + k) + "\nmode peer\n";
+    for (int j = 0; j < players; ++j)
+      if (j != k) text += "allow 127.0.0.1:" + std::to_string(base + j) + "\n";
+    files.push_back(folder.file("player" + std::to_string(k) + ".cfg"));
+    std::ofstream(files.back()) << text;
+  }
+  std::vector<pid_t> children;
+  for (int k = 0; k < players; ++k) {
+    const pid_t child = fork();
+    if (child == 0) {
+      freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
+      _exit(play(files[k]));
+    }
+    children.push_back(child);
+  }
+  for (int k = 0; k < players; ++k) {
+    int status = 0;
+    waitpid(children[k], &status, 0);
+    const std::vector<uint8_t> log = folder.read("log" + std::to_string(k) + ".txt");
+    const std::string text(log.begin(), log.end());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "player " << k << " status " << WEXITSTATUS(status) << "\n"
+        << text;
+    EXPECT_NE(text.find("Everyone ready! We are player #"), std::string::npos) << text;
+  }
+}
