@@ -433,7 +433,13 @@ void compile_condition(int keyword) {
   const int32_t jump = emit_ptr;
   emit(0);
   nested([] {
-    while (peek_keyword() == opcode::line_comment || peek_keyword() == opcode::comment_open) compile_command();
+    const auto comment_next = [] {
+      const int next = peek_keyword();
+      return next == opcode::line_comment || next == opcode::comment_open;
+    };
+    while (comment_next()) {
+      if (compile_command() != 0) return;  // reading has stopped
+    }
     compile_command();
   });
   store_word(jump, script_address(emit_ptr));

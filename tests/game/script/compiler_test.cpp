@@ -319,3 +319,14 @@ TEST_F(Compiler, StarterScriptsCompileFromTheArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Compiler, ACommentAfterAConditionEndsOnceReadingHasStopped) {
+  std::string script = "actor 1 ifp 1";
+  for (int i = 0; i < 13; ++i) script += " u" + std::to_string(i);
+  EXPECT_EQ(status_of(script + " // comment\r\nkillit enda"), 1);
+  EXPECT_TRUE(output.contains("Found 0 warning(s), 13 error(s).\n"));
+}
+
+}  // namespace

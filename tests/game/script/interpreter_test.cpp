@@ -15,6 +15,7 @@
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/interpreter.h"
+#include "game/script/script_commands.h"
 #include "game/script/script_files.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
@@ -606,6 +607,24 @@ TEST_F(Interpreter, FallPullsDownAndLandsOnTheFloor) {
   sectors[0].lotag = 1;  // water: the actor sinks in
   tick(actor);
   EXPECT_EQ(sprites[actor].z, -256 + 6144);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeywordTable, EveryCommandAndConditionHasItsHandler) {
+  for (int op = 0; op < keyword_count; ++op) {
+    const keyword_kind kind = con_keywords[op].kind;
+    const bool command = kind == keyword_kind::command || kind == keyword_kind::record;
+    EXPECT_EQ(command_for(op) != nullptr, command) << con_keywords[op].name;
+    EXPECT_EQ(condition_for(op) != nullptr, kind == keyword_kind::condition) << con_keywords[op].name;
+    if (kind == keyword_kind::condition) {
+      EXPECT_EQ(std::string(con_keywords[op].name).substr(0, 2), "if");
+    }
+  }
+  EXPECT_EQ(command_for(-1), nullptr);
+  EXPECT_EQ(condition_for(keyword_count), nullptr);
 }
 
 }  // namespace
