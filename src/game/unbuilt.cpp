@@ -64,11 +64,6 @@ int32_t menuscreen{};
 int32_t menucursor{};
 int16_t skillvoice{};
 
-// game/players/player_tick.h
-uint8_t mapscroll{};
-int32_t mapscrollvel{};
-int32_t mapscrollturn{};
-
 // game/saves/savegame.h
 std::array<uint8_t, 4> netsaverequest{};
 int16_t lastsaveslot{};
@@ -97,9 +92,10 @@ int32_t ifhitweapon(int16_t) { return -1; }
 int32_t ifsquished(int16_t, int16_t) { return {}; }
 
 // game/actors/spawn.h
-int16_t spawn(int16_t, int16_t) { return {}; }
+int16_t spawn(int16_t, int16_t) { return -1; }
 void addammo(int16_t, playerrec*, int16_t) {}
 void addweapon(playerrec*, int16_t) {}
+void pick_shown_item(playerrec*) {}
 int32_t ifinspace(int16_t) { return {}; }
 int32_t ifinouterspace(int16_t) { return {}; }
 void guts(int16_t, int16_t, int16_t, int16_t) {}
@@ -186,17 +182,12 @@ void checkoutofsync() {}
 
 // game/players/player_tick.h
 void playeractionkeys(int16_t) {}
-void playertick(int16_t) {}
 void playersectoruse(int16_t) {}
-void killplayernow(playerrec*) {}
-void setplayerpalette(playerrec*) {}
-void wackplayer(playerrec*) {}
-void tossweapon(playerrec*) {}
 void shoot(int16_t, int16_t) {}
 int32_t lookhitsprite(int16_t, int16_t*) { return {}; }
 int32_t lookhitdist(int16_t) { return {}; }
 int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
-void gatherlocalinput(int16_t) {}
+int32_t spritedist3d(const spriterec*, const spriterec*) { return {}; }
 void botmakeinput(int16_t, inputrec*) {}
 
 // game/saves/savegame.h
@@ -221,6 +212,10 @@ void updatecamerascreen() {}
 void alignlinkedelevators() {}
 void actuatesector(int16_t, int16_t) {}
 int32_t isuseoperated(int16_t) { return {}; }
+int32_t isfootoperated(int16_t) { return {}; }
+void triggersector(int16_t, int16_t) {}
+int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
+void playertouchwall(playerrec*, int32_t) {}
 void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
 
@@ -232,6 +227,7 @@ int16_t findlocator(int16_t, int16_t) { return {}; }
 // game/weapons/weapon_view.h
 void drawweaponview(int16_t) {}
 void drawscubamask(int16_t) {}
+void tickweapon(int16_t) {}
 
 // transport/stable.h
 void stable_startup(uint8_t, uint8_t, uint8_t) {}

@@ -10,6 +10,8 @@
 int16_t spawn(int16_t source, int16_t tile_or_sprite);
 void addammo(int16_t weapon, playerrec* player, int16_t amount);
 void addweapon(playerrec* player, int16_t weapon);
+// Shows the first inventory item the player holds any of, or none.
+void pick_shown_item(playerrec* player);
 int32_t ifinspace(int16_t sector);       // 1 when its ceiling is open space
 int32_t ifinouterspace(int16_t sector);  // 1 when its floor is open space
 void guts(int16_t sprite, int16_t tile, int16_t count, int16_t player);

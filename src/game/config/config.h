@@ -14,6 +14,9 @@ extern int32_t ScreenWidth, ScreenHeight, ScreenGamma, ScreenSize, ExtScreenSize
     HUDBackground, Shadows, FragBarLayout, Messages, Out;
 // "Misc".
 extern int32_t Crosshairs, HideWeapon, ShowWeapon, RunMode, ShowCinematics, AutoAim;
+// "Controls": how mouse aiming works, the look axis turned over, switching to a weapon picked up, and the
+// first-aid key used only when hurt.
+extern int32_t MouseAiming, MouseAimingFlipped, WeaponAutoSwitch, MedKitWhenHurt;
 // "Sound Setup".
 extern int32_t FXDevice, MusicDevice, SoundToggle, MusicToggle, VoiceToggle, AmbienceToggle, OpponentSoundToggle;
 extern int32_t FXVolume, MusicVolume, NumVoices, NumChannels, NumBits, MixRate, ReverseStereo, MaxMidiReverb, MidiPort;

@@ -17,6 +17,7 @@ void shoot(int16_t sprite, int16_t tile);
 int32_t lookhitsprite(int16_t sprite, int16_t* hitsprite);  // distance to what the sprite faces
 int32_t lookhitdist(int16_t sprite);
 int32_t spritedist2d(const spriterec* a, const spriterec* b);
+int32_t spritedist3d(const spriterec* a, const spriterec* b);
 void gatherlocalinput(int16_t player);
 // A computer-controlled player's input of the tick: the record is zeroed, then filled from the world.
 void botmakeinput(int16_t player, inputrec* input);

@@ -3,12 +3,21 @@
 
 #include <cstdint>
 
+#include "game/players/player_record.h"
+
 void tickheightanims();
 void tickactivewalls();
 void updatecamerascreen();
 void alignlinkedelevators();
 void actuatesector(int16_t sector, int16_t sprite);
-int32_t isuseoperated(int16_t lotag);  // 1 for the kinds that the Open key operates
+int32_t isuseoperated(int16_t lotag);   // 1 for the kinds that the Open key operates
+int32_t isfootoperated(int16_t lotag);  // 1 for the kinds operated by standing in them
+// Operates a sector through its activators, or directly when it has none.
+void triggersector(int16_t sector, int16_t sprite);
+// Operates a switch wall (kind 0) or sprite (kind 1); 1 when it worked.
+int32_t useswitch(int16_t player, int16_t index, int16_t kind);
+// What a player's clipped move ran into (its hit code).
+void playertouchwall(playerrec* player, int32_t hit);
 void triggerrespawns(int16_t lotag);
 void toggleforcefields(int16_t sprite, int16_t lotag);
 

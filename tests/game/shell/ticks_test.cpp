@@ -59,6 +59,7 @@ TEST(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
   two_players_on_one_machine();
   netplayercount = 2;
   syncwritecount.fill(0);
+  pausemode = 1;  // the players stand still: their sum stays what is set here
   players[0].eyex = 100, players[0].eyey = 200, players[0].eyez = 300, players[0].angle = 10, players[0].horizon = 100;
   players[1].eyex = players[1].eyey = players[1].eyez = players[1].horizon = 0, players[1].angle = 0;
   for (int tick = 1; tick < 7; ++tick) rungametick();
@@ -67,6 +68,7 @@ TEST(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
   rungametick();
   ASSERT_EQ(syncwritecount[0], 1);
   EXPECT_EQ(syncbytes[0][0], (random_byte + (710 & 255)) & 255);
+  pausemode = 0;
 }
 
 TEST(GameTick, RandomDrawnOnlyWhileRunning) {

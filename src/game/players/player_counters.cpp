@@ -1,0 +1,250 @@
+// The counters of one living tick, armour, instant death, the view palette, "wackplayer" and "tossweapon".
+#include "game/players/player_counters.h"
+
+#include <cstdlib>
+
+#include "engine/engine_hooks.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/spawn.h"
+#include "game/hud/messages.h"
+#include "game/players/player_content.h"
+#include "game/players/player_tick.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t steroids_running = 400;  // a charge below this counts down; 400 is a full, unused pack
+constexpr int16_t relief_sound_time = 5694;
+constexpr int16_t relief_over_time = 5668;
+constexpr int16_t idle_time = 777;
+constexpr int32_t drowning_damage = 32;  // 1/8 of a health point, in 1/256 points
+constexpr int32_t breath_of_fresh_air = 390;
+
+// The pickup tile of each weapon slot, dropped by "tossweapon".
+constexpr int16_t deathdroptiles[12] = {2521, 21, 28, 22, 23, 26, 25, 29, 27, 24, 26, 25};
+
+spriterec& body(const playerrec* player) { return sprites[player->sprite]; }
+
+void play(int32_t sound, const playerrec* player) { soundfromsprite(sound, player->sprite); }
+
+template <typename T>
+void count_down_to_zero(T& value) {
+  if (value > 0) --value;
+}
+
+void tick_relief(playerrec* p) {
+  if (p->relieftime <= 0) return;
+  --p->relieftime;
+  if (p->relieftime == relief_sound_time) {
+    play(player_sound::relief, p);
+    if (hears_own_sounds(p)) play(player_sound::relief_sigh, p);
+  } else if (p->relieftime == relief_over_time) {
+    p->holstered = 0;
+    p->gunraise = 10;
+  }
+}
+
+void tick_idle(playerrec* p) {
+  if (p->idletime > 0 && --p->idletime == 0) {
+    p->crackanim = 1;
+    p->idletime = idle_time;
+  }
+}
+
+void tick_steroids(playerrec* p) {
+  if (p->steroidcharge < 1 || p->steroidcharge >= steroids_running) return;
+  if (--p->steroidcharge == 0) pick_shown_item(p);
+  if ((p->steroidcharge & 7) == 0 && hears_own_sounds(p)) play(player_sound::steroid_beat, p);
+}
+
+void tick_nightvision(playerrec* p) {
+  if (!p->nightvision || p->nightcharge <= 0) return;
+  if (--p->nightcharge == 0) {
+    p->nightvision = 0;
+    pick_shown_item(p);
+    play(player_sound::nightvision_off, p);
+    setplayerpalette(p);
+  }
+}
+
+void tick_decoy(playerrec* p) {
+  if (p->decoysprite < 0) return;
+  if (--p->decoycharge < 1) {
+    play(player_sound::decoy_gone, p);
+    p->decoysprite = -1;
+    pick_shown_item(p);
+  }
+}
+
+void tick_jetpack(playerrec* p) {
+  if (!p->jetlift || p->jetfuel <= 0) return;
+  if (--p->jetfuel < 1) {
+    p->jetlift = 0;
+    pick_shown_item(p);
+    play(player_sound::jetpack_off, p);
+    killsound(player_sound::jetpack_running);
+    killsound(player_sound::jetpack_idle);
+  }
+}
+
+void tick_quick_kick(playerrec* p) {
+  if (p->quickkicktime <= 0 || body(p).spritepal == 1) return;
+  if (--p->quickkicktime == 8) shoot(p->sprite, player_tile::foot_shot);
+}
+
+int16_t keycard_bit(int32_t palette) {
+  switch (palette) {
+    case 0:
+      return 1;
+    case 21:
+      return 2;
+    case 23:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// The hand shows the card to the lock; at the twelfth tick the lock works and the card is spent.
+void tick_keycard(playerrec* p) {
+  if (p->cardanim == 0 || body(p).spritepal == 1) return;
+  ++p->cardanim;
+  if (body(p).aux < 1) p->cardanim = 12;
+  if (p->cardanim == 12) {
+    const int16_t index = player_index(p);
+    if (p->cardsprite < 0) {
+      if (valid_wall(p->cardwall)) {
+        useswitch(index, p->cardwall, 0);
+        p->keycards &= static_cast<int16_t>(~keycard_bit(walls[p->cardwall].palette));
+      }
+    } else {
+      if (valid_sprite(p->cardsprite)) {
+        useswitch(index, p->cardsprite, 1);
+        p->keycards &= static_cast<int16_t>(~keycard_bit(sprites[p->cardsprite].spritepal));
+      }
+      p->cardsprite = -1;
+    }
+  }
+  if (p->cardanim > 20) {
+    p->cardanim = 0;
+    p->gunraise = 10;
+    p->weaponanim = 0;
+  }
+}
+
+void tick_breathing(playerrec* p) {
+  const bool under_water = sectors[player_read_sector(*p)].lotag == 2;
+  if (p->scubaactive || !under_water) {
+    if (p->scubaactive && p->scubacharge > 0 && --p->scubacharge == 0) {
+      p->scubaactive = 0;
+      pick_shown_item(p);
+    }
+    return;
+  }
+  if (p->scubacharge >= 1) {
+    p->scubaactive = 1;
+    p->invitem = 6;
+    showquote(76, p, 0);
+    return;
+  }
+  if (p->breath >= 1) {
+    --p->breath;
+    return;
+  }
+  p->pendingdamage = static_cast<int16_t>(p->pendingdamage + drowning_damage);
+  if (p->prevhealth < full_health / 2 && (p->prevhealth & 3) == 0) play(player_sound::burn, p);
+}
+
+int32_t tick_knuckle_crack(playerrec* p) {
+  if (p->crackanim == 0) return 0;
+  ++p->crackanim;
+  if (p->crackanim == 10) {
+    // The choice of words is the runtime's own random number, no part of the world.
+    if (timerclock > 1024 && hears_own_sounds(p))
+      play((std::rand() & 1) ? player_sound::knuckles : player_sound::crack_talk, p);
+    play(player_sound::crack, p);
+  } else if (p->crackanim == 22 || (tickinputs[player_index(p)].actions & action::fire)) {
+    p->crackanim = 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool hears_own_sounds(const playerrec* player) { return player_index(player) == viewedplayer || gametype == 1; }
+
+int32_t tickplayercounters(playerrec* p) {
+  ++p->leveltime;
+  count_down_to_zero(p->invshowtime);
+  count_down_to_zero(p->tipanim);
+  tick_relief(p);
+  tick_idle(p);
+  tick_steroids(p);
+  tick_nightvision(p);
+  tick_decoy(p);
+  tick_jetpack(p);
+  tick_quick_kick(p);
+  tick_keycard(p);
+  tick_breathing(p);
+  return tick_knuckle_crack(p);
+}
+
+void applyarmour(playerrec* p) {
+  int16_t& health = body(p).aux;
+  health = static_cast<int16_t>(health - (p->pendingdamage >> 8));
+  int32_t loss = health - p->prevhealth;
+  if (loss >= 0) return;
+  p->pendingdamage = 0;
+  if (p->armour > 0) {
+    const int32_t share = (enginerand() % 30 + 20) * loss / 100;
+    loss -= share;
+    int32_t armour = p->armour + share;
+    if (armour < 0) {
+      loss += armour;
+      armour = 0;
+    }
+    p->armour = static_cast<int16_t>(armour);
+  }
+  health = static_cast<int16_t>(p->prevhealth + loss);
+}
+
+void killplayernow(playerrec* p) {
+  p->flashrgb = {48, 48, 48};
+  p->flashtime = 48;
+  spriterec& s = body(p);
+  s.aux = 0;
+  s.cstat = static_cast<int16_t>(s.cstat | 0x8000);
+  if (!godmode) guts(p->sprite, player_tile::gibs, 8, myconnectindex);
+}
+
+void setplayerpalette(playerrec* p) {
+  const sectorrec& sector = sectors[player_read_sector(*p)];
+  const bool night_ceiling = sector.ceiltile >= 200 && sector.ceiltile <= 202;
+  if (p->nightvision || night_ceiling)
+    p->viewpalette = viewpalette_id::nightvision;
+  else if (sector.lotag == 2)
+    p->viewpalette = viewpalette_id::water;
+  else
+    p->viewpalette = viewpalette_id::base;
+  palettechanged = 1;
+}
+
+void wackplayer(playerrec* p) {
+  const int32_t r = enginerand() & 255;
+  p->horizon += 64;
+  p->recentre = 9;
+  p->sideglance = p->screentilt = static_cast<int16_t>((128 - r) >> 1);
+}
+
+void tossweapon(playerrec* p) {
+  if (p->weapon < 1 || p->weapon > 11) return;
+  if (enginerand() & 1)
+    spawn(p->sprite, deathdroptiles[p->weapon]);
+  else if (p->weapon == 4 || p->weapon == 5)
+    spawn(p->sprite, player_tile::debris);
+}

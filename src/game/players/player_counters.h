@@ -1,0 +1,21 @@
+// Small per-player operations: the counters of a living tick, the armour's share of fresh damage, instant
+// death, the view palette, and the bodies of the script's "wackplayer" and "tossweapon".
+#pragma once
+
+#include <cstdint>
+
+#include "game/players/player_record.h"
+
+// Returns 1 while the knuckle crack runs: the tick's weapon handling is then skipped.
+int32_t tickplayercounters(playerrec* player);
+void applyarmour(playerrec* player);
+
+// The index of a record of `players`.
+inline int16_t player_index(const playerrec* player) { return static_cast<int16_t>(player - players.data()); }
+// The sector a player's tick reads: outside the map (no-clip) it reads sector 0.
+inline int16_t player_read_sector(const playerrec& player) {
+  return player.sector >= 0 && player.sector < 1024 ? player.sector : 0;
+}
+// Whether the sounds meant for the player's own ears play: the viewed player's, or everybody's in a
+// cooperative game.
+bool hears_own_sounds(const playerrec* player);

@@ -1,0 +1,249 @@
+// The view of a player (slope look, glance, roll, horizon), the end of a kick and the dying player.
+#include "game/players/view_and_death.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "audio/fx.h"
+#include "base/fixed.h"
+#include "engine/world/clipping.h"
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/spawn.h"
+#include "game/console/console.h"
+#include "game/content/kinds.h"
+#include "game/content/tiles.h"
+#include "game/hud/messages.h"
+#include "game/net/net_game.h"
+#include "game/players/player_content.h"
+#include "game/players/player_counters.h"
+#include "game/players/player_tick.h"
+#include "game/script/actor_movement.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/chat.h"
+#include "game/shell/demos.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "platform/controls.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t recentre_ticks = 9;
+constexpr int32_t kick_reach = 1400;
+constexpr int16_t quote_killed_by = 115;
+constexpr int16_t quote_killed = 116;
+
+// Tiles whose destruction by a kick sets off the respawn points of their `vely` channel.
+constexpr int16_t respawning_tiles[] = {603, 753, 1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864};
+
+bool respawns_when_kicked(int16_t tile) {
+  return std::find(std::begin(respawning_tiles), std::end(respawning_tiles), tile) != std::end(respawning_tiles);
+}
+
+// The local glance keys work only in a running game with nothing else taking the keys.
+bool local_glance_allowed(const playerrec& p) {
+  return player_index(&p) == myconnectindex && (p.mode & player_mode::in_game) &&
+         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == 0 && !CONSOLE_IsOpen() && demomode != 2;
+}
+
+void count_frag(playerrec& p, int16_t victim) {
+  const int16_t killer = p.killerplayer;
+  if (killer >= 0 && killer < max_players && killer != victim) {
+    ++players[killer].fragcount;
+    ++fragmatrix[killer][victim];
+    const char* killer_name = playernames[killer].data();
+    const char* victim_name = playernames[victim].data();
+    if (victim == viewedplayer) {
+      if (killer_name[0])
+        std::snprintf(quotetable[quote_killed_by].data(), quote_length, "KILLED BY %s", killer_name);
+      else
+        std::snprintf(quotetable[quote_killed_by].data(), quote_length, "KILLED BY PLAYER %d", killer + 1);
+      showquote(quote_killed_by, &p, 1);
+    }
+    if (killer == viewedplayer) {
+      if (victim_name[0])
+        std::snprintf(quotetable[quote_killed].data(), quote_length, "KILLED %s", victim_name);
+      else
+        std::snprintf(quotetable[quote_killed].data(), quote_length, "KILLED PLAYER %d", victim + 1);
+      showquote(quote_killed, &players[killer], 1);
+    }
+  } else if (killer == victim) {
+    ++p.suicides;
+  }
+  if (myconnectindex == playerlisthead) {
+    std::snprintf(scratchtext, sizeof scratchtext, "frag %d killed %d\n", killer + 1, victim + 1);
+    sendtexttoall(scratchtext);
+  }
+  p.killerplayer = victim;
+  redrawstatusbar = 1;
+}
+
+// The first tick of a death: the flash, the fall of the view, the roll chosen, the frag counted.
+void begin_death(playerrec& p) {
+  spriterec& s = sprites[p.sprite];
+  const bool shrunk_body = s.spritepal == 1;
+  if (!shrunk_body) {
+    p.flashrgb = {63, 0, 0};
+    p.flashtime = 63;
+    p.eyez -= 4096;
+    s.z -= 4096;
+  }
+  if (demomode == 1 && gameplayers < 2) finishdemorecording();
+  if (!shrunk_body) {
+    const int32_t side = enginerand();
+    const int32_t roll = enginerand();
+    p.isdead = static_cast<int16_t>(((roll & 255) - 1024 * (side & 1)) & angle_mask);
+  }
+  p.jetlift = 0;
+  p.decoysprite = -1;
+  killsound(player_sound::jetpack_running);
+  // Stopping the voice runs the sound's end bookkeeping; a start that was refused left no voice.
+  if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
+  p.fallvoice = 0;
+  if (!shrunk_body && !(s.cstat & 0x8000)) s.cstat = 0;
+  if (gameplayers > 1 && (!shrunk_body || (s.cstat & 0x8000))) count_frag(p, player_index(&p));
+}
+
+// A body under water rises on a teleporter and otherwise sinks to near the floor.
+void drift_under_water(playerrec& p) {
+  spriterec& s = sprites[p.sprite];
+  if (p.onteleporter) {
+    s.z -= 512;
+    s.velz = -348;
+  } else if (p.floorunder - p.eyez > 4864) {
+    p.eyez += 348;
+  }
+  moveclipped(&p.eyex, &p.eyey, &p.eyez, &p.sector, 0, 0, 164, 1024, 1024, 65537);
+}
+
+}  // namespace
+
+bool old_version_game() { return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117; }
+
+void slope_look(playerrec& p, int32_t kind) {
+  const int16_t own = player_read_sector(p);
+  if (p.mouseaim || !p.grounded || kind == 2 || !(sectors[own].floorflags & 0x2)) return;
+  const int32_t x = p.eyex + (cosine(p.angle) >> 5);
+  const int32_t y = p.eyey + (sine(p.angle) >> 5);
+  int16_t probe = own;
+  findsector(x, y, &probe);
+  if (probe >= 0) {
+    const int32_t h = floorheightat(own, x, y);
+    if (probe == own || intabs(floorheightat(probe, x, y) - h) <= 1024)
+      p.horizonadj = static_cast<int16_t>(p.horizonadj + ((p.floorunder - h) * 160 >> 16));
+  }
+  if (p.horizonadj > 0)
+    p.horizonadj = static_cast<int16_t>(p.horizonadj - ((p.horizonadj >> 3) + 1));
+  else if (p.horizonadj < 0)
+    p.horizonadj = static_cast<int16_t>(p.horizonadj + ((-p.horizonadj >> 3) + 1));
+}
+
+void roll_and_glance(playerrec& p, uint32_t actions) {
+  if (p.screentilt > 0)
+    p.screentilt = static_cast<int16_t>(p.screentilt - ((p.screentilt >> 1) + 1));
+  else if (p.screentilt < 0)
+    p.screentilt = static_cast<int16_t>((p.screentilt >> 1) + 1);
+  p.sideglance = static_cast<int16_t>(p.sideglance - (p.sideglance >> 2));
+
+  const bool old = old_version_game();
+  const bool local = !old && local_glance_allowed(p);
+  const bool left = old ? (actions & action::autoaim_all) : local && ctl_function_active(gamefunc::look_left);
+  const bool right = old ? (actions & action::autoswitch) : local && ctl_function_active(gamefunc::look_right);
+  if (left) {
+    p.sideglance = static_cast<int16_t>(p.sideglance - 152);
+    p.screentilt = static_cast<int16_t>(p.screentilt + 24);
+  }
+  if (right) {
+    p.sideglance = static_cast<int16_t>(p.sideglance + 152);
+    p.screentilt = static_cast<int16_t>(p.screentilt - 24);
+  }
+}
+
+void update_horizon(playerrec& p, uint32_t actions, int8_t pitch) {
+  const bool running = actions & action::run;
+  const bool look_up = actions & action::look_up;
+  const bool look_down = actions & action::look_down;
+  if ((actions & action::center_view) || p.landdip) p.recentre = recentre_ticks;
+  if (look_up) {
+    p.recentre = recentre_ticks;
+    p.horizon += running ? 24 : 12;
+  } else if (look_down) {
+    p.recentre = recentre_ticks;
+    p.horizon -= running ? 24 : 12;
+  } else if (actions & action::aim_up) {
+    p.horizon += running ? 12 : 6;
+  } else if (actions & action::aim_down) {
+    p.horizon -= running ? 12 : 6;
+  }
+  if (p.recentre > 0 && !look_up && !look_down) {
+    --p.recentre;
+    p.horizon += 33 - p.horizon / 3;
+  }
+  if (p.landdip > 0) {
+    --p.landdip;
+    p.horizon -= p.landdip * 16;
+  }
+  if (p.mouseaim) {
+    p.horizon += pitch >> 1;
+  } else {
+    if (p.horizon > 95 && p.horizon < 105) p.horizon = 100;
+    if (p.horizonadj >= -4 && p.horizonadj <= 4) p.horizonadj = 0;
+  }
+  p.horizon = std::clamp(p.horizon, -99, 299);
+}
+
+void tick_kick(playerrec& p) {
+  if (p.kickanim <= 0) return;
+  ++p.kickanim;
+  p.horizon -= 48;
+  p.recentre = recentre_ticks;
+  const int16_t target = p.kicktarget;
+  if (p.kickanim > 15) {
+    p.kickanim = 0;
+    p.holstered = 0;
+    if (p.gunraise < 0) p.gunraise = static_cast<int16_t>(-p.gunraise);
+    p.kicktarget = -1;
+    // The target may have gone during the kick; then there is nothing left to hit.
+    if (!sprite_in_use(target) || spritedist3d(&sprites[target], &sprites[p.sprite]) >= kick_reach) return;
+    spriterec& t = sprites[target];
+    guts(target, player_tile::gibs, 7, myconnectindex);
+    spawn(target, player_tile::blood_burst);
+    soundfromsprite(player_sound::squish, target);
+    if (respawns_when_kicked(t.tile) && t.vely != 0) triggerrespawns(t.vely);
+    if (t.tile == tile::player) {
+      if (t.vely >= 0 && t.vely < max_players) {
+        killplayernow(&players[t.vely]);
+        players[t.vely].killerplayer = player_index(&p);
+      }
+    } else {
+      if (isenemysprite(&t)) ++p.enemieskilled;
+      freesprite(target);
+    }
+    return;
+  }
+  if (sprite_in_use(target)) {
+    const int32_t toward = vectorangle(sprites[target].x - p.eyex, sprites[target].y - p.eyey);
+    p.angle = static_cast<int16_t>((p.angle + (angle_delta(p.angle, toward) >> 2)) & angle_mask);
+  }
+}
+
+void tick_dead_player(playerrec& p, int32_t kind, int32_t floorz, int32_t ceilz) {
+  if (p.isdead == 0) begin_death(p);
+  if (kind == 2) drift_under_water(p);
+
+  p.preveyex = p.eyex;
+  p.preveyey = p.eyey;
+  p.preveyez = p.eyez;
+  p.prevangle = p.angle;
+  p.prevgunbob = p.gunbob;
+  p.horizon = 100;
+  p.horizonadj = 0;
+  findsector(p.eyex, p.eyey, &p.sector);
+  pushoutofwalls(&p.eyex, &p.eyey, &p.eyez, &p.sector, 128, 1024, 5120, 1);
+  if (floorz - ceilz > 4096 && sprites[p.sprite].spritepal != 1)
+    p.screentilt = static_cast<int16_t>((p.isdead + ((floorz + p.eyez) >> 7)) & angle_mask);
+  p.onteleporter = 0;
+}

@@ -1,0 +1,125 @@
+// The local input record from held keys: movement in world axes, slow then fast turning, the weapon
+// request, and what a blocked or paused game sends.
+#include <gtest/gtest.h>
+
+#include "engine/engine_hooks.h"
+#include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/net/net_game.h"
+#include "game/players/local_input.h"
+#include "game/players/player_tick.h"
+#include "game/shell/game_state.h"
+#include "platform/controls.h"
+#include "platform/keyboard.h"
+#include "player_world.h"
+
+using namespace player_world;
+
+namespace {
+
+// One key per function, by function number, so that a test holds a function by its key.
+uint8_t key_of(int32_t function) { return static_cast<uint8_t>(0x02 + function); }
+
+class LocalInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    starter::MapPlan plan;
+    plan.rooms.push_back(room(0, 0, 8192, 8192));
+    plan.start = {4096, 4096};
+    load(plan);
+    stand_player(4096, 4096);
+    kbd_clear_state();
+    for (int32_t f = 0; f < game_function_count; ++f) ctl_assign_keys(f, 0, 0);
+    for (int32_t f : {gamefunc::move_forward, gamefunc::turn_left, gamefunc::turn_right, gamefunc::strafe,
+                      gamefunc::fire, gamefunc::weapon_3, gamefunc::next_weapon, gamefunc::weapon_10})
+      ctl_assign_keys(f, key_of(f), 0);
+    ControllerType = 0;
+    RunMode = 0;
+    AimingFlag = 0;
+    WeaponAutoSwitch = 0;
+    localinput = {};
+    timerclock = 0;
+  }
+  void TearDown() override { kbd_clear_state(); }
+
+  static void hold(int32_t function, bool down = true) { kbd_state[key_of(function)] = down ? 1 : 0; }
+  static void sample() { gatherlocalinput(0); }
+};
+
+}  // namespace
+
+TEST_F(LocalInput, ForwardAtAngleZeroMovesAlongX) {
+  hold(gamefunc::move_forward);
+  sample();
+  EXPECT_EQ(localinput.movex, 1280);
+  EXPECT_EQ(localinput.movey, 0);
+  RunMode = 1;
+  sample();
+  EXPECT_EQ(localinput.movex, 2560);
+
+  players[0].angle = 512;  // facing +y
+  sample();
+  EXPECT_EQ(localinput.movex, 0);
+  EXPECT_EQ(localinput.movey, 2560);
+}
+
+TEST_F(LocalInput, ATapTurnsSlowlyAndAHeldKeyFast) {
+  hold(gamefunc::turn_right);
+  sample();
+  EXPECT_EQ(localinput.turn, 5);
+  timerclock += 8;
+  sample();
+  EXPECT_EQ(localinput.turn, 5);
+  timerclock += 8;  // held for more than an eighth of a second
+  sample();
+  EXPECT_EQ(localinput.turn, 15);
+  hold(gamefunc::turn_right, false);
+  sample();
+  EXPECT_EQ(localinput.turn, 0);
+  hold(gamefunc::turn_left);
+  sample();
+  EXPECT_EQ(localinput.turn, -5);
+}
+
+TEST_F(LocalInput, StrafeTurnsTheTurnKeysIntoSideSteps) {
+  hold(gamefunc::strafe);
+  hold(gamefunc::turn_left);
+  sample();
+  EXPECT_EQ(localinput.turn, 0);
+  EXPECT_EQ(localinput.movex, 0);
+  EXPECT_EQ(localinput.movey, -1280);  // 40 to the left
+}
+
+TEST_F(LocalInput, TheLastWeaponKeyTestedWins) {
+  hold(gamefunc::weapon_3);
+  hold(gamefunc::next_weapon);
+  sample();
+  EXPECT_EQ((localinput.actions & action::weapon_mask) >> action::weapon_shift, 12u);
+  hold(gamefunc::weapon_10);
+  sample();
+  EXPECT_EQ((localinput.actions & action::weapon_mask) >> action::weapon_shift, 10u);
+}
+
+TEST_F(LocalInput, ASettingAboveOneSetsOnlyItsOwnBit) {
+  WeaponAutoSwitch = 3;
+  sample();
+  EXPECT_EQ(localinput.actions, action::autoswitch);
+}
+
+TEST_F(LocalInput, PausedOrInAMenuOnlyTheLeaveRequestGetsThrough) {
+  hold(gamefunc::fire);
+  hold(gamefunc::move_forward);
+  quitrequested = 1;
+  pausemode = 1;
+  sample();
+  EXPECT_EQ(localinput.actions, action::leave);
+  EXPECT_EQ(localinput.movex, 0);
+  pausemode = 0;
+  players[0].mode |= player_mode::menu;
+  sample();
+  EXPECT_EQ(localinput.actions, action::leave);
+  quitrequested = 0;
+  players[0].mode = player_mode::in_game;
+  sample();
+  EXPECT_EQ(localinput.actions, action::fire);
+}

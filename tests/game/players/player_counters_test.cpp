@@ -1,0 +1,129 @@
+// The armour's share of a hit, drowning's slow damage, the knuckle crack and the script's toss and wack.
+#include <gtest/gtest.h>
+
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/players/player_counters.h"
+#include "game/players/player_tick.h"
+#include "player_world.h"
+
+using namespace player_world;
+
+namespace {
+
+starter::MapPlan plain_room() {
+  starter::MapPlan plan;
+  plan.rooms.push_back(room(0, 0, 8192, 8192));
+  plan.start = {4096, 4096};
+  return plan;
+}
+
+}  // namespace
+
+TEST(Armour, TakesAFifthToHalfOfEachLossWhileItLasts) {
+  load(plain_room());
+  for (int32_t seed = 0; seed < 200; ++seed) {
+    playerrec& p = stand_player(4096, 4096);
+    randstate = seed * 7919;
+    p.armour = 100;
+    health() = 90;  // a 10-point hit
+    applyarmour(&p);
+    const int32_t health_lost = 100 - health();
+    const int32_t armour_lost = 100 - p.armour;
+    EXPECT_GE(health_lost, 6) << seed;
+    EXPECT_LE(health_lost, 8) << seed;
+    EXPECT_EQ(health_lost + armour_lost, 10) << seed;
+  }
+}
+
+TEST(Armour, WhatTheArmourCannotTakeGoesBackToHealth) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  p.armour = 1;
+  health() = 50;
+  applyarmour(&p);
+  EXPECT_EQ(p.armour, 0);
+  EXPECT_EQ(health(), 51);
+}
+
+TEST(Armour, PendingDamageWaitsForAWholePoint) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  p.pendingdamage = 255;
+  applyarmour(&p);
+  EXPECT_EQ(health(), 100);
+  EXPECT_EQ(p.pendingdamage, 255);
+  p.pendingdamage = 256 + 32;
+  applyarmour(&p);
+  EXPECT_EQ(health(), 99);
+  EXPECT_EQ(p.pendingdamage, 0);
+}
+
+TEST(KnuckleCrack, RunsItsTicksBlockingTheWeaponAndStopsOnFire) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  p.crackanim = 1;
+  int32_t blocked = 0;
+  while (tickplayercounters(&p)) ++blocked;
+  EXPECT_EQ(blocked, 21);
+
+  p.crackanim = 1;
+  EXPECT_EQ(tickplayercounters(&p), 1);
+  tickinputs[0].actions = action::fire;
+  EXPECT_EQ(tickplayercounters(&p), 1);
+  EXPECT_EQ(p.crackanim, 0);
+  tickinputs[0] = {};
+}
+
+TEST(IdleTime, RunningOutStartsTheCrack) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  p.idletime = 2;
+  tickplayercounters(&p);
+  EXPECT_EQ(p.crackanim, 0);
+  tickplayercounters(&p);
+  EXPECT_EQ(p.crackanim, 2);  // started, and counted in the same tick
+  EXPECT_EQ(p.idletime, 777);
+}
+
+TEST(Wack, TiltsTheViewByOneDraw) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  randstate = 12345;
+  int32_t copy = randstate;
+  copy = copy * 27584621 + 1;
+  const int32_t r = (static_cast<uint32_t>(copy) >> 16) & 255;
+  wackplayer(&p);
+  EXPECT_EQ(p.horizon, 164);
+  EXPECT_EQ(p.recentre, 9);
+  EXPECT_EQ(p.sideglance, (128 - r) >> 1);
+  EXPECT_EQ(p.screentilt, p.sideglance);
+}
+
+TEST(Toss, TheKickDropsNothingAndDrawsNothing) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  p.weapon = 0;
+  randstate = 99;
+  tossweapon(&p);
+  EXPECT_EQ(randstate, 99);
+  p.weapon = 3;
+  tossweapon(&p);
+  EXPECT_NE(randstate, 99);
+}
+
+TEST(Palette, WaterAndNightCeilingsChooseTheViewPalette) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  setplayerpalette(&p);
+  EXPECT_EQ(p.viewpalette, viewpalette_id::base);
+  sectors[0].lotag = 2;
+  setplayerpalette(&p);
+  EXPECT_EQ(p.viewpalette, viewpalette_id::water);
+  sectors[0].ceiltile = 201;
+  setplayerpalette(&p);
+  EXPECT_EQ(p.viewpalette, viewpalette_id::nightvision);
+  p.sector = -1;  // outside the map the tick reads sector 0
+  setplayerpalette(&p);
+  EXPECT_EQ(p.viewpalette, viewpalette_id::nightvision);
+}

@@ -1,0 +1,105 @@
+// Small maps for the player's tick.
+#include "player_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/files/tiles.h"
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
+#include "game/players/player_tick.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+namespace player_world {
+
+void load(const starter::MapPlan& plan) {
+  for (int a = 0; a < 2048; ++a)
+    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+  initsqrttables();
+  const starter::BuildResult built = starter::build_map(plan);
+  ASSERT_TRUE(built.map) << built.error;
+  sectors.fill({});
+  walls.fill({});
+  sprites.fill({});
+  std::copy(built.map->sectors.begin(), built.map->sectors.end(), sectors.begin());
+  std::copy(built.map->walls.begin(), built.map->walls.end(), walls.begin());
+  mapsectorcount = static_cast<int16_t>(built.map->sectors.size());
+  mapwallcount = static_cast<int16_t>(built.map->walls.size());
+  resetspritelists();
+  actors.fill({});
+  // The player's body reaches above its eye, so that its own top is never the floor it stands on.
+  tilewidth[tile::player] = 32;
+  tileheight[tile::player] = 72;
+  player_friction = 49152;
+  gravity = 176;
+  full_health = 100;
+  tickrate = 120;
+  ticksperframe = 26;
+  gameplayers = 1;
+  netplayercount = 1;
+  myconnectindex = 0;
+  viewedplayer = 0;
+  playerlisthead = 0;
+  playerlistnext.fill(-1);
+  passwalls = 0;
+  pausemode = 0;
+  randstate = 1;
+  tickinputs.fill({});
+}
+
+starter::Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling) {
+  starter::Room r;
+  r.outline = starter::rectangle(x0, y0, x1, y1);
+  r.sector.floorheight = floor;
+  r.sector.ceilheight = floor + ceiling;
+  return r;
+}
+
+playerrec& stand_player(int32_t x, int32_t y, int16_t angle) {
+  int16_t sector = 0;
+  findsector(x, y, &sector);
+  EXPECT_GE(sector, 0);
+  const int16_t s = allocsprite(sector, 10);
+  spriterec& body = sprites[s];
+  body.x = x;
+  body.y = y;
+  body.z = floorheightat(sector, x, y);
+  body.tile = tile::player;
+  body.scalex = body.scaley = 42;
+  body.cstat = 257;
+  body.aux = 100;
+  body.vely = 0;
+  playerrec& p = players[0];
+  p = {};
+  p.sprite = s;
+  p.sector = sector;
+  p.eyex = p.preveyex = p.stridex = x;
+  p.eyey = p.preveyey = p.stridey = y;
+  p.eyez = p.preveyez = body.z - 40 * 256;
+  p.angle = p.prevangle = angle;
+  p.horizon = 100;
+  p.grounded = 1;
+  p.prevhealth = 100;
+  p.remoteview = p.cranesprite = p.kicktarget = p.decoysprite = p.wadermarker = -1;
+  p.prevweapon = p.cardsprite = -1;
+  p.breath = 390;
+  p.mode = player_mode::in_game;
+  return p;
+}
+
+void run(int32_t ticks, const inputrec& input) {
+  for (int32_t i = 0; i < ticks; ++i) {
+    tickinputs[0] = input;
+    playertick(0);
+  }
+}
+
+int16_t& health() { return sprites[players[0].sprite].aux; }
+
+}  // namespace player_world

@@ -1,0 +1,22 @@
+// Small maps for the player's tick: rooms from the starter's map builder copied into the world, one player
+// standing in them, and ticks run with a given input.
+#pragma once
+
+#include <cstdint>
+
+#include "game/players/player_record.h"
+#include "starter/builders/map_builder.h"
+
+namespace player_world {
+
+// Loads the rooms into the world records and sets the sine and root tables and the tuning values.
+void load(const starter::MapPlan& plan);
+// Player 0 standing with its eye 40 units above the floor of the room at (x, y); returns its record.
+playerrec& stand_player(int32_t x, int32_t y, int16_t angle = 0);
+// The plain room of most tests: 8192 square, floor at 0, ceiling 32768 above it.
+starter::Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor = 0, int32_t ceiling = -32768);
+// Runs `ticks` player ticks of player 0 with this input.
+void run(int32_t ticks, const inputrec& input = {});
+int16_t& health();
+
+}  // namespace player_world
