@@ -46,64 +46,71 @@ class LocalInput : public testing::Test {
   static void sample() { gatherlocalinput(0); }
 };
 
+// The record is packed: its fields are read by value.
+int32_t movex() { return localinput.movex; }
+int32_t movey() { return localinput.movey; }
+int32_t turn() { return localinput.turn; }
+uint32_t actions() { return localinput.actions; }
+uint32_t weapon() { return (actions() & action::weapon_mask) >> action::weapon_shift; }
+
 }  // namespace
 
 TEST_F(LocalInput, ForwardAtAngleZeroMovesAlongX) {
   hold(gamefunc::move_forward);
   sample();
-  EXPECT_EQ(localinput.movex, 1280);
-  EXPECT_EQ(localinput.movey, 0);
+  EXPECT_EQ(movex(), 1280);
+  EXPECT_EQ(movey(), 0);
   RunMode = 1;
   sample();
-  EXPECT_EQ(localinput.movex, 2560);
+  EXPECT_EQ(movex(), 2560);
 
   players[0].angle = 512;  // facing +y
   sample();
-  EXPECT_EQ(localinput.movex, 0);
-  EXPECT_EQ(localinput.movey, 2560);
+  EXPECT_EQ(movex(), 0);
+  EXPECT_EQ(movey(), 2560);
 }
 
 TEST_F(LocalInput, ATapTurnsSlowlyAndAHeldKeyFast) {
   hold(gamefunc::turn_right);
   sample();
-  EXPECT_EQ(localinput.turn, 5);
+  EXPECT_EQ(turn(), 5);
   timerclock += 8;
   sample();
-  EXPECT_EQ(localinput.turn, 5);
+  EXPECT_EQ(turn(), 5);
   timerclock += 8;  // held for more than an eighth of a second
   sample();
-  EXPECT_EQ(localinput.turn, 15);
+  EXPECT_EQ(turn(), 15);
   hold(gamefunc::turn_right, false);
   sample();
-  EXPECT_EQ(localinput.turn, 0);
+  EXPECT_EQ(turn(), 0);
   hold(gamefunc::turn_left);
   sample();
-  EXPECT_EQ(localinput.turn, -5);
+  EXPECT_EQ(turn(), -5);
 }
 
 TEST_F(LocalInput, StrafeTurnsTheTurnKeysIntoSideSteps) {
   hold(gamefunc::strafe);
   hold(gamefunc::turn_left);
   sample();
-  EXPECT_EQ(localinput.turn, 0);
-  EXPECT_EQ(localinput.movex, 0);
-  EXPECT_EQ(localinput.movey, -1280);  // 40 to the left
+  EXPECT_EQ(turn(), 0);
+  EXPECT_EQ(movex(), 0);
+  EXPECT_EQ(movey(), -1280);  // 40 to the left
 }
 
 TEST_F(LocalInput, TheLastWeaponKeyTestedWins) {
   hold(gamefunc::weapon_3);
   hold(gamefunc::next_weapon);
   sample();
-  EXPECT_EQ((localinput.actions & action::weapon_mask) >> action::weapon_shift, 12u);
+  EXPECT_EQ(weapon(), 12u);
   hold(gamefunc::weapon_10);
   sample();
-  EXPECT_EQ((localinput.actions & action::weapon_mask) >> action::weapon_shift, 10u);
+  EXPECT_EQ(weapon(), 10u);
 }
 
 TEST_F(LocalInput, ASettingAboveOneSetsOnlyItsOwnBit) {
   WeaponAutoSwitch = 3;
   sample();
-  EXPECT_EQ(localinput.actions, action::autoswitch);
+  EXPECT_EQ(actions(), action::autoswitch);
 }
 
 TEST_F(LocalInput, PausedOrInAMenuOnlyTheLeaveRequestGetsThrough) {
@@ -112,14 +119,14 @@ TEST_F(LocalInput, PausedOrInAMenuOnlyTheLeaveRequestGetsThrough) {
   quitrequested = 1;
   pausemode = 1;
   sample();
-  EXPECT_EQ(localinput.actions, action::leave);
-  EXPECT_EQ(localinput.movex, 0);
+  EXPECT_EQ(actions(), action::leave);
+  EXPECT_EQ(movex(), 0);
   pausemode = 0;
   players[0].mode |= player_mode::menu;
   sample();
-  EXPECT_EQ(localinput.actions, action::leave);
+  EXPECT_EQ(actions(), action::leave);
   quitrequested = 0;
   players[0].mode = player_mode::in_game;
   sample();
-  EXPECT_EQ(localinput.actions, action::fire);
+  EXPECT_EQ(actions(), action::fire);
 }
