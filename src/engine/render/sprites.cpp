@@ -257,10 +257,12 @@ bool wall_sprite_behind(const WallSprite& p, const spriterec& sprite, int32_t re
   if (depth <= 0) return false;
   const int32_t lateral = dotshift14(iy, eyecos, -ix, eyesin);
   const int32_t q = muldiv(lateral, halfviewwidth, depth) + halfviewwidth + (lateral >= 0 ? 1 : 0);
+  // The first end is the left one on screen: when it lies behind the wall, so do the columns up to the
+  // crossing, else those from it on.
   if (s1 < 0)
-    c1 = std::max(c1, q);
-  else
     c2 = std::min(c2, q);
+  else
+    c1 = std::max(c1, q);
   return true;
 }
 

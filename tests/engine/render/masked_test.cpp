@@ -85,6 +85,34 @@ TEST_F(Masked, SpriteBehindAGrateShowsBetweenItsBars) {
   EXPECT_EQ(bars + sprite, 30);
 }
 
+TEST_F(Masked, SpriteBeforeAGrateCoversIt) {
+  const int16_t portal = wall_at(room, 8192, -1024);
+  walls[portal].flags = wall_flag::masked;
+  walls[portal].masktile = test_tile::grate;
+  add_sprite(room, 6000, 0, 8192, test_tile::solid, 0, 32);
+  view();
+  for (int32_t x = 310; x < 330; ++x) EXPECT_EQ(hue_of(pixel(x, 250)), 5) << x;
+}
+
+TEST_F(Masked, WallSpriteThroughAWallShowsOnlyOnItsSide) {
+  // Along x at y = 2500, from x = 6900 to 9300: the part beyond the room's far wall (x = 8192, column 417
+  // or so) stays hidden.
+  const int16_t panel = add_sprite(room, 8100, 2500, 8192, test_tile::solid, sprite_flag::wall_aligned, 150);
+  for (const int16_t angle : {int16_t{512}, int16_t{1536}}) {  // seen from its back, and from its front
+    sprites[panel].angle = angle;
+    view();
+    int32_t near_side = 0, far_side = 0;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        if (hue_of(pixel(x, y)) != 5) continue;
+        near_side += x >= 419;
+        far_side += x <= 416;
+      }
+    EXPECT_GT(near_side, 50) << angle;
+    EXPECT_EQ(far_side, 0) << angle;
+  }
+}
+
 TEST_F(Masked, BadTilesAndSectorsAreSafe) {
   const int16_t a = add_sprite(room, 2048, 0, 8192, 20000);
   view();
