@@ -20,6 +20,7 @@
 #include "game/config/scriplib.h"
 #include "game/console/console.h"
 #include "game/content/kinds.h"
+#include "game/hud/automap.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -130,44 +131,8 @@ void CONSOLE_FreeHistory() {}
 void CONSOLE_Shutdown() {}
 void CONSOLE_RunStartupScript() {}
 
-// game/content/kinds.h
-int32_t isenemysprite(const spriterec*) { return {}; }
-int32_t isenemytile(int16_t) { return {}; }
-int32_t isinventorysprite(const spriterec*) { return {}; }
-
-// game/hud/hud_layout.h
-int32_t StatusBarWidth{};
-int32_t StatusBarHeight{};
-int32_t statusbartop{};
-int32_t fragbarheight{};
-int32_t fragbarright{};
-void updatehudlayout() {}
-void layoutstatusbar() {}
-void layoutcrosshair() {}
-void layoutfragbar() {}
-void layoutmessages() {}
-void layoutmenu() {}
-
-// game/hud/messages.h
-std::array<int32_t, 4> messagetimers{};
-int32_t messagey{};
-int32_t messagetargety{};
-void drawmessagelines() {}
-void showquote(int32_t, playerrec*, int32_t) {}
-void addmessageline(const char*) {}
-int32_t drawfonttext(int32_t, int32_t, const char*, int8_t, int16_t) { return {}; }
-int32_t drawsmalltext(int32_t, int32_t, const char*, uint8_t, int16_t) { return {}; }
-int32_t menuxpos(int32_t) { return {}; }
-int32_t menuypos(int32_t) { return {}; }
-int32_t messagexpos(int32_t, char) { return {}; }
-int32_t messageypos(int32_t, char) { return {}; }
-
-// game/hud/overlays.h
-void drawoverlays(int32_t) {}
-void drawlockedlist() {}
-void drawfragbar() {}
-void drawviewborder() {}
-void drawmapcrclist() {}
+// game/hud/automap.h
+void drawautomap(int32_t, int32_t, int32_t, int16_t) {}
 
 // game/menus/menus.h
 void setmenu(int32_t) {}
@@ -196,7 +161,6 @@ int32_t writesavegame(int32_t) { return {}; }
 int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 
 // game/screens/cutscenes.h
-void fadepalette(uint8_t, uint8_t, uint8_t, uint8_t) {}
 void playcutscene(const char*, uint8_t) {}
 
 // game/hud/typed_codes.h
@@ -218,11 +182,6 @@ int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}
 void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
-
-// game/view/player_view.h
-void drawplayerview(int16_t, int32_t) {}
-void rendercameratile(int16_t, int16_t) {}
-int16_t findlocator(int16_t, int16_t) { return {}; }
 
 // game/weapons/weapon_view.h
 void drawweaponview(int16_t) {}

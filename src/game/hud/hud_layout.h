@@ -7,8 +7,8 @@
 struct hudlayoutrec {
   int32_t rendersize;  // index into rendersize_list, -1 unset
   int32_t scale;       // 16.16
-  int32_t xoffset;
-  int32_t yoffset;
+  int32_t xoffset;     // 16.16 design units
+  int32_t yoffset;     // 16.16 design units
 };
 
 namespace hud_element {
@@ -21,10 +21,16 @@ inline constexpr int menu = 4;
 
 extern std::array<hudlayoutrec, 5> hudlayout;
 
-// The elements' resolutions (configuration keys) and where the bars stand in pixels.
-extern int32_t StatusBarWidth, StatusBarHeight;
-extern int32_t statusbartop;                 // first row of the status bar
-extern int32_t fragbarheight, fragbarright;  // in pixels
+// The elements' wanted resolutions (configuration keys, 640 x 480 unless the configuration says otherwise);
+// each layout writes its chosen size back.
+extern int32_t StatusBarWidth, StatusBarHeight, CrosshairWidth, CrosshairHeight, FragBarWidth, FragBarHeight,
+    MessagesWidth, MessagesHeight, MenuWidth, MenuHeight;
+
+// Where the bars stand in pixels.
+extern int32_t statusbarleft, statusbarright;
+extern int32_t statusbartop;                              // first row of the status bar
+extern int32_t fragbarrows;                               // design rows of the frag bar
+extern int32_t fragbarheight, fragbarleft, fragbarright;  // in pixels
 
 void updatehudlayout();
 void layoutstatusbar();
@@ -33,3 +39,16 @@ void layoutfragbar();
 void layoutmessages();
 void layoutmenu();
 void setviewwindow();
+// Gives the display driver the HUD's side of a mode change.
+void installhudhooks();
+
+// The aspect code of an element, added to the screen-tile flags.
+int16_t hudaspect(int element);
+// 1 when the frag bar is wanted: a deathmatch, or the set-up screen's rows that preview it.
+bool fragbarwanted();
+
+// Design coordinate to 16.16 design coordinate, by element.
+int32_t statusbarxpos(int32_t x);
+int32_t statusbarypos(int32_t y);
+int32_t fragbarxpos(int32_t x);
+int32_t fragbarypos(int32_t y);

@@ -1,6 +1,8 @@
 // Program entry: the start-up in its fixed order, the subsystems' start and shutdown, and the system report.
 #include "game/shell/startup.h"
 
+#include "game/hud/hud_layout.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +222,7 @@ int brax_main(int argc, char** argv) {
   parsecommandline(argc, argv);
   setvmode(3);
   read_fullscreen_setting();
+  installhudhooks();
   driver_startup(argc, argv, "Brax Tovar 3D", "Brax3D");
   setcpuflag(std::getenv("QUARN_NOPENTIUM") ? 0 : 1);
   if (heapreport) CONSOLE_Log("Using %ld bytes for heap.\n", 67108864L);

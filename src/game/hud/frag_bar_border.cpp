@@ -1,0 +1,184 @@
+// The frag bar across the top in deathmatch, the map-checksum list, the weapon icon, and the background and
+// frame around a reduced 3D view.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "base/fixed.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/hud/hud_extras.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t frag_row_tile = 2465;
+constexpr int16_t crc_backdrop_tile = 3026;
+constexpr int16_t border_tile = 1141;  // 128 x 128
+constexpr int16_t frame_side_tile = 3250;
+constexpr int16_t frame_corner_tile = 3251;
+
+int16_t highest_listed_player() {
+  int16_t top = 0;
+  for (int16_t i = playerlisthead; i >= 0; i = playerlistnext[i]) top = std::max(top, i);
+  return top;
+}
+
+uint8_t player_palette(int16_t p) { return valid_sprite(players[p].sprite) ? sprites[players[p].sprite].spritepal : 0; }
+
+struct weaponicon {
+  int16_t tile;
+  int32_t dx, dy, zoom;
+};
+constexpr std::array<weaponicon, 12> weapon_icons{{{0, 0, 0, 0},
+                                                   {21, 8, 7, 60000},
+                                                   {28, -1, 9, 45000},
+                                                   {22, -1, 9, 45000},
+                                                   {23, 4, 9, 45000},
+                                                   {26, 16, 13, 20000},
+                                                   {25, 6, 14, 30000},
+                                                   {29, 3, 9, 45000},
+                                                   {27, 10, 12, 75000},
+                                                   {24, 1, 6, 45000},
+                                                   {0, 0, 0, 0},
+                                                   {32, 6, 4, 30000}}};
+
+struct rect {
+  int32_t x1, y1, x2, y2;  // inclusive
+};
+
+// Tile 1141 over every 128-pixel cell that meets the rectangle, clipped to it.
+void fill_background(const rect& r) {
+  if (r.x1 > r.x2 || r.y1 > r.y2) return;
+  for (int32_t y = r.y1 / 128 * 128; y <= r.y2; y += 128)
+    for (int32_t x = r.x1 / 128 * 128; x <= r.x2; x += 128)
+      drawscreentile(x << 16, y << 16, 65536, 0, border_tile, 8, 0, 216, r.x1, r.y1, r.x2, r.y2);
+}
+
+// The parts of the screen outside the view, frag bar and status bar that the background must cover.
+int32_t border_rects(std::array<rect, 8>& out) {
+  const int32_t w = screenwidth;
+  const int32_t bottom = ScreenSize >= 8 && StatusBarWidth == screenwidth ? statusbartop : screenheight;
+  int32_t n = 0;
+  if (!levelrunning && demomode != 2) {
+    out[n++] = {0, 0, w - 1, bottom - 1};
+    return n;
+  }
+  const bool narrow_frag = fragbarright - fragbarleft < w;
+  const bool narrow_bar = statusbarright - statusbarleft < w;
+  if (fragbarheight > 0 && narrow_frag) {
+    out[n++] = {0, 0, fragbarleft - 1, fragbarheight - 1};
+    out[n++] = {fragbarright, 0, w - 1, fragbarheight - 1};
+  }
+  const int32_t bar_top = statusbartop;
+  if (ScreenSize > 8) out[n++] = {0, fragbarheight, w - 1, std::min(bar_top, bottom) - 1};
+  if (narrow_bar && bar_top < bottom) {
+    out[n++] = {0, bar_top, statusbarleft - 1, bottom - 1};
+    out[n++] = {statusbarright, bar_top, w - 1, bottom - 1};
+  }
+  return n;
+}
+
+void draw_view_frame() {
+  const int32_t x1 = std::max(viewleft - 4, 0);
+  const int32_t y1 = std::max(viewtop - 4, fragbarheight);
+  const int32_t x2 = std::min(viewright + 4, screenwidth - 1);
+  const int32_t y2 = std::min(viewbottom + 4, statusbartop - 1);
+  const auto piece = [&](int16_t tile, int32_t x, int32_t y, int16_t angle) {
+    drawscreentile(x << 16, y << 16, 65536, angle, tile, 0, 0, 216, x1, y1, x2, y2);
+  };
+  for (int32_t y = y1 + 4; y < y2 - 4; y += 64) {
+    piece(frame_side_tile, x1, y, 0);
+    piece(frame_side_tile, x2 + 1, y + 64, 1024);
+  }
+  for (int32_t x = x1 + 4; x < x2 - 4; x += 64) {
+    piece(frame_side_tile, x + 64, y1, 512);
+    piece(frame_side_tile, x, y2 + 1, 1536);
+  }
+  piece(frame_corner_tile, x1, y1, 0);
+  piece(frame_corner_tile, x2 + 1, y1, 512);
+  piece(frame_corner_tile, x2 + 1, y2 + 1, 1024);
+  piece(frame_corner_tile, x1, y2 + 1, 1536);
+}
+
+}  // namespace
+
+void drawfragbar() {
+  const int16_t top = highest_listed_player();
+  const int32_t l = FragBarLayout != 0 ? 1 : 0;
+  const int32_t scale = hudlayout[hud_element::frag_bar].scale;
+  const auto row = [&](int32_t x, int32_t y) {
+    drawscreentile(fragbarxpos(x), fragbarypos(y), scale, 0, frag_row_tile, 0, 0,
+                   static_cast<int16_t>(218 + hudaspect(hud_element::frag_bar)), 0, 0, screenwidth - 1,
+                   screenheight - 1);
+  };
+  row(0, 0);
+  if (top > 3 || (menuscreen == 707 && menucursor == 2)) row(320 * l, 8 * (1 - l));
+  if (top > 7) row(0, 16 / (l + 1));
+  if ((top > 7 && l == 1) || top > 11) row(320 * l, 24 / (2 * l + 1));
+  if (!(gameplayers > 1 && gametype != 1)) return;
+  for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
+    const int32_t x = (p & 3) * 73, y = ((p >> 2) & 7) * 8 + 2;
+    drawsmalltext(x + 21, y, playernames[p].data(), player_palette(p), 8346);
+    char score[16];
+    std::snprintf(score, sizeof score, "%d", players[p].fragcount - players[p].suicides);
+    drawsmalltext(x + 67, y, score, player_palette(p), 8346);
+  }
+}
+
+void drawmapcrclist() {
+  const int32_t w = MessagesWidth, h = MessagesHeight;
+  const int32_t bottom_edge = netplayercount > 4 ? 77 : 57;
+  const int32_t cx1 = muldiv(0, w, 320) + (screenwidth - w) / 2;
+  const int32_t cy1 = muldiv(37, h, 200) + (screenheight - h) / 2;
+  const int32_t cx2 = muldiv(320, w, 320) + (screenwidth - w) / 2 - 1;
+  const int32_t cy2 = muldiv(bottom_edge, h, 200) + (screenheight - h) / 2 - 1;
+  drawscreentile(messagexpos(0, 'C'), messageypos(0, 'C'), hudlayout[hud_element::messages].scale * 32, 0,
+                 crc_backdrop_tile, 8, 0, static_cast<int16_t>(91 + hudaspect(hud_element::messages)), cx1, cy1, cx2,
+                 cy2);
+  for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
+    const int32_t x = 21 + (p & 3) * 73, r = ((p & 4) >> 2) * 20;
+    drawsmalltext(x, 41 + r, playernames[p].data(), player_palette(p), 16410);
+    char text[32];
+    if (players[p].isbot)
+      std::snprintf(text, sizeof text, "MAP CRC: (bot)");
+    else
+      std::snprintf(text, sizeof text, "MAP CRC: %X", static_cast<unsigned>(playermapcrc[p] & 0xFFFF));
+    drawsmalltext(x, 48 + r, text, 23, 16410);
+  }
+}
+
+void drawhudextras(int32_t* x, int32_t* y, int32_t*, int32_t* step) {
+  if (ShowFPS & 1) {
+    drawlevelandfps(*x, *y, 23);
+    *y += *step;
+  }
+  if (ShowFPS & 2) drawmapcrclist();
+  if (HideWeapon) drawweaponicon(players[viewedplayer].weapon, 1.0f, 130, ScreenSize > 4 ? 140 : 170);
+}
+
+void drawweaponicon(int32_t weapon, float scale, int32_t x, int32_t y) {
+  if (weapon < 0 || weapon >= 12 || weapon_icons[weapon].tile == 0) return;
+  const weaponicon& icon = weapon_icons[weapon];
+  const int32_t ix = x + static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(icon.dx) * scale));
+  const int32_t iy = y + static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(icon.dy) * scale));
+  const auto zoom = static_cast<int32_t>(static_cast<float>(icon.zoom) * scale);
+  drawscreentile(ix << 16, iy << 16, zoom, 0, icon.tile, 0, 0, 26, 0, 0, screenwidth - 1, screenheight - 1);
+}
+
+void drawviewborder() {
+  clearscreentiles();
+  std::array<rect, 8> parts{};
+  const int32_t n = border_rects(parts);
+  for (int32_t i = 0; i < n; ++i) fill_background(parts[i]);
+  const bool in_game = (players[myconnectindex].mode & player_mode::in_game) != 0;
+  if (ScreenSize > 8 && (in_game || demomode == 2)) draw_view_frame();
+}

@@ -1,0 +1,302 @@
+// Text made of tiles: the medium and small fonts, the placement bits that choose which HUD element's layout
+// positions a text, the four message lines and the players' quotes.
+#include "game/hud/messages.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/log.h"
+#include "engine/files/tiles.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "game/config/config.h"
+#include "game/content/tiles.h"
+#include "game/hud/hud_layout.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+std::array<std::array<char, message_line_length>, 4> messagelines{};
+std::array<int32_t, 4> messagetimers{};
+int32_t messagey, messagetargety;
+
+namespace {
+
+constexpr int32_t space_advance = 5;
+constexpr int32_t digit_advance = 8;
+constexpr int32_t small_advance = 4;
+constexpr int32_t centre_x = 160;
+constexpr int16_t kill_quote_a = 115, kill_quote_b = 116;
+constexpr int16_t music_quote = 26;
+
+// Where a text's design points go: straight to 16.16 over the whole screen, or through one HUD element.
+enum class frame { full, menu, messages, status_bar, frag_bar };
+
+struct placement {
+  frame through = frame::full;
+  char xalign = 'C';
+  char yalign = 'C';
+  uint8_t palette = 0;
+};
+
+int32_t place_x(const placement& p, int32_t x) {
+  switch (p.through) {
+    case frame::menu:
+      return menuxpos(x);
+    case frame::messages:
+      return messagexpos(x, p.xalign);
+    case frame::status_bar:
+      return statusbarxpos(x);
+    case frame::frag_bar:
+      return fragbarxpos(x);
+    case frame::full:
+      break;
+  }
+  return x << 16;
+}
+
+int32_t place_y(const placement& p, int32_t y) {
+  switch (p.through) {
+    case frame::menu:
+      return menuypos(y);
+    case frame::messages:
+      return messageypos(y, p.yalign);
+    case frame::status_bar:
+      return statusbarypos(y);
+    case frame::frag_bar:
+      return fragbarypos(y);
+    case frame::full:
+      break;
+  }
+  return y << 16;
+}
+
+int element_of(frame f) {
+  switch (f) {
+    case frame::menu:
+      return hud_element::menu;
+    case frame::messages:
+      return hud_element::messages;
+    case frame::status_bar:
+      return hud_element::status_bar;
+    case frame::frag_bar:
+      return hud_element::frag_bar;
+    case frame::full:
+      break;
+  }
+  return -1;
+}
+
+void draw_glyph(const placement& p, int32_t x, int32_t y, int32_t tile, int8_t shade, int16_t flags) {
+  const int element = element_of(p.through);
+  const int32_t zoom = element < 0 ? 65536 : hudlayout[element].scale;
+  const int16_t all_flags = static_cast<int16_t>((flags & 0xFF) + (element < 0 ? 0 : hudaspect(element)));
+  drawscreentile(place_x(p, x), place_y(p, y), zoom, 0, static_cast<int16_t>(tile), shade, p.palette, all_flags, 0, 0,
+                 screenwidth - 1, screenheight - 1);
+}
+
+bool menu_open() { return (players[myconnectindex].mode & player_mode::menu) != 0; }
+
+placement general_placement() { return {menu_open() ? frame::menu : frame::full}; }
+
+placement medium_placement(int16_t flags) {
+  switch (static_cast<uint16_t>(flags) & 0xF000) {
+    case 0x1000:
+      return {frame::messages, 'C', 'B'};
+    case 0x2000:
+      return {frame::messages, 'C', 'T'};
+    case 0x4000:
+      return {frame::messages, 'C', 'C'};
+    case 0x8000:
+      return {frame::messages, 'R', 'C', 8};
+    case 0xC000:
+      return {frame::messages, 'L', 'C'};
+    default:
+      return general_placement();
+  }
+}
+
+placement small_placement(int16_t flags) {
+  switch (flags & 0x7000) {
+    case 0x1000:
+      return {frame::status_bar};
+    case 0x2000:
+      return {frame::frag_bar};
+    case 0x4000:
+      return {frame::messages, 'C', 'C'};
+    case 0x6000:
+      return {frame::messages, 'L', 'T'};
+    default:
+      return general_placement();
+  }
+}
+
+bool ends_medium_text(unsigned char c) { return c != ' ' && (c < 33 || c > 126); }
+
+int32_t medium_advance(unsigned char c) {
+  if (c == ' ') return space_advance;
+  if (c >= '0' && c <= '9') return digit_advance;
+  return tilewidth[tile::medium_font_base + c];
+}
+
+// The width that centring takes, summed in 16 bits as the layout always has.
+int32_t medium_width(const char* text) {
+  int16_t width = 0;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); !ends_medium_text(*c); ++c)
+    width = static_cast<int16_t>(width + medium_advance(*c));
+  return width;
+}
+
+int32_t draw_medium(int32_t x, int32_t y, const char* text, int8_t shade, int16_t flags, const placement& p) {
+  if (x == centre_x) x = centre_x - (medium_width(text) >> 1);
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); !ends_medium_text(*c); ++c) {
+    if (*c != ' ') draw_glyph(p, x, y, tile::medium_font_base + *c, shade, flags);
+    x += medium_advance(*c);
+  }
+  return x;
+}
+
+// A frag-bar row folded for the two-row layout; false for a y that is no row.
+bool fold_frag_row(int32_t& x, int32_t& y) {
+  const int32_t l = FragBarLayout != 0 ? 1 : 0;
+  switch (y) {
+    case 2:
+      return true;
+    case 10:
+      y = (y - 2) * (1 - l) + 2, x += 320 * l;
+      return true;
+    case 18:
+      y = (y - 2) / (l + 1) + 2;
+      return true;
+    case 26:
+      y = (y - 2) / (2 * l + 1) + 2, x += 320 * l;
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t draw_small(int32_t x, int32_t y, const char* text, int8_t shade, int16_t flags, const placement& p) {
+  char copy[128];
+  std::snprintf(copy, sizeof copy, "%s", text);
+  for (const char* c = copy; *c != '\0'; ++c) {
+    const auto code = static_cast<unsigned char>(*c);
+    if (code == ' ') {
+      x += space_advance;
+      continue;
+    }
+    const int32_t tile = tile::small_font_base + (code >= 'a' && code <= 'z' ? code - 32 : code);
+    int32_t gx = x, gy = y;
+    if (p.through != frame::frag_bar || fold_frag_row(gx, gy)) draw_glyph(p, gx, gy, tile, shade, flags);
+    x += small_advance;
+  }
+  return x;
+}
+
+// Opaque while more than 4 remain, then translucent, then more so.
+int16_t fading_flags(int32_t base, int32_t left) {
+  if (left > 4) return static_cast<int16_t>(base);
+  return static_cast<int16_t>(left > 2 ? base + 1 : base + 33);
+}
+
+int32_t shown_message_lines() {
+  int32_t n = 0;
+  while (n < 4 && messagetimers[n] > 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+int32_t drawfonttext(int32_t x, int32_t y, const char* text, int8_t shade, int16_t flags) {
+  return draw_medium(x, y, text, shade, flags, medium_placement(flags));
+}
+
+int32_t drawfonttextplain(int32_t x, int32_t y, const char* text, int8_t shade, uint8_t palette) {
+  return draw_medium(x, y, text, shade, 26, {frame::full, 'C', 'C', palette});
+}
+
+int32_t drawfontnumber(int32_t x, int32_t y, int32_t number, int8_t shade) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", number);
+  return drawfonttext(x, y, text, shade, 26);
+}
+
+int32_t drawfonttextcursor(int32_t x, int32_t y, const char* text, int8_t shade, int32_t cursor) {
+  const auto* chars = reinterpret_cast<const unsigned char*>(text);
+  if (x == centre_x) {
+    int16_t width = 0;
+    for (int32_t i = 0; i < cursor && !ends_medium_text(chars[i]); ++i)
+      width = static_cast<int16_t>(width +
+                                   (chars[i] == ' ' ? space_advance : tilewidth[tile::medium_font_base + chars[i]]));
+    x = centre_x - (width >> 1);
+  }
+  for (int32_t i = 0; !ends_medium_text(chars[i]); ++i) {
+    if (i == cursor) {
+      if (chars[i] != ' ') draw_glyph({frame::full, 'C', 'C', 1}, x, y, tile::medium_font_base + chars[i], shade, 26);
+      break;
+    }
+    if (chars[i] != ' ') draw_glyph({}, x, y, tile::medium_font_base + chars[i], shade, 26);
+    x += medium_advance(chars[i]);
+  }
+  return x;
+}
+
+int32_t drawsmalltext(int32_t x, int32_t y, const char* text, uint8_t palette, int16_t flags) {
+  placement p = small_placement(flags);
+  p.palette = palette;
+  return draw_small(x, y, text, 0, flags, p);
+}
+
+int32_t drawsmalltextshade(int32_t x, int32_t y, const char* text, int8_t shade, uint8_t palette, int16_t flags) {
+  placement p{};
+  if ((flags & 0x5000) == 0x1000)
+    p.through = frame::status_bar;
+  else if ((flags & 0x5000) == 0x4000)
+    p.through = frame::messages;
+  p.palette = palette;
+  return draw_small(x, y, text, shade, flags, p);
+}
+
+void addmessageline(const char* text) {
+  for (int i = 3; i > 0; --i) {
+    messagelines[i] = messagelines[i - 1];
+    messagetimers[i] = messagetimers[i - 1];
+  }
+  // A longer text is cut to the line.
+  std::snprintf(messagelines[0].data(), message_line_length, "%s", text);
+  messagetimers[0] = message_line_ticks;
+  redrawborder = 1;
+  CONSOLE_Log("%s\n", text);
+}
+
+void showquote(int32_t quote, playerrec* player, int32_t force) {
+  if (quote < 0 || quote >= max_quotes) return;
+  if (Messages != 1 && force == 0) return;
+  const bool kill_shown = player->quotenum == kill_quote_a || player->quotenum == kill_quote_b;
+  const bool kill_asked = quote == kill_quote_a || quote == kill_quote_b;
+  if (player->quotetime > 0 && kill_shown && !kill_asked) return;
+  player->quotetime = quote_ticks;
+  if (quote == player->quotenum && quote != music_quote) return;
+  player->quotenum = static_cast<int16_t>(quote);
+  redrawborder = redrawstatusbar = 1;
+}
+
+void drawmessagelines() {
+  const int32_t bottom = ScreenSize > 0 ? 189 : 192;
+  messagey = messagey < bottom ? messagey : bottom;
+  messagetargety = messagetargety < bottom ? messagetargety : bottom;
+  messagetargety = (players[myconnectindex].mode & player_mode::typing) ? bottom - 8 : bottom;
+
+  const int32_t shown = shown_message_lines();
+  for (int32_t i = 0; i < shown; ++i)
+    drawfonttext(centre_x, messagey - 8 * i, messagelines[i].data(), 0, fading_flags(4122, messagetimers[i]));
+
+  const playerrec& viewed = players[viewedplayer];
+  if (viewed.quotetime <= 1 || viewed.quotenum < 0 || viewed.quotenum >= max_quotes) return;
+  std::array<char, quote_length + 1> text{};
+  std::memcpy(text.data(), quotetable[viewed.quotenum].data(), quote_length);
+  if (viewed.quotenum == kill_quote_a || viewed.quotenum == kill_quote_b)
+    drawfonttext(centre_x, messagey - 8 * shown - 4, text.data(), 0, fading_flags(4122, viewed.quotetime));
+  else
+    drawfonttext(centre_x, 0, text.data(), 0, fading_flags(8218, viewed.quotetime));
+}

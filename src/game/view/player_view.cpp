@@ -1,0 +1,397 @@
+// The 3D view of one player between two ticks: the eye interpolated or predicted, replaced by a camera or
+// moved behind the player, shaken by quakes and held inside the sector; then the linked floors, the nearest
+// mirror and the main view, into the screen or into a work tile for tilted, low-detail and thumbnail views.
+#include "game/view/player_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/fixed.h"
+#include "engine/engine_hooks.h"
+#include "engine/files/cache.h"
+#include "engine/files/tiles.h"
+#include "engine/render/masked.h"
+#include "engine/render/mirror.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/render/view.h"
+#include "engine/world/geometry.h"
+#include "engine/world/rays.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/config/config.h"
+#include "game/console/console.h"
+#include "game/content/tiles.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/overlays.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level_objects.h"
+#include "game/view/visible_sprites.h"
+#include "transport/player_list.h"
+
+int32_t Tilt = 1, Detail = 1;
+uint8_t mirrorpass;
+std::array<int16_t, 128> cloudx, cloudy;
+int32_t cloudtime;
+
+namespace {
+
+constexpr int16_t effector_tile = 1;
+constexpr int16_t locator_list = 7;
+constexpr int32_t low_detail_bytes = 102400;
+
+bool tile_was_drawn(int16_t tile) { return (tileusedbits[tile >> 3] & (1 << (tile & 7))) != 0; }
+void forget_tile_drawn(int16_t tile) { tileusedbits[tile >> 3] &= static_cast<uint8_t>(~(1 << (tile & 7))); }
+
+// A work tile keeps its block while the cache leaves it; a new one only when it was evicted.
+void hold_work_tile(int16_t tile, int32_t bytes, uint8_t lock) {
+  lock_write(tilelock[tile], lock);
+  if (!tilepixels[tile]) allocache(&tilepixels[tile], bytes, &tilelock[tile]);
+}
+
+struct interpolation_scope {
+  explicit interpolation_scope(int32_t fraction) { apply_interpolation(fraction); }
+  ~interpolation_scope() { undo_interpolation(); }
+  interpolation_scope(const interpolation_scope&) = delete;
+  interpolation_scope& operator=(const interpolation_scope&) = delete;
+};
+
+int32_t blend(int32_t previous, int32_t current, int32_t smoothratio) {
+  return previous + mulshift16(current - previous, smoothratio);
+}
+int16_t blend_angle(int32_t previous, int32_t current, int32_t smoothratio) {
+  return static_cast<int16_t>(previous + mulshift16(((current + 1024 - previous) & angle_mask) - 1024, smoothratio));
+}
+
+// The tilt target's stretch: the square's diagonal reach at angle a (cos a * 8 + sin a * 5).
+int32_t tilt_stretch(int32_t tilt) {
+  int32_t a = tilt & 511;
+  if (a > 256) a = 512 - a;
+  return cosine(a) * 8 + sine(a) * 5;
+}
+
+enum class target { screen, thumbnail, work_tile };
+
+struct viewtarget {
+  target kind = target::screen;
+  int32_t tilt = 0;
+};
+
+// The thumbnail of a frame without a 3D view is black.
+void supply_black_thumbnail() {
+  if (!capturethumbnail) return;
+  hold_work_tile(view_tile::thumbnail, view_tile::thumbnail_bytes, lock_evictable);
+  tilewidth[view_tile::thumbnail] = 100;
+  tileheight[view_tile::thumbnail] = 160;
+  std::memset(tilepixels[view_tile::thumbnail], 0, view_tile::thumbnail_bytes);
+  capturethumbnail = 0;
+}
+
+viewtarget begin_target(const playerrec& player) {
+  viewtarget t;
+  if (capturethumbnail) {
+    hold_work_tile(view_tile::thumbnail, view_tile::thumbnail_bytes, 254);
+    if (beginrendertotile(view_tile::thumbnail, 100, 160)) t.kind = target::thumbnail;
+    return t;
+  }
+  const bool tilted = Tilt != 0 && player.screentilt != 0;
+  if (!tilted && Detail != 0) return t;
+  t.tilt = Tilt != 0 ? player.screentilt : 0;
+  hold_work_tile(view_tile::low_detail, low_detail_bytes, lock_permanent);
+  const int32_t s = Detail != 0 ? 0 : 1;
+  const int32_t columns = 320 >> s;
+  const int32_t rows = (t.tilt & 1023) == 0 ? 200 >> s : 320 >> s;
+  if (!beginrendertotile(view_tile::low_detail, rows, columns)) {
+    lock_write(tilelock[view_tile::low_detail], lock_fresh);
+    return t;
+  }
+  t.kind = target::work_tile;
+  if ((t.tilt & 1023) == 512) {
+    const int32_t edge = 60 >> s;
+    for (int32_t x = 0; x < edge; ++x) {
+      coltopstart[x] = coltopstart[columns - 1 - x] = 1;
+      colbottomstart[x] = colbottomstart[columns - 1 - x] = 0;
+    }
+  }
+  setprojection(tilt_stretch(t.tilt) / 2, aspectyx);
+  return t;
+}
+
+void end_target(const viewtarget& t) {
+  switch (t.kind) {
+    case target::screen:
+      return;
+    case target::thumbnail:
+      endrendertotile();
+      lock_write(tilelock[view_tile::thumbnail], lock_evictable);
+      capturethumbnail = 0;
+      return;
+    case target::work_tile: {
+      endrendertotile();
+      tileanim[view_tile::low_detail] &= ~0xFFFF00;
+      int32_t zoom = tilt_stretch(t.tilt);
+      if (Detail != 0) zoom >>= 1;
+      drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), view_tile::low_detail, 0, 0, 0x46,
+                     viewleft, viewtop, viewright, viewbottom);
+      lock_write(tilelock[view_tile::low_detail], lock_fresh);
+      return;
+    }
+  }
+}
+
+bool menu_covers_view() { return menuscreen == 400 || menuscreen == 401; }
+
+bool border_wanted() {
+  if (ScreenSize > 8) return true;
+  if (!HUDBackground) return false;
+  if (ScreenSize == 8 && StatusBarWidth < screenwidth) return true;
+  return (ScreenSize == 4 || ScreenSize == 8) && fragbarwanted() && fragbarright < screenwidth;
+}
+
+void draw_camera_sprite_view(int32_t smoothratio) {
+  spriterec& camera = sprites[viewcamera];
+  if (camera.vely < 0) camera.vely = -100;
+  if (camera.vely > 199) camera.vely = 300;
+  const int16_t scratch = actors[viewcamera].scratch;
+  const int16_t angle = blend_angle(scratch, camera.angle, smoothratio);
+  drawlinkedviews(camera.x, camera.y, camera.z, angle, camera.vely, smoothratio);
+  renderview(camera.x, camera.y, camera.z - 1024, angle, camera.vely, camera.sector);
+  preparevisiblesprites(camera.x, camera.y, angle, smoothratio);
+  rendermasked();
+}
+
+// Holds the eye a little inside its ceiling and floor, and the horizon inside its range.
+void limit_eye(const playerrec& player, eyeposition& eye) {
+  if (player.remoteview >= 0) {
+    eye.horizon = sprites[player.remoteview].shading + 100;
+  } else if (!player.onsprite) {
+    const actorrec& body = actors[player.sprite];
+    if (eye.z < player.ceilingover + 1024)
+      eye.z = body.ceiling_above + 1024;
+    else if (eye.z > player.floorunder - 1024)
+      eye.z = body.floor_below - 1024;
+  }
+  if (valid_sector(eye.sector)) {
+    int32_t ceiling = 0, floor = 0;
+    planeheightsat(eye.sector, eye.x, eye.y, &ceiling, &floor);
+    if (eye.z < ceiling + 1024) eye.z = ceiling + 1024;
+    if (eye.z > floor - 1024) eye.z = floor - 1024;
+  }
+  eye.horizon = std::clamp<int32_t>(eye.horizon, -99, 299);
+}
+
+void draw_mirror(const eyeposition& eye, int32_t smoothratio) {
+  if (!tile_was_drawn(tile::mirror)) return;
+  forget_tile_drawn(tile::mirror);
+  if (mirrorcount <= 0) return;
+  int32_t nearest = 0, best = INT32_MAX;
+  for (int32_t m = 0; m < mirrorcount; ++m) {
+    const wallrec& w = walls[mirrorwall[m]];
+    const int32_t d = std::abs(w.x - eye.x) + std::abs(w.y - eye.y);
+    if (d < best) best = d, nearest = m;
+  }
+  if (walls[mirrorwall[nearest]].masktile != tile::mirror) return;
+  int32_t x = eye.x, y = eye.y;
+  int16_t angle = eye.angle;
+  if (!beginmirror(eye.x, eye.y, eye.z, eye.angle, eye.horizon, mirrorwall[nearest], mirrorsector[nearest], &x, &y,
+                   &angle))
+    return;
+  const int32_t saved_vis = viewvis;
+  viewvis = (viewvis >> 1) + (viewvis >> 2);
+  renderview(x, y, eye.z, angle, eye.horizon, static_cast<int16_t>(mirrorsector[nearest] + max_sectors));
+  mirrorpass = 1;
+  preparevisiblesprites(x, y, angle, smoothratio);
+  mirrorpass = 0;
+  rendermasked();
+  finishmirror();
+  viewvis = saved_vis;
+}
+
+void recover_visibility(playerrec& player) {
+  if (timerclock < flashuntil) {
+    if (std::abs(player.viewvis - default_visibility) > 8) player.viewvis += (default_visibility - player.viewvis) >> 2;
+  } else {
+    player.viewvis = default_visibility;
+  }
+}
+
+}  // namespace
+
+eyeposition interpolatedeye(int16_t p, int32_t smoothratio) {
+  const playerrec& player = players[p];
+  eyeposition eye{};
+  if (p == myconnectindex && netplayercount > 1) {
+    const predictionrec& s = predictstate;
+    eye.x = blend(s.prevx, s.x, smoothratio);
+    eye.y = blend(s.prevy, s.y, smoothratio);
+    eye.z = blend(s.prevz, s.z, smoothratio);
+    eye.angle = blend_angle(s.prevangle, s.angle, smoothratio);
+    eye.horizon = blend(s.prevhorizon + s.prevhorizonadj, s.horizon + s.horizonadj, smoothratio);
+    eye.sector = valid_sector(s.sector) ? s.sector : player.sector;
+  } else {
+    eye.x = blend(player.preveyex, player.eyex, smoothratio);
+    eye.y = blend(player.preveyey, player.eyey, smoothratio);
+    eye.z = blend(player.preveyez, player.eyez, smoothratio);
+    eye.angle = blend_angle(player.prevangle, player.angle, smoothratio);
+    eye.horizon = blend(player.prevhorizon + player.prevhorizonadj, player.horizon + player.horizonadj, smoothratio);
+    eye.sector = player.sector;
+  }
+  return eye;
+}
+
+void drawplayerview(int16_t p, int32_t smoothratio) {
+  playerrec& player = players[p];
+  if (redrawborder && !capturethumbnail && !menu_covers_view() && !CONSOLE_IsOpen() && border_wanted())
+    drawviewborder();
+  redrawborder = 0;
+  if (mapmode == 2 || helpscreen != 0 || !valid_sector(player.sector) || !valid_sprite(player.sprite)) {
+    supply_black_thumbnail();
+    return;
+  }
+
+  smoothratio = std::clamp(smoothratio, 0, 65536);
+  viewvis = player.viewvis;
+  if (pausemode != 0 || player.cranesprite >= 0) smoothratio = 65536;
+
+  const interpolation_scope interpolated(smoothratio);
+  updatecamerascreen();
+
+  if (viewcamera >= 0 && sprite_in_use(viewcamera)) {
+    supply_black_thumbnail();
+    draw_camera_sprite_view(smoothratio);
+    recover_visibility(player);
+    return;
+  }
+
+  const viewtarget t = begin_target(player);
+  eyeposition eye = interpolatedeye(p, smoothratio);
+  eye.angle = static_cast<int16_t>(eye.angle + player.sideglance);
+
+  if (player.remoteview >= 0 && sprite_in_use(player.remoteview)) {
+    eye.angle = static_cast<int16_t>(player.angle + player.sideglance);
+    eye.horizon = player.horizon + player.horizonadj;
+    eye.x = player.eyex, eye.y = player.eyey, eye.z = player.eyez;
+    eye.sector = sprites[player.remoteview].sector;
+    smoothratio = 65536;
+  } else if (player.thirdperson == 0) {
+    eye.z += blend(player.prevgunbob, player.gunbob, smoothratio);
+  } else {
+    placechasecamera(player, &eye.x, &eye.y, &eye.z, &eye.sector, eye.angle, static_cast<int16_t>(eye.horizon));
+  }
+  if (!valid_sector(eye.sector)) eye.sector = player.sector;
+
+  if (quake_timer > 0 && player.grounded == 1) {
+    eye.z += 256 - 512 * (quake_timer & 1);
+    if ((quake_timer & 2) == 0) eye.angle = static_cast<int16_t>(eye.angle + 8);
+  }
+  if (sprites[player.sprite].spritepal == 1) eye.z -= 4608;
+  limit_eye(player, eye);
+  eye.angle &= angle_mask;
+
+  drawlinkedviews(eye.x, eye.y, eye.z, eye.angle, eye.horizon, smoothratio);
+  draw_mirror(eye, smoothratio);
+  renderview(eye.x, eye.y, eye.z, eye.angle, eye.horizon, eye.sector);
+  preparevisiblesprites(eye.x, eye.y, eye.angle, smoothratio);
+  rendermasked();
+  end_target(t);
+  recover_visibility(player);
+}
+
+void locatesector(int32_t x, int32_t y, int32_t z, int16_t* sector) {
+  const auto holds = [&](int32_t s) {
+    if (!valid_sector(s) || s >= mapsectorcount) return false;
+    int32_t ceiling = 0, floor = 0;
+    planeheightsat(static_cast<int16_t>(s), x, y, &ceiling, &floor);
+    return z >= ceiling && z <= floor && pointinsector(x, y, static_cast<int16_t>(s)) == 1;
+  };
+  const int16_t hint = *sector;
+  if (holds(hint)) return;
+  if (valid_sector(hint) && hint < mapsectorcount) {
+    const sectorrec& s = sectors[hint];
+    for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w)
+      if (holds(walls[w].othersector)) {
+        *sector = walls[w].othersector;
+        return;
+      }
+  }
+  for (int32_t s = mapsectorcount - 1; s >= 0; --s)
+    if (holds(s)) {
+      *sector = static_cast<int16_t>(s);
+      return;
+    }
+  *sector = -1;
+}
+
+void placechasecamera(playerrec& player, int32_t* x, int32_t* y, int32_t* z, int16_t* sector, int16_t angle,
+                      int16_t horizon) {
+  const int32_t nx = sine(angle + 1536) >> 4;
+  const int32_t ny = sine(angle + 1024) >> 4;
+  const int32_t nz = (horizon - 100) << 7;
+  spriterec& body = sprites[player.sprite];
+  const int16_t saved_cstat = body.cstat;
+  body.cstat = static_cast<int16_t>(body.cstat & ~0x101);
+
+  locatesector(*x, *y, *z, sector);
+  if (*sector < 0) {
+    body.cstat = saved_cstat;
+    return;
+  }
+  rayhit hit{};
+  castray(*x, *y, *z, *sector, nx, ny, nz, &hit, 0x1000040);
+  if (hit.sector < 0) {
+    body.cstat = saved_cstat;
+    return;
+  }
+  int32_t dx = hit.x - *x, dy = hit.y - *y;
+  if (std::abs(nx) + std::abs(ny) > std::abs(dx) + std::abs(dy)) {
+    *sector = hit.sector;
+    const bool along_x = std::abs(nx) > std::abs(ny);
+    if (hit.wall >= 0) {
+      const wallrec& w = walls[hit.wall];
+      const wallrec& w2 = walls[w.nextpoint];
+      const int32_t wa = vectorangle(w2.x - w.x, w2.y - w.y);
+      const int32_t i = sine(wa) * nx + sine(wa + 1536) * ny;
+      if (along_x)
+        dx -= mulshift28(nx, i);
+      else
+        dy -= mulshift28(ny, i);
+    } else if (hit.sprite < 0) {
+      if (along_x)
+        dx -= nx >> 5;
+      else
+        dy -= ny >> 5;
+    }
+    const int32_t i = along_x ? divshift16(dx, nx) : divshift16(dy, ny);
+    cameradist = std::min(cameradist, i);
+  }
+  *x += mulshift16(nx, cameradist);
+  *y += mulshift16(ny, cameradist);
+  *z += mulshift16(nz, cameradist);
+  cameradist =
+      std::min(cameradist + static_cast<int32_t>(static_cast<uint32_t>(timerclock - cameraclock) << 10), 65536);
+  cameraclock = timerclock;
+  locatesector(*x, *y, *z, sector);
+  body.cstat = saved_cstat;
+}
+
+void rendercameratile(int16_t camera, int16_t tile) {
+  if (!sprite_in_use(camera) || !valid_tile(tile)) return;
+  if (!tilepixels[tile]) fetchtile(tile);
+  if (!tilepixels[tile] || tilewidth[tile] <= 0 || tileheight[tile] <= 0) return;
+  const spriterec& s = sprites[camera];
+  // The tile is pinned while it is the target; the target gives its lock back at the end.
+  if (!beginrendertotile(tile, tileheight[tile], tilewidth[tile])) return;
+  renderview(s.x, s.y, s.z, s.angle, s.shading + 100, s.sector);
+  mirrorpass = 1;
+  preparevisiblesprites(s.x, s.y, s.angle, 65536);
+  mirrorpass = 0;
+  rendermasked();
+  endrendertotile();
+  transposetile(tile);
+}

@@ -1,0 +1,545 @@
+// The game's pass over the sprites a view collected. Every entry is a copy; the pass lights it, moves it to
+// its place between ticks, picks its animation frame for the angle it is seen from, colours it, hides what
+// must not be seen, and appends shadows and held weapons as entries of their own.
+#include "game/view/visible_sprites.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/fixed.h"
+#include "engine/engine_hooks.h"
+#include "engine/files/tiles.h"
+#include "engine/render/visible.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/spawn.h"
+#include "game/config/config.h"
+#include "game/content/kinds.h"
+#include "game/content/tiles.h"
+#include "game/net/net_game.h"
+#include "game/players/player_tick.h"
+#include "game/script/compiled.h"
+#include "game/shell/game_state.h"
+#include "game/view/player_view.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t prepared = 99;  // status of an appended entry
+constexpr int16_t player_status = 10;
+constexpr int16_t effector_tile = 1;
+constexpr int32_t room_for_shadows = 1022;
+
+template <size_t N>
+bool listed(const std::array<int16_t, N>& tiles, int32_t tile) {
+  return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+}
+
+constexpr std::array<int16_t, 6> self_lit_tiles{550, 672, 673, 674, 1226, 4389};
+constexpr std::array<int16_t, 6> unlit_tiles{925, 926, 1007, 1008, 1009, 1046};
+constexpr std::array<int16_t, 3> respawn_markers{3190, 3200, 3210};
+constexpr std::array<int16_t, 60> lockout_tiles{568,  577,  603,  693,  753,  768,  769,  774,  779,  869,  963,  964,
+                                                965,  1280, 1289, 1294, 1298, 1306, 1312, 1317, 1321, 1323, 1324, 1325,
+                                                1334, 1335, 1336, 1347, 1358, 1359, 1395, 2254, 2300, 2301, 2302, 2303,
+                                                2304, 2305, 2307, 2308, 2309, 3450, 4427, 4470, 4498, 4545, 4557, 4560,
+                                                4561, 4562, 4591, 4592, 4864, 4866, 4871, 4872, 4874, 4946, 4947, 4957};
+constexpr std::array<int16_t, 7> palette_lockout_tiles{1233, 1234, 4389, 4410, 4411, 4460, 4461};
+constexpr std::array<int16_t, 15> body_part_tiles{1520, 1528, 1536, 1768, 1772, 1776, 2201, 2205,
+                                                  2209, 2245, 2250, 2255, 2260, 2265, 2286};
+constexpr std::array<int16_t, 13> gib_tiles{2390, 2391, 2392, 2393, 2394, 2395, 2396,
+                                            2397, 2400, 2404, 2408, 2412, 2416};
+constexpr std::array<int16_t, 4> shadowless_tiles{1890, 979, 551, 4427};
+constexpr std::array<int16_t, 11> glowing_tiles{100, 1625, 1641, 1646, 1656, 1890, 2219, 2333, 2448, 2536, 2605};
+constexpr std::array<int16_t, 12> weapon_tiles{0, 21, 28, 22, 23, 26, 25, 29, 27, 24, 26, 32};
+constexpr std::array<int16_t, 9> parented_tiles{499, 502, 1420, 2270, 2271, 2310, 2311, 2567, 2590};
+
+struct rotation {
+  int32_t offset;
+  bool flip;
+};
+
+// Frames 0..4 serve eight directions, the back three mirrored.
+constexpr rotation five_way(int32_t rel) {
+  const int32_t o = (rel >> 8) & 7;
+  return o > 4 ? rotation{8 - o, true} : rotation{o, false};
+}
+// Frames 0..6 serve twelve directions.
+constexpr rotation seven_way(int32_t relk) {
+  const int32_t o = relk / 170;
+  return o > 6 ? rotation{12 - o, true} : rotation{o, false};
+}
+
+enum class outcome { next, done };
+
+struct context {
+  spriterec& e;    // the entry
+  int16_t source;  // its sprite, kept apart: the pass may overwrite the entry's parent
+  spriterec& s;
+  actorrec& a;
+  int32_t eyex, eyey;
+  int32_t rel, relk;
+  int32_t smoothratio;
+};
+
+void hide(spriterec& e) { e.scalex = e.scaley = 0; }
+void turn(spriterec& e, const rotation& r) { e.cstat = static_cast<int16_t>(r.flip ? e.cstat | 4 : e.cstat & ~4); }
+bool valid_player(int32_t p) { return p >= 0 && p < max_players; }
+bool valid_parent(const spriterec& s) { return sprite_in_use(s.parent); }
+
+void sector_light(spriterec& e) {
+  if (!valid_sector(e.sector)) return;
+  const sectorrec& sector = sectors[e.sector];
+  const int8_t shade = (sector.ceilflags & 1) ? sector.ceilshading : sector.floorshading;
+  e.shading = shade == -128 ? -127 : shade;
+}
+
+void floor_palette(spriterec& e) {
+  if (valid_sector(e.sector) && sectors[e.sector].floorpalette != 0) e.spritepal = sectors[e.sector].floorpalette;
+}
+
+void light(spriterec& e, int32_t rel) {
+  const int16_t t = e.tile;
+  const int16_t source = e.parent;
+  if (listed(self_lit_tiles, t)) {
+    if (e.shading != 127) sector_light(e);
+  } else if (t == 680) {
+    const rotation r = five_way(rel);
+    turn(e, r);
+    if (sprite_in_use(source)) e.tile = static_cast<int16_t>(sprites[source].tile + r.offset);
+    sector_light(e);
+  } else if (t >= 2296 && t <= 2299) {
+    if (Out) {
+      hide(e);
+      e.shading = 16;
+    } else {
+      e.shading = e.spritepal == 6 ? -127 : 16;
+    }
+  } else if ((t >= 546 && t <= 549) || t == 952) {
+    e.shading = 16;
+  } else if (t >= 2370 && t <= 2377) {
+    sector_light(e);
+  } else if (listed(unlit_tiles, t)) {
+  } else if (listed(respawn_markers, t)) {
+    if (!markers) hide(e);
+  } else if (!((e.cstat & 0x10) || (isenemysprite(&e) && e.aux > 0) || e.status == player_status)) {
+    sector_light(e);
+  }
+}
+
+outcome special_kinds(context& c) {
+  const int16_t t = c.s.tile;
+  if (t == effector_tile) {
+    if (c.s.lotag == 27 && demomode == 1) {
+      c.e.tile = static_cast<int16_t>(11 + ((timerclock >> 3) & 1));
+      c.e.cstat = static_cast<int16_t>(c.e.cstat | 0x80);
+    } else {
+      hide(c.e);
+      return outcome::done;
+    }
+  }
+  if (t == 4890) c.e.shading = -127;
+  if (Out && listed(lockout_tiles, t)) {
+    hide(c.e);
+    return outcome::done;
+  }
+  return outcome::next;
+}
+
+void interpolate(context& c) {
+  const int32_t back = 65536 - c.smoothratio;
+  const spriterec& s = c.s;
+  if (s.tile == tile::player && s.status != 1 && valid_player(s.vely) && players[s.vely].remoteview == -1 &&
+      s.parent >= 0) {
+    const playerrec& p = players[s.vely];
+    c.e.x -= mulshift16(back, p.eyex - p.preveyex);
+    c.e.y -= mulshift16(back, p.eyey - p.preveyey);
+    c.e.z = p.preveyez + mulshift16(c.smoothratio, p.eyez - p.preveyez) + 10240;
+  } else if ((s.status == 0 && s.tile != 1221) || s.status == player_status || s.status == 6 || s.status == 4 ||
+             s.status == 5 || s.status == 1) {
+    c.e.x -= mulshift16(back, s.x - c.a.prev_x);
+    c.e.y -= mulshift16(back, s.y - c.a.prev_y);
+    c.e.z -= mulshift16(back, s.z - c.a.prev_z);
+  }
+}
+
+void append_held_weapon(context& c, const playerrec& p) {
+  if (viewspritecount >= max_view_sprites) return;
+  spriterec& w = viewsprites[viewspritecount++];
+  w = c.e;
+  w.status = prepared;
+  w.scaley = static_cast<uint8_t>(c.e.scaley >> 3);
+  if (c.e.scaley < 4) c.e.scaley = 4;
+  w.cstat = 0;
+  if (p.weapon > 0 && p.weapon < 12) w.tile = weapon_tiles[p.weapon];
+  w.z = c.s.parent == -1 ? c.s.z - 13056 : p.eyez - 3072;
+  w.scalex = w.scaley = p.weapon == 5 ? 10 : 16;
+  w.spritepal = 0;
+}
+
+outcome player_sprite(context& c) {
+  const int16_t pi = c.s.vely;
+  if (!valid_player(pi)) return outcome::next;
+  playerrec& p = players[pi];
+  spriterec& e = c.e;
+  if (e.spritepal == 1) e.z -= 4608;
+  if (p.thirdperson > 0 && p.remoteview < 0) {
+    e.cstat = static_cast<int16_t>(e.cstat | 2);
+    if (pi == myconnectindex && viewedplayer == myconnectindex && netplayercount >= 2) {
+      const predictionrec& s = predictstate;
+      e.x = s.prevx + mulshift16(s.x - s.prevx, c.smoothratio);
+      e.y = s.prevy + mulshift16(s.y - s.prevy, c.smoothratio);
+      e.z = s.prevz + mulshift16(s.z - s.prevz, c.smoothratio) + 10240;
+      e.angle = static_cast<int16_t>(s.prevangle +
+                                     mulshift16(((s.angle + 1024 - s.prevangle) & angle_mask) - 1024, c.smoothratio));
+      e.sector = s.sector;
+    }
+  }
+  const bool body_sprite_alive = valid_sprite(p.sprite) && sprites[p.sprite].aux > 0;
+  if ((mirrorpass || pi != viewedplayer || c.s.parent == -1) && gameplayers > 1 && ShowWeapon && body_sprite_alive &&
+      p.weapon > 0)
+    append_held_weapon(c, p);
+
+  if (c.s.parent == -1) {
+    rotation r = five_way(c.rel);
+    if (valid_sector(c.s.sector) && sectors[c.s.sector].lotag == 2)
+      r.offset += 390;
+    else if (c.a.floor_below - c.s.z > 16384)
+      r.offset += 60;
+    turn(e, r);
+    e.tile = static_cast<int16_t>(e.tile + r.offset);
+    e.spritepal = p.colour;
+  } else {
+    if (p.cranesprite == -1 && valid_sector(c.s.sector) && (sectors[c.s.sector].lotag & 0x7FF) != 1) {
+      const int32_t d = c.s.z - actors[p.sprite].floor_below + 768;
+      c.s.offy = d > 1024 && c.s.scaley > 32 && c.s.aux > 0 ? static_cast<int8_t>(d / (4 * c.s.scaley)) : 0;
+    }
+    if (p.remoteview > -1) {
+      c.a.work[4] = script_word(actor_code[tile::player], 1);
+      c.a.work[1] = script_word(actor_code[tile::player], 2);
+      c.a.work[3] = 0;
+    }
+    if (viewcamera == -1 && p.remoteview <= -1 && !mirrorpass && p.thirdperson == 0 &&
+        (gameplayers == 1 || pi == viewedplayer)) {
+      e.parent = -1;
+      hide(e);
+      return outcome::done;
+    }
+  }
+  floor_palette(e);
+  if (c.s.parent == -1) return outcome::done;
+  if (e.z > c.a.floor_below && e.scalex < 32) e.z = c.a.floor_below;
+  return outcome::next;
+}
+
+void gib(context& c) {
+  if (c.a.hit_tile == 3400 && c.e.tile == 2400 && c.s.vely >= 0)
+    c.e.tile = c.s.vely;
+  else
+    c.e.tile = static_cast<int16_t>(c.e.tile + c.a.work[0]);
+  c.e.shading = static_cast<int8_t>(c.e.shading - 6);
+  floor_palette(c.e);
+}
+
+outcome per_kind(context& c) {
+  spriterec& e = c.e;
+  const spriterec& s = c.s;
+  const int16_t t = s.tile;
+  if (listed(parented_tiles, t) && !valid_parent(s)) return outcome::next;
+  switch (t) {
+    case 1518:
+      e.z += 6144;
+      return outcome::next;
+    case 550:
+    case 672:
+    case 673:
+    case 674:
+    case 1226:
+      if (s.spritepal == 6) e.shading = -127;
+      [[fallthrough]];
+    case 1233:
+    case 1234:
+    case 4389:
+    case 4410:
+    case 4411:
+    case 4460:
+    case 4461:
+      if (Out && s.spritepal == 2) {
+        hide(e);
+        return outcome::done;
+      }
+      floor_palette(e);
+      return outcome::next;
+    case 2566:
+      return outcome::done;
+    case 2590: {
+      if (e.status != 5) return outcome::done;
+      const spriterec& parent = sprites[s.parent];
+      const playerrec& viewer = players[viewedplayer];
+      const int32_t a1 = vectorangle(parent.x - viewer.eyex, parent.y - viewer.eyey);
+      const int32_t a2 = vectorangle(parent.x - e.x, parent.y - e.y);
+      const int32_t difference = std::abs(((a1 - a2 + 1024) & angle_mask) - 1024);
+      if (difference > 512 && valid_sprite(viewer.sprite) &&
+          spritedist2d(&parent, &e) < spritedist2d(&parent, &sprites[viewer.sprite]))
+        hide(e);
+      return outcome::done;
+    }
+    case 2270:
+    case 2310: {
+      const spriterec& parent = sprites[s.parent];
+      if (parent.status != player_status || !valid_player(parent.vely)) return outcome::next;
+      if (!mirrorpass && parent.vely == viewedplayer && players[parent.vely].thirdperson == 0) {
+        e.scalex = 0;
+      } else {
+        e.angle = static_cast<int16_t>(vectorangle(c.eyex - e.x, c.eyey - e.y));
+        e.x = parent.x + (cosine(e.angle) >> 10);
+        e.y = parent.y + (sine(e.angle) >> 10);
+      }
+      return outcome::next;
+    }
+    case 100:
+      e.z -= 1024;
+      return outcome::next;
+    case 46:
+      e.shading = static_cast<int8_t>(sine(timerclock << 4) >> 10);
+      return outcome::done;
+    case 499:
+    case 502:
+      if (camerascreen >= 0 && actors[s.parent].work[0] == 1) {
+        e.tile = 351;
+        e.cstat = static_cast<int16_t>((e.cstat & ~12) | (std::rand() & 12));
+        e.scalex = static_cast<uint8_t>(e.scalex + 8);
+        e.scaley = static_cast<uint8_t>(e.scaley + 8);
+      }
+      return outcome::next;
+    case 1646:
+    case 2448:
+      e.tile = static_cast<int16_t>(t + ((timerclock >> 4) & 3));
+      return outcome::next;
+    case 2605: {
+      const rotation r = seven_way(c.relk);
+      turn(e, r);
+      e.tile = static_cast<int16_t>(2605 + r.offset);
+      return outcome::next;
+    }
+    case 1960: {
+      rotation r = seven_way(c.relk);
+      turn(e, r);
+      if (std::abs(c.a.work[3]) > 64) r.offset += 7;
+      e.tile = static_cast<int16_t>(1960 + r.offset);
+      return outcome::next;
+    }
+    case tile::player:
+      return player_sprite(c);
+    default:
+      break;
+  }
+  if (listed(body_part_tiles, t)) {
+    if (Out) {
+      hide(e);
+      return outcome::done;
+    }
+    if (s.spritepal == 6) e.shading = -120;
+    gib(c);
+  } else if (listed(gib_tiles, t)) {
+    gib(c);
+  } else if (t == 661 && valid_sector(e.sector) && sectors[e.sector].floortile == 200) {
+    e.spritepal = 7;
+  } else {
+    floor_palette(e);
+  }
+  return outcome::next;
+}
+
+int32_t view_of(int32_t views, const context& c) {
+  switch (views) {
+    case 2:
+      return (c.rel >> 8) & 1;
+    case 3:
+    case 4: {
+      const int32_t f = (c.rel >> 7) & 7;
+      turn(c.e, {0, f > 3});
+      return f > 3 ? 7 - f : f;
+    }
+    case 5: {
+      const rotation r = five_way(c.relk);
+      turn(c.e, r);
+      return r.offset;
+    }
+    case 7: {
+      const rotation r = seven_way(c.relk);
+      turn(c.e, r);
+      return r.offset;
+    }
+    case 8:
+      turn(c.e, {0, false});
+      return (c.rel >> 8) & 7;
+    default:
+      return 0;
+  }
+}
+
+void script_frame(context& c) {
+  if (!valid_tile(c.s.tile) || actor_code[c.s.tile] == 0) return;
+  const int32_t action = c.a.work[4];
+  if (script_index(action) < 0) {
+    if (mirrorpass) turn(c.e, {0, true});
+    return;
+  }
+  const int32_t views = script_word(action, 2);
+  int32_t frame = c.e.tile + view_of(views, c) + script_word(action, 0) + views * c.a.work[3];
+  if (!valid_tile(frame)) frame = 0;
+  while (views > 0 && frame > 0 && tilewidth[frame] == 0) {
+    frame -= views;
+    if (frame < 0) frame = 0;
+  }
+  c.e.tile = static_cast<int16_t>(frame);
+  if (c.a.shown_tile >= 0) c.a.shown_tile = c.e.tile;
+}
+
+outcome shadow(context& c) {
+  const spriterec& s = c.s;
+  const bool casts = s.status == 13 || isenemysprite(&s) || (s.tile == tile::player && s.parent >= 0);
+  if (!casts || c.e.status == prepared || listed(shadowless_tiles, s.tile)) return outcome::next;
+  if (c.a.shown_tile < 0) {
+    ++c.a.shown_tile;
+    return outcome::done;
+  }
+  const playerrec& viewer = players[viewedplayer];
+  if (Shadows && viewspritecount < room_for_shadows && valid_sector(s.sector)) {
+    const sectorrec& sector = sectors[s.sector];
+    const bool on_floor =
+        (sector.lotag & 0xFF) > 2 || s.status == 4 || s.status == 5 || s.tile == 1880 || s.tile == 1920;
+    const int32_t h = on_floor ? sector.floorheight : c.a.floor_below;
+    if (s.z - h < 2048 && viewer.eyez < h) {
+      spriterec& shade = viewsprites[viewspritecount++];
+      shade = c.e;
+      shade.status = prepared;
+      shade.scaley = static_cast<uint8_t>(c.e.scaley >> 3);
+      if (c.e.scaley < 4) c.e.scaley = 4;
+      shade.shading = 127;
+      shade.cstat = static_cast<int16_t>(shade.cstat | 2);
+      shade.z = h;
+      shade.spritepal = 4;
+    }
+  }
+  if (viewer.nightcharge > 0 && viewer.nightvision) {
+    c.e.spritepal = 6;
+    c.e.shading = 0;
+  }
+  return outcome::next;
+}
+
+void final_kinds(context& c) {
+  spriterec& e = c.e;
+  const spriterec& s = c.s;
+  const int16_t t = s.tile;
+  if (listed(parented_tiles, t) && !valid_parent(s)) return;
+  switch (t) {
+    case 2270:
+    case 2271:
+    case 2310:
+    case 2311: {
+      const int16_t parent_tile = sprites[s.parent].tile;
+      if (parent_tile != 908 && parent_tile != 910 && valid_sector(e.sector)) e.z = sectors[e.sector].floorheight;
+      e.shading = -127;
+      return;
+    }
+    case 1420: {
+      const rotation r = five_way(c.rel);
+      turn(e, r);
+      e.tile = static_cast<int16_t>(1420 + r.offset + (c.a.work[0] < 4 ? 5 : 0));
+      e.shading = sprites[s.parent].shading;
+      return;
+    }
+    case 621:
+    case 1267: {
+      const rotation r = five_way(c.rel);
+      turn(e, r);
+      e.tile = static_cast<int16_t>(t + r.offset);
+      return;
+    }
+    case 2567: {
+      if (valid_sector(e.sector) && sectors[e.sector].lotag == 2) e.spritepal = 8;
+      e.z = sprites[s.parent].z - 768;
+      const playerrec& viewer = players[viewedplayer];
+      if (tripwire_mode == 2 && !viewer.nightvision) e.scaley = 0;
+      e.shading = -127;
+      return;
+    }
+    case 578:
+      e.tile = static_cast<int16_t>(t + c.a.work[2]);
+      return;
+    case 1380:
+      e.tile = static_cast<int16_t>(1380 + c.a.work[1]);
+      return;
+    case 1360:
+      e.shading = -127;
+      e.tile = static_cast<int16_t>(e.tile + (s.shading >> 1));
+      return;
+    case 2533:
+      e.tile = static_cast<int16_t>(e.tile + (c.a.work[0] & 1));
+      [[fallthrough]];
+    case 2535:
+      e.cstat = static_cast<int16_t>(e.cstat | 0xC);
+      if (c.a.work[0] > 1) e.cstat = static_cast<int16_t>(e.cstat & ~4);
+      if (c.a.work[0] > 2) e.cstat = static_cast<int16_t>(e.cstat & ~0xC);
+      return;
+    case 3999:
+    case 4095: {
+      if (!valid_sprite(s.parent) || sprites[s.parent].status >= free_list) return;
+      const spriterec& parent = sprites[s.parent];
+      if (parent.tile == tile::player && parent.vely == viewedplayer && viewcamera == -1 && !mirrorpass) {
+        e.parent = -1;
+      } else if (!(parent.cstat & 0x8000)) {
+        e.tile = actors[s.parent].shown_tile;
+        e.spritepal = parent.spritepal;
+        e.shading = parent.shading;
+        e.angle = parent.angle;
+        e.cstat = static_cast<int16_t>(parent.cstat | 2);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  if (listed(glowing_tiles, t)) {
+    e.shading = -127;
+    if (e.tile == 1890) {
+      players[viewedplayer].viewvis = -127;
+      flashuntil = timerclock + 32;
+      palettechanged = 1;
+    }
+  }
+}
+
+void prepare(int32_t index, int32_t eyex, int32_t eyey, int16_t angle, int32_t smoothratio) {
+  spriterec& e = viewsprites[index];
+  const int16_t source = e.parent;
+  if (!sprite_in_use(source)) return;
+  spriterec& s = sprites[source];
+  const int32_t rel = (s.angle + 3200 - angle) & angle_mask;
+  const int32_t k = vectorangle(s.x - eyex, s.y - eyey);
+  const int32_t relk = (s.angle + 3200 - k) & angle_mask;
+  context c{e, source, s, actors[source], eyex, eyey, rel, relk, smoothratio};
+
+  if (special_kinds(c) == outcome::done) return;
+  interpolate(c);
+  if (per_kind(c) == outcome::done) return;
+  script_frame(c);
+  if (shadow(c) == outcome::done) return;
+  final_kinds(c);
+  c.a.shown_tile = e.tile;
+  if (valid_sector(e.sector) && sectors[e.sector].floortile == tile::mirror) hide(e);
+}
+
+}  // namespace
+
+void preparevisiblesprites(int32_t x, int32_t y, int16_t angle, int32_t smoothratio) {
+  for (int32_t i = 0; i < viewspritecount; ++i) {
+    spriterec& e = viewsprites[i];
+    if (sprite_in_use(e.parent)) light(e, (sprites[e.parent].angle + 3200 - angle) & angle_mask);
+  }
+  for (int32_t i = 0; i < viewspritecount; ++i)
+    if (viewsprites[i].status != prepared) prepare(i, x, y, angle, smoothratio);
+}

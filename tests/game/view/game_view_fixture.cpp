@@ -1,0 +1,128 @@
+#include "game/view/game_view_fixture.h"
+
+#include <cstdlib>
+
+#include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
+#include "engine/files/tiles.h"
+#include "engine/render/pixel_loops.h"
+#include "engine/render/screen.h"
+#include "engine/render/view.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/hud/status_bar.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "game/shell/palettes.h"
+#include "game/view/player_view.h"
+#include "platform/display.h"
+#include "platform/mode_tables.h"
+#include "support/picture.h"
+#include "transport/player_list.h"
+
+void GameView::SetUp() {
+  const char* starter = std::getenv("BRAX_STARTER");
+  ASSERT_NE(starter, nullptr);
+  testing::internal::CaptureStdout();
+  // Mounted once for the program: every test reads the same archive.
+  static const int32_t archive = grpmount((std::string(starter) + "/brax3d.grp").c_str());
+  ASSERT_GE(archive, 0);
+  enginestartup();
+  ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
+  genspriteremaps();
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector), 0);
+  setblendtable(blendtable);
+
+  set_player_list(1, 0);
+  gameplayers = 1;
+  gametype = 0;
+  viewedplayer = 0;
+  viewcamera = -1;
+  mapmode = 0;
+  helpscreen = 0;
+  pausemode = 0;
+  default_visibility = 512;
+  actors = {};
+  body = allocsprite(start.sector, 10);
+  spriterec& s = sprites[body];
+  s = {};
+  s.x = start.x, s.y = start.y, s.z = start.z + 10240;
+  s.tile = 1405, s.sector = start.sector, s.status = 10, s.angle = start.angle;
+  s.scalex = 42, s.scaley = 36, s.cstat = 257, s.aux = 100, s.vely = 0, s.parent = 0;
+  actors[body].floor_below = sectors[start.sector].floorheight;
+  actors[body].ceiling_above = sectors[start.sector].ceilheight;
+
+  playerrec& p = players[0];
+  p = {};
+  p.eyex = p.preveyex = start.x;
+  p.eyey = p.preveyey = start.y;
+  p.eyez = p.preveyez = start.z;
+  p.angle = p.prevangle = start.angle;
+  p.horizon = p.prevhorizon = 100;
+  p.sector = start.sector;
+  p.sprite = body;
+  p.remoteview = -1;
+  p.cranesprite = -1;
+  p.floorunder = sectors[start.sector].floorheight;
+  p.ceilingover = sectors[start.sector].ceilheight;
+  p.viewvis = 512;
+  p.prevhealth = 100;
+  p.weapon = 1;
+  p.ammo[1] = 48;
+  p.hasweapon[1] = 1;
+  p.mode = player_mode::in_game;
+  ammo_limit[1] = 200;
+  ScreenSize = 8;
+  HUDBackground = 1;
+  ResolutionControl = 1;
+  Detail = 1;
+  Tilt = 1;
+  set_screen(640, 480);
+}
+
+void GameView::TearDown() { framebuffer = nullptr; }
+
+void GameView::set_screen(int32_t w, int32_t h, int32_t bar_width, int32_t bar_height) {
+  width = w, height = h;
+  screen.assign(static_cast<size_t>(w) * h, 0);
+  screenwidth = w, screenheight = h, bytesperrow = w;
+  framebuffer = screen.data();
+  for (int32_t i = 0; i <= h; ++i) rowoffsets[i] = i * w;
+  resetviewtables();
+  setcolumnstride(w);
+  // The render sizes of the screen's aspect class, as the display driver lists them.
+  const int row = find_screen_mode(w, h);
+  ASSERT_GE(row, 0);
+  const auto sizes = render_sizes_of_class(screen_modes[row].aspect);
+  rendersize_count = static_cast<int32_t>(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) rendersize_list[i] = sizes[i];
+  messagetimers = {};
+  for (hudlayoutrec& e : hudlayout) e.rendersize = -1;
+  StatusBarWidth = MessagesWidth = CrosshairWidth = FragBarWidth = MenuWidth = bar_width;
+  StatusBarHeight = MessagesHeight = CrosshairHeight = FragBarHeight = MenuHeight = bar_height;
+  updatehudlayout();
+  setviewwindow();
+}
+
+void GameView::draw_frame(int32_t smoothratio) {
+  drawplayerview(viewedplayer, smoothratio);
+  drawoverlays(smoothratio);
+}
+
+int32_t GameView::differences(const std::vector<uint8_t>& other, int32_t first, int32_t last) const {
+  int32_t n = 0;
+  for (int32_t y = first; y <= last; ++y)
+    for (int32_t x = 0; x < width; ++x) n += other[static_cast<size_t>(y) * width + x] != pixel(x, y);
+  return n;
+}
+
+void GameView::save_png(const std::string& name) const {
+  const char* folder = std::getenv("BRAX_FRAMES");
+  if (!folder) return;
+  write_indexed_png(std::string(folder) + "/" + name + ".png", screen.data(), width, height, width, basepalette);
+}

@@ -1,0 +1,142 @@
+// The game's view of the first starter level with its status bar, at the sizes the game offers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/files/tiles.h"
+#include "engine/render/screen.h"
+#include "engine/render/view.h"
+#include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/hud/status_bar.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "game/view/game_view_fixture.h"
+#include "game/view/player_view.h"
+
+namespace {
+
+struct screensize {
+  int32_t width, height;
+};
+class ViewAtSize : public GameView, public ::testing::WithParamInterface<screensize> {};
+
+TEST_P(ViewAtSize, DrawsTheViewTheBarAndAMessage) {
+  const screensize s = GetParam();
+  set_screen(s.width, s.height, std::min(640, s.width), std::min(480, s.height));
+  std::snprintf(quotetable[5].data(), quote_length, "%s", "A QUOTE AT THE TOP");
+  showquote(5, &players[0], 1);
+  addmessageline("A MESSAGE ABOVE THE BAR");
+  messagey = messagetargety = 189;
+  std::fill(screen.begin(), screen.end(), 255);
+  redrawstatusbar = 1;
+  draw_frame();
+  save_png("view_" + std::to_string(s.width) + "x" + std::to_string(s.height));
+  // Nothing is left unpainted: the view covers the window, the bar the rows below it.
+  int32_t unpainted = 0;
+  for (uint8_t c : screen) unpainted += c == 255;
+  EXPECT_LT(unpainted, s.width * s.height / 200);
+  EXPECT_EQ(viewbottom + 1, statusbartop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewAtSize,
+                         ::testing::Values(screensize{320, 200}, screensize{640, 480}, screensize{1920, 1080}));
+
+TEST_F(GameView, TheBarStandsAtItsRowAndItsFieldsRedrawAlone) {
+  EXPECT_EQ(statusbartop, 398);
+  redrawstatusbar = 1;
+  draw_frame();
+  const std::vector<uint8_t> first = screen;
+  save_png("bar_first");
+  // Hurt and armoured: the two fields are drawn again over their patches, equal to a full redraw.
+  players[0].prevhealth = 57;
+  players[0].armour = 100;
+  draw_frame();
+  const std::vector<uint8_t> incremental = screen;
+  EXPECT_GT(differences(first, statusbartop, height - 1), 0);
+  redrawstatusbar = 1;
+  draw_frame();
+  EXPECT_EQ(differences(incremental, statusbartop, height - 1), 0);
+  // Nothing changed: nothing of the bar is drawn, so pixels put there stay.
+  screen[static_cast<size_t>(height - 1) * width + 5] = 255;
+  draw_frame();
+  EXPECT_EQ(pixel(5, height - 1), 255);
+}
+
+TEST_F(GameView, BarChangesAreFoundFieldByField) {
+  redrawstatusbar = 1;
+  draw_frame();
+  playerrec& p = players[0];
+  struct change {
+    void (*apply)(playerrec&);
+    int32_t mask;
+  };
+  const change changes[] = {
+      {[](playerrec& q) { q.ammo[3] = 9; }, bar_field::slot(3) | bar_field::current_ammo},
+      {[](playerrec& q) { q.hasweapon[9] = 1; }, bar_field::slot_9 | bar_field::current_ammo},
+      {[](playerrec& q) { q.weapon = 2; }, 0x107FC},
+      {[](playerrec& q) { q.invitem = 4; }, 0x3800},
+      {[](playerrec& q) { q.jetlift = 1; }, 0x3000},
+      {[](playerrec& q) { q.jetfuel = 1600; }, bar_field::inventory_amount},
+      {[](playerrec& q) { q.keycards = 2; }, bar_field::keys},
+  };
+  for (const change& c : changes) {
+    c.apply(p);
+    EXPECT_EQ(statusbarchanges(p), c.mask);
+    EXPECT_EQ(statusbarchanges(p), 0);
+  }
+}
+
+TEST_F(GameView, LowDetailRendersHalfSizeIntoItsTile) {
+  Detail = 0;
+  draw_frame();
+  save_png("low_detail");
+  EXPECT_EQ(tilewidth[view_tile::low_detail], 100);
+  EXPECT_EQ(tileheight[view_tile::low_detail], 160);
+  EXPECT_NE(tilepixels[view_tile::low_detail], nullptr);
+  EXPECT_EQ(tilelock[view_tile::low_detail], 199);
+  // The tile is reused, never allocated again, frame after frame.
+  uint8_t* const block = tilepixels[view_tile::low_detail];
+  for (int i = 0; i < 5; ++i) draw_frame();
+  EXPECT_EQ(tilepixels[view_tile::low_detail], block);
+}
+
+TEST_F(GameView, ATiltedViewTurnsTheWholePicture) {
+  for (int16_t tilt : {512, 200}) {
+    set_screen(320, 200, 320, 200);
+    players[0].screentilt = tilt;
+    std::fill(screen.begin(), screen.end(), 255);
+    draw_frame();
+    save_png("tilt_" + std::to_string(tilt));
+    EXPECT_EQ(tilewidth[view_tile::low_detail], 320);
+    EXPECT_EQ(tileheight[view_tile::low_detail], 320);
+  }
+}
+
+TEST_F(GameView, AThumbnailIsSuppliedEvenWithoutAView) {
+  mapmode = 2;
+  capturethumbnail = 1;
+  drawplayerview(0, 65536);
+  ASSERT_NE(tilepixels[view_tile::thumbnail], nullptr);
+  EXPECT_EQ(capturethumbnail, 0);
+  for (int i = 0; i < view_tile::thumbnail_bytes; ++i) ASSERT_EQ(tilepixels[view_tile::thumbnail][i], 0);
+  mapmode = 0;
+  capturethumbnail = 1;
+  drawplayerview(0, 65536);
+  int32_t painted = 0;
+  for (int i = 0; i < view_tile::thumbnail_bytes; ++i) painted += tilepixels[view_tile::thumbnail][i] != 0;
+  EXPECT_GT(painted, view_tile::thumbnail_bytes / 2);
+  EXPECT_EQ(tilewidth[view_tile::thumbnail], 100);
+  EXPECT_EQ(tileheight[view_tile::thumbnail], 160);
+}
+
+TEST_F(GameView, APlayerWithoutASectorGetsNoView) {
+  players[0].sector = -1;
+  std::fill(screen.begin(), screen.end(), 255);
+  drawplayerview(0, 65536);
+  for (uint8_t c : screen) ASSERT_EQ(c, 255);
+}
+
+}  // namespace
