@@ -44,7 +44,6 @@
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
 #include "game/weapons/weapon_view.h"
-#include "transport/stable.h"
 
 // game/actors/movers.h
 int16_t playersprite_owner{};
@@ -189,16 +188,3 @@ void drawscubamask(int16_t) {}
 void tickweapon(int16_t) {}
 
 // transport/stable.h
-void stable_startup(uint8_t, uint8_t, uint8_t) {}
-void stable_shutdown() {}
-void stable_send(int32_t, const void*, int32_t) {}
-int16_t stable_receive(int16_t*, void*) { return {}; }
-void stable_send_goodbye() {}
-int32_t stable_output_backlog() { return {}; }
-uint16_t stable_crc16(const void*, int32_t) { return {}; }
-void stable_send_command(int32_t, const void*, int32_t, int32_t) {}
-void stable_gcom_command() {}
-void stable_level_reset_stub() {}
-void stable_set_timeouts_stub(int32_t, int32_t) {}
-void stable_crc_table_init() {}
-int16_t stable_unused_call(int16_t) { return {}; }

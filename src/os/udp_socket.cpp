@@ -75,3 +75,17 @@ uint16_t udp_socket_port(int32_t fd) {
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size) != 0) return 0;
   return ntohs(in.sin_port);
 }
+
+uint32_t udp_local_address_towards(uint32_t peer_address, uint16_t peer_port) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (fd < 0) return 0;
+  const sockaddr_in to = socket_address(peer_address, peer_port);
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  uint32_t address = 0;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) == 0)
+    address = ntohl(local.sin_addr.s_addr);
+  close(fd);
+  return address;
+}

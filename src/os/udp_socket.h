@@ -21,3 +21,6 @@ bool udp_socket_send(int32_t socket, const udpendpoint& to, const void* data, in
 int32_t udp_socket_receive(int32_t socket, udpendpoint& from, void* buffer, int32_t capacity);
 // The port the socket is bound to (useful after binding to port 0).
 uint16_t udp_socket_port(int32_t socket);
+
+// The local address from which this machine reaches a peer (no datagram is sent), 0 when unknown.
+uint32_t udp_local_address_towards(uint32_t peer_address, uint16_t peer_port);

@@ -1,9 +1,10 @@
-// Three real processes find each other over loopback with the UDP transport, are numbered by their IDs, and
-// pass each other numbered packets that arrive once and in order.
+// Three real processes find each other over loopback with each transport, are numbered by their IDs, and
+// pass each other packets that arrive once and in order.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/game_clock.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
+#include "transport/stable.h"
 #include "transport/transport.h"
 #include "transport/udp.h"
 
@@ -21,29 +23,38 @@ namespace {
 constexpr int players = 3;
 constexpr int packets_each = 40;
 
+struct transport {
+  void (*startup)(uint8_t, uint8_t, uint8_t);
+  void (*shutdown)();
+  void (*send)(int32_t, const void*, int32_t);
+  int16_t (*receive)(int16_t*, void*);
+};
+const transport udp = {udp_startup, udp_shutdown, udp_send, udp_receive};
+const transport stable = {stable_startup, stable_shutdown, stable_send, stable_receive};
+
 // One player's life in a child process: start, send numbered packets to everybody, hear everybody's.
-int play(const std::string& file) {
+int play(const transport& t, const std::string& file) {
   std::string a0 = "brax3d", a1 = "-net";
   std::string a2 = file;
   char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
   set_program_arguments(3, argv);
   clock_startup(120);
-  udp_startup(0, 0, 0);
+  t.startup(0, 0, 0);
   if (netplayercount != players) return 10;
   std::vector<int> next_expected(players, 0);
   int heard = 0;
-  for (int round = 0; round < 20000 && heard < packets_each * (players - 1); ++round) {
+  for (int round = 0; round < 20000 && (round < packets_each || heard < packets_each * (players - 1)); ++round) {
     if (round < packets_each) {
       for (int p = 0; p < players; ++p) {
         if (p == myconnectindex) continue;
         const uint8_t packet[3] = {17, static_cast<uint8_t>(myconnectindex), static_cast<uint8_t>(round)};
-        udp_send(p, packet, 3);
+        t.send(p, packet, 3);
       }
     }
     clock_advance();
     uint8_t buffer[2048];
     int16_t sender = -1;
-    for (int16_t length; (length = udp_receive(&sender, buffer)) > 0;) {
+    for (int16_t length; (length = t.receive(&sender, buffer)) > 0;) {
       if (length != 3 || buffer[1] != sender || buffer[2] != next_expected[sender]) return 20;
       ++next_expected[sender];
       ++heard;
@@ -55,19 +66,17 @@ int play(const std::string& file) {
     clock_advance();
     uint8_t buffer[2048];
     int16_t sender;
-    while (udp_receive(&sender, buffer) > 0) {
+    while (t.receive(&sender, buffer) > 0) {
     }
     os_sleep_ms(1);
   }
-  udp_shutdown();
+  t.shutdown();
+  std::printf("heard %d of %d\n", heard, packets_each * (players - 1));
   return heard == packets_each * (players - 1) ? 0 : 30;
 }
 
-}  // namespace
-
-TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) {
+void three_players(const transport& t, int base) {
   TestFolder folder;
-  const int base = 20000 + getpid() % 20000;
   std::vector<std::string> files;
   for (int k = 0; k < players; ++k) {
     std::string text = "interface 127.0.0.1:" + std::to_string(base + k) + "\nmode peer\n";
@@ -81,7 +90,9 @@ TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) {
     const pid_t child = fork();
     if (child == 0) {
       freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
-      _exit(play(files[k]));
+      const int status = play(t, files[k]);
+      std::fflush(stdout);
+      _exit(status);
     }
     children.push_back(child);
   }
@@ -93,6 +104,14 @@ TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "player " << k << " status " << WEXITSTATUS(status) << "\n"
         << text;
-    EXPECT_NE(text.find("Everyone ready! We are player #"), std::string::npos) << text;
+    EXPECT_TRUE(text.find("Everyone ready! We are player #") != std::string::npos ||
+                text.find("All players are ready. Start sending game data...") != std::string::npos)
+        << text;
   }
 }
+
+}  // namespace
+
+TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(udp, 20000 + getpid() % 10000); }
+
+TEST(StableTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(stable, 30000 + getpid() % 10000); }
