@@ -21,6 +21,7 @@ class Masked : public RenderTest {
     join(room, back);
   }
   void view() { draw(0, 0, 0, 0, 100, room); }
+  int16_t portal_wall() { return wall_at(room, 8192, -1024); }
 
   int16_t room = 0, back = 0;
 };
@@ -125,6 +126,25 @@ TEST_F(Masked, BadTilesAndSectorsAreSafe) {
   viewsprites[0].sector = -1;  // as the game's pass may leave it
   rendermasked();
   EXPECT_NE(hue_of(pixel(320, 300)), 5);
+}
+
+TEST_F(Masked, MarksWhatIsSeenForTheMap) {
+  const int16_t seen = add_sprite(room, 2048, 0, 8192, test_tile::solid);
+  const int16_t shapeless = add_sprite(room, 2048, 512, 8192, test_tile::solid, sprite_flag::kind_mask);
+  const int16_t hidden = add_sprite(back, 10000, 0, 8192, test_tile::solid);
+  walls[portal_wall()].flags = wall_flag::one_way;  // the back sector stays unseen
+  walls[portal_wall()].masktile = test_tile::side;
+  view();
+  EXPECT_FALSE(test_bit(seensectorbits.data(), room));
+  EXPECT_FALSE(test_bit(seenspritebits.data(), seen));
+  markseen = 1;
+  view();
+  EXPECT_TRUE(test_bit(seensectorbits.data(), room));
+  EXPECT_FALSE(test_bit(seensectorbits.data(), back));
+  EXPECT_TRUE(test_bit(seenwallbits.data(), portal_wall()));
+  EXPECT_TRUE(test_bit(seenspritebits.data(), seen));
+  EXPECT_TRUE(test_bit(seenspritebits.data(), shapeless));  // drawn as nothing, yet seen
+  EXPECT_FALSE(test_bit(seenspritebits.data(), hidden));
 }
 
 TEST_F(Masked, NearFaceSpriteLeavesTheList) {

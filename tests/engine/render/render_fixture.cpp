@@ -97,6 +97,9 @@ void RenderTest::SetUp() {
   mapwallcount = 0;
   resetspritelists();
   markseen = showhidden = 0;
+  seensectorbits.fill(0);
+  seenwallbits.fill(0);
+  seenspritebits.fill(0);
   viewvis = 512;
   skyvis = 512;
   skytilebits = 0;

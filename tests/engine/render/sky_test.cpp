@@ -90,6 +90,10 @@ TEST_F(Sky, ItsHorizonFollowsThePitchByItsScale) {
   EXPECT_NE(sky_level_at(130, 65536), level);
   EXPECT_EQ(sky_level_at(130, 0), level);                  // scale 0: the sky stays at the window's middle
   EXPECT_EQ(horizonrow, mulshift16(30, projscale) + 240);  // restored after the sky
+  skyyoffset = 40;  // texture rows: the picture moves by five of its eight-row bands
+  EXPECT_NE(sky_level_at(100, 65536), level);
+  skyyoffset = 0;
+  EXPECT_EQ(sky_level_at(100, 65536), level);
 }
 
 TEST_F(Sky, OddSettingsStayInsideTheTables) {
