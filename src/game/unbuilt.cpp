@@ -145,11 +145,13 @@ void checkprediction() {}
 void checkoutofsync() {}
 
 // game/players/player_tick.h
-void playeractionkeys(int16_t) {}
-void playersectoruse(int16_t) {}
 void shoot(int16_t, int16_t) {}
 int32_t lookhitsprite(int16_t, int16_t*) { return {}; }
 int32_t lookhitdist(int16_t) { return {}; }
+int32_t lookhitwall(playerrec*, int16_t* hitwall) {
+  *hitwall = -1;
+  return 0x7FFFFFFF;
+}
 int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
 int32_t spritedist3d(const spriterec*, const spriterec*) { return {}; }
 void botmakeinput(int16_t, inputrec*) {}
@@ -176,6 +178,7 @@ void alignlinkedelevators() {}
 void actuatesector(int16_t, int16_t) {}
 int32_t isuseoperated(int16_t) { return {}; }
 int32_t isfootoperated(int16_t) { return {}; }
+int32_t isdoortile(int16_t) { return {}; }
 void triggersector(int16_t, int16_t) {}
 int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}

@@ -16,6 +16,8 @@ void tossweapon(playerrec* player);
 void shoot(int16_t sprite, int16_t tile);
 int32_t lookhitsprite(int16_t sprite, int16_t* hitsprite);  // distance to what the sprite faces
 int32_t lookhitdist(int16_t sprite);
+// Distance along the player's view to the wall in front, which goes to `hitwall` (-1 for none).
+int32_t lookhitwall(playerrec* player, int16_t* hitwall);
 int32_t spritedist2d(const spriterec* a, const spriterec* b);
 int32_t spritedist3d(const spriterec* a, const spriterec* b);
 void gatherlocalinput(int16_t player);

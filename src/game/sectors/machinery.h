@@ -10,8 +10,10 @@ void tickactivewalls();
 void updatecamerascreen();
 void alignlinkedelevators();
 void actuatesector(int16_t sector, int16_t sprite);
-int32_t isuseoperated(int16_t lotag);   // 1 for the kinds that the Open key operates
-int32_t isfootoperated(int16_t lotag);  // 1 for the kinds operated by standing in them
+int32_t isuseoperated(int16_t lotag);  // 1 for the kinds that the Open key operates
+int32_t isfootoperated(int16_t lotag);
+int32_t isdoortile(int16_t tile);  // 1 for the tiles of door walls that switch their own lotag
+                                   // 1 for the kinds operated by standing in them
 // Operates a sector through its activators, or directly when it has none.
 void triggersector(int16_t sector, int16_t sprite);
 // Operates a switch wall (kind 0) or sprite (kind 1); 1 when it worked.

@@ -1,0 +1,250 @@
+// The one-shot actions of a player's input: quick kick, pause, inventory, night vision, steroids, weapon
+// choice, holstering, the decoy, the first aid, the jetpack and the quick turn.
+#include <array>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "engine/files/group_files.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/spawn.h"
+#include "game/config/config.h"
+#include "game/content/tiles.h"
+#include "game/hud/messages.h"
+#include "game/players/player_content.h"
+#include "game/players/player_counters.h"
+#include "game/players/player_tick.h"
+#include "game/players/view_and_death.h"
+#include "game/players/weapon_choice.h"
+#include "game/script/compiled.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// The keys that act once per press.
+constexpr uint32_t press_mask = 0xFB799F00u;
+constexpr int16_t steroids_full = 400;
+constexpr int16_t decoy_drop = 7680;
+
+namespace quote {
+inline constexpr int32_t steroids = 12;
+inline constexpr int32_t decoy_none = 49;
+inline constexpr int32_t decoy_out = 47;
+inline constexpr int32_t decoy_back = 48;
+inline constexpr int32_t no_jetpack = 50;
+inline constexpr int32_t jetpack_on = 52;
+inline constexpr int32_t jetpack_off = 53;
+inline constexpr int32_t quick_kick = 80;
+inline constexpr int32_t night_on = 106;
+inline constexpr int32_t night_off = 107;
+}  // namespace quote
+
+namespace sound {
+inline constexpr int32_t steroids = 217;
+inline constexpr int32_t medkit = 216;
+inline constexpr int32_t jetpack_start = 49;
+}  // namespace sound
+
+// Inventory items in the order they are cycled, with their charges and names.
+struct Item {
+  int16_t playerrec::*charge;
+  int32_t name_quote;
+  uint32_t use_bit;  // 0: used by its own means
+};
+constexpr std::array<Item, 8> items = {{{nullptr, 0, 0},
+                                        {&playerrec::firstaidcharge, 3, action::medkit},
+                                        {&playerrec::steroidcharge, 90, action::steroids},
+                                        {&playerrec::decoycharge, 91, action::holo},
+                                        {&playerrec::jetfuel, 88, action::jetpack},
+                                        {&playerrec::nightcharge, 101, action::nightvision},
+                                        {&playerrec::scubacharge, 89, 0},
+                                        {&playerrec::bootcharge, 6, 0}}};
+
+// The data sets whose quick kick may start while the foot still swings.
+bool kick_always_starts() {
+  const uint32_t crc = groupcrc[0];
+  if (crc == 0x983ad923u || crc == 0xbbc9ce44u) return true;
+  return con_version == 13 && crc != 0x983ad923u && crc != 0xf514a6acu && crc != 0xfd3dcff1u;
+}
+
+void quick_kick(playerrec& p, uint32_t a) {
+  if (!(a & action::quick_kick) || p.quickkicktime != 0) return;
+  if (kick_always_starts() || p.weapon != 0 || p.weaponanim == 0) {
+    p.quickkicktime = 14;
+    showquote(quote::quick_kick, &p, 0);
+  }
+}
+
+// The bits that act this tick, or 0 when nothing acts.
+uint32_t pressed(playerrec& p, uint32_t a) {
+  const uint32_t masked = a & press_mask;
+  if (old_version_game()) {
+    if (masked == 0) {
+      p.heldactions = 0;
+      return 0;
+    }
+    if (p.heldactions != 0 || (a & action::net_save_request)) return 0;
+    p.heldactions = 1;
+    return a;
+  }
+  const uint32_t fresh = masked & ~static_cast<uint32_t>(p.heldactions);
+  p.heldactions = static_cast<int32_t>(masked);
+  return (a & action::net_save_request) ? 0 : fresh;
+}
+
+void toggle_pause(uint32_t acted) {
+  kbd_state[key::pause] = 0;
+  if (pausemode) {
+    pausemode = 0;
+    if (MusicToggle) MUSIC_Resume();
+    redrawborder = redrawstatusbar = 1;
+  } else {
+    pausemode = (acted & action::run) ? 2 : 1;
+    MUSIC_Suspend();
+    FX_StopAll();
+    releaseallsounds();
+  }
+}
+
+void night_vision(playerrec& p) {
+  if (p.nightcharge <= 0) return;
+  p.nightvision = !p.nightvision;
+  setplayerpalette(&p);
+  p.invitem = 5;
+  soundfromsprite(player_sound::nightvision_off, p.sprite);
+  showquote(p.nightvision ? quote::night_on : quote::night_off, &p, 0);
+}
+
+void cycle_inventory(playerrec& p, bool right) {
+  p.invshowtime = 52;
+  int32_t k = p.invitem;
+  bool found = false;
+  for (int32_t step = 0; step < 9; ++step) {
+    if (step > 0 && k > 0 && k < 8 && p.*items[k].charge > 0) {
+      found = true;
+      break;
+    }
+    if (k == 0)
+      k = right ? 2 : 7;
+    else if (right)
+      k = k == 7 ? 1 : k + 1;
+    else
+      k = k == 1 ? 7 : k - 1;
+  }
+  if (!found) k = 0;
+  p.invitem = static_cast<uint8_t>(k);
+  if (k != 0) showquote(items[k].name_quote, &p, 0);
+}
+
+void holo(playerrec& p, int16_t index) {
+  if (p.decoysprite >= 0) {
+    soundfromsprite(player_sound::decoy_gone, p.decoysprite);
+    p.decoysprite = -1;
+    showquote(quote::decoy_back, &p, 0);
+    return;
+  }
+  if (p.decoycharge < 1) {
+    showquote(quote::decoy_none, &p, 0);
+    return;
+  }
+  p.invitem = 3;
+  const spriterec& body = sprites[p.sprite];
+  // Made with the body as parent, so that it starts from the body's records, then owned by nobody.
+  const int16_t decoy = createsprite(body.sector, p.eyex, p.eyey, p.eyez + decoy_drop, tile::player, -64, 0, 0, p.angle,
+                                     0, 0, p.sprite, 10);
+  actors[decoy].work[3] = actors[decoy].work[4] = 0;
+  actors[decoy].hit_source = -1;
+  sprites[decoy].parent = -1;
+  sprites[decoy].vely = index;
+  sprites[decoy].aux = 0;
+  p.decoysprite = decoy;
+  showquote(quote::decoy_out, &p, 0);
+  soundfromsprite(player_sound::decoy_gone, decoy);
+}
+
+void medkit(playerrec& p) {
+  int16_t& health = sprites[p.sprite].aux;
+  if (p.firstaidcharge <= 0 || health >= full_health) return;
+  const int32_t missing = full_health - health;
+  if (missing < p.firstaidcharge) {
+    p.firstaidcharge = static_cast<int16_t>(p.firstaidcharge - missing);
+    health = static_cast<int16_t>(full_health);
+    p.invitem = 1;
+  } else {
+    health = static_cast<int16_t>(health + p.firstaidcharge);
+    p.firstaidcharge = 0;
+    pick_shown_item(&p);
+  }
+  soundfromsprite(sound::medkit, p.sprite);
+}
+
+void jetpack(playerrec& p) {
+  if (p.jetfuel < 1) {
+    showquote(quote::no_jetpack, &p, 0);
+    return;
+  }
+  p.jetlift = !p.jetlift;
+  if (!p.jetlift) {
+    p.landdip = 0;
+    p.velz = 0;
+    soundfromsprite(player_sound::jetpack_off, p.sprite);
+    killsound(player_sound::jetpack_running);
+    killsound(player_sound::jetpack_idle);
+    showquote(quote::jetpack_off, &p, 0);
+    return;
+  }
+  p.invitem = 4;
+  // Stopping the voice runs the scream's end bookkeeping.
+  if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
+  p.fallvoice = 0;
+  soundfromsprite(sound::jetpack_start, p.sprite);
+  showquote(quote::jetpack_on, &p, 0);
+}
+
+void items_and_weapons(playerrec& p, int16_t index, uint32_t acted) {
+  const bool watching = p.remoteview != -1;
+  if ((acted & action::inventory) && !watching && p.invitem < items.size()) acted |= items[p.invitem].use_bit;
+  if (acted & action::nightvision) night_vision(p);
+  if (acted & action::steroids) {
+    if (p.steroidcharge == steroids_full) {
+      p.steroidcharge = steroids_full - 1;
+      soundfromsprite(sound::steroids, p.sprite);
+      p.invitem = 2;
+      showquote(quote::steroids, &p, 0);
+    }
+    return;
+  }
+  const bool left = acted & action::inventory_left;
+  const bool right = acted & action::inventory_right;
+  if (!watching && (left || right || p.invrefresh)) {
+    p.invrefresh = 0;
+    cycle_inventory(p, right);
+  }
+  const bool forced_holster = choose_weapon(p, index, acted);
+  if ((acted & action::holster) || forced_holster) holster(p);
+  if ((acted & action::holo) && !watching) holo(p, index);
+  if (acted & action::medkit) medkit(p);
+  if ((acted & action::jetpack) && !watching) jetpack(p);
+  if ((acted & action::turn_around) && p.spinturn == 0) p.spinturn = -1024;
+}
+
+}  // namespace
+
+void playeractionkeys(int16_t index) {
+  playerrec& p = players[index];
+  if (p.codephase == 1) return;
+  const uint32_t a = tickinputs[index].actions;
+  const int32_t aiming = (a & action::mouse_aiming) ? 1 : 0;
+  if (p.mouseaim == 1 && aiming == 0) p.recentre = 9;
+  p.mouseaim = aiming;
+  quick_kick(p, a);
+
+  const uint32_t acted = pressed(p, a);
+  if (acted == 0) return;
+  if (acted & action::pause) toggle_pause(acted);
+  if (pausemode || sprites[p.sprite].aux <= 0) return;
+  items_and_weapons(p, index, acted);
+}
