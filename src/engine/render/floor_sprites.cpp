@@ -105,9 +105,8 @@ bool floor_sprite_behind(const spriterec& sprite, int32_t depth, int32_t record)
 
 }  // namespace
 
-void drawfloorsprite(int32_t slot, int32_t xoff, int32_t yoff) {
+void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const spriterec& sprite = *spriteorder[slot];
-  const int16_t tile = sprite.tile;
   const int32_t w = tilewidth[tile], h = tileheight[tile];
   const bool xflip = sprite.cstat & sprite_flag::flip_x;
   const bool yflip = sprite.cstat & sprite_flag::flip_y;

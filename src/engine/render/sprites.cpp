@@ -60,7 +60,7 @@ void set_sprite_surface(const spriterec& sprite, int16_t tile, int32_t yoff, int
 }
 
 void rendersprite(int32_t slot) {
-  spriterec& sprite = *spriteorder[slot];
+  const spriterec& sprite = *spriteorder[slot];
   const int32_t kind = sprite_kind(sprite);
   int16_t tile = drawable_tile(sprite.tile);
   if (kind != sprite_flag::kind_mask) {
@@ -74,30 +74,26 @@ void rendersprite(int32_t slot) {
   select_blend(sprite);
   const int32_t xoff = static_cast<int8_t>(tileanim[tile] >> 8) + sprite.offx;
   const int32_t yoff = static_cast<int8_t>(tileanim[tile] >> 16) + sprite.offy;
-  const int16_t drawn_tile = sprite.tile;
-  sprite.tile = tile;  // the kinds read the animated frame
   switch (kind) {
     case 0:
-      drawfacesprite(slot, xoff, yoff);
+      drawfacesprite(slot, tile, xoff, yoff);
       break;
     case sprite_flag::wall_aligned:
-      drawwallsprite(slot, xoff, yoff);
+      drawwallsprite(slot, tile, xoff, yoff);
       break;
     case sprite_flag::floor_aligned:
-      drawfloorsprite(slot, xoff, yoff);
+      drawfloorsprite(slot, tile, xoff, yoff);
       break;
     default:
       mark_sprite_seen(sprite);
       break;
   }
-  sprite.tile = drawn_tile;
 }
 
-void drawfacesprite(int32_t slot, int32_t xoff, int32_t yoff) {
+void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const spriterec& sprite = *spriteorder[slot];
   const int32_t depth = spritedepth[slot];
   if (depth <= near_sprite_depth) return;
-  const int16_t tile = sprite.tile;
   const int32_t w = tilewidth[tile], h = tileheight[tile];
   const bool xflip = sprite.cstat & sprite_flag::flip_x;
 
@@ -268,14 +264,12 @@ bool wall_sprite_behind(const WallSprite& p, const spriterec& sprite, int32_t re
 
 }  // namespace
 
-void drawwallsprite(int32_t slot, int32_t xoff, int32_t yoff) {
+void drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const spriterec& sprite = *spriteorder[slot];
-  const int16_t tile = sprite.tile;
-  const int32_t w = tilewidth[tile], h = tileheight[tile];
+  const int32_t w = tilewidth[tile];
   const bool xflip = sprite.cstat & sprite_flag::flip_x;
   if (xflip) xoff = -xoff;
   if (sprite.cstat & sprite_flag::flip_y) yoff = -yoff;
-  (void)h;
 
   const int32_t xv = sprite.scalex * sine(sprite.angle);
   const int32_t yv = sprite.scalex * sinelookup[(sprite.angle + 1536) & angle_mask];
