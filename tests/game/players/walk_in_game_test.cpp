@@ -1,0 +1,103 @@
+// The shipped program in the first starter level, driven by its keys: the player walks, turns, jumps and
+// crouches, and the view follows. With BRAX_FRAMES set, frames of the walk are written there as pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "base/fixed.h"
+#include "engine/engine_hooks.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
+#include "platform/controls.h"
+#include "platform/keyboard.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/picture.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+
+namespace {
+
+playerrec& me() { return players[myconnectindex]; }
+
+void hold(int32_t function, bool down) { kbd_state[ctl_key_assignments[function].key1 & 127] = down ? 1 : 0; }
+
+void frame(const std::string& name) {
+  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
+}
+
+// The keys a configuration would bind (the program reads none here).
+void bind_keys() {
+  ctl_assign_keys(gamefunc::move_forward, 0x11, 0);
+  ctl_assign_keys(gamefunc::turn_right, 0x20, 0);
+  ctl_assign_keys(gamefunc::jump, 0x1E, 0);
+  ctl_assign_keys(gamefunc::crouch, 0x2C, 0);
+}
+
+struct Seen {
+  int32_t x0 = 0, y0 = 0, z0 = 0;
+  int16_t angle0 = 0;
+  int32_t walked = 0;
+  int16_t turned_angle = 0;
+  int32_t highest = 0x7FFFFFFF;
+  int32_t crouched = 0;
+  int32_t after_landing = 0;
+};
+
+}  // namespace
+
+TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
+  TestFolder folder;
+  link_starter_archive();
+  Seen seen;
+  int32_t start = -1;
+  {
+    OutputCapture output;
+    GameRun game;
+    game.run({"/v1", "/l1"}, [&] {
+      if (start < 0) bind_keys();
+      if (!levelrunning) return false;
+      const playerrec& p = me();
+      if (start < 0) {
+        start = timerclock;
+        seen.x0 = p.eyex, seen.y0 = p.eyey, seen.z0 = p.eyez, seen.angle0 = p.angle;
+        frame("walk-0-start");
+      }
+      const int32_t t = timerclock - start;
+      if (t < 120) {  // a second of walking forward
+        hold(gamefunc::move_forward, true);
+      } else if (t < 130) {
+        hold(gamefunc::move_forward, false);
+        seen.walked = intabs(p.eyex - seen.x0) + intabs(p.eyey - seen.y0);
+        frame("walk-1-walked");
+      } else if (t < 250) {  // a second of turning right
+        hold(gamefunc::turn_right, true);
+      } else if (t < 260) {
+        hold(gamefunc::turn_right, false);
+        seen.turned_angle = p.angle;
+        frame("walk-2-turned");
+      } else if (t < 360) {  // a jump
+        hold(gamefunc::jump, t < 270);
+        seen.highest = std::min(seen.highest, p.eyez);
+        if (t == 280) frame("walk-3-jumping");
+      } else if (t < 380) {
+        seen.after_landing = p.eyez;
+      } else if (t < 440) {
+        hold(gamefunc::crouch, true);
+      } else {
+        seen.crouched = p.eyez;
+        hold(gamefunc::crouch, false);
+        frame("walk-4-crouched");
+        return true;
+      }
+      return false;
+    });
+  }
+  ASSERT_GE(start, 0);
+  EXPECT_GT(seen.walked, 1000);
+  EXPECT_NE(seen.turned_angle, seen.angle0);
+  EXPECT_LT(seen.highest, seen.after_landing - 2048);
+  EXPECT_GT(seen.crouched, seen.after_landing + 1024);
+}
