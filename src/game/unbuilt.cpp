@@ -20,7 +20,6 @@
 #include "game/config/scriplib.h"
 #include "game/console/console.h"
 #include "game/content/kinds.h"
-#include "game/hud/automap.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -130,9 +129,6 @@ void CONSOLE_FreeHistory() {}
 void CONSOLE_Shutdown() {}
 void CONSOLE_RunStartupScript() {}
 
-// game/hud/automap.h
-void drawautomap(int32_t, int32_t, int32_t, int16_t) {}
-
 // game/menus/menus.h
 void setmenu(int32_t) {}
 void runmenus() {}
@@ -163,9 +159,6 @@ int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 
 // game/screens/cutscenes.h
 void playcutscene(const char*, uint8_t) {}
-
-// game/hud/typed_codes.h
-void checktypedcodes() {}
 
 // game/screens/results.h
 void showlevelresults(uint8_t) {}

@@ -91,6 +91,7 @@ void GameView::set_screen(int32_t w, int32_t h, int32_t bar_width, int32_t bar_h
   width = w, height = h;
   screen.assign(static_cast<size_t>(w) * h, 0);
   screenwidth = w, screenheight = h, bytesperrow = w;
+  graphicsmode = 200;
   framebuffer = screen.data();
   for (int32_t i = 0; i <= h; ++i) rowoffsets[i] = i * w;
   resetviewtables();

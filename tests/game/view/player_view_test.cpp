@@ -6,6 +6,7 @@
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
+#include "engine/render/visible.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
@@ -15,6 +16,7 @@
 #include "game/shell/game_state.h"
 #include "game/view/game_view_fixture.h"
 #include "game/view/player_view.h"
+#include "game/view/visible_sprites.h"
 
 namespace {
 
@@ -137,6 +139,71 @@ TEST_F(GameView, APlayerWithoutASectorGetsNoView) {
   std::fill(screen.begin(), screen.end(), 255);
   drawplayerview(0, 65536);
   for (uint8_t c : screen) ASSERT_EQ(c, 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The own body as the view collected it.
+spriterec& collected(int16_t sprite) {
+  viewspritecount = 1;
+  viewsprites[0] = sprites[sprite];
+  viewsprites[0].parent = sprite;
+  return viewsprites[0];
+}
+
+TEST_F(GameView, TheOwnBodyShowsOnlyInAMirrorOrFromBehind) {
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  spriterec& entry = collected(body);
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  EXPECT_EQ(entry.scalex, 0);
+  collected(body);
+  mirrorpass = 1;
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  mirrorpass = 0;
+  EXPECT_NE(viewsprites[0].scalex, 0);
+  players[0].thirdperson = 1;
+  collected(body);
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  EXPECT_NE(viewsprites[0].scalex, 0);
+  EXPECT_NE(viewsprites[0].cstat & 2, 0);
+  // A shadow is appended under it.
+  EXPECT_EQ(viewspritecount, Shadows ? 2 : 1);
+}
+
+TEST_F(GameView, RespawnMarkersAndEffectorsAreHidden) {
+  const int16_t marker = allocsprite(start.sector, 0);
+  sprites[marker] = sprites[body];
+  sprites[marker].tile = 3190, sprites[marker].status = 0, sprites[marker].sector = start.sector;
+  markers = 0;
+  collected(marker);
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  EXPECT_EQ(viewsprites[0].scalex, 0);
+  markers = 1;
+  collected(marker);
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  EXPECT_NE(viewsprites[0].scalex, 0);
+  sprites[marker].tile = 1;
+  collected(marker);
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  EXPECT_EQ(viewsprites[0].scalex, 0);
+}
+
+TEST_F(GameView, TheOverheadMapShowsSeenSectorsOnly) {
+  players[0].mapzoom = 768;
+  mapmode = 1;
+  draw_frame();
+  save_png("map_lines");
+  // Only the start sector and its open neighbours are seen.
+  int32_t seen = 0;
+  for (uint8_t bits : seensectorbits) seen += __builtin_popcount(bits);
+  EXPECT_GE(seen, 1);
+  EXPECT_LT(seen, mapsectorcount);
+  mapmode = 2;
+  draw_frame();
+  save_png("map_full");
+  mapmode = 0;
 }
 
 }  // namespace

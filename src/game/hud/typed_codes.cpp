@@ -1,0 +1,232 @@
+// Typed codes of single play. Q arms the reader, Z starts it, and each letter or digit that follows is
+// matched against the word table as it arrives; a whole word runs its effect at once.
+#include "game/hud/typed_codes.h"
+
+#include <array>
+#include <cctype>
+
+#include "engine/engine_hooks.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/spawn.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/command_line.h"
+#include "game/shell/game_state.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr uint8_t key_q = 0x10, key_z = 0x2C, key_h = 0x23;
+constexpr int16_t reading = 1, armed = -1, idle = 0;
+
+playerrec& me() { return players[myconnectindex]; }
+void say(int32_t quote) { showquote(quote, &me(), 1); }
+
+void invulnerability() {
+  godmode = static_cast<uint8_t>(1 - godmode);
+  playerrec& p = me();
+  spriterec& body = sprites[p.sprite];
+  actorrec& actor = actors[p.sprite];
+  if (godmode) {
+    redrawstatusbar = redrawborder = 1;
+    body.cstat = 257;
+    body.lotag = body.hitag = 0;
+    body.spritepal = p.colour;
+    actor.work = {};
+    say(17);
+  } else {
+    body.aux = static_cast<int16_t>(full_health);
+    p.prevhealth = static_cast<int16_t>(full_health);
+    actor.hit_damage = -1;
+    say(18);
+  }
+  body.aux = static_cast<int16_t>(full_health);
+  actor.hit_damage = 0;
+}
+
+void charges(playerrec& p) {
+  p.steroidcharge = 400;
+  p.nightcharge = 1200;
+  p.bootcharge = 200;
+  p.armour = 100;
+  p.scubacharge = 6400;
+  p.decoycharge = 2400;
+  p.jetfuel = 1600;
+  p.firstaidcharge = static_cast<int16_t>(full_health);
+}
+
+void arm(playerrec& p) {
+  for (int16_t w = 1; w <= 11; ++w) {
+    addammo(w, &p, static_cast<int16_t>(ammo_limit[w]));
+    p.hasweapon[w] = 1;
+  }
+}
+
+void restart_at(int32_t volume, int32_t level) {
+  curvolume = menuvolume = volume;
+  curlevel = menulevel = level;
+  me().mode |= player_mode::restart;
+}
+
+// Each returns whether the keyboard is cleared afterwards.
+bool everything(const char*) {
+  playerrec& p = me();
+  arm(p);
+  p.ammo[11] = 50;
+  charges(p);
+  p.keycards = 7;
+  kbd_pump_and_clear();
+  p.invitem = 1;
+  say(5);
+  return false;
+}
+
+bool warp(const char* typed) {
+  const int32_t episode = typed[6] - '0';
+  const int32_t level = (typed[7] - '0') * 10 + (typed[8] - '0');
+  const int32_t last = episode == 1 ? 6 : 11;
+  if (episode < 1 || episode > 4 || level < 1 || level > last) return true;
+  restart_at(episode - 1, level - 1);
+  return true;
+}
+
+bool free_sectors(const char*) {
+  for (int32_t s = mapsectorcount - 1; s >= 0; --s) {
+    int16_t& lotag = sectors[s].lotag;
+    if (lotag == -1 || lotag == 32767 || (lotag & 0x7FFF) <= 2) continue;
+    if (lotag != 0x4000) lotag = static_cast<int16_t>(lotag & ~0x4000);
+    actuatesector(static_cast<int16_t>(s), me().sprite);
+  }
+  toggleforcefields(me().sprite, -1);
+  say(100);
+  return true;
+}
+
+bool skill(const char* typed) {
+  const int32_t chosen = typed[5] - '1';
+  // A digit outside 1..5 names no skill of the game.
+  if (chosen < 0 || chosen > 4) return true;
+  curskill = menuskill = chosen;
+  me().mode |= player_mode::restart;
+  return true;
+}
+
+bool full_map(const char*) {
+  mapreveal = static_cast<uint8_t>(!mapreveal);
+  seensectorbits.fill(mapreveal ? 0xFF : 0);
+  seenwallbits.fill(mapreveal ? 0xFF : 0);
+  say(mapreveal ? 111 : 1);
+  return true;
+}
+
+struct typedcode {
+  const char* word;
+  bool (*effect)(const char* typed);
+};
+
+// Entries 14 and 15 cannot be typed; their place in the table stays.
+const std::array<typedcode, 25> code_table{{
+    {"pickleman", [](const char*) { return invulnerability(), true; }},
+    {"gizmo", everything},
+    {"warpto###", warp},
+    {"wherez", [](const char*) { return showpositionreadout = !showpositionreadout, true; }},
+    {"eyes",
+     [](const char*) {
+       playerrec& p = me();
+       p.thirdperson = static_cast<int16_t>(1 - (p.thirdperson != 0));
+       if (p.thirdperson) cameradist = 0, cameraclock = timerclock;
+       return true;
+     }},
+    {"hour", [](const char*) { return true; }},
+    {"freeup", free_sectors},
+    {"goldbag", [](const char*) { return moneymode = !moneymode, kbd_state[key_z] = 0, false; }},
+    {"goods", [](const char*) { return charges(me()), me().keycards = 7, say(5), true; }},
+    {"spdo", [](const char*) { return ShowFPS ^= 1, setviewwindow(), true; }},
+    {"hardn#", skill},
+    {"alfa", [](const char*) { return say(105), kbd_state[key_h] = 0, true; }},
+    {"zoomy", [](const char*) { return me().steroidcharge = 399, me().nightcharge = 1200, say(37), true; }},
+    {"critterz",
+     [](const char*) {
+       if (actorshowmode == 3) actorshowmode = 0;
+       ++actorshowmode;
+       return true;
+     }},
+    {"\x01unused", nullptr},
+    {"\x01unused", nullptr},
+    {"quib", [](const char*) { return say(99), true; }},
+    {"fullmap", full_map},
+    {"vyle", [](const char*) { return invulnerability(), true; }},
+    {"jolly", [](const char*) { return say(79), kbd_state[key_z] = 0, false; }},
+    {"ghst", [](const char*) { return passwalls = !passwalls, say(112 + passwalls), true; }},
+    {"armoury", [](const char*) { return arm(me()), say(119), true; }},
+    {"knapsacks", [](const char*) { return charges(me()), say(120), true; }},
+    {"opnr", [](const char*) { return me().keycards = 7, say(121), true; }},
+    {"trace", [](const char*) { return showlockedlist = !showlockedlist, true; }},
+}};
+
+std::array<char, 10> typed{};
+uint8_t typedlength;
+
+void watch_for_prefix(playerrec& p) {
+  if (kbd_state[key_q] && p.codephase >= 0 && netplayercount < 2 && demomode == 0) p.codephase = armed;
+  if (kbd_state[key_z] && p.codephase == armed) {
+    if (curskill == 4) {
+      say(22);
+      p.codephase = idle;
+    } else {
+      p.codephase = reading;
+      typedlength = 0;
+      typed.fill(0);
+    }
+    kbd_pump_and_clear();
+  }
+}
+
+void read_code(playerrec& p) {
+  if (!kbd_any_key_hit()) return;
+  const uint8_t raw = kbd_wait_char();
+  const int c = raw == no_character ? 0 : std::tolower(raw);
+  if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) || typedlength >= typed.size() - 1) {
+    p.codephase = idle;
+    return;
+  }
+  typed[typedlength++] = static_cast<char>(c);
+  const codematch m = matchtypedcode({typed.data(), typedlength});
+  if (m.entry < 0) {
+    p.codephase = idle;
+    return;
+  }
+  if (!m.complete) return;
+  p.codephase = idle;
+  if (code_table[m.entry].effect(typed.data())) kbd_pump_and_clear();
+}
+
+}  // namespace
+
+codematch matchtypedcode(std::string_view text) {
+  for (size_t e = 0; e < code_table.size(); ++e) {
+    const std::string_view word = code_table[e].word;
+    bool fits = true;
+    size_t j = 0;
+    for (; j < text.size() && j < word.size() && fits; ++j)
+      fits = text[j] == word[j] || (word[j] == '#' && text[j] >= '0' && text[j] <= '9');
+    if (!fits) continue;
+    if (j == word.size()) return {static_cast<int32_t>(e), true};
+    if (j == text.size()) return {static_cast<int32_t>(e), false};
+  }
+  return {-1, false};
+}
+
+void checktypedcodes() {
+  playerrec& p = me();
+  if (p.mode & (player_mode::menu | player_mode::typing)) return;
+  if (p.codephase != reading)
+    watch_for_prefix(p);
+  else
+    read_code(p);
+}
