@@ -333,4 +333,5 @@ void grpunmountall() {
     ::close(slot.fd);
     slot = ArchiveSlot{};
   }
+  groupcount = 0;
 }

@@ -27,14 +27,14 @@
 void GameView::SetUp() {
   const char* starter = std::getenv("BRAX_STARTER");
   ASSERT_NE(starter, nullptr);
+  ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
   testing::internal::CaptureStdout();
-  // Mounted once for the program: every test reads the same archive.
-  static const int32_t archive = grpmount((std::string(starter) + "/brax3d.grp").c_str());
-  ASSERT_GE(archive, 0);
   enginestartup();
-  ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
+  loadpalettefile();  // again after an earlier test's shutdown
+  const int32_t art = loadartfiles("tiles000.art", "");
   genspriteremaps();
-  testing::internal::GetCapturedStdout();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(art, 0) << log << refused_art_file();
   ASSERT_EQ(loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector), 0);
   setblendtable(blendtable);
 
@@ -85,7 +85,11 @@ void GameView::SetUp() {
   set_screen(640, 480);
 }
 
-void GameView::TearDown() { framebuffer = nullptr; }
+void GameView::TearDown() {
+  engineshutdown();
+  grpunmountall();
+  framebuffer = nullptr;
+}
 
 void GameView::set_screen(int32_t w, int32_t h, int32_t bar_width, int32_t bar_height) {
   width = w, height = h;
