@@ -17,7 +17,6 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
-#include "game/config/scriplib.h"
 #include "game/console/console.h"
 #include "game/content/kinds.h"
 #include "game/hud/hud_layout.h"
@@ -102,17 +101,6 @@ void money(int16_t, int16_t) {}
 void mail(int16_t, int16_t) {}
 void paper(int16_t, int16_t) {}
 void lotsofglass(int16_t, int16_t) {}
-
-// game/config/config.h
-void CONFIG_ChooseSetupFile() {}
-void CONFIG_ReadSetup() {}
-void CONFIG_ReadSlotTitles() {}
-void CONFIG_WriteSetup() {}
-
-// game/config/scriplib.h
-int32_t SCRIPLIB_LoadFile(const char*) { return {}; }
-void SCRIPLIB_ReadNumber(int32_t, const char*, const char*, int32_t*) {}
-void SCRIPLIB_Release(int32_t) {}
 
 // game/console/console.h
 void CONSOLE_Start() {}

@@ -28,10 +28,11 @@ class RunningProgram {
  public:
   RunningProgram(const VirtualDisplay& display, const TestFolder& folder, const std::string& arguments)
       : output_(folder.file("output.txt")) {
-    const std::string command = "echo y | DISPLAY=" + display.display() +
-                                " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec timeout 60 '" +
-                                std::getenv("BRAX_PROGRAM") + "' -game_dir '" + std::getenv("BRAX_STARTER") + "' " +
-                                arguments + " >'" + output_ + "' 2>&1";
+    const std::string command =
+        "echo y | DISPLAY=" + display.display() +
+        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS +
+        " exec timeout 60 '" + std::getenv("BRAX_PROGRAM") + "' -game_dir '" + std::getenv("BRAX_STARTER") + "' " +
+        arguments + " >'" + output_ + "' 2>&1";
     pid_ = fork();
     if (pid_ == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

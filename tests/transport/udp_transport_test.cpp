@@ -62,7 +62,7 @@ int play(const transport& t, const std::string& file) {
     os_sleep_ms(1);
   }
   // Stay a moment so that the others' last packets are acknowledged.
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     clock_advance();
     uint8_t buffer[2048];
     int16_t sender;

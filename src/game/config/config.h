@@ -8,6 +8,19 @@ void CONFIG_ChooseSetupFile();
 void CONFIG_ReadSetup();
 void CONFIG_ReadSlotTitles();
 void CONFIG_WriteSetup();
+int32_t CONFIG_GameFunctionByName(const char* name);  // 0..54, -1 for none
+const char* CONFIG_GameFunctionName(int32_t function);
+int32_t CONFIG_AnalogFunctionByName(const char* name);
+void CONFIG_ReadKeyBindings();
+
+// The adult-content lock's password, kept only as a salted hash; an empty one means none.
+bool CONFIG_PasswordSet();
+bool CONFIG_PasswordMatches(const char* typed);
+void CONFIG_SetPassword(const char* typed);
+
+extern char setupfilename[512];
+extern int32_t setupread;
+extern int32_t Executions;
 
 // "Screen Setup" ("Fullscreen" belongs to the display driver).
 extern int32_t ScreenWidth, ScreenHeight, ScreenGamma, ScreenSize, ExtScreenSize, ShowFPS, ResolutionControl,

@@ -1,0 +1,63 @@
+// The ini-like files: typed entries as read, changed and written back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/config/scriplib.h"
+#include "support/test_folder.h"
+
+namespace {
+
+std::string text_of(const TestFolder& folder, const std::string& name) {
+  const auto bytes = folder.read(name);
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace
+
+TEST(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
+  TestFolder folder;
+  folder.write("in.cfg",
+               "Early = 5\n[Setup]\nSize = 0x1F\nScale = 2f\nCount = ~\n  Indented = 3\nName = \"Red   One\"\n"
+               "Pair = \"Up\" \"Kpad8\"\nBroken = \"no end\n; a comment\n[Setup]\nSize = 9\n");
+  const int32_t handle = SCRIPLIB_LoadFile(folder.file("in.cfg").c_str());
+  ASSERT_GE(handle, 0);
+  int32_t number = 77;
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Size", &number), 1);
+  EXPECT_EQ(number, 77);  // a hexadecimal entry is no decimal number
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Count", &number), 1);
+  EXPECT_EQ(number, -1);
+  float scale = 0;
+  EXPECT_EQ(SCRIPLIB_ReadFloat(handle, "Setup", "Scale", &scale), 1);
+  EXPECT_FLOAT_EQ(scale, 2.0f);
+  char name[32] = "unchanged";
+  SCRIPLIB_ReadString(handle, "Setup", "Pair", name, sizeof name);
+  EXPECT_STREQ(name, "unchanged");
+  SCRIPLIB_ReadString(handle, "Setup", "Name", name, sizeof name);
+  EXPECT_STREQ(name, "Red One");
+  SCRIPLIB_ReadString(handle, "Setup", "Broken", name, sizeof name);
+  EXPECT_STREQ(name, "no end");
+  number = 5;
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Name", &number), 1);
+  EXPECT_EQ(number, 5);
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Indented", &number), 0);
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Nowhere", "Size", &number), 0);
+  EXPECT_EQ(SCRIPLIB_CountEntries(handle, "Setup"), 6);
+
+  SCRIPLIB_WriteNumber(handle, "Setup", "Added", 12, 0, 0);
+  SCRIPLIB_WriteString(handle, "New", "Key", "text");
+  ASSERT_TRUE(SCRIPLIB_SaveFile(handle, folder.file("out.cfg").c_str()));
+  SCRIPLIB_Release(handle);
+  EXPECT_EQ(text_of(folder, "out.cfg"),
+            "\n[Setup]\nSize = 0x1F\nScale = 2.000000f\nCount = -1\nName = \"Red One\"\nPair = \"Up\" \"Kpad8\"\n"
+            "Broken = \"no end\"\nAdded = 12\n\n[Setup]\nSize = 9\n\n[New]\nKey = \"text\"\n");
+}
+
+TEST(Scriplib, MissingFilesAndSpentHandlesAreRefused) {
+  TestFolder folder;
+  EXPECT_EQ(SCRIPLIB_LoadFile(folder.file("absent.cfg").c_str()), -1);
+  int32_t value = 3;
+  EXPECT_EQ(SCRIPLIB_ReadNumber(-1, "A", "B", &value), 0);
+  EXPECT_EQ(value, 3);
+  EXPECT_FALSE(SCRIPLIB_SaveFile(-1, folder.file("x.cfg").c_str()));
+}
