@@ -43,14 +43,8 @@
 #include "game/view/player_view.h"
 #include "game/weapons/weapon_view.h"
 
-// game/actors/movers.h
-int16_t playersprite_owner{};
-
 // game/actors/spawn.h
 uint8_t tripwire_mode{};
-std::array<int16_t, 1024> debris_queue{};
-int16_t debris_queue_pos{};
-int32_t mover_wall_count{};
 int32_t floorpushx{};
 int32_t floorpushy{};
 
@@ -71,35 +65,15 @@ char usermapname[128]{};
 int32_t heightanimcount{};
 
 // game/actors/movers.h
-void tick_player_doubles() {}
-void tick_dormant() {}
 void tick_projectiles() {}
 void tick_teleporters() {}
-void tick_player_sprites() {}
-void tick_fallers() {}
-void tick_effects() {}
-void tick_actors() {}
 void tick_effectors() {}
 void tick_fixtures() {}
 void tick_ambient() {}
 void tick_cycling_sectors() {}
-int32_t move_actor_clipped(int16_t, int32_t, int32_t, int32_t, int32_t) { return {}; }
-int32_t move_by_velocity(int16_t, int32_t) { return {}; }
-void hitradius(int16_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int32_t ifhitweapon(int16_t) { return -1; }
-int32_t ifsquished(int16_t, int16_t) { return {}; }
 
 // game/actors/spawn.h
 int16_t spawn(int16_t, int16_t) { return -1; }
-void addammo(int16_t, playerrec*, int16_t) {}
-void addweapon(playerrec*, int16_t) {}
-void pick_shown_item(playerrec*) {}
-int32_t ifinspace(int16_t) { return {}; }
-int32_t ifinouterspace(int16_t) { return {}; }
-void guts(int16_t, int16_t, int16_t, int16_t) {}
-void money(int16_t, int16_t) {}
-void mail(int16_t, int16_t) {}
-void paper(int16_t, int16_t) {}
 void lotsofglass(int16_t, int16_t) {}
 
 // game/console/console.h
@@ -138,6 +112,8 @@ int32_t lookhitwall(playerrec*, int16_t* hitwall) {
 }
 int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
 int32_t spritedist3d(const spriterec*, const spriterec*) { return {}; }
+int16_t nearestplayer(int16_t, int32_t*) { return {}; }
+int16_t nearestotherplayer(int16_t, int32_t*) { return {}; }
 void botmakeinput(int16_t, inputrec*) {}
 
 // game/saves/savegame.h
@@ -165,6 +141,9 @@ int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}
 void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
+int32_t ceilingwashit(int16_t) { return {}; }
+void wallwashit(int16_t, int16_t, int32_t, int32_t, int32_t, int16_t) {}
+void spritewashit(int16_t, int16_t) {}
 
 // game/weapons/weapon_view.h
 void drawweaponview(int16_t) {}

@@ -23,5 +23,10 @@ void lotsofglass(int16_t sprite, int16_t count);
 extern uint8_t tripwire_mode;
 extern std::array<int16_t, 1024> debris_queue;
 extern int16_t debris_queue_pos;
+// Moving sectors' wall points, as offsets from their effector at spawn: each moving effector owns a run of
+// entries from its work[1], one per wall of its sector; `mover_wall_count` is the next free entry.
+inline constexpr int max_mover_walls = 2048;
+extern std::array<int32_t, max_mover_walls> mover_wall_dx;
+extern std::array<int32_t, max_mover_walls> mover_wall_dy;
 extern int32_t mover_wall_count;
 extern int32_t floorpushx, floorpushy;  // conveyors' push on the local player this tick

@@ -20,6 +20,10 @@ int32_t lookhitdist(int16_t sprite);
 int32_t lookhitwall(playerrec* player, int16_t* hitwall);
 int32_t spritedist2d(const spriterec* a, const spriterec* b);
 int32_t spritedist3d(const spriterec* a, const spriterec* b);
+// The nearest living player to the sprite (the local one with fewer than two players) and the distance.
+int16_t nearestplayer(int16_t sprite, int32_t* distance);
+// The nearest other living player to the player (the player itself when there is none) and the distance.
+int16_t nearestotherplayer(int16_t player, int32_t* distance);
 void gatherlocalinput(int16_t player);
 // A computer-controlled player's input of the tick: the record is zeroed, then filled from the world.
 void botmakeinput(int16_t player, inputrec* input);

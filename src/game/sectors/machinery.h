@@ -23,4 +23,9 @@ void playertouchwall(playerrec* player, int32_t hit);
 void triggerrespawns(int16_t lotag);
 void toggleforcefields(int16_t sprite, int16_t lotag);
 
+// Hit handlers: what a shot or a blast does to a ceiling, a wall and a sprite.
+int32_t ceilingwashit(int16_t sector);  // 1 when the ceiling's light broke
+void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z, int16_t weapon_tile);
+void spritewashit(int16_t hit_sprite, int16_t attacker);
+
 extern int32_t heightanimcount;

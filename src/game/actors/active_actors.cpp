@@ -1,0 +1,94 @@
+// The mover of the active actors: scripted actors and the kinds whose behaviour is built in.
+#include <array>
+
+#include "engine/files/tiles.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/actor_tiles.h"
+#include "game/actors/movers.h"
+#include "game/actors/status_walk.h"
+#include "game/content/kinds.h"
+#include "game/players/player_tick.h"
+#include "game/script/actor_movement.h"
+#include "game/script/interpreter.h"
+#include "game/shell/game_state.h"
+
+namespace {
+
+using ActorMover = void (*)(int16_t sprite);
+
+// What the typed code's enemy freeze does to enemies in a game of one player.
+namespace freeze {
+inline constexpr uint8_t hidden = 1;
+inline constexpr uint8_t shown = 2;
+}  // namespace freeze
+
+void run_script(int16_t index) {
+  int32_t distance = 0x7FFFFFFF;
+  const int16_t player = nearestplayer(index, &distance);
+  run_actor_script(index, player, distance);
+}
+
+void tick_scripted_actor(int16_t index) {
+  spriterec& sprite = sprites[index];
+  if (gameplayers < 2 && isenemysprite(&sprite)) {
+    if (actorshowmode == freeze::hidden) {
+      sprite.cstat = sprite_flag::invisible;
+      return;
+    }
+    if (actorshowmode == freeze::shown) sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+  }
+  run_script(index);
+}
+
+void stand_still(int16_t) {}
+
+// A column of flame stretches from the floor to the ceiling above it.
+void tick_flame_column(int16_t index) {
+  probe_floor_ceiling(index);
+  spriterec& sprite = sprites[index];
+  const actorrec& record = actors[index];
+  int32_t height = (record.floor_below - record.ceiling_above) >> 9;
+  if (height > 255) height = 255;
+  int32_t width = 25 - (height >> 1);
+  if (width < 8) width = 8;
+  if (width > 48) width = 48;
+  sprite.scaley = static_cast<uint8_t>(height);
+  sprite.scalex = static_cast<uint8_t>(width);
+  sprite.z = record.floor_below;
+}
+
+struct ActorKind {
+  int16_t tile;
+  ActorMover tick;
+};
+
+constexpr ActorKind built_in_actors[] = {
+    {actor_tile::spent_bobber, stand_still},
+    {actor_tile::spent_pumper, stand_still},
+    {actor_tile::flame_column, tick_flame_column},
+    {actor_tile::flame_column_tall, tick_flame_column},
+};
+
+constexpr std::array<ActorMover, max_tiles> actor_movers = [] {
+  std::array<ActorMover, max_tiles> table{};
+  for (ActorMover& mover : table) mover = tick_scripted_actor;
+  for (const ActorKind& kind : built_in_actors) table[kind.tick ? kind.tile : 0] = kind.tick;
+  return table;
+}();
+
+}  // namespace
+
+void tick_actors() {
+  walk_status_list(status::actors, [](int16_t index) {
+    spriterec& sprite = sprites[index];
+    if (sprite.scalex == 0 || !valid_sector(sprite.sector)) {
+      freesprite(index);
+      return;
+    }
+    actorrec& record = actors[index];
+    record.prev_x = sprite.x;
+    record.prev_y = sprite.y;
+    record.prev_z = sprite.z;
+    actor_movers[valid_tile(sprite.tile) ? sprite.tile : 0](index);
+  });
+}

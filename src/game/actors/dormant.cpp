@@ -1,0 +1,140 @@
+// Dormant actors wake when a player comes into sight, with the sound by which they recognise the player.
+#include <optional>
+
+#include "engine/world/geometry.h"
+#include "engine/world/rays.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/actors/status_walk.h"
+#include "game/content/kinds.h"
+#include "game/players/player_record.h"
+#include "game/players/player_tick.h"
+#include "game/sound/sound_layer.h"
+
+namespace {
+
+constexpr int32_t sight_range = 30000;
+
+struct SightSound {
+  int16_t first_tile, last_tile;
+  int16_t sound;
+};
+
+constexpr SightSound sprite_sounds[] = {
+    {1680, 1681, 111}, {1715, 1715, 111}, {1725, 1725, 111}, {1741, 1742, 111}, {1744, 1744, 111}, {1820, 1821, 141},
+    {1880, 1880, 131}, {1920, 1921, 136}, {1960, 1960, 126}, {2000, 2000, 121}, {2045, 2045, 121}, {2120, 2120, 117},
+    {2150, 2150, 117}, {2160, 2160, 117}, {2165, 2165, 117}, {2370, 2370, 26},  {2420, 2420, 146},
+};
+
+// Fixtures that sleep on the dormant list until seen, then join the fixtures.
+bool wakes_as_fixture(int16_t tile) {
+  switch (tile) {
+    case 904:
+    case 1026:
+    case 1062:
+    case 1227:
+    case 1228:
+    case 1229:
+    case 1232:
+    case 1238:
+    case 1240:
+    case 1390:
+    case 2566:
+    case 4580:
+    case 4581:
+    case 4582:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the player can see the sleeper this tick; nothing when no sector holds the player's jittered eye.
+std::optional<bool> sees(int16_t index, const playerrec& player) {
+  const spriterec& s = sprites[index];
+  if (!isenemysprite(&s)) {
+    const int32_t a = enginerand();
+    const int32_t b = enginerand();
+    return lineofsight(s.x, s.y, s.z - (b & 31) * 256, s.sector, player.preveyex, player.preveyey,
+                       player.preveyez - (a & 31) * 256, player.sector) != 0;
+  }
+  const int32_t jitter_x = enginerand() & 127;
+  const int32_t px = player.preveyex + 64 - jitter_x;
+  const int32_t jitter_y = enginerand() & 127;
+  const int32_t py = player.preveyey + 64 - jitter_y;
+  int16_t eye_sector = player.sector;
+  findsector(px, py, &eye_sector);
+  if (eye_sector < 0) return std::nullopt;
+  const int32_t own_x = enginerand() & 127;
+  const int32_t sx = s.x + 64 - own_x;
+  const int32_t own_y = enginerand() & 127;
+  const int32_t sy = s.y + 64 - own_y;
+  const int32_t za = enginerand() & 8191;
+  const int32_t zb = enginerand() % 13312;
+  return lineofsight(sx, sy, s.z - zb, s.sector, px, py, player.preveyez - za, player.sector) != 0;
+}
+
+void take_sector_shade(spriterec& sprite) {
+  const sectorrec& sector = sectors[sprite.sector];
+  sprite.shading = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
+}
+
+void tick_sleeper(int16_t index) {
+  int32_t distance = 0x7FFFFFFF;
+  const int16_t p = nearestplayer(index, &distance);
+  const playerrec& player = players[p];
+  if (!valid_sprite(player.sprite) || sprites[player.sprite].aux <= 0) return;
+  actorrec& record = actors[index];
+  if (distance >= sight_range) return;
+  ++record.sleeptime;
+  if (record.sleeptime < (distance >> 8)) return;
+
+  const std::optional<bool> visible = sees(index, player);
+  if (!visible) return;
+  record.sleeptime = 0;
+  spriterec& sprite = sprites[index];
+  if (*visible) {
+    if (wakes_as_fixture(sprite.tile)) {
+      take_sector_shade(sprite);
+      switchspritestatus(index, status::fixtures);
+    } else {
+      playsightsound(index);
+      switchspritestatus(index, status::actors);
+    }
+  }
+  if (isenemysprite(&sprite)) take_sector_shade(sprite);
+}
+
+}  // namespace
+
+void playsightsound(int16_t index) {
+  const spriterec& sprite = sprites[index];
+  if (sprite.aux <= 0) return;
+  for (const SightSound& entry : sprite_sounds) {
+    if (sprite.tile >= entry.first_tile && sprite.tile <= entry.last_tile) {
+      soundfromsprite(entry.sound, index);
+      return;
+    }
+  }
+  switch (sprite.tile) {
+    case 2630:
+      soundatlistener(97);
+      break;
+    case 2710:
+      soundatlistener(sprite.spritepal == 1 ? 102 : 294);
+      break;
+    case 2760:
+      soundatlistener(sprite.spritepal == 1 ? 151 : 284);
+      break;
+    case 4740:
+    case 4741:
+      if (sprite.spritepal == 1) soundatlistener(342);
+      soundatlistener(371);
+      break;
+    default:
+      break;
+  }
+}
+
+void tick_dormant() { walk_status_list(status::dormant, tick_sleeper); }

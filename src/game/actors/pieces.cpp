@@ -1,0 +1,378 @@
+// Ammunition and weapons, the shown inventory item, open-space tests, and the burst of pieces from a sprite.
+#include "game/actors/pieces.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/world/geometry.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/actor_tiles.h"
+#include "game/actors/spawn.h"
+#include "game/content/kinds.h"
+#include "game/hud/hud_layout.h"
+#include "game/net/net_game.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+
+std::array<int16_t, 1024> debris_queue;
+int16_t debris_queue_pos;
+
+namespace {
+
+constexpr int16_t open_space_tiles[] = {80, 84};
+constexpr int16_t effects_list = status::effects;
+constexpr int weapon_count = 12;
+
+bool valid_weapon(int32_t weapon) { return weapon >= 0 && weapon < weapon_count; }
+
+bool open_space(int16_t flags, uint8_t palette, int16_t tile) {
+  if (!(flags & plane_flag::sky) || palette != 0) return false;
+  return tile == open_space_tiles[0] || tile == open_space_tiles[1];
+}
+
+bool old_autoswitch_rule() {
+  return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117;
+}
+
+int16_t pickup_sound(int16_t weapon) {
+  switch (weapon) {
+    case 0:
+    case 5:
+    case 8:
+    case 10:
+      return -1;
+    case 1:
+      return 5;
+    case 2:
+      return 169;
+    default:
+      return 219;
+  }
+}
+
+void select_weapon(playerrec* player, int16_t weapon) {
+  player->gunglow = 0;
+  if (player->holstered == 0) {
+    player->gunraise = -1;
+    player->prevweapon = player->weapon;
+  } else {
+    player->gunraise = 10;
+    player->holstered = 0;
+    player->prevweapon = -1;
+  }
+  player->weaponanim = 0;
+  player->weapon = weapon;
+}
+
+bool usable(const playerrec* player, int32_t weapon) {
+  return player->hasweapon[weapon] != 0 && player->ammo[weapon] > 0;
+}
+
+struct PieceSize {
+  uint8_t size;
+  int32_t base_z;
+};
+
+PieceSize piece_size(const spriterec& sprite) {
+  const bool small_enemy = isenemysprite(&sprite) && sprite.scalex <= 15;
+  int32_t base_z = sprite.z - 2048;
+  const int32_t floor_limit = floorheightat(sprite.sector, sprite.x, sprite.y) - 2048;
+  if (base_z > floor_limit) base_z = floor_limit;
+  if (sprite.tile == 1920) base_z -= 6144;
+  return {static_cast<uint8_t>(small_enemy ? 8 : 32), base_z};
+}
+
+int16_t player_sprite_of(int16_t player) {
+  return player >= 0 && player < max_players ? players[player].sprite : static_cast<int16_t>(-1);
+}
+
+void scatter_sheets(int16_t index, int16_t tile, int16_t count) {
+  for (int16_t i = 0; i < count; ++i) {
+    const spriterec& source = sprites[index];
+    const int32_t angle = enginerand() & angle_mask;
+    const int32_t height = enginerand() % 12032;
+    const int16_t sheet = createsprite(source.sector, source.x, source.y, source.z - height, tile, -32, 8, 8,
+                                       static_cast<int16_t>(angle), 0, 0, 0, effects_list);
+    const int32_t flips = enginerand() & 12;
+    sprites[sheet].cstat = static_cast<int16_t>(flips);
+  }
+}
+
+// The shard's height at a point along a wall, in the sector found there.
+int32_t shard_height(int16_t sector, const spriterec& owner, int32_t& draw_into) {
+  const sectorrec& s = sectors[sector];
+  int32_t height = s.floorheight - (draw_into & std::abs(s.ceilheight - s.floorheight));
+  if (height < -8192 || height > 8192) {
+    const int32_t spread = enginerand() & 16383;
+    height = owner.z - 8192 + spread;
+  }
+  return height;
+}
+
+}  // namespace
+
+void addammo(int16_t weapon, playerrec* player, int16_t amount) {
+  if (!valid_weapon(weapon)) return;
+  int32_t ammo = player->ammo[weapon] + amount;
+  if (ammo > ammo_limit[weapon]) ammo = ammo_limit[weapon];
+  player->ammo[weapon] = static_cast<int16_t>(ammo);
+}
+
+void addweapon(playerrec* player, int16_t weapon) {
+  if (!valid_weapon(weapon)) return;
+  const bool selects = player->hasweapon[weapon] != 0 || player->autoswitch == 0 || old_autoswitch_rule();
+  if (player->hasweapon[weapon] == 0) {
+    player->hasweapon[weapon] = 1;
+    if (weapon == 6) player->hasweapon[11] = 1;
+  }
+  if (selects) select_weapon(player, weapon);
+  const int16_t sound = pickup_sound(weapon);
+  if (sound >= 0) soundfromsprite(sound, player->sprite);
+  setviewwindow();
+}
+
+void pick_next_weapon(playerrec* player) {
+  const int16_t queued = player->queuedweapon;
+  if (queued >= 0) {
+    player->queuedweapon = -1;
+    if (queued == player->weapon) return;
+    if (valid_weapon(queued) && usable(player, queued)) {
+      addweapon(player, queued);
+      return;
+    }
+  }
+  if (valid_weapon(player->weapon) && usable(player, player->weapon)) return;
+
+  int16_t owner = 0;
+  if (valid_sprite(player->sprite)) owner = sprites[player->sprite].vely;
+  if (owner < 0 || owner >= max_players) owner = 0;
+  int16_t choice = 0;
+  for (int32_t i = 0; i < 10; ++i) {
+    const int32_t digit = playerweaponorder[owner][i];
+    if (digit < 0 || digit > 9) continue;
+    const int16_t weapon = static_cast<int16_t>(digit == 0 ? 9 : digit - 1);
+    if (weapon == 0 || usable(player, weapon)) {
+      choice = weapon;
+      break;
+    }
+  }
+  player->prevweapon = player->weapon;
+  player->gunglow = 0;
+  player->weapon = choice;
+  player->weaponanim = 0;
+  if (player->holstered == 1) {
+    player->gunraise = 10;
+    player->holstered = 0;
+  } else {
+    player->gunraise = -1;
+  }
+}
+
+void pick_shown_item(playerrec* player) {
+  const std::array<int16_t, 7> amounts = {player->firstaidcharge, player->steroidcharge, player->decoycharge,
+                                          player->jetfuel,        player->nightcharge,   player->scubacharge,
+                                          player->bootcharge};
+  player->invitem = 0;
+  for (size_t i = 0; i < amounts.size(); ++i) {
+    if (amounts[i] > 0) {
+      player->invitem = static_cast<uint8_t>(i + 1);
+      return;
+    }
+  }
+}
+
+int32_t ifinspace(int16_t sector) {
+  if (!valid_sector(sector)) return 0;
+  const sectorrec& s = sectors[sector];
+  return open_space(s.ceilflags, s.ceilpalette, s.ceiltile) ? 1 : 0;
+}
+
+int32_t ifinouterspace(int16_t sector) {
+  if (!valid_sector(sector)) return 0;
+  const sectorrec& s = sectors[sector];
+  return open_space(s.floorflags, s.floorpalette, s.floortile) ? 1 : 0;
+}
+
+int32_t is_switch_sprite(int16_t sprite) {
+  const int16_t t = sprites[sprite].tile;
+  const bool listed = t == 130 || (t >= 132 && t <= 141) || (t >= 146 && t <= 149) || (t >= 162 && t <= 170) ||
+                      t == 712 || t == 713 || (t >= 860 && t <= 865) || t == 1111 || t == 1112 || t == 1122 ||
+                      t == 1123 || t == 1142 || t == 1143 || t == 1155 || t == 1156;
+  return listed ? 1 : 0;
+}
+
+void spawnscrap(int16_t index, int16_t count) {
+  for (int16_t i = 0; i < count; ++i) {
+    const int32_t r1 = enginerand();
+    const int32_t r2 = enginerand();
+    const int32_t r3 = enginerand();
+    const int32_t r4 = enginerand();
+    const int32_t r5 = enginerand();
+    const int32_t r6 = enginerand();
+    const int32_t r7 = enginerand();
+    const spriterec& s = sprites[index];
+    createsprite(s.sector, s.x - 128 + (r7 & 255), s.y - 128 + (r6 & 255), s.z - 2048 - (r5 & 8191),
+                 static_cast<int16_t>(effect_tile::scrap + (r4 & 15)), -8, 48, 48, static_cast<int16_t>(r3 & 2047),
+                 static_cast<int16_t>(64 + (r2 & 63)), static_cast<int16_t>(-512 - (r1 & 2047)), index, effects_list);
+  }
+}
+
+void guts(int16_t index, int16_t tile, int16_t count, int16_t player) {
+  const PieceSize size = piece_size(sprites[index]);
+  const bool tinted = isenemysprite(&sprites[index]) && sprites[index].spritepal == 6;
+  const int16_t parent = player_sprite_of(player);
+  for (int16_t i = 0; i < count; ++i) {
+    const int32_t angle = enginerand() & angle_mask;
+    const int32_t r2 = enginerand();
+    const int32_t r3 = enginerand();
+    const int32_t r4 = enginerand();
+    const int32_t r5 = enginerand();
+    const int32_t r6 = enginerand();
+    const spriterec& s = sprites[index];
+    const int16_t piece =
+        createsprite(s.sector, s.x - 128 + (r6 & 255), s.y - 128 + (r5 & 255), size.base_z - (r4 & 8191), tile, -32,
+                     size.size, size.size, static_cast<int16_t>(angle), static_cast<int16_t>(48 + (r3 & 31)),
+                     static_cast<int16_t>(-512 - (r2 & 2047)), parent, effects_list);
+    if (tile == 2250) {
+      sprites[piece].scalex >>= 2;
+      sprites[piece].scaley >>= 2;
+    }
+    if (tinted) sprites[piece].spritepal = 6;
+  }
+}
+
+void guts_burst(int16_t index, int16_t tile, int16_t count, int16_t player) {
+  const PieceSize size = piece_size(sprites[index]);
+  const int16_t parent = player_sprite_of(player);
+  for (int16_t i = 0; i < count; ++i) {
+    const int32_t angle = enginerand() & angle_mask;
+    const int32_t r2 = enginerand();
+    const int32_t r3 = enginerand();
+    const spriterec& s = sprites[index];
+    createsprite(s.sector, s.x, s.y, size.base_z, tile, -32, size.size, size.size, static_cast<int16_t>(angle),
+                 static_cast<int16_t>(256 + (r3 & 127)), static_cast<int16_t>(-512 - (r2 & 2047)), parent,
+                 effects_list);
+  }
+}
+
+void money(int16_t sprite, int16_t count) { scatter_sheets(sprite, effect_tile::money, count); }
+void mail(int16_t sprite, int16_t count) { scatter_sheets(sprite, effect_tile::mail, count); }
+void paper(int16_t sprite, int16_t count) { scatter_sheets(sprite, effect_tile::paper, count); }
+
+void spawnceilingshards(int16_t owner, int16_t sector, int16_t count) {
+  if (!valid_sector(sector)) return;
+  const sectorrec& s = sectors[sector];
+  for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount - 1; ++w) {
+    if (!valid_wall(w + 1)) break;
+    const int32_t dx = (walls[w + 1].x - walls[w].x) / (count + 1);
+    const int32_t dy = (walls[w + 1].y - walls[w].y) / (count + 1);
+    int32_t x = walls[w].x;
+    int32_t y = walls[w].y;
+    for (int32_t k = count; k > 0; --k) {
+      x += dx;
+      y += dy;
+      const int32_t angle = enginerand() & angle_mask;
+      const int32_t height = enginerand() & 15;
+      const int32_t speed = enginerand() & 31;
+      createsprite(sector, x, y, s.ceilheight + height * 256, static_cast<int16_t>(effect_tile::glass_shard + k % 3),
+                   -32, 36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(speed), 0, owner, effects_list);
+    }
+  }
+}
+
+void spawncolouredshards(int16_t owner, int16_t wall, int16_t count) {
+  if (wall < 0) {
+    for (int32_t k = count - 1; k >= 0; --k) {
+      const int32_t angle = enginerand() & angle_mask;
+      const int32_t lift = enginerand() & 2047;
+      const int32_t speed = enginerand() & 63;
+      const int32_t height = enginerand() & 16128;
+      const spriterec& o = sprites[owner];
+      const int16_t shard =
+          createsprite(o.sector, o.x, o.y, o.z - height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32,
+                       36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
+                       static_cast<int16_t>(1024 - lift), owner, effects_list);
+      const int32_t palette = enginerand() & 15;
+      sprites[shard].spritepal = static_cast<uint8_t>(palette);
+    }
+    return;
+  }
+  if (!valid_wall(wall) || !valid_wall(walls[wall].nextpoint)) return;
+  const wallrec& w = walls[wall];
+  const wallrec& next = walls[w.nextpoint];
+  const int32_t dx = (next.x - w.x) / (count + 1);
+  const int32_t dy = (next.y - w.y) / (count + 1);
+  int32_t x = w.x;
+  int32_t y = w.y;
+  int16_t sector = -1;
+  for (int32_t k = count; k > 0; --k) {
+    x += dx;
+    y += dy;
+    findsector(x, y, &sector);
+    if (sector < 0) continue;
+    int32_t draw = enginerand();
+    const spriterec& o = sprites[owner];
+    const int32_t height = shard_height(sector, o, draw);
+    const int32_t lift = enginerand() & 2047;
+    const int32_t speed = enginerand() & 63;
+    const int16_t shard =
+        createsprite(o.sector, x, y, height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
+                     static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed),
+                     static_cast<int16_t>(-lift), owner, effects_list);
+    const int32_t palette = enginerand() & 7;
+    sprites[shard].spritepal = static_cast<uint8_t>(palette);
+  }
+}
+
+void spawnwallshards(int16_t owner, int16_t wall, int16_t count) {
+  if (wall < 0) {
+    for (int32_t k = count - 1; k >= 0; --k) {
+      const int32_t turn = enginerand() & 511;
+      const int32_t lift = enginerand() & 1023;
+      const int32_t speed = enginerand() & 63;
+      const spriterec& o = sprites[owner];
+      createsprite(o.sector, o.x, o.y, o.z, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
+                   static_cast<int16_t>(o.angle + 768 + turn), static_cast<int16_t>(32 + speed),
+                   static_cast<int16_t>(1024 - lift), owner, effects_list);
+    }
+    return;
+  }
+  if (!valid_wall(wall) || !valid_wall(walls[wall].nextpoint)) return;
+  const wallrec& w = walls[wall];
+  const wallrec& next = walls[w.nextpoint];
+  const int32_t wx = next.x - w.x;
+  const int32_t wy = next.y - w.y;
+  int32_t x = w.x - ((wy > 0) - (wy < 0));
+  int32_t y = w.y + ((wx > 0) - (wx < 0));
+  const int32_t dx = wx / (count + 1);
+  const int32_t dy = wy / (count + 1);
+  int16_t sector = -1;
+  for (int32_t k = count; k > 0; --k) {
+    x += dx;
+    y += dy;
+    findsector(x, y, &sector);
+    if (sector < 0) continue;
+    int32_t draw = enginerand();
+    const spriterec& o = sprites[owner];
+    const int32_t height = shard_height(sector, o, draw);
+    const int32_t lift = enginerand() & 1023;
+    const int32_t speed = enginerand() & 63;
+    createsprite(o.sector, x, y, height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
+                 static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed), static_cast<int16_t>(-lift),
+                 owner, effects_list);
+  }
+}
+
+void debris_queue_add(int16_t sprite) {
+  if (debris_queue_size <= 0) {
+    sprites[sprite].scaley = sprites[sprite].scalex = 0;
+    return;
+  }
+  if (debris_queue_pos < 0 || debris_queue_pos >= debris_queue_size) debris_queue_pos = 0;
+  const int16_t previous = debris_queue[debris_queue_pos];
+  if (sprite_in_use(previous)) sprites[previous].scalex = 0;
+  debris_queue[debris_queue_pos] = sprite;
+  debris_queue_pos = static_cast<int16_t>((debris_queue_pos + 1) % debris_queue_size);
+}

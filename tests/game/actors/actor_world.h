@@ -1,0 +1,76 @@
+// A small world for the movers' tests: square rooms side by side, nothing else.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/script/compiled.h"
+
+namespace actor_world {
+
+// Clears the world and the script, then lays out `count` rooms of side 4096 along x, each sharing a wall with
+// the next, with floor 0 and ceiling -16384.
+inline void build_rooms(int16_t count) {
+  for (int a = 0; a < 2048; ++a)
+    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+  initsqrttables();
+  initreciptable();
+  resetspritelists();
+  sectors = {};
+  walls = {};
+  actors = {};
+  actor_code = {};
+  useractor_kind = {};
+  con_code = {};
+  for (int16_t r = 0; r < count; ++r) {
+    sectorrec& sector = sectors[r];
+    sector.firstwall = static_cast<int16_t>(4 * r);
+    sector.wallcount = 4;
+    sector.floorheight = 0;
+    sector.ceilheight = -16384;
+    const int32_t x0 = 4096 * r;
+    const int32_t corners[4][2] = {{x0, 0}, {x0 + 4096, 0}, {x0 + 4096, 4096}, {x0, 4096}};
+    for (int16_t i = 0; i < 4; ++i) {
+      wallrec& wall = walls[4 * r + i];
+      wall.x = corners[i][0];
+      wall.y = corners[i][1];
+      wall.nextpoint = static_cast<int16_t>(4 * r + (i + 1) % 4);
+      wall.otherwall = wall.othersector = -1;
+    }
+  }
+  for (int16_t r = 0; r + 1 < count; ++r) {
+    const int16_t east = static_cast<int16_t>(4 * r + 1);
+    const int16_t west = static_cast<int16_t>(4 * (r + 1) + 3);
+    walls[east].otherwall = west;
+    walls[east].othersector = static_cast<int16_t>(r + 1);
+    walls[west].otherwall = east;
+    walls[west].othersector = r;
+  }
+  mapsectorcount = count;
+  mapwallcount = static_cast<int16_t>(4 * count);
+  randstate = 17;
+}
+
+inline int16_t place(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t tile, int16_t status) {
+  const int16_t index = allocsprite(sector, status);
+  spriterec& sprite = sprites[index];
+  sprite = {};
+  sprite.sector = sector;
+  sprite.status = status;
+  sprite.x = x;
+  sprite.y = y;
+  sprite.z = z;
+  sprite.tile = tile;
+  sprite.scalex = sprite.scaley = 32;
+  sprite.parent = -1;
+  actors[index] = {};
+  actors[index].hit_damage = -1;
+  actors[index].floor_below = sectors[sector].floorheight;
+  actors[index].ceiling_above = sectors[sector].ceilheight;
+  return index;
+}
+
+}  // namespace actor_world

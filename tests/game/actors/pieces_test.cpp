@@ -1,0 +1,156 @@
+// Ammunition, weapons, the shown item, the debris queue and the bursts of pieces.
+#include <gtest/gtest.h>
+
+#include "actor_world.h"
+#include "engine/world/trig.h"
+#include "game/actors/pieces.h"
+#include "game/actors/spawn.h"
+#include "game/net/net_game.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+
+using actor_world::place;
+
+class Pieces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    actor_world::build_rooms(1);
+    player = {};
+    player.sprite = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+    player.queuedweapon = -1;
+    ammo_limit.fill(200);
+    debris_queue.fill(-1);
+    debris_queue_pos = 0;
+    debris_queue_size = 64;
+    playversion = 119;
+  }
+  playerrec player{};
+};
+
+TEST_F(Pieces, AmmunitionStopsAtItsLimit) {
+  player.ammo[3] = 190;
+  addammo(3, &player, 25);
+  EXPECT_EQ(player.ammo[3], 200);
+  addammo(3, &player, -250);
+  EXPECT_EQ(player.ammo[3], -50);
+  addammo(14, &player, 5);  // no such weapon
+  addammo(-1, &player, 5);
+}
+
+TEST_F(Pieces, NewWeaponIsSelectedUnlessTheSwitchIsOff) {
+  struct Case {
+    int32_t autoswitch;
+    uint8_t version;
+    int16_t expected;
+  };
+  const Case cases[] = {{0, 119, 4}, {1, 119, 1}, {1, 27, 4}, {1, 117, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "autoswitch " << c.autoswitch << " version " << int(c.version));
+    player.hasweapon.fill(0);
+    player.weapon = 1;
+    player.autoswitch = c.autoswitch;
+    playversion = c.version;
+    addweapon(&player, 4);
+    EXPECT_EQ(player.hasweapon[4], 1);
+    EXPECT_EQ(player.weapon, c.expected);
+  }
+  player.weapon = 1;
+  addweapon(&player, 4);  // one already held is always taken up
+  EXPECT_EQ(player.weapon, 4);
+  EXPECT_EQ(player.prevweapon, 1);
+  addweapon(&player, 6);
+  EXPECT_EQ(player.hasweapon[11], 1);
+  addweapon(&player, 12);
+  EXPECT_EQ(player.weapon, 6);
+}
+
+TEST_F(Pieces, NextWeaponFollowsThePlayersOrder) {
+  sprites[player.sprite].vely = 2;
+  playerweaponorder[2] = {77, 0, 5, 3, 1, 2, 4, 6, 7, 8, 9, 0};
+  player.weapon = 3;  // empty
+  player.hasweapon[2] = 1;
+  player.ammo[2] = 0;
+  player.hasweapon[4] = 1;
+  player.ammo[4] = 12;
+  pick_next_weapon(&player);  // digits: 77 skipped, 0 = weapon 9 (not held), 5 = weapon 4
+  EXPECT_EQ(player.weapon, 4);
+  EXPECT_EQ(player.prevweapon, 3);
+
+  player.ammo[4] = 0;
+  pick_next_weapon(&player);
+  EXPECT_EQ(player.weapon, 0);
+}
+
+TEST_F(Pieces, ShownItemIsTheFirstWithCharge) {
+  player.jetfuel = 5;
+  player.bootcharge = 3;
+  pick_shown_item(&player);
+  EXPECT_EQ(player.invitem, 4);
+  player.jetfuel = 0;
+  player.bootcharge = 0;
+  pick_shown_item(&player);
+  EXPECT_EQ(player.invitem, 0);
+}
+
+TEST_F(Pieces, OpenSpaceIsAParallaxOfTheSpaceTiles) {
+  sectors[0].ceilflags = plane_flag::sky;
+  sectors[0].ceiltile = 84;
+  EXPECT_EQ(ifinspace(0), 1);
+  EXPECT_EQ(ifinouterspace(0), 0);
+  sectors[0].ceilpalette = 1;
+  EXPECT_EQ(ifinspace(0), 0);
+  EXPECT_EQ(ifinspace(-1), 0);
+}
+
+TEST_F(Pieces, FullDebrisQueueHidesItsOldestPiece) {
+  int16_t first = -1;
+  for (int i = 0; i < 65; ++i) {
+    const int16_t piece = place(0, 100, 100, 0, 1226, status::effects);
+    if (i == 0) first = piece;
+    debris_queue_add(piece);
+    if (i < 64) {
+      EXPECT_EQ(sprites[first].scalex, 32);
+    }
+  }
+  EXPECT_EQ(sprites[first].scalex, 0);
+  EXPECT_EQ(debris_queue_pos, 1);
+
+  debris_queue_size = 0;
+  const int16_t lone = place(0, 100, 100, 0, 1226, status::effects);
+  debris_queue_add(lone);
+  EXPECT_EQ(sprites[lone].scalex, 0);
+  EXPECT_EQ(sprites[lone].scaley, 0);
+}
+
+TEST_F(Pieces, ScrapBurstDrawsSevenNumbersAPiece) {
+  const int16_t source = place(0, 2048, 2048, -8192, 26, status::actors);
+  randstate = 17;
+  spawnscrap(source, 8);
+  int32_t count = 0;
+  for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s]) {
+    ++count;
+    EXPECT_GE(sprites[s].tile, 2390);
+    EXPECT_LE(sprites[s].tile, 2405);
+    EXPECT_EQ(sprites[s].parent, source);
+    EXPECT_LE(sprites[s].velz, -512);
+    EXPECT_LE(sprites[s].z, -8192 - 2048);
+  }
+  EXPECT_EQ(count, 8);
+  int32_t state = 17;
+  for (int i = 0; i < 56; ++i) state = state * 27584621 + 1;
+  EXPECT_EQ(randstate, state);
+}
+
+TEST_F(Pieces, MoneyFlutterFromTheSpriteWithRandomFlips) {
+  const int16_t source = place(0, 2048, 2048, -8192, 1680, status::actors);
+  money(source, 3);
+  int32_t count = 0;
+  for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s]) {
+    ++count;
+    EXPECT_EQ(sprites[s].tile, 1233);
+    EXPECT_EQ(sprites[s].parent, 0);
+    EXPECT_EQ(sprites[s].cstat & ~12, 0);
+    EXPECT_GT(sprites[s].z, -8192 - 12032);
+  }
+  EXPECT_EQ(count, 3);
+}
