@@ -127,3 +127,21 @@ TEST_F(Hits, ExplosionIsFoundInItsSector) {
   actor_world::build_rooms(2);
   EXPECT_EQ(find_explosion_in_sector(1), -1);
 }
+
+TEST_F(Hits, BlastNearbyRecordsAPendingHitAndThrows) {
+  const int16_t bomb = place(0, 2048, 2048, -1024, 26, status::actors);
+  sprites[bomb].aux = 10;
+  sprites[bomb].parent = place(0, 100, 100, 0, 1000, status::static_sprites);
+  const int16_t victim = place(0, 2248, 2048, 0, 1000, status::actors);
+  sprites[victim].cstat = sprite_flag::blocks_move;
+  sprites[victim].velx = -5;
+  const int16_t ghost = place(0, 2248, 2048, 0, 1000, status::actors);  // neither blocking nor hittable
+  hitradius(bomb, 3000, 10, 20, 30, 30);  // the near band's bounds are equal: raised to 30..31
+  EXPECT_EQ(actors[victim].hit_damage, 30);
+  EXPECT_EQ(actors[victim].hit_tile, 1670);
+  EXPECT_EQ(actors[victim].hit_angle, 0);
+  EXPECT_EQ(actors[victim].hit_source, sprites[bomb].parent);
+  EXPECT_EQ(sprites[victim].velx, 40);
+  EXPECT_EQ(actors[ghost].hit_damage, -1);
+  EXPECT_EQ(actors[bomb].hit_damage, -1);
+}
