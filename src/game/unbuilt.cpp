@@ -19,6 +19,7 @@
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/content/kinds.h"
+#include "game/effectors/effector_spawn.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -44,7 +45,6 @@
 #include "game/weapons/weapon_view.h"
 
 // game/actors/spawn.h
-uint8_t tripwire_mode{};
 int32_t floorpushx{};
 int32_t floorpushy{};
 
@@ -73,8 +73,9 @@ void tick_ambient() {}
 void tick_cycling_sectors() {}
 
 // game/actors/spawn.h
-int16_t spawn(int16_t, int16_t) { return -1; }
-void lotsofglass(int16_t, int16_t) {}
+
+// game/effectors/effector_spawn.h
+void set_up_effector(int16_t) {}
 
 // game/console/console.h
 void CONSOLE_Start() {}

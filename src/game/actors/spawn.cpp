@@ -1,0 +1,295 @@
+// The general spawn: every sprite's initial state, for sprites created in play and for those of the map.
+#include "game/actors/spawn.h"
+
+#include <array>
+
+#include "engine/files/tiles.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/actors/pieces.h"
+#include "game/actors/spawn_rules.h"
+#include "game/effectors/effector_spawn.h"
+#include "game/script/actor_movement.h"
+#include "game/script/compiled.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+uint8_t tripwire_mode;
+
+namespace {
+
+constexpr int16_t effector_tile = 1;
+constexpr int16_t delayed_spawner_tile = 9;
+constexpr int16_t cooperative = 1;
+constexpr uint8_t useractor_enemy = 0x1;
+constexpr uint8_t useractor_stays_put = 0x2;
+
+int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_cast<int16_t>(tile) : int16_t{0}; }
+
+// Wall and floor sprites that keep their own set-up whatever their tags.
+bool aligned_exception(int16_t tile) {
+  return tile == 4397 || tile == 4502 || tile == 4361 || tile == 4359 || tile == 2566 || tile == 502 || tile == 499 ||
+         (tile >= 546 && tile <= 549);
+}
+
+void reset_map_record(int16_t index) {
+  spriterec& sprite = sprites[index];
+  actorrec& record = actors[index];
+  const int16_t keep_angle = record.hit_angle;
+  record = {};
+  record.hit_angle = keep_angle;
+  record.hit_tile = sprite.tile;
+  record.hit_damage = -1;
+  record.hit_source = index;
+  record.stayput_sector = -1;
+  record.floor_below = sectors[sprite.sector].floorheight;
+  record.ceiling_above = sectors[sprite.sector].ceilheight;
+  record.prev_x = sprite.x;
+  record.prev_y = sprite.y;
+  record.prev_z = sprite.z;
+  sprite.parent = index;
+}
+
+void take_switch(spriterec& sprite) {
+  const bool fixed_colour = sprite.tile == 130 || sprite.tile == 170;
+  if (fixed_colour || sprite.spritepal == 0 || (gameplayers >= 2 && gametype != cooperative)) {
+    sprite.cstat |= blocking;
+    if (!fixed_colour) sprite.spritepal = 0;
+    return;
+  }
+  sprite.scalex = sprite.scaley = 0;
+  sprite.lotag = sprite.hitag = 0;
+  sprite.cstat = 0;
+}
+
+// Wall and floor sprites of the map: switches, fallers, and lit ones that want nothing more. False when the
+// set-up ends here.
+bool set_up_aligned(int16_t index) {
+  spriterec& sprite = sprites[index];
+  if (!(sprite.cstat & sprite_flag::kind_mask) || aligned_exception(sprite.tile)) return true;
+  if (sprite.shading == 127) return false;
+  if (is_switch_sprite(index) && (sprite.cstat & sprite_flag::wall_aligned)) {
+    take_switch(sprite);
+    return false;
+  }
+  if (sprite.hitag != 0) {
+    switchspritestatus(index, status::fallers);
+    sprite.cstat |= blocking;
+    sprite.aux = static_cast<int16_t>(collision_damage);
+    return false;
+  }
+  return true;
+}
+
+void take_actor_head(int16_t index) {
+  spriterec& sprite = sprites[index];
+  actorrec& record = actors[index];
+  const int32_t head = actor_code[sprite.tile];
+  if (head == 0) {
+    record.work[4] = record.work[1] = 0;
+    return;
+  }
+  const actorheadrec actor = read_actorhead(head);
+  sprite.aux = static_cast<int16_t>(actor.strength);
+  record.work[4] = actor.action;
+  record.work[1] = actor.move;
+  if (actor.flags != 0 && sprite.hitag == 0) sprite.hitag = static_cast<int16_t>(actor.flags);
+}
+
+// False when the map sprite is finished before its tile's set-up.
+bool prepare_map_sprite(int16_t index) {
+  spriterec& sprite = sprites[index];
+  sprite.tile = known_tile(sprite.tile);
+  reset_map_record(index);
+  if (!set_up_aligned(index)) return false;
+  if (sprite.cstat & sprite_flag::translucent) sprite.cstat |= sprite_flag::blocks_hitscan;
+  take_actor_head(index);
+  return true;
+}
+
+void count_enemy() { ++players[myconnectindex].enemiestotal; }
+
+void set_up_script_actor(const Spawned& spawned) {
+  spriterec& sprite = spawned.sprite();
+  actorrec& record = actors[spawned.index];
+  if (actor_code[sprite.tile] == 0) return;
+  if (!spawned.created() && sprite.lotag > curskill) {
+    remove_spawned(spawned.index);
+    return;
+  }
+  if (sprite.scalex == 0 || sprite.scaley == 0) sprite.scalex = sprite.scaley = 1;
+  const uint8_t kind = useractor_kind[sprite.tile];
+  if ((kind & (useractor_enemy | useractor_stays_put)) == 0) {
+    sprite.clipdist = 40;
+    sprite.parent = spawned.index;
+    switchspritestatus(spawned.index, status::actors);
+  } else {
+    if (monstersoff) {
+      remove_spawned(spawned.index);
+      return;
+    }
+    sprite_fall(spawned.index);
+    if (kind & useractor_stays_put) record.stayput_sector = sprite.sector;
+    count_enemy();
+    sprite.clipdist = 80;
+    if (!spawned.created()) {
+      switchspritestatus(spawned.index, status::dormant);
+    } else {
+      if (spawned.from().tile == delayed_spawner_tile) {
+        sprite.spritepal = spawned.from().spritepal;
+        record.scratch = spawned.from().spritepal;
+      }
+      switchspritestatus(spawned.index, status::actors);
+    }
+  }
+  record.sleeptime = 0;
+  if (spawned.created()) sprite.angle = spawned.from().angle;
+}
+
+bool large_enemy(int16_t tile) {
+  return tile == 2630 || tile == 2631 || tile == 2710 || tile == 2760 || tile == 4740 || tile == 4741;
+}
+
+bool stays_put(int16_t tile) {
+  return tile == 1682 || tile == 1821 || tile == 1921 || tile == 2001 || tile == 2045 || tile == 2121 || tile == 2631 ||
+         tile == 4741;
+}
+
+bool takes_trooper_colour(int16_t tile) {
+  return (tile >= 1680 && tile <= 1682) || tile == 1715 || tile == 1725 || tile == 1741 || tile == 1742 || tile == 1744;
+}
+
+void set_up_enemy(const Spawned& spawned) {
+  spriterec& sprite = spawned.sprite();
+  actorrec& record = actors[spawned.index];
+  const int16_t tile = sprite.tile;
+  if (stays_put(tile)) record.stayput_sector = sprite.sector;
+  if (tile == 2370) sprite.aux = 1;
+  if (sprite.spritepal == 0 && takes_trooper_colour(tile)) sprite.spritepal = 22;
+  if (large_enemy(tile)) {
+    if (spawned.created() && spawned.from().tile == delayed_spawner_tile) sprite.spritepal = spawned.from().spritepal;
+    const bool plain = sprite.spritepal == 0;
+    sprite.scalex = sprite.scaley = plain ? 80 : 40;
+    sprite.clipdist = plain ? 164 : 80;
+  } else if (tile == 1550) {
+    sprite.scalex = sprite.scaley = 60;
+    sprite.clipdist = 40;
+  } else {
+    sprite.scalex = sprite.scaley = 40;
+    sprite.clipdist = 80;
+  }
+  if (spawned.created()) sprite.lotag = 0;
+  if (sprite.lotag > curskill || monstersoff) {
+    remove_spawned(spawned.index);
+    return;
+  }
+  sprite_fall(spawned.index);
+  if (tile == 1267) {
+    sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
+    sprite.scalex = sprite.scaley = 48;
+    sprite.cstat = 0;
+  } else {
+    sprite.cstat |= blocking;
+    if (tile != 1550) count_enemy();
+  }
+  if (tile == 2420) sprite.cstat |= sprite_flag::centred;
+  if (!spawned.created()) {
+    switchspritestatus(spawned.index, status::dormant);
+  } else {
+    record.sleeptime = 0;
+    playsightsound(spawned.index);
+    switchspritestatus(spawned.index, status::actors);
+  }
+  if (tile == 2360) sprite.velz = 0;
+}
+
+void size_and_keep_item(const Spawned& spawned) {
+  spriterec& sprite = spawned.sprite();
+  if (sprite.tile == 100) sprite.cstat |= sprite_flag::centred;
+  if (gameplayers < 2 || gametype == cooperative || sprite.tile != 60) {
+    sprite.scalex = sprite.scaley = sprite.tile == 40 ? 16 : 32;
+    sprite.shading = -17;
+    if (!spawned.created()) {
+      switchspritestatus(spawned.index, status::dormant);
+      sprite_fall(spawned.index);
+    } else {
+      switchspritestatus(spawned.index, status::actors);
+    }
+    return;
+  }
+  remove_spawned(spawned.index);
+}
+
+void set_up_item(const Spawned& spawned) {
+  spriterec& sprite = spawned.sprite();
+  if (!spawned.created()) {
+    sprite.parent = spawned.index;
+    sprite.cstat = 0;
+  } else {
+    sprite.lotag = 0;
+    sprite.z -= 8192;
+    sprite.velz = -1024;
+    move_by_velocity(spawned.index, 0x10001);
+    sprite.cstat = static_cast<int16_t>(enginerand() & 4);
+  }
+  if ((gameplayers >= 2 || sprite.spritepal == 0) && sprite.lotag <= curskill) {
+    sprite.spritepal = 0;
+    size_and_keep_item(spawned);
+    return;
+  }
+  remove_spawned(spawned.index);
+}
+
+void set_up_effector_sprite(const Spawned& spawned) { set_up_effector(spawned.index); }
+
+constexpr int16_t built_in_enemies[] = {1267, 1550, 1680, 1681, 1682, 1715, 1725, 1741, 1742, 1744, 1820,
+                                        1821, 1880, 1920, 1921, 2000, 2001, 2045, 2120, 2121, 2150, 2160,
+                                        2165, 2360, 2370, 2420, 2630, 2631, 2710, 2760, 4740, 4741};
+
+bool pickup_item(int16_t tile) {
+  return (tile >= 21 && tile <= 25) || (tile >= 27 && tile <= 29) || tile == 37 || (tile >= 40 && tile <= 42) ||
+         (tile >= 44 && tile <= 49) || (tile >= 51 && tile <= 57) || tile == 59 || tile == 61 || tile == 100 ||
+         tile == 1348;
+}
+
+// Built on first use: the decorations' rows live in their own file.
+const std::array<SpawnSetUp, max_tiles>& set_ups() {
+  static const std::array<SpawnSetUp, max_tiles> table = [] {
+    std::array<SpawnSetUp, max_tiles> table{};
+    for (int32_t tile = 0; tile < max_tiles; ++tile) {
+      const SpawnSetUp decoration = decoration_set_up(static_cast<int16_t>(tile));
+      table[tile] = decoration ? decoration : set_up_script_actor;
+      if (pickup_item(static_cast<int16_t>(tile))) table[tile] = set_up_item;
+    }
+    table[60] = size_and_keep_item;
+    for (const int16_t tile : built_in_enemies) table[tile] = set_up_enemy;
+    table[effector_tile] = set_up_effector_sprite;
+    return table;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void remove_spawned(int16_t index) {
+  sprites[index].scalex = sprites[index].scaley = 0;
+  switchspritestatus(index, status::effects);
+}
+
+int16_t spawn(int16_t source, int16_t tile_or_sprite) {
+  int16_t index;
+  if (source >= 0) {
+    const spriterec& from = sprites[source];
+    index = createsprite(from.sector, from.x, from.y, from.z, known_tile(tile_or_sprite), 0, 0, 0, 0, 0, 0, source,
+                         status::static_sprites);
+    actors[index].hit_tile = sprites[source].tile;
+  } else {
+    index = tile_or_sprite;
+    if (!sprite_in_use(index) || !valid_sector(sprites[index].sector)) return index;
+    if (!prepare_map_sprite(index)) return index;
+  }
+  set_ups()[sprites[index].tile](Spawned{index, source});
+  return index;
+}

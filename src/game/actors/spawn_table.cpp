@@ -1,0 +1,987 @@
+// The spawn set-up of decorations, fixtures, effects, debris and the invisible control sprites.
+#include <array>
+#include <cstdio>
+
+#include "engine/files/tiles.h"
+#include "engine/world/geometry.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/actors/pieces.h"
+#include "game/actors/spawn.h"
+#include "game/actors/spawn_rules.h"
+#include "game/content/kinds.h"
+#include "game/players/player_record.h"
+#include "game/script/actor_movement.h"
+#include "game/script/tables.h"
+#include "game/shell/exit.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t cooperative = 1;
+constexpr int16_t water_lotag = 1;
+constexpr int16_t underwater_lotag = 2;
+constexpr int16_t locked_sector = 0x4000;
+constexpr int32_t clip_all = 0x10001;
+
+spriterec& sprite_of(const Spawned& s) { return s.sprite(); }
+int32_t& work(const Spawned& s, int n) { return actors[s.index].work[n]; }
+void to_list(const Spawned& s, int16_t list) { switchspritestatus(s.index, list); }
+void size(spriterec& sprite, uint8_t scale) { sprite.scalex = sprite.scaley = scale; }
+bool single_player_coloured(const spriterec& sprite) { return gameplayers < 2 && sprite.spritepal != 0; }
+bool in_water(int16_t sector) {
+  return sectors[sector].lotag == water_lotag || sectors[sector].lotag == underwater_lotag;
+}
+
+// Static decorations and props.
+void blocking_prop(const Spawned& s) {
+  sprite_of(s).clipdist = 32;
+  sprite_of(s).cstat |= blocking;
+  to_list(s, status::static_sprites);
+}
+void solid_prop(const Spawned& s) {
+  sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & 60) | 1);
+  to_list(s, status::static_sprites);
+}
+void plain_static(const Spawned& s) { to_list(s, status::static_sprites); }
+void open_prop(const Spawned& s) {
+  sprite_of(s).cstat &= static_cast<int16_t>(~blocking);
+  to_list(s, status::static_sprites);
+}
+void pushable_prop(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.lotag = 1;
+  sprite.cstat |= blocking;
+  sprite.clipdist = 8;
+  sprite.parent = s.index;
+}
+void team_coloured(const Spawned& s) {
+  if (single_player_coloured(sprite_of(s))) {
+    remove_spawned(s.index);
+    return;
+  }
+  sprite_of(s).spritepal = 0;
+}
+void bolt_target(const Spawned& s) {
+  sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & ~blocking) | sprite_flag::invisible);
+}
+void remembers_spot(const Spawned& s) {
+  work(s, 0) = sprite_of(s).x;
+  work(s, 1) = sprite_of(s).y;
+}
+
+// Invisible control sprites.
+void activator(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.cstat = sprite_flag::invisible;
+  if (sprite.tile == 4) sectors[sprite.sector].lotag |= locked_sector;
+  to_list(s, status::activators);
+}
+void touch_plate(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sectorrec& sector = sectors[sprite.sector];
+  work(s, 2) = sector.floorheight;
+  if (!in_water(sprite.sector)) sector.floorheight = sprite.z;
+  if (sprite.spritepal == 0 || gameplayers < 2) {
+    sprite.cstat |= sprite_flag::invisible;
+    to_list(s, status::fixtures);
+    return;
+  }
+  remove_spawned(s.index);
+}
+void ambient(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (gameplayers < 2 && sprite.spritepal == 1) {
+    remove_spawned(s.index);
+    return;
+  }
+  sprite.cstat = sprite_flag::invisible;
+  to_list(s, status::ambient);
+}
+void delayed_spawner(const Spawned& s) {
+  sprite_of(s).aux = 53;
+  ambient(s);
+}
+void locator(const Spawned& s) {
+  sprite_of(s).cstat |= sprite_flag::invisible;
+  to_list(s, status::locators);
+}
+void master_switch(const Spawned& s) {
+  sprite_of(s).cstat |= sprite_flag::invisible;
+  sprite_of(s).vely = 0;
+  to_list(s, status::fixtures);
+}
+void breathing_prop(const Spawned& s) {
+  work(s, 0) = sprite_of(s).scalex;
+  work(s, 1) = sprite_of(s).scaley;
+  sprite_of(s).vely = 0;
+  to_list(s, status::fixtures);
+}
+void hidden_fixture(const Spawned& s) {
+  sprite_of(s).cstat |= sprite_flag::invisible;
+  to_list(s, status::fixtures);
+}
+void marked_fixture(const Spawned& s) {
+  sprite_of(s).lotag = 9999;
+  to_list(s, status::fixtures);
+}
+void removed(const Spawned& s) { remove_spawned(s.index); }
+void start_spot(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  size(sprite, 0);
+  const int16_t start_set = gametype == 2 ? 0 : static_cast<int16_t>(gametype);
+  to_list(s, gameplayers >= 2 && sprite.lotag == start_set ? status::player_sprites : status::effects);
+}
+void player_double(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) {
+    sprite.scalex = s.from().scalex;
+    sprite.scaley = s.from().scaley;
+  }
+  sprite.velz = 128;
+  if (sectors[sprite.sector].lotag != underwater_lotag) sprite.cstat |= sprite_flag::invisible;
+  to_list(s, status::player_doubles);
+}
+
+// Fixtures.
+void breakable_glass(const Spawned& s) {
+  sprite_of(s).parent = s.index;
+  sprite_of(s).lotag = 1;
+  sprite_of(s).aux = 1;
+  to_list(s, status::fixtures);
+}
+void hittable_fixture(const Spawned& s) {
+  sprite_of(s).cstat = blocking;
+  sprite_of(s).aux = 1;
+  to_list(s, status::fixtures);
+}
+void tagged_hittable_fixture(const Spawned& s) {
+  sprite_of(s).lotag = 1;
+  hittable_fixture(s);
+}
+void lit_fixture(const Spawned& s) {
+  sprite_of(s).cstat |= blocking;
+  sprite_of(s).shading = -12;
+  to_list(s, status::fixtures);
+}
+void shaded_fixture(int8_t shade, const Spawned& s) {
+  sprite_of(s).shading = shade;
+  to_list(s, status::fixtures);
+}
+void dim_fixture(const Spawned& s) { shaded_fixture(-16, s); }
+void dark_fixture(const Spawned& s) { shaded_fixture(-127, s); }
+void charge(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.shading = -16;
+  if (sprite.scalex < 9) {
+    sprite.cstat = sprite_flag::invisible;
+    size(sprite, 0);
+  } else {
+    sprite.cstat = blocking;
+  }
+  sprite.aux = static_cast<int16_t>(4 * collision_damage);
+  sprite.parent = s.index;
+  to_list(s, status::fixtures);
+}
+void sliding_fixture(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (single_player_coloured(sprite)) {
+    remove_spawned(s.index);
+    return;
+  }
+  sprite.spritepal = 0;
+  sprite.parent = s.index;
+  to_list(s, status::fixtures);
+  sprite.velx = 8;
+  move_by_velocity(s.index, clip_all);
+}
+void door_fixture(const Spawned& s) {
+  sprite_of(s).cstat |= sprite_flag::wall_aligned | sprite_flag::blocks_move;
+  sprite_of(s).aux = 1;
+  sliding_fixture(s);
+}
+void exploding_barrel(const Spawned& s) {
+  sprite_of(s).cstat = blocking;
+  sprite_of(s).aux = static_cast<int16_t>(4 * collision_damage);
+  sliding_fixture(s);
+}
+void falling_chunk(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) {
+    sprite.angle = s.from().angle;
+    sprite.cstat = 146;
+    size(sprite, 1);
+    sprite.velx = -8;
+    move_by_velocity(s.index, clip_all);
+  }
+  to_list(s, status::fixtures);
+}
+void plain_fixture(const Spawned& s) { to_list(s, status::fixtures); }
+void spinning_fixture(const Spawned& s) {
+  sprite_of(s).angle = static_cast<int16_t>(enginerand() & angle_mask);
+  size(sprite_of(s), 24);
+  to_list(s, status::fixtures);
+}
+void small_fixture(const Spawned& s) {
+  size(sprite_of(s), 24);
+  to_list(s, status::fixtures);
+}
+
+// A drip: from an actor it falls from the actor's eye level towards the first player; in the map it hangs.
+void drip(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created() && (s.from().status == status::player_sprites || s.from().status == status::actors)) {
+    sprite.shading = 32;
+    if (s.from().spritepal == 1) {
+      sprite.z -= 3328;
+    } else {
+      sprite.spritepal = 2;
+      sprite.z -= 4608;
+    }
+    if (playerlisthead >= 0 && playerlisthead < max_players) {
+      const playerrec& player = players[playerlisthead];
+      sprite.angle = static_cast<int16_t>(vectorangle(player.eyex - sprite.x, player.eyey - sprite.y));
+    }
+    const int32_t slow = enginerand() & 31;
+    sprite.velx = static_cast<int16_t>(48 - slow);
+    move_by_velocity(s.index, clip_all);
+  } else if (!s.created()) {
+    sprite.z += 1024;
+    work(s, 0) = sprite.z;
+    work(s, 1) = enginerand() & 127;
+  }
+  size(sprite, 24);
+  to_list(s, status::fixtures);
+}
+
+constexpr char too_many_movers[] = "Too many moving sectors at (%ld,%ld).\n";
+
+// The crane keeps its drop spot, its top height and its chain's pickup spot in three entries of the moving
+// walls' tables.
+void crane(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  const int32_t k = mover_wall_count;
+  if (k < 0 || k + 3 > max_mover_walls) {
+    static char message[80];
+    std::snprintf(message, sizeof message, too_many_movers, static_cast<long>(sprite.x), static_cast<long>(sprite.y));
+    exitprogram_failure(message);
+  }
+  sprite.cstat |= 321;
+  sprite.tile = 1224;
+  sprite.z = sectors[sprite.sector].ceilheight + 12288;
+  work(s, 4) = k;
+  mover_wall_dx[k] = sprite.x;
+  mover_wall_dy[k] = sprite.y;
+  mover_wall_dx[k + 2] = sprite.z;
+  mover_wall_dy[k + 2] = -1;
+  for (int16_t chain = statusspritehead[status::static_sprites]; valid_sprite(chain); chain = statusspritenext[chain]) {
+    spriterec& partner = sprites[chain];
+    if (partner.tile != 1221 || partner.hitag != sprite.hitag) continue;
+    mover_wall_dy[k + 2] = chain;
+    work(s, 1) = partner.sector;
+    mover_wall_dx[k + 1] = partner.x;
+    mover_wall_dy[k + 1] = partner.y;
+    partner.scalex = 48;
+    partner.scaley = 128;
+    partner.shading = sprite.shading;
+    placesprite(chain, sprite.x, sprite.y, sprite.z);
+    break;
+  }
+  mover_wall_count += 3;
+  sprite.parent = -1;
+  sprite.aux = 8;
+  to_list(s, status::fixtures);
+}
+
+// Dormant sprites.
+void hard_target(const Spawned& s) {
+  sprite_of(s).aux = 20;
+  sprite_of(s).cstat |= blocking;
+  to_list(s, status::dormant);
+}
+void charge_dispenser(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (sprite.lotag > curskill) {
+    remove_spawned(s.index);
+    return;
+  }
+  sprite.scalex = 4;
+  sprite.scaley = 5;
+  sprite.parent = sprite.hitag = s.index;
+  sprite.velx = 16;
+  move_by_velocity(s.index, clip_all);
+  work(s, 0) = 17;
+  work(s, 2) = 0;
+  work(s, 5) = sprite.angle;
+  to_list(s, status::dormant);
+}
+void burst(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (!s.created()) {
+    sprite.cstat = sprite_flag::invisible;
+    to_list(s, status::dormant);
+    return;
+  }
+  size(sprite, 1);
+  to_list(s, status::effects);
+}
+void solid_target(const Spawned& s) {
+  sprite_of(s).cstat |= blocking;
+  sprite_of(s).clipdist = 32;
+  to_list(s, status::dormant);
+}
+void channel_target(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.vely = sprite.hitag;
+  sprite.hitag = -1;
+  if (sprite.tile == 1294) sprite.aux = static_cast<int16_t>(sprite.aux * 2);
+  solid_target(s);
+}
+void ball(const Spawned& s) {
+  sprite_of(s).cstat = sprite_flag::blocks_hitscan;
+  sprite_of(s).clipdist = 8;
+  to_list(s, status::dormant);
+}
+void bobbing_marker(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (sprite.tile == 578 || sprite.tile == 1088) sprite.aux = static_cast<int16_t>(collision_damage);
+  sprite.cstat |= blocking;
+  if (single_player_coloured(sprite)) {
+    remove_spawned(s.index);
+    return;
+  }
+  sprite.spritepal = 0;
+  sprite.shading = -17;
+  to_list(s, status::dormant);
+}
+void trip_bomb(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.parent = s.index;
+  sprite.cstat |= blocking;
+  size(sprite, 24);
+  sprite.shading = -127;
+  sprite.aux = static_cast<int16_t>(4 * collision_damage);
+  to_list(s, status::dormant);
+}
+void thrown_bomb(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.parent = s.created() ? s.source : s.index;
+  size(sprite, 9);
+  sprite.vely = 4;
+  bobbing_marker(s);
+}
+void clinger(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (sprite.lotag > curskill || monstersoff) {
+    remove_spawned(s.index);
+    return;
+  }
+  ++players[myconnectindex].enemiestotal;
+  work(s, 5) = 0;
+  sprite.aux = 130;
+  bobbing_marker(s);
+}
+void sleeping_prop(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (monstersoff && sprite.tile == 675) {
+    remove_spawned(s.index);
+    return;
+  }
+  if (sprite.tile == 675) sprite.clipdist = 24;
+  const int32_t flip = enginerand() & 4;
+  sprite.cstat = static_cast<int16_t>(flip | blocking);
+  to_list(s, status::dormant);
+}
+void waking_fixture(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) size(sprite, 32);
+  sprite.clipdist = 72;
+  sprite_fall(s.index);
+  sprite.parent = s.created() ? s.source : s.index;
+  sleeping_prop(s);
+}
+void unpowered_waking_fixture(const Spawned& s) {
+  sprite_of(s).aux = 0;
+  waking_fixture(s);
+}
+
+// Actors with built-in movers.
+void active_target(const Spawned& s) {
+  sprite_of(s).aux = 1;
+  sprite_of(s).cstat |= blocking;
+  to_list(s, status::actors);
+}
+bool palette_rule(const Spawned& s) {
+  if (single_player_coloured(sprite_of(s))) {
+    remove_spawned(s.index);
+    return false;
+  }
+  sprite_of(s).spritepal = 0;
+  return true;
+}
+void camera_screen_sprite(const Spawned& s) {
+  sprite_of(s).aux = 1;
+  sprite_of(s).cstat = cameras_shootable ? blocking : int16_t{0};
+  palette_rule(s);
+}
+void camera(const Spawned& s) {
+  camera_screen_sprite(s);
+  if (!sprite_in_use(s.index) || sprite_of(s).status == status::effects) return;
+  sprite_of(s).tile = 621;
+  to_list(s, status::actors);
+}
+void coloured_only(const Spawned& s) { palette_rule(s); }
+void active_actor(const Spawned& s) {
+  if (sprite_of(s).tile == 762) sprite_of(s).vely = sprite_of(s).hitag;
+  to_list(s, status::actors);
+}
+void wreck_body(const Spawned& s) {
+  sprite_of(s).cstat |= blocking;
+  sprite_of(s).clipdist = 128;
+  active_actor(s);
+}
+void falling_wreck(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.cstat = 0;
+  sprite.aux = 1;
+  sprite.velx = 292;
+  sprite.velz = 360;
+  wreck_body(s);
+}
+void reactor(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created() && s.from().tile == 1405) {
+    sprite.scalex = s.from().scalex;
+    sprite.scaley = s.from().scaley;
+    sprite.shading = s.from().shading;
+    const int16_t p = s.from().vely;
+    if (p >= 0 && p < max_players) sprite.spritepal = static_cast<uint8_t>(players[p].colour);
+  }
+  falling_wreck(s);
+}
+void floor_drone(const Spawned& s) {
+  size(sprite_of(s), 24);
+  if (s.created()) sprite_of(s).z = actors[s.source].floor_below;
+  active_actor(s);
+}
+void flame_column(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.shading = -12;
+  if (s.created()) {
+    if (s.from().tile == 1227) sprite.spritepal = 8;
+    debris_queue_add(s.index);
+  }
+  to_list(s, status::actors);
+  probe_floor_ceiling(s.index);
+  const actorrec& record = actors[s.index];
+  const int32_t height = (record.floor_below - record.ceiling_above) >> 9;
+  sprite.scaley = static_cast<uint8_t>(height);
+  sprite.scalex = static_cast<uint8_t>(25 - (height >> 1));
+  const int32_t flip = enginerand() & 4;
+  sprite.cstat |= static_cast<int16_t>(flip);
+}
+
+// A projectile of chain.
+void chain_link(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) {
+    sprite.angle = s.from().angle;
+    sprite.z -= 9728;
+    const int32_t lift = enginerand() & 511;
+    sprite.velz = static_cast<int16_t>(256 - lift);
+    const int32_t speed = enginerand() & 127;
+    sprite.velx = static_cast<int16_t>(64 - speed);
+  }
+  to_list(s, status::projectiles);
+}
+
+// Effects and debris.
+void plain_effect(const Spawned& s) { to_list(s, status::effects); }
+void blocking_effect(const Spawned& s) {
+  sprite_of(s).cstat |= blocking;
+  to_list(s, status::effects);
+}
+void tiny_effect(const Spawned& s) {
+  if (s.created()) size(sprite_of(s), 1);
+  to_list(s, status::effects);
+}
+void trail_copy(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (!s.created()) {
+    size(sprite, 0);
+  } else {
+    sprite.scalex = s.from().scalex;
+    sprite.scaley = s.from().scaley;
+    work(s, 1) = s.from().tile;
+  }
+  to_list(s, status::effects);
+}
+void trip_wire(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.scalex = 32;
+  sprite.scaley = 6;
+  if (tripwire_mode == 1) {
+    sprite.cstat = 18;
+  } else if (tripwire_mode == 0 || tripwire_mode == 2) {
+    sprite.cstat = 16;
+  } else {
+    size(sprite, 0);
+  }
+  if (s.created()) sprite.angle = static_cast<int16_t>(actors[s.source].work[5] + 512);
+  to_list(s, status::effects);
+}
+void copy_gore_palette(const Spawned& s) {
+  if (s.created() && s.from().spritepal == 6) sprite_of(s).spritepal = 6;
+}
+void blood_spray(const Spawned& s) {
+  size(sprite_of(s), 16);
+  sprite_of(s).z -= 6656;
+  copy_gore_palette(s);
+  to_list(s, status::effects);
+}
+void rising_smoke(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  sprite.cstat |= sprite_flag::wall_aligned;
+  const int32_t wide = enginerand() & 7;
+  sprite.scalex = static_cast<uint8_t>(wide + 7);
+  const int32_t tall = enginerand() & 7;
+  sprite.scaley = static_cast<uint8_t>(tall + 7);
+  sprite.z -= 4096;
+  copy_gore_palette(s);
+  debris_queue_add(s.index);
+  to_list(s, status::effects);
+}
+void splinter(const Spawned& s) {
+  size(sprite_of(s), 3);
+  const int32_t flips = enginerand() & 12;
+  sprite_of(s).cstat = static_cast<int16_t>(flips + 16);
+  debris_queue_add(s.index);
+  to_list(s, status::effects);
+}
+void sheet(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  work(s, 0) = enginerand() & angle_mask;
+  const int32_t flips = enginerand() & 12;
+  sprite.cstat = static_cast<int16_t>(flips);
+  size(sprite, 8);
+  sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
+  to_list(s, status::effects);
+}
+void spit(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) {
+    sprite.angle = s.from().angle;
+    if (s.from().tile == 1405) sprite.z -= 4096;
+  }
+  size(sprite, 4);
+  to_list(s, status::effects);
+}
+void explosion(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) {
+    sprite.angle = s.from().angle;
+    sprite.shading = -64;
+    const int32_t flip = enginerand() & 4;
+    sprite.cstat = static_cast<int16_t>(flip | sprite_flag::centred);
+  }
+  switch (sprite.tile) {
+    case 1890:
+    case 2219:
+      size(sprite, 48);
+      sprite.shading = -127;
+      sprite.cstat |= sprite_flag::centred;
+      break;
+    case 1656:
+      size(sprite, 32);
+      break;
+    case 2329:
+      size(sprite, 24);
+      break;
+    case 2270:
+    case 2310:
+      size(sprite, 4);
+      break;
+    default:
+      break;
+  }
+  if (s.created()) {
+    const int32_t lowest = floorheightat(sprite.sector, sprite.x, sprite.y) - 3072;
+    if (sprite.z > lowest) sprite.z = lowest;
+  }
+  to_list(s, status::effects);
+}
+void splash(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (!s.created()) {
+    const int32_t grow = enginerand() & 15;
+    size(sprite, static_cast<uint8_t>(grow + 16));
+  } else {
+    placesprite(s.index, s.from().x, s.from().y, s.from().z);
+    const int32_t grow = enginerand() & 7;
+    size(sprite, static_cast<uint8_t>(grow + 8));
+  }
+  sprite.shading = -16;
+  sprite.cstat |= sprite_flag::centred;
+  if (s.created()) {
+    const int16_t from_sector = s.from().sector;
+    if (sectors[from_sector].lotag == underwater_lotag) {
+      sprite.z = ceilheightat(sprite.sector, sprite.x, sprite.y) + 4096;
+      sprite.cstat |= sprite_flag::flip_y;
+    } else if (sectors[from_sector].lotag == water_lotag) {
+      sprite.z = floorheightat(sprite.sector, sprite.x, sprite.y);
+    }
+  }
+  if (sectors[sprite.sector].floortile == 200 || sectors[sprite.sector].ceiltile == 200) sprite.spritepal = 7;
+  to_list(s, status::effects);
+}
+void spark(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (!s.created()) return;
+  if (sprite.tile == 1261) {
+    sprite.scalex = 31;
+    sprite.scaley = 1;
+    sprite.z = sectors[s.from().sector].floorheight - 10240;
+  } else if (s.from().status == status::projectiles) {
+    size(sprite, 8);
+  } else {
+    sprite.scalex = 48;
+    sprite.scaley = 64;
+    if (s.from().status == status::player_sprites || isenemysprite(&s.from())) sprite.z -= 8192;
+  }
+  sprite.shading = -127;
+  sprite.cstat = 130;
+  sprite.angle = s.from().angle;
+  sprite.velx = 128;
+  to_list(s, status::effects);
+  move_by_velocity(s.index, clip_all);
+  placesprite(s.index, sprite.x, sprite.y, sprite.z);
+}
+
+// The four corners around a flat sprite, probed in order: the first that fails, or 4 when all pass.
+int32_t first_failed_corner(const spriterec& sprite, int32_t reach) {
+  const int32_t corners[4][2] = {{reach, reach}, {-reach, -reach}, {reach, -reach}, {-reach, reach}};
+  const int32_t floor = sectors[sprite.sector].floorheight;
+  for (int32_t c = 0; c < 4; ++c) {
+    int16_t sector = sprite.sector;
+    findsector(sprite.x + corners[c][0], sprite.y + corners[c][1], &sector);
+    if (sector < 0 || sectors[sector].floorheight != floor) return c;
+  }
+  return 4;
+}
+
+void pool(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (first_failed_corner(sprite, 108) < 4) {
+    remove_spawned(s.index);
+    return;
+  }
+  if (sectors[sprite.sector].lotag == water_lotag) {
+    to_list(s, status::effects);
+    return;
+  }
+  if (s.created() && sprite.tile != 4389) {
+    const spriterec& from = s.from();
+    if (from.spritepal == 1) {
+      sprite.spritepal = 1;
+    } else if (from.spritepal == 6 || from.tile == 1227 || from.tile == 990) {
+      sprite.spritepal = 0;
+    } else if (from.tile == 2200) {
+      sprite.spritepal = 7;
+    } else {
+      sprite.spritepal = 2;
+    }
+    if (from.tile == 990) sprite.shading = 127;
+  }
+  sprite.cstat |= sprite_flag::floor_aligned;
+  if (s.created()) size(sprite, 1);
+  to_list(s, status::effects);
+}
+
+void floor_print(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (s.created()) {
+    const int32_t failed = first_failed_corner(sprite, 84);
+    if (failed < 3) {
+      size(sprite, 0);
+      return;
+    }
+    if (failed == 3) {
+      remove_spawned(s.index);
+      return;
+    }
+    const int16_t p = s.from().vely;
+    const int32_t step = p >= 0 && p < max_players ? players[p].printcount & 1 : 0;
+    sprite.cstat = static_cast<int16_t>(32 + 4 * step);
+    sprite.angle = s.from().angle;
+  }
+  sprite.z = sectors[sprite.sector].floorheight;
+  if (!in_water(sprite.sector)) size(sprite, 32);
+  debris_queue_add(s.index);
+  to_list(s, status::effects);
+}
+
+void shell_casing(const Spawned& s) {
+  spriterec& sprite = sprite_of(s);
+  if (!s.created()) return;
+  const spriterec& from = s.from();
+  int32_t angle;
+  const int16_t p = from.vely;
+  if (from.tile == 1405 && p >= 0 && p < max_players) {
+    const playerrec& player = players[p];
+    const int32_t spread = enginerand() & 63;
+    angle = player.angle - spread + 8;
+    const int32_t tumble = enginerand() & 1;
+    work(s, 0) = tumble;
+    const int32_t drop = sprite.tile == 2535 ? 1536 : 768;
+    sprite.z = player.gunbob + player.eyez + drop - 16 * (player.horizon + player.horizonadj - 100);
+    const int32_t toss = enginerand() & 255;
+    sprite.velz = static_cast<int16_t>(-toss);
+  } else {
+    angle = sprite.angle;
+    sprite.z = from.z - 8960;
+  }
+  sprite.x = from.x + (sinelookup[(angle + 512) & angle_mask] >> 7);
+  sprite.y = from.y + (sinelookup[angle & angle_mask] >> 7);
+  sprite.shading = -8;
+  sprite.angle = static_cast<int16_t>(angle - 512);
+  sprite.velx = 20;
+  size(sprite, 4);
+  to_list(s, status::effects);
+}
+
+struct DecorationRow {
+  int16_t first_tile, last_tile;
+  SpawnSetUp set_up;
+};
+
+constexpr DecorationRow decorations[] = {
+    // Static decorations and props.
+    {342, 343, blocking_prop},
+    {407, 407, blocking_prop},
+    {516, 517, blocking_prop},
+    {556, 557, blocking_prop},
+    {595, 595, blocking_prop},
+    {602, 602, blocking_prop},
+    {607, 607, blocking_prop},
+    {616, 616, blocking_prop},
+    {618, 619, blocking_prop},
+    {669, 669, blocking_prop},
+    {678, 678, blocking_prop},
+    {680, 680, blocking_prop},
+    {685, 686, blocking_prop},
+    {689, 689, blocking_prop},
+    {694, 695, blocking_prop},
+    {697, 697, blocking_prop},
+    {716, 716, blocking_prop},
+    {765, 765, blocking_prop},
+    {768, 769, blocking_prop},
+    {774, 774, blocking_prop},
+    {779, 779, blocking_prop},
+    {792, 792, blocking_prop},
+    {911, 911, blocking_prop},
+    {939, 939, blocking_prop},
+    {954, 957, blocking_prop},
+    {971, 973, blocking_prop},
+    {975, 975, blocking_prop},
+    {979, 979, blocking_prop},
+    {981, 981, blocking_prop},
+    {994, 996, blocking_prop},
+    {1012, 1014, blocking_prop},
+    {1025, 1025, blocking_prop},
+    {1157, 1166, blocking_prop},
+    {1352, 1352, blocking_prop},
+    {1354, 1355, blocking_prop},
+    {1358, 1359, blocking_prop},
+    {4444, 4444, blocking_prop},
+    {4943, 4943, blocking_prop},
+    {255, 255, solid_prop},
+    {285, 285, solid_prop},
+    {387, 387, solid_prop},
+    {391, 391, solid_prop},
+    {514, 514, solid_prop},
+    {609, 609, solid_prop},
+    {830, 830, solid_prop},
+    {913, 915, solid_prop},
+    {988, 988, solid_prop},
+    {1024, 1024, solid_prop},
+    {1059, 1059, solid_prop},
+    {1124, 1124, solid_prop},
+    {1174, 1174, solid_prop},
+    {974, 974, plain_static},
+    {568, 568, open_prop},
+    {577, 577, open_prop},
+    {569, 569, pushable_prop},
+    {571, 571, pushable_prop},
+    {4900, 4900, team_coloured},
+    {4909, 4909, team_coloured},
+    {4912, 4912, team_coloured},
+    {4890, 4890, bolt_target},
+    {1020, 1020, remembers_spot},
+    // Invisible control sprites.
+    {2, 2, activator},
+    {4, 4, activator},
+    {3, 3, touch_plate},
+    {5, 5, ambient},
+    {9, 9, delayed_spawner},
+    {6, 6, locator},
+    {8, 8, master_switch},
+    {634, 637, breathing_prop},
+    {4525, 4528, breathing_prop},
+    {662, 662, hidden_fixture},
+    {1069, 1069, marked_fixture},
+    {13, 13, removed},
+    {1405, 1405, start_spot},
+    {1420, 1420, player_double},
+    // Fixtures.
+    {499, 499, breakable_glass},
+    {502, 502, breakable_glass},
+    {563, 563, tagged_hittable_fixture},
+    {908, 908, hittable_fixture},
+    {910, 910, hittable_fixture},
+    {951, 951, hittable_fixture},
+    {978, 978, hittable_fixture},
+    {990, 990, hittable_fixture},
+    {160, 160, lit_fixture},
+    {921, 921, dim_fixture},
+    {2333, 2333, dark_fixture},
+    {1079, 1079, charge},
+    {1247, 1247, charge},
+    {546, 549, door_fixture},
+    {916, 916, exploding_barrel},
+    {1250, 1250, falling_chunk},
+    {1255, 1255, plain_fixture},
+    {1272, 1272, spinning_fixture},
+    {2380, 2380, small_fixture},
+    {660, 660, drip},
+    {1222, 1222, crane},
+    // Dormant sprites.
+    {1353, 1353, hard_target},
+    {2566, 2566, charge_dispenser},
+    {2590, 2590, burst},
+    {603, 603, channel_target},
+    {753, 753, channel_target},
+    {1294, 1294, channel_target},
+    {1312, 1312, channel_target},
+    {1317, 1317, channel_target},
+    {1321, 1321, channel_target},
+    {1323, 1323, channel_target},
+    {1325, 1325, channel_target},
+    {1334, 1334, channel_target},
+    {1336, 1336, channel_target},
+    {1395, 1395, channel_target},
+    {3450, 3450, channel_target},
+    {4864, 4864, channel_target},
+    {4866, 4866, channel_target},
+    {901, 902, ball},
+    {1324, 1324, solid_target},
+    {940, 940, trip_bomb},
+    {26, 26, thrown_bomb},
+    {1960, 1960, clinger},
+    {578, 578, bobbing_marker},
+    {1088, 1088, bobbing_marker},
+    {1062, 1062, unpowered_waking_fixture},
+    {1232, 1232, unpowered_waking_fixture},
+    {4580, 4582, unpowered_waking_fixture},
+    {904, 904, waking_fixture},
+    {1026, 1026, waking_fixture},
+    {1227, 1229, waking_fixture},
+    {1238, 1238, waking_fixture},
+    {1240, 1240, waking_fixture},
+    {1390, 1390, waking_fixture},
+    {675, 675, sleeping_prop},
+    // Actors with built-in movers.
+    {4359, 4359, active_target},
+    {4361, 4361, active_target},
+    {4502, 4502, active_target},
+    {621, 625, camera},
+    {554, 554, camera_screen_sprite},
+    {977, 977, coloured_only},
+    {1518, 1518, reactor},
+    {1346, 1346, falling_wreck},
+    {2491, 2491, falling_wreck},
+    {3190, 3190, floor_drone},
+    {3400, 3400, wreck_body},
+    {762, 762, active_actor},
+    {4893, 4893, active_actor},
+    {2300, 2300, flame_column},
+    {2309, 2309, flame_column},
+    // Projectile.
+    {1647, 1647, chain_link},
+    // Effects and debris.
+    {142, 142, plain_effect},
+    {1520, 1520, plain_effect},
+    {1528, 1528, plain_effect},
+    {1536, 1536, plain_effect},
+    {1768, 1768, plain_effect},
+    {1772, 1772, plain_effect},
+    {1776, 1776, plain_effect},
+    {2201, 2201, plain_effect},
+    {2205, 2205, plain_effect},
+    {2209, 2209, plain_effect},
+    {2245, 2245, plain_effect},
+    {2250, 2250, plain_effect},
+    {2255, 2255, plain_effect},
+    {2260, 2260, plain_effect},
+    {2265, 2265, plain_effect},
+    {2286, 2286, plain_effect},
+    {551, 551, blocking_effect},
+    {925, 926, blocking_effect},
+    {1007, 1009, blocking_effect},
+    {1046, 1046, blocking_effect},
+    {2200, 2200, tiny_effect},
+    {3999, 3999, trail_copy},
+    {4095, 4095, trail_copy},
+    {2567, 2567, trip_wire},
+    {1620, 1620, blood_spray},
+    {2296, 2299, rising_smoke},
+    {952, 952, splinter},
+    {1233, 1233, sheet},
+    {4410, 4410, sheet},
+    {4460, 4460, sheet},
+    {661, 661, spit},
+    {1360, 1360, explosion},
+    {1656, 1656, explosion},
+    {1890, 1890, explosion},
+    {2219, 2219, explosion},
+    {2270, 2270, explosion},
+    {2310, 2310, explosion},
+    {2329, 2329, explosion},
+    {1380, 1380, splash},
+    {1261, 1261, spark},
+    {1630, 1630, spark},
+    {1226, 1226, pool},
+    {4389, 4389, pool},
+    {550, 550, floor_print},
+    {672, 674, floor_print},
+    {2533, 2533, shell_casing},
+    {2535, 2535, shell_casing},
+};
+
+constexpr std::array<SpawnSetUp, max_tiles> decoration_table = [] {
+  std::array<SpawnSetUp, max_tiles> table{};
+  for (const DecorationRow& row : decorations)
+    for (int32_t tile = row.first_tile; tile <= row.last_tile; ++tile) table[tile] = row.set_up;
+  return table;
+}();
+
+}  // namespace
+
+SpawnSetUp decoration_set_up(int16_t tile) { return valid_tile(tile) ? decoration_table[tile] : nullptr; }
+
+void lotsofglass(int16_t index, int16_t count) {
+  for (int16_t n = count; n > 0; --n) {
+    const int32_t angle = enginerand() & angle_mask;
+    const int32_t rise = enginerand() & 16;
+    const int32_t lift = enginerand() & 2047;
+    const int32_t speed = enginerand() & 63;
+    const int32_t shade = enginerand() & 15;
+    const spriterec& s = sprites[index];
+    const int16_t shard =
+        createsprite(s.sector, s.x, s.y, s.z - (rise << 8), static_cast<int16_t>(1031 + n % 3),
+                     static_cast<int8_t>(shade), 36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
+                     static_cast<int16_t>(-512 - lift), index, status::effects);
+    sprites[shard].spritepal = sprites[index].spritepal;
+  }
+}
