@@ -72,8 +72,6 @@ void tick_fixtures() {}
 void tick_ambient() {}
 void tick_cycling_sectors() {}
 
-// game/actors/spawn.h
-
 // game/effectors/effector_spawn.h
 void set_up_effector(int16_t) {}
 
