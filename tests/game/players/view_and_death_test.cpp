@@ -1,0 +1,143 @@
+// The dying player (frags, suicides, the rolled view), the end of a kick, and the glance keys that move
+// only the own player's view.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/world/records.h"
+#include "game/net/net_game.h"
+#include "game/players/player_tick.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+#include "platform/controls.h"
+#include "platform/keyboard.h"
+#include "player_world.h"
+#include "transport/player_list.h"
+
+using namespace player_world;
+
+namespace {
+
+starter::MapPlan plain_room() {
+  starter::MapPlan plan;
+  plan.rooms.push_back(room(0, 0, 16384, 16384));
+  plan.start = {4096, 4096};
+  return plan;
+}
+
+// Player 1 beside player 0, both in the list.
+playerrec& second_player(int32_t x, int32_t y) {
+  playerrec first = players[0];
+  playerrec& second = stand_player(x, y);
+  players[1] = second;
+  players[0] = first;
+  sprites[players[1].sprite].vely = 1;
+  playerlistnext[0] = 1;
+  gameplayers = 2;
+  return players[1];
+}
+
+void tick_player(int16_t p, int32_t ticks = 1) {
+  for (int32_t i = 0; i < ticks; ++i) playertick(p);
+}
+
+}  // namespace
+
+TEST(Death, AKillCountsForTheKillerAndIsAnnounced) {
+  load(plain_room());
+  stand_player(4096, 4096);
+  playerrec& victim = second_player(8192, 8192);
+  fragmatrix = {};
+  std::strcpy(playernames[0].data(), "ALICE");
+  viewedplayer = 1;
+  sprites[victim.sprite].aux = 0;
+  victim.killerplayer = 0;
+  tick_player(1);
+  EXPECT_EQ(players[0].fragcount, 1);
+  EXPECT_EQ(fragmatrix[0][1], 1);
+  EXPECT_STREQ(quotetable[115].data(), "KILLED BY ALICE");
+  EXPECT_EQ(victim.killerplayer, 1);
+  EXPECT_EQ(victim.horizon, 100);
+  const int16_t roll = victim.isdead;
+  tick_player(1, 5);
+  EXPECT_EQ(players[0].fragcount, 1);  // counted once
+  EXPECT_EQ(victim.isdead, roll);
+  playernames[0][0] = '\0';
+}
+
+TEST(Death, ASuicideCountsApartAndASinglePlayerDeathNotAtAll) {
+  load(plain_room());
+  stand_player(4096, 4096);
+  playerrec& p = second_player(8192, 8192);
+  fragmatrix = {};
+  sprites[p.sprite].aux = 0;
+  p.killerplayer = 1;
+  tick_player(1);
+  EXPECT_EQ(p.suicides, 1);
+  EXPECT_EQ(p.fragcount, 0);
+
+  load(plain_room());
+  playerrec& alone = stand_player(4096, 4096);
+  health() = 0;
+  alone.killerplayer = 0;
+  tick_player(0);
+  EXPECT_EQ(alone.suicides, 0);
+  EXPECT_EQ(alone.fragcount, 0);
+  EXPECT_EQ(alone.flashtime, 63);  // the death flash
+}
+
+TEST(Kick, AFreedTargetIsOnlyForgotten) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  const int16_t target = allocsprite(0, 1);
+  sprites[target].x = 4500;
+  sprites[target].y = 4096;
+  p.kickanim = 1;
+  p.kicktarget = target;
+  tick_player(0, 5);
+  freesprite(target);
+  tick_player(0, 20);
+  EXPECT_EQ(p.kickanim, 0);
+  EXPECT_EQ(p.kicktarget, -1);
+}
+
+TEST(Kick, AKickedThingIsRemovedAndAKickedBodyDies) {
+  load(plain_room());
+  playerrec& p = stand_player(4096, 4096);
+  const int16_t thing = allocsprite(0, 1);
+  sprites[thing].x = 4400;
+  sprites[thing].y = 4096;
+  sprites[thing].tile = 1000;
+  p.kickanim = 1;
+  p.kicktarget = thing;
+  tick_player(0, 14);
+  EXPECT_TRUE(sprite_in_use(thing));
+  tick_player(0);
+  EXPECT_FALSE(sprite_in_use(thing));
+  EXPECT_EQ(p.kickanim, 0);
+  EXPECT_EQ(p.kicktarget, -1);
+
+  playerrec& other = second_player(4400, 4096);
+  p.kickanim = 1;
+  p.kicktarget = other.sprite;
+  tick_player(0, 15);
+  EXPECT_EQ(sprites[other.sprite].aux, 0);
+  EXPECT_EQ(other.killerplayer, 0);
+  EXPECT_TRUE(sprite_in_use(other.sprite));  // a body stays
+}
+
+TEST(Glance, TheLookKeysMoveOnlyTheOwnPlayersView) {
+  load(plain_room());
+  stand_player(4096, 4096);
+  playerrec& other = second_player(8192, 8192);
+  ctl_assign_keys(gamefunc::look_left, 0x26, 0);
+  kbd_state[0x26] = 1;
+  players[0].mode = other.mode = player_mode::in_game;
+  tick_player(0);
+  tick_player(1);
+  kbd_state[0x26] = 0;
+  EXPECT_EQ(players[0].sideglance, -152);
+  EXPECT_EQ(players[0].screentilt, 24);
+  EXPECT_EQ(other.sideglance, 0);
+  EXPECT_EQ(other.screentilt, 0);
+}
