@@ -66,14 +66,8 @@ int32_t heightanimcount{};
 
 // game/actors/movers.h
 void tick_projectiles() {}
-void tick_teleporters() {}
-void tick_effectors() {}
 void tick_fixtures() {}
 void tick_ambient() {}
-void tick_cycling_sectors() {}
-
-// game/effectors/effector_spawn.h
-void set_up_effector(int16_t) {}
 
 // game/console/console.h
 void CONSOLE_Start() {}
@@ -140,6 +134,10 @@ int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}
 void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
+int32_t togglesectorsound(int16_t, int16_t) { return -1; }
+int32_t findheightanim(worldvalue) { return -1; }
+int32_t startlinkedelevators(int16_t, int32_t) { return 1; }
+void triggerlotag(int16_t, int16_t) {}
 int32_t ceilingwashit(int16_t) { return {}; }
 void wallwashit(int16_t, int16_t, int32_t, int32_t, int32_t, int16_t) {}
 void spritewashit(int16_t, int16_t) {}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/world/world_value.h"
 #include "game/players/player_record.h"
 
 void tickheightanims();
@@ -22,6 +23,12 @@ int32_t useswitch(int16_t player, int16_t index, int16_t kind);
 void playertouchwall(playerrec* player, int32_t hit);
 void triggerrespawns(int16_t lotag);
 void toggleforcefields(int16_t sprite, int16_t lotag);
+// Starts or stops the sector's sound sprite: its start sound, -1 when the sector has none, 1 when skipped.
+int32_t togglesectorsound(int16_t sector, int16_t sprite);
+int32_t findheightanim(worldvalue value);  // the height animation moving the value, or -1
+// Starts the elevators of the effector's group in a direction (0 stops them): 0 when started, 1 when none can go.
+int32_t startlinkedelevators(int16_t effector, int32_t direction);
+void triggerlotag(int16_t lotag, int16_t player);  // every machine of one channel; player -1 for none
 
 // Hit handlers: what a shot or a blast does to a ceiling, a wall and a sprite.
 int32_t ceilingwashit(int16_t sector);  // 1 when the ceiling's light broke
