@@ -8,7 +8,6 @@
 namespace starter {
 namespace {
 
-constexpr size_t frame_bytes = 320 * 200;
 constexpr size_t page_size = 65536;
 constexpr size_t page_header = 8;
 

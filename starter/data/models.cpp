@@ -306,6 +306,36 @@ void add_figures(TileSet& tiles) {
   add_single(tiles, 61, {block(-4, 0, 5, 3, 6, 5, Ramp::steel, 12), block(4, 0, 5, 3, 6, 5, Ramp::steel, 12)}, 20, 14);
   add_single(tiles, 100, {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);
   add_single(tiles, 1348, {ball(0, 0, 6, 5, 5, 6, Ramp::flesh, 12), ball(0, 0, 15, 4, 4, 4, Ramp::flesh, 13)}, 14, 22);
+
+  // Machines and creatures the game runs itself.
+  const Model reactor = {block(0, 0, 20, 12, 12, 20, Ramp::steel, 12), ball(0, 0, 44, 9, 9, 6, Ramp::teal, 15),
+                         block(0, 12, 24, 6, 1, 6, Ramp::gold, 13)};
+  const Model spent = {block(0, 0, 8, 12, 12, 8, Ramp::grey, 7), ball(0, 0, 18, 6, 6, 3, Ramp::grey, 5)};
+  for (const int32_t t : {578, 1088}) add_single(tiles, t, reactor, 32, 56);
+  for (const int32_t t : {579, 1096}) add_single(tiles, t, spent, 32, 56);
+  for (const int32_t t : {580, 581, 1089, 1090, 1091, 1092})
+    add_single(tiles, t, {block(0, 0, 6, 6, 6, 6, Ramp::steel, 11)}, 16, 16);
+  add_single(tiles, 901, {ball(0, 0, 4, 4, 4, 4, Ramp::red, 14)}, 10, 10);
+  add_single(tiles, 902, {ball(0, 0, 4, 4, 4, 4, Ramp::cream, 15)}, 10, 10);
+  add_single(tiles, 903, {block(0, 0, 1, 6, 6, 1, Ramp::grey, 2)}, 14, 4);
+  for (int32_t f = 0; f < 5; ++f)
+    add_single(tiles, 1267 + f,
+               {ball(0, 0, 8, 6, 6, 8 - f, Ramp::gold, 14 - f), block(0, 0, 18, 1, 1, 4, Ramp::grey, 8)}, 16, 24);
+  // The flying turret: a warden with a gun, seen from its views, and a frame with the gun firing.
+  Model turret = warden(0);
+  turret.push_back(block(0, 14, 26, 2, 8, 2, Ramp::grey, 10));
+  add_views(tiles, 1960, {turret, warden(1)}, 48, 52);
+  for (int32_t f = 0; f < 4; ++f)
+    add_single(tiles, 1970 + f, toppled(turret, static_cast<float>(f + 1) / 4), 48, 52, 2);
+  // The clinging creature: a flat crawler, waiting, leaping and holding on.
+  for (int32_t f = 0; f < 8; ++f) add_single(tiles, 2370 + f, mite(f % 2 ? 0.1f : -0.1f), 24, 16, f % 5);
+  add_single(tiles, 2590, {ball(0, 0, 8, 6, 6, 8, Ramp::violet, 13)}, 16, 18);
+  for (const int32_t t : {2300, 2309}) add_single(tiles, t, {block(0, 0, 4, 4, 4, 4, Ramp::rust, 11)}, 12, 10);
+  add_single(tiles, 4359, {block(0, 0, 14, 2, 8, 14, Ramp::gold, 12)}, 20, 30);
+  add_single(tiles, 4361, {block(0, 0, 2, 8, 14, 2, Ramp::gold, 10)}, 32, 8);
+  for (const int32_t t : {1346, 2491}) add_single(tiles, t, {block(0, 0, 6, 4, 4, 6, Ramp::red, 12)}, 12, 14);
+  for (int32_t f = 0; f < 5; ++f) add_single(tiles, 680 + f, {ball(0, 0, 6, 5, 5, 6, Ramp::olive, 10 + f)}, 14, 14);
+  for (int32_t f = 0; f < 4; ++f) add_single(tiles, 2448 + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
 }
 
 }  // namespace starter
