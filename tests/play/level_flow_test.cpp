@@ -2,7 +2,10 @@
 // the orderly exit.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "game/config/config.h"
@@ -76,26 +79,65 @@ TEST(LevelFlow, TicksRunThirtyTimesASecond) {
   EXPECT_LE(ticks_after_two_seconds, 60);
 }
 
-TEST(LevelFlow, BrightnessStepsAndWrapsThenTheOrderlyExitSucceeds) {
-  TestFolder folder;
-  OutputCapture output;
+// Presses F11 until the brightness has changed `steps` times from 16, then runs `leave`.
+std::vector<int32_t> step_brightness(size_t steps, const std::function<void()>& leave, GameRunResult& result) {
   GameRun game;
   std::vector<int32_t> gammas;
-  bool started = false;
-  const GameRunResult result = game.run(starter({"/v1", "/l1"}), [&] {
+  bool started = false, left = false;
+  result = game.run(starter({"/v1", "/l1"}), [&] {
     if (!levelrunning) return false;
     if (!started) ScreenGamma = 16, started = true;
     const int32_t last = gammas.empty() ? 16 : gammas.back();
     if (ScreenGamma != last) gammas.push_back(ScreenGamma);
-    if (gammas.size() == 6)
-      me().mode |= player_mode::leaving;
-    else if (!kbd_state[key::f11])
-      GameRun::press(key::f11);
+    if (gammas.size() < steps) {
+      if (!kbd_state[key::f11]) GameRun::press(key::f11);
+    } else if (!left) {
+      left = true;
+      leave();
+    }
     return false;
   });
-  EXPECT_EQ(result.status, 0);
+  return gammas;
+}
+
+std::string file_text(const TestFolder& folder, const std::string& name) {
+  const std::vector<uint8_t> bytes = folder.read(name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(LevelFlow, BrightnessStepsAndWraps) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRunResult result{};
+  const auto gammas = step_brightness(
+      6, [] { me().mode |= player_mode::leaving; }, result);
   EXPECT_EQ(gammas, (std::vector<int32_t>{24, 32, 40, 48, 56, 0}));
+}
+
+TEST(LevelFlow, TheOrderlyExitSavesTheSettingsAndSucceeds) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRunResult result{};
+  step_brightness(
+      5, [] { me().mode |= player_mode::leaving; }, result);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(file_text(folder, "brax3d.cfg").find("ScreenGamma = 56\n"), std::string::npos);
   EXPECT_FALSE(folder.exists("brax3d.tmp"));
+}
+
+TEST(LevelFlow, ClosingTheWindowLeavesTheSettingsAlone) {
+  TestFolder folder;
+  OutputCapture output;
+  const std::string settings = "\n[Screen Setup]\nScreenGamma = 16\n";
+  folder.write("brax3d.cfg", settings);
+  GameRunResult result{};
+  // The window's close arrives as SDL's quit event, which a termination signal raises too.
+  step_brightness(
+      5, [] { std::raise(SIGTERM); }, result);
+  std::fflush(stdout);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(output.contains("Exit through SDL"));
+  EXPECT_EQ(file_text(folder, "brax3d.cfg"), settings);
 }
 
 TEST(LevelFlow, AScreenshotIsNeverWrittenOverInTheSameSecond) {
