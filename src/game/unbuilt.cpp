@@ -65,7 +65,6 @@ char usermapname[128]{};
 int32_t heightanimcount{};
 
 // game/actors/movers.h
-void tick_projectiles() {}
 void tick_fixtures() {}
 void tick_ambient() {}
 

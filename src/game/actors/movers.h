@@ -22,6 +22,10 @@ int32_t move_actor_clipped(int16_t sprite, int32_t dx, int32_t dy, int32_t dz, i
 int32_t move_actor_clipped_to(int16_t sprite, int32_t dx, int32_t dy, int32_t dz, int32_t clipmask, int16_t* reached);
 // Moves the sprite by its own velocity; 1 when nothing was hit.
 int32_t move_by_velocity(int16_t sprite, int32_t clipmask);
+// The angle mirrored on the wall's line, not reduced to 0..2047.
+int32_t mirrored_angle(int32_t angle, int16_t wall);
+// Reflects a sprite's velocity off the slope of its sector's floor or ceiling, whichever it is nearer.
+void bounce_off_slope(int16_t sprite);
 // Moves a sector effector along its angle by its `velx` and carries its sector's wall points with it, turned
 // by its work[2].
 void drag_effector_walls(int16_t effector);

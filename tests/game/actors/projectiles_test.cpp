@@ -1,0 +1,79 @@
+// Projectiles: flight, walls and planes, bounces and the missile's blast.
+#include <gtest/gtest.h>
+
+#include "actor_world.h"
+#include "game/actors/movers.h"
+#include "game/actors/spawn.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+
+using actor_world::place;
+
+class Projectiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    actor_world::build_rooms(1);
+    tickrate = 120;
+    ticksperframe = 26;
+    blast_radius_2605 = 1780;
+    gravity = 176;
+  }
+  static int16_t shot(int16_t tile, int32_t x, int16_t angle, int16_t speed) {
+    const int16_t s = place(0, x, 2048, -8192, tile, status::projectiles);
+    sprites[s].angle = angle;
+    sprites[s].velx = speed;
+    sprites[s].aux = 20;
+    return s;
+  }
+  static int count_on(int16_t list, int16_t tile) {
+    int n = 0;
+    for (int16_t s = statusspritehead[list]; s >= 0; s = statusspritenext[s]) n += sprites[s].tile == tile;
+    return n;
+  }
+};
+
+TEST_F(Projectiles, MissileExplodesAtAWall) {
+  const int16_t missile = shot(2605, 3900, 0, 1024);
+  sprites[missile].vely = -1;
+  for (int i = 0; i < 20 && sprite_in_use(missile); ++i) tick_projectiles();
+  EXPECT_FALSE(sprite_in_use(missile));
+  EXPECT_EQ(count_on(status::effects, 1890), 1);
+}
+
+TEST_F(Projectiles, SkyCeilingSwallowsAShot) {
+  sectors[0].ceilflags = plane_flag::sky;
+  const int16_t missile = shot(2605, 2048, 0, 0);
+  sprites[missile].velz = -4096;
+  sprites[missile].vely = -1;
+  sprites[missile].z = -16000;
+  for (int i = 0; i < 5 && sprite_in_use(missile); ++i) tick_projectiles();
+  EXPECT_FALSE(sprite_in_use(missile));
+  EXPECT_EQ(count_on(status::effects, 1890), 0);
+}
+
+TEST_F(Projectiles, FreezerShotBouncesUntilItsBouncesAreSpent) {
+  const int16_t freezer = shot(1641, 2048, 0, 1024);
+  sprites[freezer].vely = 3;
+  sprites[freezer].aux = 40;
+  int ticks = 0;
+  while (sprite_in_use(freezer) && ticks < 200) {
+    tick_projectiles();
+    ++ticks;
+  }
+  EXPECT_FALSE(sprite_in_use(freezer));
+  EXPECT_EQ(count_on(status::static_sprites, 1630) + count_on(status::effects, 1630), 1);
+}
+
+TEST_F(Projectiles, SpentShotsVanishAtOnce) {
+  const int16_t a = shot(1670, 2048, 0, 0);
+  const int16_t b = shot(2521, 2048, 0, 0);
+  tick_projectiles();
+  EXPECT_FALSE(sprite_in_use(a));
+  EXPECT_FALSE(sprite_in_use(b));
+}
+
+TEST_F(Projectiles, TracerLeavesFivePieces) {
+  shot(1625, 1000, 0, 64);
+  tick_projectiles();
+  EXPECT_EQ(count_on(status::effects, 1625), 5);
+}
