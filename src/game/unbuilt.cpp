@@ -48,9 +48,6 @@
 int32_t floorpushx{};
 int32_t floorpushy{};
 
-// game/console/console.h
-char consolechatline[30]{};
-
 // game/menus/menus.h
 int32_t menuscreen{};
 int32_t menucursor{};
@@ -67,21 +64,6 @@ int32_t heightanimcount{};
 // game/actors/movers.h
 void tick_fixtures() {}
 void tick_ambient() {}
-
-// game/console/console.h
-void CONSOLE_Start() {}
-void CONSOLE_ProcessKeys() {}
-void CONSOLE_Draw() {}
-int32_t CONSOLE_IsOpen() { return {}; }
-int32_t CONSOLE_SetOpen(int32_t) { return {}; }
-void CONSOLE_Execute(const char*) {}
-int32_t CONSOLE_ArgCount() { return {}; }
-const char* CONSOLE_Arg(int32_t) { return {}; }
-void CONSOLE_AddHistory(const char*) {}
-void CONSOLE_FreeOutput() {}
-void CONSOLE_FreeHistory() {}
-void CONSOLE_Shutdown() {}
-void CONSOLE_RunStartupScript() {}
 
 // game/menus/menus.h
 void setmenu(int32_t) {}

@@ -1,0 +1,278 @@
+// The console's lines, its window and its line editor. Every log line is kept (the log's sink) until
+// "clear" or shutdown; typed lines go into a history.
+#include "game/console/console.h"
+
+#include <strings.h>
+#include <algorithm>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <list>
+#include <string>
+
+#include "audio/music.h"
+#include "base/log.h"
+#include "engine/files/tiles.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "game/config/config.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
+#include "platform/controls.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+
+char consolechatline[31];
+
+namespace {
+
+constexpr size_t line_chars = 69;
+constexpr size_t input_chars = 30;
+constexpr int16_t background_tile = 1141;
+constexpr int16_t edge_tile = 2494;
+
+int32_t consoleopen = 0;
+std::list<std::string> output;                         // oldest first
+std::list<std::string>::iterator view = output.end();  // the line drawn at the bottom; end() follows the newest
+std::list<std::string> history;                        // oldest first
+std::list<std::string>::iterator history_position = history.end();
+std::string input;
+std::array<std::string, 10> arguments;
+int32_t argument_count = 0;
+int32_t lines_shown = 0;
+bool hint_pending = true;
+
+void log_sink(const char* text) { output.emplace_back(std::string(text).substr(0, line_chars)); }
+
+bool shift_held() { return kbd_state[key::lshift] || kbd_state[key::rshift]; }
+
+// The key codes the line editor passes over.
+bool ignored_key(uint8_t code) {
+  static const char* const names[] = {"Tab",    "LCtrl",  "`",    "LShift", "RShift", "LAlt", "CapLck",
+                                      "NumLck", "Insert", "RAlt", "RCtrl",  "PrtScn", "Left", "Right"};
+  if (code == 255) return true;
+  for (const char* name : names)
+    if (code == kbd_code_from_name(name)) return true;
+  return false;
+}
+
+void closing_steps() {
+  if (gameplayers > 1 && gametype != 1) drawfragbar();
+  if (gameplayers == 1) {
+    pausemode = 0;
+    if (MusicToggle) MUSIC_Resume();
+  }
+}
+
+void toggle() {
+  consoleopen = !consoleopen;
+  if (ScreenSize > 8) redrawborder = 1;
+  ctl_function_release(gamefunc::console);
+  if (!consoleopen) {
+    closing_steps();
+  } else if (gameplayers == 1) {
+    pausemode = demomode ? 0 : 1;
+  }
+}
+
+void enter_line() {
+  CONSOLE_AddHistory(input.c_str());
+  if (!input.empty() && (input[0] == '/' || input[0] == '\\')) {
+    CONSOLE_Log("]%s\n", input.c_str());
+    CONSOLE_Execute(input.c_str() + 1);
+  } else {
+    players[myconnectindex].mode |= player_mode::typing;
+  }
+  input.clear();
+}
+
+// Moves the line at the bottom of the window `count` lines older (negative: newer).
+void scroll(int32_t count) {
+  if (output.empty()) return;
+  auto at = view == output.end() ? std::prev(output.end()) : view;
+  while (count > 0 && at != output.begin()) {
+    --at;
+    --count;
+  }
+  while (count < 0 && std::next(at) != output.end()) {
+    ++at;
+    ++count;
+  }
+  view = std::next(at) == output.end() ? output.end() : at;
+}
+
+void edit(uint8_t code) {
+  if (code == key::escape) {
+    if (!input.empty()) {
+      input.clear();
+      return;
+    }
+    consoleopen = 0;
+    if (ScreenSize > 8) redrawborder = 1;
+    kbd_state[key::escape] = 0;
+    closing_steps();
+  } else if (code == kbd_code_from_name("BakSpc") || code == key::del) {
+    if (!input.empty()) input.pop_back();
+  } else if (code == key::enter || code == key::kpad_enter) {
+    enter_line();
+  } else if (code == key::up) {
+    if (history.empty()) return;
+    if (history_position == history.end())
+      history_position = std::prev(history.end());
+    else if (history_position != history.begin())
+      --history_position;
+    input = *history_position;
+  } else if (code == key::down) {
+    if (history_position == history.end() || std::next(history_position) == history.end()) return;
+    ++history_position;
+    input = *history_position;
+  } else if (code == kbd_code_from_name("Home")) {
+    if (!output.empty()) view = output.begin();
+  } else if (code == kbd_code_from_name("End")) {
+    view = output.end();
+  } else if (code == key::pgup) {
+    scroll(shift_held() ? lines_shown + 1 : 1);
+  } else if (code == key::pgdn) {
+    scroll(shift_held() ? -(lines_shown + 1) : -1);
+  } else if (!ignored_key(code)) {
+    const uint8_t c = kbd_wait_char();
+    if (c >= 32 && c <= 126 && input.size() < input_chars)
+      input += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+}
+
+// Tokens of a line: the first ends at blanks and line ends, the others at blanks only; line ends are cut off.
+void split_arguments(const std::string& line, std::string& command) {
+  size_t at = line.find_first_not_of(" \r\n");
+  command.clear();
+  argument_count = 0;
+  if (at == std::string::npos) return;
+  const size_t end = line.find_first_of(" \r\n", at);
+  command = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  at = end;
+  while (at != std::string::npos && argument_count < 10) {
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    const size_t stop = line.find(' ', at);
+    std::string word = line.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+    while (!word.empty() && (word.back() == '\r' || word.back() == '\n')) word.pop_back();
+    if (!word.empty()) arguments[argument_count++] = word.substr(0, line_chars);
+    at = stop;
+  }
+}
+
+void draw_background() {
+  const int32_t bottom = screenheight / 2 - 3;
+  const int16_t translucent = transconsole ? tile_flag::translucent : 0;
+  for (int32_t x = 0; x < screenwidth; x += 128)
+    for (int32_t y = 0; y < screenheight / 2 - 2; y += 128)
+      drawscreentile(x << 16, y << 16, 65536, 0, background_tile, 8, 0, static_cast<int16_t>(216 | translucent), 0, 0,
+                     screenwidth - 1, bottom);
+  for (int32_t x = 0; x < screenwidth; x += 160)
+    drawscreentile(x << 16, (screenheight / 2) << 16, 65536, 1536, edge_tile, 24, 0,
+                   static_cast<int16_t>(24 | translucent), 0, 0, screenwidth - 1, screenheight - 1);
+}
+
+void draw_lines() {
+  int32_t positions = 0;
+  auto line = view == output.end() ? output.end() : std::next(view);
+  for (int32_t a = 1; line != output.begin(); ++a) {
+    const int32_t y = 81 - 8 * a;
+    if (messageypos(y, 'C') < 0) break;
+    --line;
+    drawfonttext(2, y, line->c_str(), 0, static_cast<int16_t>(49178));
+    ++positions;
+  }
+  lines_shown = positions - 1;
+}
+
+}  // namespace
+
+void CONSOLE_FreeOutput() {
+  output.clear();
+  view = output.end();
+}
+
+void CONSOLE_FreeHistory() {
+  history.clear();
+  history_position = history.end();
+}
+
+void CONSOLE_Start() {
+  CONSOLE_FreeOutput();
+  set_log_sink(log_sink);
+  set_console_open_query(CONSOLE_IsOpen);
+  CONSOLE_InitCommands();
+  CONSOLE_RunStartupScript();
+}
+
+void CONSOLE_Shutdown() {
+  CONSOLE_FreeOutput();
+  CONSOLE_FreeHistory();
+}
+
+int32_t CONSOLE_IsOpen() { return consoleopen; }
+
+int32_t CONSOLE_SetOpen(int32_t flag) { return consoleopen = flag != 0; }
+
+int32_t CONSOLE_ArgCount() { return argument_count; }
+
+const char* CONSOLE_Arg(int32_t index) { return index >= 0 && index < 10 ? arguments[index].c_str() : ""; }
+
+void CONSOLE_AddHistory(const char* line) {
+  history.emplace_back(std::string(line).substr(0, line_chars));
+  history_position = history.end();
+  std::snprintf(consolechatline, sizeof consolechatline, "%s", line);
+}
+
+void CONSOLE_Execute(const char* line) {
+  std::string command;
+  split_arguments(line, command);
+  if (command.empty()) return;
+  for (int32_t i = 0; i < CONSOLE_CommandCount(); ++i) {
+    const consolecmdrec* entry = CONSOLE_CommandAt(i);
+    if (strcasecmp(entry->name, command.c_str()) != 0) continue;
+    entry->handler(*entry);
+    return;
+  }
+}
+
+void CONSOLE_RunStartupScript() {
+  std::FILE* script = std::fopen("startup.cfg", "r");
+  if (!script) return;
+  char line[128];
+  while (std::fgets(line, sizeof line, script)) CONSOLE_Execute(line);
+  std::fclose(script);
+}
+
+void CONSOLE_ProcessKeys() {
+  if (ctl_function_active(gamefunc::console)) {
+    toggle();
+    return;
+  }
+  if (!consoleopen) return;
+  // The editor reads the typed character from the latest key, so that is cleared only afterwards.
+  const uint8_t code = kbd_latest_key;
+  if (code) edit(code);
+  kbd_latest_key = 0;
+}
+
+void CONSOLE_Draw() {
+  CONSOLE_DrawOverlays();
+  if (!consoleopen || !framebuffer) return;
+  if (hint_pending) {
+    CONSOLE_Log("Type '\\cmdlist' for console command list\n");
+    hint_pending = false;
+  }
+  draw_background();
+  draw_lines();
+  drawfonttext(2, 81, "]", 0, static_cast<int16_t>(49178));
+  const int32_t end = drawfonttext(11, 81, input.c_str(), 0, static_cast<int16_t>(49178));
+  drawfonttext(319 - 8 * 5, 89, "v19.8", 0, static_cast<int16_t>(32794));
+  if (timerclock % 128 < 64) drawfonttext(end, 81, "_", 0, static_cast<int16_t>(49178));
+}
