@@ -1,15 +1,18 @@
 // The whole program on the starter data: the start-up in its order, the way into a level, and both exits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/crc.h"
 #include "engine/files/group_files.h"
+#include "engine/render/screen.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
+#include "support/picture.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 
@@ -85,4 +88,21 @@ TEST(StartUp, TheHelpAloneIsAnOrdinaryEnd) {
   GameRun game("y");
   EXPECT_EQ(game.run({"-game_dir", starter_folder(), "?"}, [] { return false; }).status, 0);
   EXPECT_TRUE(output.contains(" /q#           Fake multiplayer (2-8 players)\n"));
+}
+
+TEST(StartUp, WithoutALevelTheTitleAndTheMenusShow) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  GameRun game;
+  int frames_at_menu = -1;
+  game.run({}, [&] {
+    if (!(players[myconnectindex].mode & player_mode::menu)) return false;
+    if (frames_at_menu < 0) frames_at_menu = framecounter;
+    return framecounter > frames_at_menu + 20;
+  });
+  ASSERT_GE(frames_at_menu, 0);
+  EXPECT_EQ(demomode, 0);  // the starter data has no demo
+  if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/title.png");
+  EXPECT_NE(frame_checksum(), 0u);
 }
