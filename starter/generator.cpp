@@ -1,4 +1,5 @@
-// Writes the starter data set into a folder: the base archive and the loose files beside it. With
+// Writes the starter data set into a folder: the base archive and the loose files beside it (the taunts,
+// a user map and a small add-on archive). With
 // "--pictures FOLDER" it also writes every tile as a PNG there, to be looked at.
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "base/bytes.h"
 #include "starter/builders/png.h"
 #include "starter/data/data_set.h"
+#include "starter/data/levels.h"
 #include "starter/data/palette.h"
 #include "starter/data/sounds.h"
 
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, error);
   if (!write(folder / "brax3d.grp", starter::group_archive(starter::archive_entries()))) return 1;
   if (!write(folder / "BRAX.RTS", starter::taunt_file())) return 1;
+  const auto user = starter::user_map();
+  if (!write(folder / user.name, user.bytes)) return 1;
+  if (!write(folder / "addon.grp", starter::addon_archive())) return 1;
   if (argc == 4 && !write_pictures(argv[3])) return 1;
   return 0;
 }

@@ -218,4 +218,16 @@ std::vector<ArchiveEntry> level_maps() {
   return maps;
 }
 
+ArchiveEntry user_map() {
+  MapPlan plan = arena();
+  plan.things.push_back(enemy(1680, 2048, 1500, 512));
+  plan.things.push_back(enemy(2120, 2048, 2600, 1536));
+  return {"brxuser.map", built_map_file("brxuser.map", plan)};
+}
+
+std::vector<uint8_t> addon_archive() {
+  MapPlan plan = episode_level(tile::sky_clouds, tile::brick_wall, tile::floor_tiles, 1680);
+  return group_archive({{"ADDON.MAP", built_map_file("ADDON.MAP", plan)}});
+}
+
 }  // namespace starter

@@ -106,4 +106,18 @@ TEST_F(LevelViews, EveryRoomIsDrawnWholeFromItsMiddle) {
   }
 }
 
+// The loose user map beside the archive, and the add-on archive's own map once it is mounted over the base.
+TEST_F(LevelViews, UserMapAndAddOnMapAreWhole) {
+  const std::string folder = std::getenv("BRAX_STARTER");
+  const std::string user = folder + "/brxuser.map";
+  ASSERT_GE(grpmount((folder + "/addon.grp").c_str()), 0);
+  for (const std::string& name : {user, std::string("ADDON.MAP")}) {
+    int32_t x, y, z;
+    int16_t angle, sector = 0;
+    ASSERT_EQ(loadmapfile(name.c_str(), &x, &y, &z, &angle, &sector), 0) << name;
+    ASSERT_GE(sector, 0) << name;
+    EXPECT_EQ(draw(x, y, z, angle, sector, name == user ? "user-map" : "addon-map"), 0) << name;
+  }
+}
+
 }  // namespace
