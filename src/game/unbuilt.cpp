@@ -115,6 +115,7 @@ int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}
 void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
+void armmasterswitches(int16_t) {}
 int32_t togglesectorsound(int16_t, int16_t) { return -1; }
 int32_t findheightanim(worldvalue) { return -1; }
 int32_t startlinkedelevators(int16_t, int32_t) { return 1; }

@@ -4,6 +4,7 @@
 #include "engine/files/tiles.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/actor_tiles.h"
+#include "game/actors/built_in_actors.h"
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
@@ -13,8 +14,6 @@
 #include "game/shell/game_state.h"
 
 namespace {
-
-using ActorMover = void (*)(int16_t sprite);
 
 // What the typed code's enemy freeze does to enemies in a game of one player.
 namespace freeze {
@@ -28,7 +27,9 @@ void run_script(int16_t index) {
   run_actor_script(index, player, distance);
 }
 
-void tick_scripted_actor(int16_t index) {
+}  // namespace
+
+void tick_generic_actor(int16_t index) {
   spriterec& sprite = sprites[index];
   if (gameplayers < 2 && isenemysprite(&sprite)) {
     if (actorshowmode == freeze::hidden) {
@@ -39,6 +40,8 @@ void tick_scripted_actor(int16_t index) {
   }
   run_script(index);
 }
+
+namespace {
 
 void stand_still(int16_t) {}
 
@@ -69,9 +72,12 @@ constexpr ActorKind built_in_actors[] = {
     {actor_tile::flame_column_tall, tick_flame_column},
 };
 
-constexpr std::array<ActorMover, max_tiles> actor_movers = [] {
+const std::array<ActorMover, max_tiles> actor_movers = [] {
   std::array<ActorMover, max_tiles> table{};
-  for (ActorMover& mover : table) mover = tick_scripted_actor;
+  for (int32_t tile = 0; tile < max_tiles; ++tile) {
+    const ActorMover built_in = built_in_actor_mover(static_cast<int16_t>(tile));
+    table[tile] = built_in ? built_in : tick_generic_actor;
+  }
   for (const ActorKind& kind : built_in_actors) table[kind.tick ? kind.tile : 0] = kind.tick;
   return table;
 }();

@@ -28,6 +28,7 @@ int32_t togglesectorsound(int16_t sector, int16_t sprite);
 int32_t findheightanim(worldvalue value);  // the height animation moving the value, or -1
 // Starts the elevators of the effector's group in a direction (0 stops them): 0 when started, 1 when none can go.
 int32_t startlinkedelevators(int16_t effector, int32_t direction);
+void armmasterswitches(int16_t lotag);             // arms every master switch of the channel
 void triggerlotag(int16_t lotag, int16_t player);  // every machine of one channel; player -1 for none
 
 // Hit handlers: what a shot or a blast does to a ceiling, a wall and a sprite.

@@ -1,0 +1,11 @@
+// The built-in behaviour of active actors, by tile, and the generic path of the scripted ones.
+#pragma once
+
+#include <cstdint>
+
+using ActorMover = void (*)(int16_t sprite);
+
+// Null for a tile without built-in behaviour.
+ActorMover built_in_actor_mover(int16_t tile);
+// The freeze rule of the typed code, then the actor's script with its nearest player.
+void tick_generic_actor(int16_t sprite);

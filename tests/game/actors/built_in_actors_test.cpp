@@ -1,0 +1,90 @@
+// Active actors with built-in behaviour: bombs, the camera, the respawn marker, the machine.
+#include <gtest/gtest.h>
+
+#include "actor_world.h"
+#include "game/actors/movers.h"
+#include "game/players/player_record.h"
+#include "game/script/tables.h"
+#include "game/shell/game_state.h"
+
+using actor_world::place;
+
+class BuiltInActors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    actor_world::build_rooms(1);
+    tickrate = 120;
+    ticksperframe = 26;
+    gameplayers = 1;
+    item_respawn_time = 40;
+    blast_radius_26 = 1000;
+    players[0] = {};
+  }
+  static int count_on(int16_t list, int16_t first_tile, int16_t last_tile) {
+    int n = 0;
+    for (int16_t s = statusspritehead[list]; s >= 0; s = statusspritenext[s])
+      n += sprites[s].tile >= first_tile && sprites[s].tile <= last_tile;
+    return n;
+  }
+};
+
+TEST_F(BuiltInActors, ThrownBombExplodesOnItsSecondCount) {
+  const int16_t thrower = place(0, 100, 100, 0, 1405, status::player_sprites);
+  players[0].sprite = thrower;
+  players[0].bombthrown = 0;  // the thrower let go of its trigger
+  const int16_t bomb = place(0, 2048, 2048, 0, 26, status::actors);
+  sprites[bomb].parent = thrower;
+  sprites[bomb].aux = 140;
+  sprites[bomb].scaley = 9;
+  tick_actors();
+  EXPECT_EQ(actors[bomb].work[4], 1);
+  EXPECT_EQ(count_on(status::effects, 1890, 1890), 0);
+  tick_actors();
+  EXPECT_EQ(count_on(status::effects, 1890, 1890), 1);
+  EXPECT_EQ(count_on(status::effects, 2390, 2419), 8);
+  EXPECT_EQ(sprites[bomb].scaley, 0);
+  for (int i = 0; i < 30 && sprite_in_use(bomb); ++i) tick_actors();
+  EXPECT_FALSE(sprite_in_use(bomb));
+}
+
+TEST_F(BuiltInActors, CameraSweepsByItsHitag) {
+  const int16_t camera = place(0, 2048, 2048, -4096, 621, status::actors);
+  sprites[camera].hitag = 32;
+  int16_t angles[12];
+  for (int16_t& a : angles) {
+    tick_actors();
+    a = sprites[camera].angle;
+  }
+  // w1 runs 8, 16, ...: up 8 while below 32, down 8 while below 96, then up again.
+  EXPECT_EQ(angles[2], 24);
+  EXPECT_EQ(angles[3], 16);
+  EXPECT_EQ(angles[10], -40);
+  EXPECT_EQ(angles[11], -32);
+  const int16_t still = place(0, 2048, 2048, -4096, 621, status::actors);
+  tick_actors();
+  EXPECT_EQ(sprites[still].angle, 0);
+}
+
+TEST_F(BuiltInActors, RespawnMarkerCountsThroughItsTiles) {
+  const int16_t marker = place(0, 2048, 2048, 0, 3190, status::actors);
+  for (int i = 0; i < 20; ++i) tick_actors();
+  EXPECT_EQ(sprites[marker].tile, 3200);
+  for (int i = 0; i < 11; ++i) tick_actors();
+  EXPECT_EQ(sprites[marker].tile, 3210);
+  for (int i = 0; i < 9; ++i) tick_actors();
+  EXPECT_TRUE(sprite_in_use(marker));
+  tick_actors();
+  EXPECT_FALSE(sprite_in_use(marker));
+}
+
+TEST_F(BuiltInActors, ShotMachineRunsItsStagesAndEnds) {
+  sectors[0].ceilheight = sectors[0].floorheight;  // a sector of no height still draws its jump
+  const int16_t machine = place(0, 2048, 2048, 0, 578, status::actors);
+  const int16_t body = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+  sprites[machine].aux = 3;
+  actors[machine].hit_damage = 5;
+  actors[machine].hit_tile = 2605;
+  for (int i = 0; i < 25; ++i) tick_actors();
+  EXPECT_EQ(sprites[machine].tile, 579);
+  EXPECT_TRUE(sprite_in_use(body));  // a player's body is never what the blasts delete
+}
