@@ -280,6 +280,12 @@ void opendemorecording() {
   demobuffered = 0;
 }
 
+void check_demo_recording() {
+  if (demomode != 1 || demofile) return;
+  CONSOLE_Log("No demo file is open: the demo is not recorded.\n");
+  demomode = menudemomode = 0;
+}
+
 void recorddemotick() {
   if (!demofile) return;
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {

@@ -17,6 +17,8 @@ extern int32_t demototal;         // records recorded so far
 void opendemorecording();
 void recorddemotick();
 void finishdemorecording();
+// Recording is on only with a file to record into; without one it is switched off, and says so.
+void check_demo_recording();
 // Closes whatever demo file is still open (recorded or played).
 void closedemofiles();
 int32_t opendemoplayback(int32_t number);

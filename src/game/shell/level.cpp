@@ -290,6 +290,7 @@ void beginlevel(uint8_t mode) {
   else if (mode & player_mode::restart)
     me.mode = demomode == 2 ? player_mode::demo : player_mode::in_game;
   if (demomode == 1 && !(mode & player_mode::restart)) opendemorecording();
+  check_demo_recording();
 
   show_level_messages();
   strip_players_on_bare_floors();
