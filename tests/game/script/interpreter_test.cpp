@@ -628,3 +628,44 @@ TEST(KeywordTable, EveryCommandAndConditionHasItsHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Interpreter, ANearEnemyStopsThePlayerAndBacksAway) {
+  compile_ok("move M 200 0 useractor 1 5100 10 0 M 2 enda");
+  players[0].eyex = 2000;
+  players[0].eyey = 0;
+  players[0].velx = 3000;
+  players[0].vely = -3000;
+  const int16_t enemy = place(5100);
+  placesprite(enemy, 1500, 0, 0);
+  actors[enemy].prev_x = 1500;
+  tick(enemy, 500);
+  EXPECT_EQ(players[0].velx, 0);
+  EXPECT_EQ(players[0].vely, 0);
+  EXPECT_LT(sprites[enemy].x, 1500);  // away from the player, at 1024 - 500 = 524 a tick before scaling
+  EXPECT_GT(sprites[enemy].x, 1500 - 524 * 4);
+  EXPECT_EQ(sprites[enemy].y, 0);
+}
+
+TEST_F(Interpreter, AFarEnemyOnLevelGroundMovesEverySecondTickTwiceAsFar) {
+  compile_ok("move M 200 0 useractor 1 5100 10 0 M 2 enda");
+  const int16_t enemy = place(5100);
+  actors[enemy].prev_z = sprites[enemy].z;
+  int32_t moved_on[4] = {};
+  for (int t = 0; t < 4; ++t) {
+    const int32_t before = sprites[enemy].x;
+    actors[enemy].prev_x = sprites[enemy].x;
+    actors[enemy].prev_y = sprites[enemy].y;
+    actors[enemy].prev_z = sprites[enemy].z;
+    tick(enemy, 20000);
+    moved_on[t] = sprites[enemy].x - before;
+  }
+  // The count after the move step is 1, 2, 3, 4: odd counts skip in a one-player game below skill 2.
+  EXPECT_EQ(moved_on[0], 0);
+  EXPECT_GT(moved_on[1], 0);
+  EXPECT_EQ(moved_on[2], 0);
+  EXPECT_GT(moved_on[3], 0);
+}
+
+}  // namespace
