@@ -193,7 +193,7 @@ void add_hud_icons(TileSet& tiles) {
   tiles[2468] = {icon(Ramp::steel, 20, 16, "B")};
   tiles[2469] = {icon(Ramp::gold, 20, 16, "A")};
   tiles[2470] = {icon(Ramp::flesh, 20, 16, "D")};
-  tiles[2471] = {icon(Ramp::gold, 10, 6, "")};
+  tiles[2471] = {icon(Ramp::blue, 10, 6, "")};  // the bar's key: blue, or red and yellow by palette
   tiles[2458] = {icon(Ramp::red, 22, 10, "F")};
   Picture frags(320, 8);
   fill_rect(frags, 0, 0, 320, 8, colour(Ramp::steel, 4));

@@ -33,6 +33,14 @@ Picture button_switch(bool on, Ramp ramp) {
   return p;
 }
 
+Picture card_slot(bool used) {
+  Picture p = plate(32, 32, Ramp::steel, 1115);
+  fill_rect(p, 6, 6, 26, 26, colour(Ramp::blue, used ? 12 : 6));
+  fill_rect(p, 10, 14, 22, 17, colour(Ramp::grey, 1));
+  fill_circle(p, 16, 23, 2, used ? colour(Ramp::green, 15) : colour(Ramp::red, 12));
+  return p;
+}
+
 Picture door_panel(Ramp ramp, uint32_t seed) {
   Picture p = plate(64, 128, ramp, seed);
   for (int32_t y = 0; y < 128; y += 32) bevel(p, 4, y + 4, 60, y + 28, -1);
@@ -134,7 +142,9 @@ void add_fixtures(TileSet& tiles) {
     tiles[off] = {std::move(a)};
     tiles[off + 1] = {std::move(b)};
   };
-  for (const int32_t t : {130, 170, 712, 1111, 1122, 1142})
+  // Key-card slots: the blue one, made red or yellow by palettes 21 and 23.
+  for (const int32_t t : {130, 170}) pair(t, card_slot(false), card_slot(true));
+  for (const int32_t t : {712, 1111, 1122, 1142})
     pair(t, lever_switch(false, Ramp::green), lever_switch(true, Ramp::green));
   for (int32_t t = 132; t <= 140; t += 2) pair(t, button_switch(false, Ramp::red), button_switch(true, Ramp::green));
   for (int32_t t = 146; t <= 148; t += 2) pair(t, button_switch(false, Ramp::gold), button_switch(true, Ramp::gold));

@@ -54,6 +54,14 @@ Thing enemy(int16_t tile, int32_t x, int32_t y, int16_t angle) {
 }
 
 // The exit button stands against a wall, facing into the room.
+// An access card; the palette says which: 0 blue, 21 red, 23 yellow.
+Thing card(int32_t x, int32_t y, uint8_t palette) {
+  Thing t = thing(60, x, y);
+  t.sprite.spritepal = palette;
+  t.sprite.scalex = t.sprite.scaley = 32;
+  return t;
+}
+
 Thing exit_button(int32_t x, int32_t y, int16_t angle, int32_t z) {
   Thing t = thing(142, x, y, angle);
   t.sprite.cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
@@ -88,11 +96,17 @@ MapPlan second_level() {
       {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
   };
   std::vector<Thing> things = {
-      enemy(1680, 3000, 400, 1024),  enemy(1680, 3600, 1600, 1024),
-      enemy(2000, 5400, 1000, 1024), enemy(2120, 5800, 400, 1024),
-      thing(22, 1600, 1600),         thing(41, 1700, 1500),
-      thing(52, 500, 2300),          thing(54, 700, 2300),
-      thing(51, 3200, 1800),         exit_button(6128, 1024, 1024, -8192 - 4096),
+      enemy(1680, 3000, 400, 1024),
+      enemy(1680, 3600, 1600, 1024),
+      enemy(2000, 5400, 1000, 1024),
+      enemy(2120, 5800, 400, 1024),
+      thing(22, 1600, 1600),
+      thing(41, 1700, 1500),
+      thing(52, 500, 2300),
+      thing(54, 700, 2300),
+      card(5800, 1800, 21),
+      thing(51, 3200, 1800),
+      exit_button(6128, 1024, 1024, -8192 - 4096),
   };
   MapPlan plan = plan_of(boxes, {512, 1024}, 0, things);
   add_start_spots(plan, {300, 200}, {100, 0}, 0);
@@ -114,7 +128,7 @@ MapPlan third_level() {
       enemy(1680, 3000, 0, 1024),    enemy(1680, 4000, 2000, 1024), enemy(2120, 5000, 200, 1024),
       enemy(1682, 4600, 1400, 1024), enemy(2630, 7600, 800, 1024),  thing(23, 1200, 300),
       thing(44, 1300, 300),          thing(52, 3000, 2300),         thing(100, 5400, -800),
-      thing(54, 2800, -800),
+      thing(54, 2800, -800),         card(5200, 2400, 23),
   };
   MapPlan plan = plan_of(boxes, {400, 768}, 0, things);
   add_start_spots(plan, {200, 1400}, {80, 0}, 0);
@@ -187,10 +201,9 @@ MapPlan first_level() {
                     -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
   plan.rooms = {hall, doorway, yard, pool, corridor, store};
   plan.things = {
-      thing(21, 1024, 1536),        thing(41, 1200, 1536),
-      thing(51, 2600, 1800),        enemy(1680, 1500, -2000, 512),
-      enemy(1680, 600, -1500, 512), enemy(5000, 2400, -800, 0),
-      thing(52, 4600, 300),         exit_button(5112, 1024, 1024, -1024 - 4096),
+      thing(21, 1024, 1536),         thing(41, 1200, 1536),        thing(51, 2600, 1800),
+      enemy(1680, 1500, -2000, 512), enemy(1680, 600, -1500, 512), enemy(5000, 2400, -800, 0),
+      thing(52, 4600, 300),          card(4600, 1700, 0),          exit_button(5112, 1024, 1024, -1024 - 4096),
   };
   plan.start = {512, 1536};
   plan.start_z = eye_height;

@@ -301,7 +301,8 @@ void add_figures(TileSet& tiles) {
              {block(0, 0, 5, 8, 3, 3, Ramp::olive, 11), ball(-4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15),
               ball(4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15)},
              22, 12);
-  add_single(tiles, 60, {block(0, 0, 6, 6, 0.8f, 4, Ramp::gold, 14), block(0, 1, 7, 4, 0.5f, 1, Ramp::grey, 6)}, 16,
+  // The access card is blue; palettes 21 and 23 make the red and the yellow one.
+  add_single(tiles, 60, {block(0, 0, 6, 6, 0.8f, 4, Ramp::blue, 14), block(0, 1, 7, 4, 0.5f, 1, Ramp::grey, 6)}, 16,
              14);
   add_single(tiles, 61, {block(-4, 0, 5, 3, 6, 5, Ramp::steel, 12), block(4, 0, 5, 3, 6, 5, Ramp::steel, 12)}, 20, 14);
   add_single(tiles, 100, {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);

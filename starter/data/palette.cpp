@@ -121,7 +121,7 @@ std::vector<Remap> remaps() {
       {8, recolour(Ramp::olive)},   {9, recolour(Ramp::steel)},   {10, recolour(Ramp::red)},
       {11, recolour(Ramp::green)},  {12, recolour(Ramp::gold)},   {13, recolour(Ramp::violet)},
       {14, recolour(Ramp::teal)},   {15, recolour(Ramp::rust)},   {16, recolour(Ramp::grey)},
-      {21, recolour(Ramp::red)},    {22, recolour(Ramp::violet)}, {23, recolour(Ramp::blue)},
+      {21, recolour(Ramp::red)},    {22, recolour(Ramp::violet)}, {23, recolour(Ramp::gold)},
   };
 }
 
