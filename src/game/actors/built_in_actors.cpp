@@ -540,6 +540,15 @@ ActorMover built_in_actor_mover(int16_t tile) {
     case 4359:
     case 4361:
       return tick_shootable_switch;
+    case 2370:
+    case 2371:
+    case 2372:
+    case 2373:
+    case 2374:
+    case 2375:
+    case 2376:
+    case 2377:
+      return tick_clinging_creature;
     default:
       return nullptr;
   }

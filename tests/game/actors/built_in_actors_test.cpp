@@ -88,3 +88,42 @@ TEST_F(BuiltInActors, ShotMachineRunsItsStagesAndEnds) {
   EXPECT_EQ(sprites[machine].tile, 579);
   EXPECT_TRUE(sprite_in_use(body));  // a player's body is never what the blasts delete
 }
+
+TEST_F(BuiltInActors, FrozenCreatureShattersOrThaws) {
+  const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
+  actors[creature].work[0] = -5;
+  tick_actors();
+  EXPECT_EQ(sprites[creature].tile, 2372);
+  EXPECT_EQ(sprites[creature].spritepal, 1);
+  actors[creature].hit_tile = 1000;
+  actors[creature].hit_damage = 10;
+  tick_actors();
+  EXPECT_FALSE(sprite_in_use(creature));
+  EXPECT_EQ(count_on(status::effects, 1031, 1033), 17);
+
+  const int16_t thawing = place(0, 2048, 2048, 0, 2370, status::actors);
+  actors[thawing].work[0] = -5;
+  actors[thawing].work[3] = 279;
+  tick_actors();
+  EXPECT_EQ(actors[thawing].work[0], -5);
+  tick_actors();
+  EXPECT_EQ(actors[thawing].work[0], 0);
+  EXPECT_EQ(sprites[thawing].spritepal, 0);
+}
+
+TEST_F(BuiltInActors, CreatureOnAFaceBitesWithAThawedCounter) {
+  const int16_t body = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+  sprites[body].aux = 100;
+  players[0].sprite = body;
+  players[0].eyex = 2048;
+  players[0].eyey = 2048;
+  players[0].horizon = 100;
+  const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
+  actors[creature].work[0] = -4;
+  actors[creature].work[3] = 281;  // left over from a thaw
+  players[0].clinger = creature;
+  tick_actors();
+  EXPECT_TRUE(sprite_in_use(creature));
+  EXPECT_EQ(sprites[creature].tile, 2375);
+  EXPECT_LE(actors[creature].work[3], 1);
+}
