@@ -8,6 +8,8 @@
 
 #include "base/fixed.h"
 #include "engine/engine_hooks.h"
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "platform/controls.h"
@@ -56,6 +58,7 @@ TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
   {
     OutputCapture output;
     GameRun game;
+    levelrunning = 0;  // a level of an earlier run in this process is over
     game.run({"/v1", "/l1"}, [&] {
       if (start < 0) bind_keys();
       if (!levelrunning) return false;
@@ -100,4 +103,53 @@ TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
   EXPECT_NE(seen.turned_angle, seen.angle0);
   EXPECT_LT(seen.highest, seen.after_landing - 2048);
   EXPECT_GT(seen.crouched, seen.after_landing + 1024);
+}
+
+TEST(WalkInGame, StepsOffTheYardIntoThePoolFallsAndStandsAgain) {
+  TestFolder folder;
+  link_starter_archive();
+  int32_t start = -1;
+  int16_t yard = -1, pool = -1;
+  bool fell = false;
+  int32_t landed_eye = 0, landed_floor = 0;
+  {
+    OutputCapture output;
+    GameRun game;
+    levelrunning = 0;  // a level of an earlier run in this process is over
+    game.run({"/v1", "/l1"}, [&] {
+      if (start < 0) bind_keys();
+      if (!levelrunning || gametickcount < 2) return false;  // once the level's own set-up is done
+      playerrec& p = me();
+      if (start < 0) {
+        // Put the player in the yard, west of the pool and clear of the guard there, facing the pool.
+        start = timerclock;
+        p.eyex = p.preveyex = p.stridex = 1900;
+        p.eyey = p.preveyey = p.stridey = -1500;
+        yard = p.sector;
+        findsector(p.eyex, p.eyey, &yard);
+        pool = yard;
+        findsector(2400, -1500, &pool);
+        p.sector = yard;
+        p.eyez = p.preveyez = sectors[yard].floorheight - 10240;
+        p.angle = p.prevangle = 0;
+        placesprite(p.sprite, p.eyex, p.eyey, p.eyez + 9728);
+        frame("pool-0-edge");
+      }
+      const int32_t t = timerclock - start;
+      hold(gamefunc::move_forward, t < 24);  // a few steps, then the push carries on
+      if (p.sector == pool && !p.grounded) fell = true;
+      if (t == 40) frame("pool-1-falling");
+      if (t < 240) return false;
+      landed_eye = p.eyez;
+      landed_floor = sectors[p.sector].floorheight;
+      frame("pool-2-landed");
+      return true;
+    });
+  }
+  ASSERT_GE(yard, 0);
+  ASSERT_NE(pool, yard);
+  EXPECT_GT(sectors[pool].floorheight, sectors[yard].floorheight);
+  EXPECT_TRUE(fell);
+  // The push carries the player across the shallow pool and up its far side: standing again, on a floor.
+  EXPECT_NEAR(landed_eye, landed_floor - 10240, 511);
 }
