@@ -62,7 +62,6 @@ char usermapname[128]{};
 int32_t heightanimcount{};
 
 // game/actors/movers.h
-void tick_fixtures() {}
 void tick_ambient() {}
 
 // game/menus/menus.h
@@ -120,6 +119,7 @@ int32_t togglesectorsound(int16_t, int16_t) { return -1; }
 int32_t findheightanim(worldvalue) { return -1; }
 int32_t startlinkedelevators(int16_t, int32_t) { return 1; }
 void triggerlotag(int16_t, int16_t) {}
+int32_t activatorsbusy(int16_t) { return {}; }
 int32_t ceilingwashit(int16_t) { return {}; }
 void wallwashit(int16_t, int16_t, int32_t, int32_t, int32_t, int16_t) {}
 void spritewashit(int16_t, int16_t) {}

@@ -30,6 +30,7 @@ int32_t findheightanim(worldvalue value);  // the height animation moving the va
 int32_t startlinkedelevators(int16_t effector, int32_t direction);
 void armmasterswitches(int16_t lotag);             // arms every master switch of the channel
 void triggerlotag(int16_t lotag, int16_t player);  // every machine of one channel; player -1 for none
+int32_t activatorsbusy(int16_t lotag);             // 1 while an activator of the channel has a moving sector
 
 // Hit handlers: what a shot or a blast does to a ceiling, a wall and a sprite.
 int32_t ceilingwashit(int16_t sector);  // 1 when the ceiling's light broke

@@ -62,7 +62,23 @@ class EveryKind : public EffectorWorld {
     place_player(here, slot * room - 7000, 1000);
     cycling_count = 1;
     cycling_sectors[0] = {planned[3].first, 0, 0, 24, 0, 1};
+    add_fixtures(planned[1].first, planned[11].first);
     start_all();
+  }
+
+  // A chain of charges on the blast opening's channel, set counting, and an armed master switch at the quake.
+  static void add_fixtures(int16_t quake_room, int16_t blast_room) {
+    const int16_t charge = add_sprite(blast_room, walls[sectors[blast_room].firstwall].x + 200, 500, 0, 0, 1079);
+    sprites[charge].lotag = 9;
+    sprites[charge].hitag = sprites[statusspritehead[status::effectors]].hitag;
+    sprites[charge].shading = -32;
+    switchspritestatus(charge, status::fixtures);
+    actors[charge].hit_damage = -1;
+    const int16_t master = add_sprite(quake_room, walls[sectors[quake_room].firstwall].x + 200, 500, 0, 0, 8);
+    sprites[master].vely = 1;
+    sprites[master].hitag = 30;
+    switchspritestatus(master, status::fixtures);
+    actors[master].hit_damage = -1;
   }
 
   // Every machine that waits for a start gets one.
@@ -109,6 +125,7 @@ class EveryKind : public EffectorWorld {
       tickrandom = static_cast<int16_t>(enginerand());
       tick_teleporters();
       tick_effectors();
+      tick_fixtures();
       if (t & 1) tick_cycling_sectors();
       if (quake_timer > 0) --quake_timer;
     }

@@ -1,0 +1,667 @@
+// The mover of the fixtures' list: objects of the level that react to players, hits and channels without being
+// monsters: trip-wire bombs, canisters and chains of charges, burning furniture, touch plates, master switches,
+// lights, screens, fountains, drips, breakables, the crane and the fixtures that run their script.
+#include <cstdlib>
+
+#include "engine/files/tiles.h"
+#include "engine/world/trig.h"
+#include "game/actors/movers.h"
+#include "game/actors/pieces.h"
+#include "game/actors/spawn.h"
+#include "game/content/effector_kinds.h"
+#include "game/effectors/effector_steps.h"
+#include "game/players/player_tick.h"
+#include "game/script/actor_movement.h"
+#include "game/script/interpreter.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t explosion_tile = 1890;
+constexpr int16_t tripwire_tile = 2566;
+constexpr int16_t beam_tile = 2567;
+constexpr int16_t canister_tile = 916;
+constexpr int16_t charge_tile = 1079;
+constexpr int16_t timed_charge_tile = 1247;  // steps 1247 -> 1248 -> 1249 before it goes off
+constexpr int16_t master_switch_tile = 8;
+constexpr int16_t touch_plate_tile = 3;
+constexpr int16_t ember_tile = 1226;
+constexpr int8_t counting_shade = -32;
+constexpr int8_t fuse_shade = -33;
+constexpr int8_t switched_shade = -31;
+constexpr int16_t blown_lotag = -99;
+constexpr int32_t tripwire_sound = 16;
+constexpr int32_t tripwire_blast_sound = 17;
+constexpr int32_t blast_sound = 14;
+constexpr int32_t canister_sound = 20;
+constexpr int32_t breaking_sound = 18;
+constexpr int32_t spark_sound = 21;
+constexpr int32_t drip_sound = 92;
+constexpr int16_t spark_floor_tile = 859;
+constexpr int32_t light_range = 20480;
+
+bool is_charge(int16_t tile) { return tile == charge_tile || tile == timed_charge_tile; }
+
+void explosion_at(int16_t index) { spawn(index, explosion_tile); }
+
+// Every charge of the channel not yet counting starts to count.
+void arm_charges(int16_t channel) {
+  for_status_sprites(status::fixtures, [&](int16_t i) {
+    spriterec& c = sprites[i];
+    if (is_charge(c.tile) && c.hitag == channel && c.shading != counting_shade) c.shading = counting_shade;
+  });
+}
+
+void start_channel_effectors(int16_t channel) {
+  for_status_sprites(status::effectors, [&](int16_t i) {
+    const spriterec& e = sprites[i];
+    actorrec& a = actors[i];
+    if (e.hitag != channel) return;
+    switch (e.lotag) {
+      case effector::blast_opening:
+        if (a.work[2] == 0) a.work[2] = 1;
+        break;
+      case effector::door_shade:
+        a.work[4] = 1;
+        break;
+      case effector::stepping_plane:
+        if (a.work[0] == 0) a.work[0] = 1;
+        break;
+      case effector::dropping_plane:
+        a.work[0] = 1;
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+// A charge, canister or explosive object goes off: the channel's blast openings, door shades, stepping and
+// dropping planes start, the ground shakes, and the sprite is gone.
+void chain_explosion(int16_t index) {
+  spriterec& s = sprites[index];
+  quake_timer = 16;
+  start_channel_effectors(s.hitag);
+  s.z -= 8192;
+  if ((actors[index].work[3] == 1 && s.scalex != 0) || s.lotag == blown_lotag) {
+    explosion_at(index);
+    const int32_t r = s.aux;
+    hitradius(index, blast_radius_916, r >> 2, r - (r >> 1), r - (r >> 2), r);
+    sound_at(blast_sound, index);
+  }
+  if (s.scalex != 0) spawnscrap(index, 8);
+  freesprite(index);
+}
+
+// The beam's length from the point 32 units out along its direction and 768 up; the sprite in its way.
+int32_t beam_length(int16_t index, int16_t* in_way) {
+  spriterec& s = sprites[index];
+  const int32_t direction = actors[index].work[5];
+  const spriterec kept = s;
+  s.x += cosine(direction) >> 9;
+  s.y += sine(direction) >> 9;
+  s.z -= 768;
+  s.angle = static_cast<int16_t>(direction);
+  const int32_t length = lookhitsprite(index, in_way);
+  s.x = kept.x;
+  s.y = kept.y;
+  s.z = kept.z;
+  s.angle = kept.angle;
+  return length;
+}
+
+void lay_beam(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  int16_t in_way = -1;
+  const int32_t length = beam_length(index, &in_way);
+  a.goal_x = length;
+  const int32_t direction = a.work[5];
+  const spriterec kept = s;
+  s.x += cosine(direction) >> 9;
+  s.y += sine(direction) >> 9;
+  s.z -= 768;
+  for (int32_t left = length; left > 0; left -= 1024) {
+    const int16_t piece = spawn(index, beam_tile);
+    if (valid_sprite(piece)) {
+      switchspritestatus(piece, status::effects);
+      sprites[piece].hitag = s.hitag;
+      actors[piece].work[1] = sprites[piece].z;
+      if (left < 1024) sprites[piece].scalex = static_cast<uint8_t>(left >> 5);
+    }
+    s.x += cosine(direction) >> 4;
+    s.y += sine(direction) >> 4;
+  }
+  s.x = kept.x;
+  s.y = kept.y;
+  s.z = kept.z;
+  a.work[0] = 33;
+  if (valid_sprite(in_way)) {
+    a.work[2] = 13;
+    sound_at(tripwire_sound, index);
+  } else {
+    a.work[2] = 0;
+  }
+}
+
+void tripwire_blast(int16_t index) {
+  spriterec& s = sprites[index];
+  sound_at(tripwire_blast_sound, index);
+  spawnscrap(index, 5);
+  const int32_t r = s.aux;
+  hitradius(index, blast_radius_2566, r >> 2, r >> 1, r - (r >> 2), r);
+  const int16_t blast = spawn(index, explosion_tile);
+  if (valid_sprite(blast)) {
+    sprites[blast].angle = s.angle;
+    sprites[blast].velx = 348;
+    move_by_velocity(blast, 0x10001);
+  }
+  for_status_sprites(status::effects, [&](int16_t i) {
+    if (sprites[i].tile == beam_tile && sprites[i].hitag == s.hitag) sprites[i].scalex = sprites[i].scaley = 0;
+  });
+  freesprite(index);
+}
+
+void tick_tripwire(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (a.work[2] < 1) {
+    const int16_t health = s.aux;
+    const int16_t angle = s.angle;
+    s.aux = 1;
+    if (ifhitweapon(index) >= 0) a.work[2] = 16;
+    s.aux = health;
+    s.angle = angle;
+    if (a.work[0] < 32) {
+      int32_t distance = 0x7FFFFFFF;
+      nearestplayer(index, &distance);
+      if (!(a.work[0] < 16 && distance < 768)) ++a.work[0];
+    }
+  }
+  if (a.work[0] == 32) {
+    lay_beam(index);
+  } else if (a.work[0] == 33) {
+    ++a.work[1];
+    int16_t in_way = -1;
+    if (a.work[2] < 1 && beam_length(index, &in_way) != a.goal_x) {
+      a.work[2] = 13;
+      sound_at(tripwire_sound, index);
+    }
+  }
+  if (a.work[2] > 0 && --a.work[2] == 8) tripwire_blast(index);
+}
+
+void canister_pieces(int16_t index) {
+  const spriterec& s = sprites[index];
+  for (int32_t n = 0; n < 16; ++n) {
+    const int32_t lift = -(enginerand() & 4095) - (s.velz >> 2);
+    const int32_t speed = 64 + (enginerand() & 63);
+    const int32_t angle = enginerand() & angle_mask;
+    const int32_t tile = 2408 + (enginerand() & 3);
+    const int32_t z = s.z - (enginerand() % 12288);
+    const int16_t piece =
+        createsprite(s.sector, s.x, s.y, z, static_cast<int16_t>(tile), -32, 8, 8, static_cast<int16_t>(angle),
+                     static_cast<int16_t>(speed), static_cast<int16_t>(lift), index, status::effects);
+    if (valid_sprite(piece)) sprites[piece].spritepal = 2;
+  }
+}
+
+void tick_canister(int16_t index) {
+  spriterec& s = sprites[index];
+  if (ifhitweapon(index) < 0) return;
+  canister_pieces(index);
+  explosion_at(index);
+  sound_at(blast_sound, index);
+  sound_at(canister_sound, index);
+  if (s.hitag <= 0) {
+    hitradius(index, blast_radius_916, 10, 15, 20, 25);
+    freesprite(index);
+    return;
+  }
+  arm_charges(s.hitag);
+  explosion_at(index);
+  const int32_t r = s.aux;
+  hitradius(index, blast_radius_26, r >> 2, r - (r >> 1), r - (r >> 2), r);
+  sound_at(blast_sound, index);
+  chain_explosion(index);
+}
+
+void tick_charge(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (s.shading == counting_shade) {
+    if (s.lotag < 1) {
+      s.shading = fuse_shade;
+    } else {
+      s.lotag = static_cast<int16_t>(s.lotag - 3);
+      if (s.lotag <= 0) s.lotag = blown_lotag;
+    }
+    return;
+  }
+  if (s.shading == fuse_shade) {
+    if (s.scalex == 0) {
+      chain_explosion(index);
+      return;
+    }
+    if (++a.work[2] % 3 != 0) return;
+    if (s.tile == charge_tile || s.tile == 1249) {
+      chain_explosion(index);
+      return;
+    }
+    ++s.tile;
+    return;
+  }
+  const bool hit = s.scalex != 0 && ifhitweapon(index) >= 0;
+  if (!hit && s.shading != switched_shade) return;
+  if (hit) s.lotag = 0;
+  a.work[3] = 1;
+  arm_charges(s.hitag);
+}
+
+bool explosive_hit(int32_t tile) {
+  return tile == canister_tile || tile == 2605 || tile == 1670 || tile == timed_charge_tile || tile == charge_tile;
+}
+
+void tick_explosive_object(int16_t index) {
+  spriterec& s = sprites[index];
+  if (s.hitag <= 0) return;
+  const int16_t cstat = s.cstat;
+  const int16_t angle = s.angle;
+  const int32_t hit = ifhitweapon(index);
+  if (hit < 0) return;
+  if (explosive_hit(hit)) {
+    arm_charges(s.hitag);
+    chain_explosion(index);
+    return;
+  }
+  s.cstat = cstat;
+  s.angle = angle;
+  s.aux = 0;
+}
+
+// Shrinks a burning object; false once it has burnt away.
+bool shrink(int16_t index) {
+  spriterec& s = sprites[index];
+  const int32_t dx = enginerand() & 7;
+  s.scalex = static_cast<uint8_t>(s.scalex - dx);
+  if (s.scalex < 10) return false;
+  const int32_t dy = enginerand() & 7;
+  s.scaley = static_cast<uint8_t>(s.scaley - dy);
+  return s.scaley >= 4;
+}
+
+void tick_burning(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (a.work[0] != 1) return;
+  ++a.work[1];
+  if ((a.work[1] & 3) == 0) {
+    if (s.tile == 990 && a.work[1] == 32) {
+      s.cstat = 0;
+      const int16_t ember = spawn(index, ember_tile);
+      if (valid_sprite(ember)) sprites[ember].shading = 127;
+    } else {
+      const bool burnt = s.shading > 63;
+      s.shading = static_cast<int8_t>(s.shading + 1);
+      if (burnt) {
+        freesprite(index);
+        return;
+      }
+    }
+    if (!shrink(index)) freesprite(index);
+    return;
+  }
+  if (s.tile == 951) {
+    sprite_fall(index);
+    if (valid_sector(s.sector)) actors[index].ceiling_above = sectors[s.sector].ceilheight;
+  }
+}
+
+void tick_master_switch(int16_t index) {
+  spriterec& s = sprites[index];
+  if (s.vely != 1) return;
+  s.hitag = static_cast<int16_t>(s.hitag - 1);
+  if (s.hitag > 0) return;
+  actuatesector(s.sector, index);
+  for_sector_sprites(s.sector, [&](int16_t i) {
+    spriterec& o = sprites[i];
+    if (o.status == status::effectors) {
+      switch (o.lotag) {
+        case effector::earthquake:
+        case effector::dropping_plane:
+        case effector::floor_mover:
+        case effector::ceiling_mover:
+        case effector::shooter:
+          actors[i].work[0] = 1;
+          break;
+        case effector::shot_out_light:
+          actors[i].work[4] = 1;
+          break;
+        default:
+          break;
+      }
+    } else if (o.status == status::fixtures && is_charge(o.tile)) {
+      o.shading = switched_shade;
+    }
+  });
+  freesprite(index);
+}
+
+int16_t player_in_sector(int16_t sector) {
+  int32_t guard = 0;
+  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
+    if (valid_sprite(players[p].sprite) && sprites[players[p].sprite].sector == sector) return p;
+  return -1;
+}
+
+void move_touch_plate(int16_t index) {
+  const spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  sectorrec& sec = sectors[s.sector];
+  const int32_t goal = a.work[3] == 1 ? a.work[2] : s.z;
+  const int32_t before = sec.floorheight;
+  if (std::abs(goal - sec.floorheight) <= sec.aux) {
+    sec.floorheight = goal;
+    a.work[1] = 0;
+  } else {
+    sec.floorheight += sign_of(goal - sec.floorheight) * sec.aux;
+  }
+  const int16_t p = player_in_sector(s.sector);
+  if (p >= 0) players[p].eyez += sec.floorheight - before;
+}
+
+void tick_touch_plate(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (a.work[1] == 1 && s.hitag >= 0) {
+    move_touch_plate(index);
+    return;
+  }
+  if (a.work[5] == 1) return;
+  const int16_t p = player_in_sector(s.sector);
+  if (p < 0 || (!players[p].grounded && s.angle != 512)) {
+    a.work[0] = 0;
+    return;
+  }
+  if (a.work[0] != 0 || activatorsbusy(s.lotag)) return;
+  a.work[0] = a.work[1] = 1;
+  a.work[3] = a.work[3] == 0 ? 1 : 0;
+  armmasterswitches(s.lotag);
+  triggerlotag(s.lotag, p);
+  if (s.hitag > 0) {
+    s.hitag = static_cast<int16_t>(s.hitag - 1);
+    if (s.hitag == 0) a.work[5] = 1;
+  }
+  for_status_sprites(status::fixtures, [&](int16_t i) {
+    if (i == index || sprites[i].tile != touch_plate_tile || sprites[i].lotag != s.lotag) return;
+    actors[i].work[1] = 1;
+    actors[i].work[3] = a.work[3];
+  });
+}
+
+void tick_light_shaft(int16_t index) {
+  spriterec& s = sprites[index];
+  const sectorrec& sec = sectors[s.sector];
+  s.scaley = static_cast<uint8_t>((std::abs(sec.ceilheight - sec.floorheight) >> 9) + 4);
+  s.scalex = 16;
+  s.z = sec.floorheight;
+}
+
+void tick_viewing_screen(int16_t index) {
+  const spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (s.scalex == 0) {
+    freesprite(index);
+    return;
+  }
+  int32_t distance = 0x7FFFFFFF;
+  nearestplayer(index, &distance);
+  if (distance < 2048) {
+    if (s.vely == 1) camerascreen = index;
+  } else if (camerascreen != -1 && a.work[0] == 1) {
+    camerascreen = -1;
+    a.work[0] = 0;
+    fetchtile(s.tile);
+  }
+}
+
+bool player_near(int16_t index, int32_t range) {
+  int32_t distance = 0x7FFFFFFF;
+  nearestplayer(index, &distance);
+  return distance < range;
+}
+
+void hide_light(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  a.work[0] = s.scalex;
+  a.work[1] = s.scaley;
+  a.work[2] = tickrandom & 4;
+  s.scalex = s.scaley = 0;
+}
+
+void step_light(int16_t index, int16_t first, int16_t last) {
+  spriterec& s = sprites[index];
+  s.tile = static_cast<int16_t>(s.tile + 1 > last ? first : s.tile + 1);
+  if (tickrandom & 1) s.cstat ^= sprite_flag::translucent;
+}
+
+void tick_shaded_flicker(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (!player_near(index, light_range)) return;
+  sectorrec& sec = sectors[s.sector];
+  if (a.work[4] == 0) {
+    a.work[3] = sec.floorshading;
+    a.work[4] = 1;
+  }
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    if (a.work[2] > 0) {
+      --a.work[2];
+      sec.floorshading = sec.ceilshading = 20;
+      return;
+    }
+    if (s.scalex == 0 && s.scaley == 0) {
+      s.scalex = static_cast<uint8_t>(a.work[0]);
+      s.scaley = static_cast<uint8_t>(a.work[1]);
+      return;
+    }
+    if (enginerand() & 8) break;
+    hide_light(index);
+  }
+  if (s.scalex == 0) return;
+  step_light(index, 634, 637);
+  s.scalex = static_cast<uint8_t>((tickrandom & 7) + 8);
+  if (s.tile == 635 && (enginerand() & 7) == 0 && sec.floortile == spark_floor_tile) sound_at(spark_sound, index);
+  sec.floorshading = sec.ceilshading = (s.tile & 1) ? 0 : 20;
+}
+
+void tick_flicker(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (!player_near(index, light_range)) return;
+  if (a.work[2] > 0) {
+    --a.work[2];
+    return;
+  }
+  if (s.scalex == 0 && s.scaley == 0) {
+    s.scalex = static_cast<uint8_t>(a.work[0]);
+    s.scaley = static_cast<uint8_t>(a.work[1]);
+  }
+  if (!(enginerand() & 8)) {
+    hide_light(index);
+    return;
+  }
+  step_light(index, 4525, 4528);
+  if (sectors[s.sector].floortile == spark_floor_tile && (enginerand() & 1)) sound_at(spark_sound, index);
+}
+
+void tick_drip(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (a.work[1] > 0) {
+    if (--a.work[1] == 0) s.cstat &= ~sprite_flag::invisible;
+    return;
+  }
+  sprite_fall(index);
+  move_by_velocity(index, 0x10001);
+  if (s.velx > 0) s.velx = static_cast<int16_t>(s.velx - 2);
+  if (s.velz != 0) return;
+  s.cstat |= sprite_flag::invisible;
+  if (s.spritepal != 2 && s.hitag == 0) sound_at(drip_sound, index);
+  if (sprite_in_use(s.parent) && sprites[s.parent].tile == s.tile) {
+    s.z = a.prev_z = a.work[0];
+    a.work[1] = 48 + (enginerand() & 31);
+    return;
+  }
+  freesprite(index);
+}
+
+void tick_fountain(int16_t index) {
+  spriterec& s = sprites[index];
+  actorrec& a = actors[index];
+  if (a.work[0] > 0 && a.work[0] < 20) {
+    ++a.work[0];
+    s.tile = static_cast<int16_t>(s.tile == 564 ? 565 : 564);
+  } else if (a.work[0] >= 20) {
+    if (player_near(index, 513)) {
+      a.work[0] = 1;
+    } else {
+      a.work[0] = 0;
+      s.tile = 563;
+    }
+  }
+}
+
+void tick_breakable(int16_t index) {
+  const spriterec& s = sprites[index];
+  sprite_fall(index);
+  if (ifhitweapon(index) < 0) return;
+  sound_at(breaking_sound, index);
+  spawnscrap(index, 10);
+  if (s.lotag != 0 && valid_tile(s.lotag)) spawn(index, s.lotag);
+  freesprite(index);
+}
+
+void tick_drifter(int16_t index) {
+  spriterec& s = sprites[index];
+  if (s.velx < 1) s.velx = 1;
+  if (move_by_velocity(index, 0x10001) == 0) {
+    freesprite(index);
+    return;
+  }
+  sprite_fall(index);
+  if (enginerand() & 1) s.velz = static_cast<int16_t>(s.velz - 256);
+  if (std::abs(s.velx) < 48) {
+    const int32_t more = enginerand() & 3;
+    s.velx = static_cast<int16_t>(s.velx + more);
+  }
+}
+
+void tick_scripted(int16_t index) {
+  int32_t distance = 0x7FFFFFFF;
+  const int16_t p = nearestplayer(index, &distance);
+  run_actor_script(index, p, distance);
+}
+
+using fixture_tick = void (*)(int16_t);
+
+fixture_tick fixture_machine(int16_t tile) {
+  switch (tile) {
+    case tripwire_tile:
+      return tick_tripwire;
+    case canister_tile:
+      return tick_canister;
+    case charge_tile:
+    case timed_charge_tile:
+    case 1248:
+    case 1249:
+      return tick_charge;
+    case 546:
+    case 547:
+    case 548:
+    case 549:
+      return tick_explosive_object;
+    case 908:
+    case 910:
+    case 951:
+    case 978:
+    case 990:
+      return tick_burning;
+    case master_switch_tile:
+      return tick_master_switch;
+    case touch_plate_tile:
+      return tick_touch_plate;
+    case 160:
+      return tick_light_shaft;
+    case 499:
+    case 502:
+      return tick_viewing_screen;
+    case 634:
+    case 635:
+    case 636:
+    case 637:
+      return tick_shaded_flicker;
+    case 4525:
+    case 4526:
+    case 4527:
+    case 4528:
+      return tick_flicker;
+    case 660:
+      return tick_drip;
+    case 1222:
+    case 1223:
+    case 1224:
+    case 1225:
+      return tick_crane;
+    case 563:
+    case 564:
+    case 565:
+    case 566:
+      return tick_fountain;
+    case 1232:
+    case 4580:
+    case 4581:
+    case 4582:
+      return tick_breakable;
+    case 1272:
+      return tick_drifter;
+    case 662:
+    case 904:
+    case 921:
+    case 1026:
+    case 1062:
+    case 1227:
+    case 1228:
+    case 1229:
+    case 1238:
+    case 1240:
+    case 1250:
+    case 1255:
+    case 1390:
+    case 2333:
+      return tick_scripted;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void tick_fixtures() {
+  for_status_sprites(status::fixtures, [](int16_t index) {
+    spriterec& s = sprites[index];
+    if (!valid_sector(s.sector)) {
+      freesprite(index);
+      return;
+    }
+    actors[index].prev_x = s.x;
+    actors[index].prev_y = s.y;
+    actors[index].prev_z = s.z;
+    if (const fixture_tick machine = fixture_machine(s.tile)) machine(index);
+  });
+}

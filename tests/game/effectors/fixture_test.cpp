@@ -1,0 +1,121 @@
+// Fixtures: chains of charges that count down and go off with their channel's effectors, master switches that
+// start their sector's machines, touch plates that sink under a player.
+#include "effector_fixture.h"
+
+using namespace world_fixture;
+
+class Fixtures : public EffectorWorld {
+ protected:
+  static int16_t add_fixture(int16_t sector, int16_t tile, int16_t lotag, int16_t hitag) {
+    const int16_t f = add_sprite(sector, 512, 512, sectors[sector].floorheight, 0, tile);
+    sprites[f].lotag = lotag;
+    sprites[f].hitag = hitag;
+    switchspritestatus(f, status::fixtures);
+    actors[f].hit_damage = -1;  // no pending hit
+    return f;
+  }
+};
+
+TEST_F(Fixtures, CountingChargeBurnsItsFuseAndStartsItsChannel) {
+  const int16_t s = add_box(0, 0, 1024, 1024);
+  const int16_t opening = add_effector(s, 100, 100, 0, effector::blast_opening, 7, 0);
+  const int16_t charge = add_fixture(s, 1079, 6, 7);
+  sprites[charge].shading = -32;
+  tick_fixtures();
+  EXPECT_EQ(sprites[charge].lotag, 3);
+  tick_fixtures();
+  EXPECT_EQ(sprites[charge].lotag, -99);  // counted out
+  tick_fixtures();
+  EXPECT_EQ(sprites[charge].shading, -33);  // the fuse burns
+  for (int32_t i = 0; i < 2; ++i) tick_fixtures();
+  EXPECT_TRUE(sprite_in_use(charge));
+  tick_fixtures();  // every third tick of the fuse: it goes off
+  EXPECT_FALSE(sprite_in_use(charge));
+  EXPECT_EQ(actors[opening].work[2], 1);
+  EXPECT_EQ(quake_timer, 16);
+}
+
+TEST_F(Fixtures, TimedChargeStepsItsPicturesBeforeGoingOff) {
+  const int16_t s = add_box(0, 0, 1024, 1024);
+  const int16_t charge = add_fixture(s, 1247, 0, 0);
+  sprites[charge].shading = -33;
+  std::vector<int16_t> tiles;
+  for (int32_t i = 0; i < 9 && sprite_in_use(charge); ++i) {
+    tick_fixtures();
+    if (sprite_in_use(charge)) tiles.push_back(sprites[charge].tile);
+  }
+  EXPECT_EQ(tiles, (std::vector<int16_t>{1247, 1247, 1248, 1248, 1248, 1249, 1249, 1249}));
+  EXPECT_FALSE(sprite_in_use(charge));
+}
+
+TEST_F(Fixtures, ArmedMasterSwitchStartsItsSectorsMachinesAndGoes) {
+  const int16_t s = add_box(0, 0, 1024, 1024);
+  const int16_t quake = add_effector(s, 100, 100, 0, effector::earthquake, 0, 0);
+  const int16_t light = add_effector(s, 100, 100, 0, effector::shot_out_light, 0, 0);
+  const int16_t master = add_fixture(s, 8, 1, 2);
+  tick_fixtures();
+  EXPECT_EQ(sprites[master].hitag, 2);  // not armed
+  sprites[master].vely = 1;
+  tick_fixtures();
+  EXPECT_TRUE(sprite_in_use(master));
+  tick_fixtures();
+  EXPECT_FALSE(sprite_in_use(master));
+  EXPECT_EQ(actors[quake].work[0], 1);
+  EXPECT_EQ(actors[light].work[4], 1);
+}
+
+TEST_F(Fixtures, TouchPlateSinksUnderAGroundedPlayerOnce) {
+  const int16_t s = add_box(0, 0, 1024, 1024, -8192, 8192);
+  sectors[s].aux = 512;
+  const int16_t plate = add_fixture(s, 3, 4, 0);
+  actors[plate].work[2] = 9216;  // the low floor
+  place_player(s, 500, 500);
+  tick_fixtures();
+  EXPECT_EQ(actors[plate].work[1], 1);
+  EXPECT_EQ(actors[plate].work[3], 1);
+  tick_fixtures();
+  EXPECT_EQ(sectors[s].floorheight, 8704);
+  EXPECT_EQ(players[0].eyez, 8192 - 9728 + 512);
+  tick_fixtures();
+  EXPECT_EQ(sectors[s].floorheight, 9216);
+  EXPECT_EQ(actors[plate].work[1], 0);
+  tick_fixtures();  // still pressed: no new stroke
+  EXPECT_EQ(actors[plate].work[1], 0);
+}
+
+TEST_F(Fixtures, LightShaftStretchesFromFloorToCeiling) {
+  const int16_t s = add_box(0, 0, 1024, 1024);
+  const int16_t f = add_fixture(s, 160, 0, 0);
+  tick_fixtures();
+  EXPECT_EQ(sprites[f].scalex, 16);  // the light shaft stretches from floor to ceiling
+  EXPECT_EQ(sprites[f].scaley, (16384 >> 9) + 4);
+}
+
+TEST_F(Fixtures, CraneWithoutItsChainStaysIdleAndOneWithItGoesForItsLoad) {
+  const int16_t s = add_box(0, 0, 4096, 4096, -16384, 8192);
+  const int16_t crane = add_fixture(s, 1222, 0, 0);
+  sprites[crane].z = -12000;
+  actors[crane].work[1] = s;
+  actors[crane].work[4] = 0;
+  mover_wall_dy[2] = -1;  // no chain partner was found at spawn
+  tick_fixtures();
+  EXPECT_EQ(actors[crane].work[0], 0);
+
+  const int16_t chain = add_sprite(s, 0, 0, 0, 0, 1221);  // hangs from the crane, on no mover's list
+  mover_wall_dx[0] = 3000;                                // drop spot
+  mover_wall_dy[0] = 3000;
+  mover_wall_dx[1] = 512;  // pickup spot
+  mover_wall_dy[1] = 1024;
+  mover_wall_dx[2] = -13000;  // top height
+  mover_wall_dy[2] = chain;
+  const int16_t box = add_fixture(s, 1232, 0, 0);
+  tick_fixtures();
+  EXPECT_EQ(actors[crane].work[0], 1);
+  EXPECT_EQ(sprites[box].x, 512);  // the load is put on the pickup spot
+  EXPECT_EQ(sprites[box].y, 1024);
+  EXPECT_EQ(sprites[chain].z, sprites[crane].z - 8704);
+  tick_fixtures();
+  EXPECT_EQ(actors[crane].work[0], 2);  // already over the pickup sector
+  for (int32_t i = 0; i < 20 && actors[crane].work[0] < 4; ++i) tick_fixtures();
+  EXPECT_EQ(sprites[crane].parent, box);
+}
