@@ -58,9 +58,6 @@ std::array<uint8_t, 4> netsaverequest{};
 int16_t lastsaveslot{};
 char usermapname[128]{};
 
-// game/sectors/machinery.h
-int32_t heightanimcount{};
-
 // game/actors/movers.h
 void tick_ambient() {}
 
@@ -83,10 +80,6 @@ int32_t lookhitwall(playerrec*, int16_t* hitwall) {
   *hitwall = -1;
   return 0x7FFFFFFF;
 }
-int32_t spritedist2d(const spriterec*, const spriterec*) { return {}; }
-int32_t spritedist3d(const spriterec*, const spriterec*) { return {}; }
-int16_t nearestplayer(int16_t, int32_t*) { return {}; }
-int16_t nearestotherplayer(int16_t, int32_t*) { return {}; }
 void botmakeinput(int16_t, inputrec*) {}
 
 // game/saves/savegame.h
@@ -101,23 +94,12 @@ void playcutscene(const char*, uint8_t) {}
 void showlevelresults(uint8_t) {}
 
 // game/sectors/machinery.h
-void tickheightanims() {}
-void tickactivewalls() {}
-void updatecamerascreen() {}
-void alignlinkedelevators() {}
-void actuatesector(int16_t, int16_t) {}
-int32_t isuseoperated(int16_t) { return {}; }
-int32_t isfootoperated(int16_t) { return {}; }
-int32_t isdoortile(int16_t) { return {}; }
 void triggersector(int16_t, int16_t) {}
 int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}
 void triggerrespawns(int16_t) {}
 void toggleforcefields(int16_t, int16_t) {}
 void armmasterswitches(int16_t) {}
-int32_t togglesectorsound(int16_t, int16_t) { return -1; }
-int32_t findheightanim(worldvalue) { return -1; }
-int32_t startlinkedelevators(int16_t, int32_t) { return 1; }
 void triggerlotag(int16_t, int16_t) {}
 int32_t activatorsbusy(int16_t) { return {}; }
 int32_t ceilingwashit(int16_t) { return {}; }

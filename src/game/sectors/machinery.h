@@ -1,20 +1,73 @@
-// The sector machinery: height animations of doors and lifts, animated walls, force fields, operating sectors.
+// The sector machinery: height animations of doors and lifts, animated walls, force fields, operating sectors,
+// and the distances by which movers find players.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/world/world_value.h"
 #include "game/players/player_record.h"
 
+// Sector kinds by the low bits of an operable sector's lotag.
+namespace sector_kind {
+inline constexpr int16_t sliding_walls = 9;
+inline constexpr int16_t elevator = 15;
+inline constexpr int16_t floor_lift_down = 16;
+inline constexpr int16_t floor_lift_up = 17;
+inline constexpr int16_t ceiling_lift_down = 18;
+inline constexpr int16_t ceiling_lift_up = 19;
+inline constexpr int16_t ceiling_door = 20;
+inline constexpr int16_t floor_door = 21;
+inline constexpr int16_t split_door = 22;
+inline constexpr int16_t swinging_doors = 23;
+inline constexpr int16_t inert = 24;
+inline constexpr int16_t sliding_sectors = 25;
+inline constexpr int16_t combined_door = 26;
+inline constexpr int16_t effector_door = 27;
+inline constexpr int16_t dropping_floors = 28;
+inline constexpr int16_t prong_door = 29;
+inline constexpr int16_t rotating_door = 30;
+inline constexpr int16_t two_way_train = 31;
+
+inline constexpr int16_t kind_mask = 0x3FFF;
+inline constexpr int16_t locked = 0x4000;
+inline constexpr int16_t open = static_cast<int16_t>(0x8000);  // or the direction a lift last took
+}  // namespace sector_kind
+
+// The height animations: each entry moves one world value towards its goal by a signed speed per tick unit.
+// Entries are unordered; a finished one is replaced by the last.
+inline constexpr int max_height_anims = 64;
+inline constexpr int height_anims_in_use = 63;  // the last slot stays free
+extern int32_t heightanimcount;
+extern std::array<int16_t, max_height_anims> heightanimsector;
+extern std::array<worldvalue, max_height_anims> heightanimtarget;
+extern std::array<int32_t, max_height_anims> heightanimgoal;
+extern std::array<int32_t, max_height_anims> heightanimspeed;
+extern uint8_t skipnextsectorsound;  // makes the next `togglesectorsound` do nothing
+
+// Slot of the entry, or -1 with the table full. A value already moving is restarted in its slot.
+int32_t startheightanim(int16_t sector, worldvalue value, int32_t goal, int32_t speed);
+int32_t findheightanim(worldvalue value);  // -1 when the value is not moving
 void tickheightanims();
-void tickactivewalls();
-void updatecamerascreen();
-void alignlinkedelevators();
+// True when a table read from a file may replace the running one: a count in 0..63 and, for each entry in
+// use, a sector of the map and a handle naming a sector height or a wall point.
+bool heightanims_valid(int32_t count, const std::array<int16_t, max_height_anims>& sector,
+                       const std::array<worldvalue, max_height_anims>& target);
+
+// Starts or stops the sector's sound sprite, played from `source` (-1: the sound sprite itself). Returns the
+// start sound of the sprite handled, -1 when the sector has none, 1 when the call was skipped.
+int32_t togglesectorsound(int16_t sector, int16_t source);
+// Runs the sector's kind on behalf of the sprite that operates it. The lock bit is the callers' test.
 void actuatesector(int16_t sector, int16_t sprite);
-int32_t isuseoperated(int16_t lotag);  // 1 for the kinds that the Open key operates
-int32_t isfootoperated(int16_t lotag);
-int32_t isdoortile(int16_t tile);  // 1 for the tiles of door walls that switch their own lotag
-                                   // 1 for the kinds operated by standing in them
+// 0 when the elevators of the effector's group were sent in the direction (-1, +1; 0 stops them), 1 when none
+// can go that way.
+int32_t startlinkedelevators(int16_t effector, int32_t direction);
+void alignlinkedelevators();
+
+int32_t isuseoperated(int16_t lotag);   // 1 for the kinds that the Open key operates
+int32_t isfootoperated(int16_t lotag);  // 1 for the kinds operated by standing in them
+int32_t isdoortile(int16_t tile);       // 1 for the tiles of door walls that switch their own lotag
+
 // Operates a sector through its activators, or directly when it has none.
 void triggersector(int16_t sector, int16_t sprite);
 // Operates a switch wall (kind 0) or sprite (kind 1); 1 when it worked.
@@ -23,11 +76,6 @@ int32_t useswitch(int16_t player, int16_t index, int16_t kind);
 void playertouchwall(playerrec* player, int32_t hit);
 void triggerrespawns(int16_t lotag);
 void toggleforcefields(int16_t sprite, int16_t lotag);
-// Starts or stops the sector's sound sprite: its start sound, -1 when the sector has none, 1 when skipped.
-int32_t togglesectorsound(int16_t sector, int16_t sprite);
-int32_t findheightanim(worldvalue value);  // the height animation moving the value, or -1
-// Starts the elevators of the effector's group in a direction (0 stops them): 0 when started, 1 when none can go.
-int32_t startlinkedelevators(int16_t effector, int32_t direction);
 void armmasterswitches(int16_t lotag);             // arms every master switch of the channel
 void triggerlotag(int16_t lotag, int16_t player);  // every machine of one channel; player -1 for none
 int32_t activatorsbusy(int16_t lotag);             // 1 while an activator of the channel has a moving sector
@@ -37,4 +85,9 @@ int32_t ceilingwashit(int16_t sector);  // 1 when the ceiling's light broke
 void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z, int16_t weapon_tile);
 void spritewashit(int16_t hit_sprite, int16_t attacker);
 
-extern int32_t heightanimcount;
+// Viewing screens that flicker to static, force fields that shimmer; run on every second tick.
+void tickactivewalls();
+// Once per drawn frame: every 12th frame the camera shown by the current viewing screen is drawn into it.
+void updatecamerascreen();
+
+int16_t playerinsector(int16_t sector);  // first player whose sprite is in the sector, -1 none
