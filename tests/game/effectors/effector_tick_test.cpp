@@ -2,6 +2,8 @@
 // track, and the walk that survives an effector freeing itself.
 #include <cstring>
 
+#include "game/effectors/effector_steps.h"
+
 #include "effector_fixture.h"
 #include "support/program_exit.h"
 
@@ -149,4 +151,79 @@ TEST_F(EffectorWorld, DoorShadesHoldBetweenTheirLimitsLightFirst) {
   EXPECT_EQ(sectors[s].floorshading, 10);
   run_ticks(8);
   EXPECT_FALSE(sprite_in_use(shade));
+}
+
+TEST_F(EffectorWorld, RotatingSectorWaitsForItsPivotAndEndsWithTheCollapse) {
+  const int16_t s = add_box(0, 0, 1024, 1024, -8192, 8192);
+  sectors[s].aux = 256;  // turns 32 a tick
+  const int16_t pivot = add_effector(s, 512, 512, 0, effector::pivot, 4, 0);
+  const int16_t turning = add_effector(s, 512, 512, 0, effector::rotating_sector, 4, 512);
+  const int16_t collapse = add_effector(s, 600, 600, 0, effector::ceiling_collapse, 4, 0);
+  run_ticks(1);                         // the rotation runs before the pivot's first tick holds it
+  EXPECT_EQ(actors[pivot].work[0], 0);  // held by the collapse of its channel
+  const wallrec held = walls[sectors[s].firstwall];
+  run_ticks(3);
+  EXPECT_EQ(actors[turning].work[2], 32);
+  EXPECT_EQ(walls[sectors[s].firstwall].x, held.x);
+  actors[pivot].work[0] = 1;
+  run_ticks(15);
+  EXPECT_EQ(actors[turning].work[2], 16 * 32);
+  EXPECT_EQ(walls[sectors[s].firstwall].x, 1024);  // a quarter turn about the centre
+  EXPECT_EQ(walls[sectors[s].firstwall].y, 0);
+  actors[collapse].work[0] = 1;
+  sprites[collapse].vely = 8192;
+  run_ticks(4);
+  EXPECT_FALSE(sprite_in_use(collapse));
+  EXPECT_EQ(actors[pivot].work[0], 2);
+  run_ticks(1);
+  EXPECT_FALSE(sprite_in_use(turning));
+}
+
+TEST_F(EffectorWorld, ConveyorPushesOnlyWhatRestsOnItsFloor) {
+  const int16_t s = add_box(0, 0, 4096, 4096, -8192, 8192);
+  sectors[s].aux = 256;
+  add_effector(s, 100, 100, 0, effector::conveyor, 0, 0);
+  struct row {
+    int32_t z;
+    int16_t velz;
+    int32_t moved;
+  };
+  const row rows[] = {{8192, 0, 4}, {8192 - 4096, 0, 0}, {8192, -10, 0}};
+  std::vector<int16_t> crates;
+  for (const row& r : rows) {
+    const int16_t c = add_sprite(s, 2000, 2000, r.z, 0, 100);
+    sprites[c].velz = r.velz;
+    actors[c].floor_below = 8192;
+    crates.push_back(c);
+  }
+  place_player(s, 1000, 1000);
+  run_ticks(1);
+  for (size_t i = 0; i < crates.size(); ++i) EXPECT_EQ(sprites[crates[i]].x, 2000 + rows[i].moved) << i;
+  EXPECT_EQ(floorpushx, (256 * 16384 >> 18) * 8);
+  EXPECT_EQ(floorpushy, 0);
+  players[0].sector = -1;
+  run_ticks(1);
+  EXPECT_EQ(floorpushx, 0);  // cleared every tick
+}
+
+TEST_F(EffectorWorld, BlastOpeningRestoresItsHeightsAndThrowsDebrisInItsFourthTick) {
+  const int16_t s = add_box(0, 0, 1024, 1024, -8192, 8192);
+  sectors[s].aux = 8;  // steps of 256
+  const int16_t blast = add_effector(s, 512, 512, 0, effector::blast_opening, 1, 0);
+  actors[blast].work[2] = 1;
+  run_ticks(1);
+  EXPECT_EQ(sectors[s].ceilheight, -8192);  // at once
+  EXPECT_EQ(sectors[s].floorheight, 256);   // in steps
+  auto pieces = [] {
+    int32_t n = 0;
+    for_status_sprites(status::effects, [&](int16_t) { ++n; });
+    return n;
+  };
+  run_ticks(1);
+  EXPECT_EQ(pieces(), 0);
+  run_ticks(1);
+  EXPECT_EQ(pieces(), 7);
+  run_ticks(300);
+  EXPECT_FALSE(sprite_in_use(blast));
+  EXPECT_EQ(sectors[s].floorheight, 8192);
 }
