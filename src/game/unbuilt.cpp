@@ -88,7 +88,6 @@ int32_t writesavegame(int32_t) { return {}; }
 int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 
 // game/screens/cutscenes.h
-void playcutscene(const char*, uint8_t) {}
 
 // game/screens/results.h
 void showlevelresults(uint8_t) {}

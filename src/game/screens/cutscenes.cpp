@@ -1,0 +1,196 @@
+// Cut-scenes: an ANM file played full screen through a screen tile at its kind's pace, with sounds started
+// at given frames, until its end or the first key.
+#include "game/screens/cutscenes.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+#include <span>
+
+#include "audio/fx.h"
+#include "engine/engine_hooks.h"
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "engine/files/tiles.h"
+#include "engine/render/frame.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "game/net/net_game.h"
+#include "game/screens/anm_player.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "os/clock.h"
+#include "platform/display.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int kinds = 12;
+constexpr int16_t first_tile = 9213;  // kind k plays through tile 9213 - k
+constexpr int32_t stop_all = -1;
+
+struct cue {
+  int32_t frame;
+  std::array<int32_t, 2> sounds;  // 0 ends the list
+};
+
+constexpr std::array<cue, 9> episode_2_cues{{{1, {91, 0}},
+                                             {26, {295, 0}},
+                                             {36, {296, 0}},
+                                             {54, {158, 0}},
+                                             {62, {297, 0}},
+                                             {75, {298, 0}},
+                                             {81, {299, 0}},
+                                             {115, {300, 0}},
+                                             {124, {301, 0}}}};
+constexpr std::array<cue, 6> episode_3_cues{
+    {{1, {308, 0}}, {98, {38, 0}}, {102, {158, 69}}, {124, {30, 0}}, {134, {29, 0}}, {158, {14, 0}}}};
+constexpr std::array<cue, 2> logo_cues{{{1, {244, 0}}, {19, {14, 0}}}};
+constexpr std::array<cue, 4> vol41a_cues{{{1, {363, 0}}, {7, {365, 0}}, {12, {364, 0}}, {26, {366, 0}}}};
+constexpr std::array<cue, 4> vol42a_cues{{{1, {392, 0}}, {12, {21, 0}}, {18, {367, 0}}, {34, {21, 0}}}};
+constexpr std::array<cue, 1> vol43a_cues{{{10, {368, 0}}}};
+constexpr std::array<cue, 2> vol4e1_cues{{{3, {48, 0}}, {35, {384, 0}}}};
+constexpr std::array<cue, 4> vol4e2_cues{{{11, {48, 0}}, {20, {384, 0}}, {39, {385, 0}}, {50, {stop_all, 0}}}};
+constexpr std::array<cue, 3> vol4e3_cues{{{1, {370, 0}}, {40, {384, 48}}, {50, {393, 0}}}};
+
+// The episode table goes by the episode being played, not by the kind.
+std::span<const cue> episode_cues() {
+  if (curvolume == 1) return episode_2_cues;
+  if (curvolume == 2) return episode_3_cues;
+  return {};
+}
+
+struct cutscenekind {
+  int32_t pace;  // clock units per frame; 0 the episode pace
+  std::span<const cue> (*cues)();
+};
+
+const std::array<cutscenekind, kinds> kind_table{{
+    {0, episode_cues},
+    {0, episode_cues},
+    {0, episode_cues},
+    {0, episode_cues},
+    {0, [] { return std::span<const cue>{}; }},
+    {9, [] { return std::span<const cue>(logo_cues); }},
+    {14, [] { return std::span<const cue>(vol41a_cues); }},
+    {18, [] { return std::span<const cue>(vol42a_cues); }},
+    {0, [] { return std::span<const cue>(vol4e1_cues); }},
+    {10, [] { return std::span<const cue>(vol43a_cues); }},
+    {14, [] { return std::span<const cue>(vol4e2_cues); }},
+    {0, [] { return std::span<const cue>(vol4e3_cues); }},
+}};
+
+int32_t pace_of(uint8_t kind) {
+  const int32_t pace = kind_table[kind].pace;
+  return pace != 0 ? pace : curvolume == 1 ? 18 : 10;
+}
+
+void run_cues(uint8_t kind, int32_t frame) {
+  for (const cue& c : kind_table[kind].cues()) {
+    if (c.frame != frame) continue;
+    for (int32_t sound : c.sounds) {
+      if (sound == stop_all)
+        FX_StopAll();
+      else if (sound != 0)
+        soundatlistener(sound);
+    }
+  }
+}
+
+// Each kind owns its block of the cache: the player's state with the file image behind it.
+struct animblock {
+  uint8_t* data = nullptr;
+  int32_t bytes = 0;
+};
+std::array<animblock, kinds> blocks;
+uint8_t* orphaned = nullptr;  // owner of blocks given up for larger ones, until the cache evicts them
+
+void give_up_block(animblock& block) {
+  for (int32_t i = 0; i < cacnum; ++i)
+    if (cacheentries[i].handle == &block.data) cacheentries[i].handle = &orphaned;
+  block = {};
+}
+
+// The kind's block, large enough for the file; null when the file cannot fit the cache.
+animrec* block_for(uint8_t kind, int32_t file_length) {
+  animblock& block = blocks[kind];
+  const int64_t needed = int64_t{sizeof(animrec)} + file_length;
+  if (needed > cachesize) return nullptr;
+  if (!block.data || block.bytes < needed) {
+    if (block.data) give_up_block(block);
+    allocache(&block.data, static_cast<int32_t>(needed), &tilelock[first_tile - kind]);
+    block.bytes = static_cast<int32_t>(needed);
+  }
+  return new (block.data) animrec;
+}
+
+bool wait_for(int32_t deadline) {
+  while (timerclock < deadline) {
+    if (kbd_any_key_hit()) return false;
+    processnetpackets();
+    clock_advance();
+    os_sleep_ms(1);
+  }
+  return true;
+}
+
+void set_cutscene_palette(const uint8_t* palette) {
+  std::array<uint8_t, 1024> request{};
+  for (int32_t i = 0; i < 256; ++i) {
+    request[4 * i] = static_cast<uint8_t>(palette[3 * i + 2] >> 2);
+    request[4 * i + 1] = static_cast<uint8_t>(palette[3 * i + 1] >> 2);
+    request[4 * i + 2] = static_cast<uint8_t>(palette[3 * i] >> 2);
+  }
+  display_set_palette(0, 256, request.data());
+}
+
+void show(int16_t tile, uint8_t kind) {
+  const int32_t frames = ANIMLIB_NumFrames();
+  set_cutscene_palette(ANIMLIB_GetPalette());
+  lasttickclock = timerclock + 10;
+  for (int32_t i = 1; i < frames; ++i) {
+    if (!wait_for(lasttickclock)) return;
+    lasttickclock += pace_of(kind);
+    const uint8_t* picture = ANIMLIB_DrawFrame(i);
+    if (!picture) return;
+    tilepixels[tile] = const_cast<uint8_t*>(picture);
+    drawscreentile(0, 0, 65536, 512, tile, 0, 0, 94, 0, 0, screenwidth - 1, screenheight - 1);
+    presentframe();
+    run_cues(kind, i);
+  }
+}
+
+}  // namespace
+
+void playcutscene(const char* name, uint8_t kind) {
+  if (kind >= kinds) return;
+  if (kind != 7 && kind != 9 && kind != 10 && kind != 11) kbd_pump_and_clear();
+  if (kbd_any_key_hit()) {
+    FX_StopAll();
+    return;
+  }
+  const int32_t handle = opendatafile(name, 0);
+  if (handle < 0) return;
+  const int16_t tile = static_cast<int16_t>(first_tile - kind);
+  const int32_t length = grplength(handle);
+  lock_write(tilelock[tile], static_cast<uint8_t>(219 + kind));
+  animrec* anim = length > 0 ? block_for(kind, length) : nullptr;
+  if (!anim) {
+    grpclose(handle);
+    lock_write(tilelock[tile], lock_evictable);
+    return;
+  }
+  uint8_t* image = blocks[kind].data + sizeof(animrec);
+  const int32_t read = grpread(handle, image, length);
+  grpclose(handle);
+  if (read == length && ANIMLIB_Load(anim, image, length)) {
+    tilewidth[tile] = 200;
+    tileheight[tile] = 320;
+    show(tile, kind);
+  }
+  ANIMLIB_Release();
+  tilepixels[tile] = nullptr;
+  tilewidth[tile] = tileheight[tile] = 0;
+  lock_write(tilelock[tile], lock_evictable);
+}
