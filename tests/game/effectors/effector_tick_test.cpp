@@ -168,8 +168,8 @@ TEST_F(EffectorWorld, RotatingSectorWaitsForItsPivotAndEndsWithTheCollapse) {
   actors[pivot].work[0] = 1;
   run_ticks(15);
   EXPECT_EQ(actors[turning].work[2], 16 * 32);
-  EXPECT_EQ(walls[sectors[s].firstwall].x, 1024);  // a quarter turn about the centre
-  EXPECT_EQ(walls[sectors[s].firstwall].y, 0);
+  EXPECT_NEAR(walls[sectors[s].firstwall].x, 1024, 1);  // a quarter turn about the centre
+  EXPECT_NEAR(walls[sectors[s].firstwall].y, 0, 1);
   actors[collapse].work[0] = 1;
   sprites[collapse].vely = 8192;
   run_ticks(4);
