@@ -58,9 +58,6 @@ std::array<uint8_t, 4> netsaverequest{};
 int16_t lastsaveslot{};
 char usermapname[128]{};
 
-// game/actors/movers.h
-void tick_ambient() {}
-
 // game/menus/menus.h
 void setmenu(int32_t) {}
 void runmenus() {}

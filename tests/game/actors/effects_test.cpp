@@ -109,3 +109,17 @@ TEST_F(Fallers, ReleasedFallerDropsAndBreaks) {
   EXPECT_FALSE(sprite_in_use(s));
   EXPECT_NE(statusspritehead[status::effects], -1);  // scrap
 }
+
+TEST_F(Effects, DelayedSpawnerWaitsTwelveTicksOnceTriggered) {
+  const int16_t spawner = place(0, 2048, 2048, 0, 9, status::ambient);
+  sprites[spawner].aux = 53;
+  sprites[spawner].hitag = 1380;
+  for (int i = 0; i < 5; ++i) tick_ambient();
+  EXPECT_EQ(sprites[spawner].aux, 53);  // idle until a respawn sets it going
+  sprites[spawner].aux = 54;
+  for (int i = 0; i < 12; ++i) tick_ambient();
+  EXPECT_TRUE(sprite_in_use(spawner));
+  tick_ambient();
+  EXPECT_FALSE(sprite_in_use(spawner));
+  EXPECT_NE(statusspritehead[status::effects], -1);
+}
