@@ -62,6 +62,7 @@ class Interpreter : public ::testing::Test {
     script_files().clear();
     con_version = 13;
     fill_sine_table();
+    initsqrttables();
     build_room();
     players = {};
     tickinputs = {};
