@@ -90,14 +90,7 @@ int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 void showlevelresults(uint8_t) {}
 
 // game/sectors/machinery.h
-void triggersector(int16_t, int16_t) {}
-int32_t useswitch(int16_t, int16_t, int16_t) { return {}; }
 void playertouchwall(playerrec*, int32_t) {}
-void triggerrespawns(int16_t) {}
-void toggleforcefields(int16_t, int16_t) {}
-void armmasterswitches(int16_t) {}
-void triggerlotag(int16_t, int16_t) {}
-int32_t activatorsbusy(int16_t) { return {}; }
 int32_t ceilingwashit(int16_t) { return {}; }
 void wallwashit(int16_t, int16_t, int32_t, int32_t, int32_t, int16_t) {}
 void spritewashit(int16_t, int16_t) {}

@@ -50,6 +50,8 @@ bool unusable(int16_t tile) {
 
 bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
 
+}  // namespace
+
 void next_level_after_exit_sector() {
   if (returnlevel != 0) {
     curlevel = menulevel = returnlevel;
@@ -60,6 +62,8 @@ void next_level_after_exit_sector() {
   if (curlevel > (curvolume != 0 ? 10 : 5)) curlevel = 0;
   menulevel = curlevel;
 }
+
+namespace {
 
 // Returns true when the rest of the tick's use is skipped.
 bool sector_lotag(playerrec& p, int16_t index) {

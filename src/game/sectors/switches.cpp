@@ -1,0 +1,381 @@
+// Switches and the channels they broadcast on: operating a switch flips every switch of its channel and wakes
+// the activators, locks, effectors, light cyclers, force fields, master switches and respawn points that
+// listen to that channel.
+#include <algorithm>
+#include <iterator>
+
+#include "engine/files/tiles.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/spawn.h"
+#include "game/content/kinds.h"
+#include "game/hud/messages.h"
+#include "game/players/player_tick.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level_objects.h"
+#include "game/sound/sound_layer.h"
+#include "transport/player_list.h"
+
+namespace {
+
+namespace switch_tile {
+constexpr int16_t blue_slot = 130, other_slot = 170;
+constexpr int16_t four_state_first = 146, four_state_last = 149;
+constexpr int16_t wall_pass_skips = 140;  // this pair flips only as a sprite
+}  // namespace switch_tile
+
+// First tiles of the two-state pairs; the second tile of each is one higher.
+constexpr int16_t two_state_pairs[] = {132, 134, 136, 138, 140, 164, 168, 712, 860, 862, 864, 1111, 1122};
+// First tiles (position 0) of the combination switches.
+constexpr int16_t combination_pairs[] = {162, 166, 1142};
+
+namespace marker_tile {
+constexpr int16_t activator = 2;
+constexpr int16_t lock = 4;
+constexpr int16_t master_switch = 8;
+constexpr int16_t respawn_point = 9;
+constexpr int16_t effector = 1;
+}  // namespace marker_tile
+
+constexpr int16_t spawn_effect_tile = 1630;
+constexpr int32_t respawn_rise = 8192;
+constexpr int16_t respawn_delay = 54;
+
+namespace switch_sound {
+constexpr int32_t click = 76;
+constexpr int32_t big_dial = 272;  // the click of the 1142/1143 combination
+constexpr int32_t combination_right = 83;
+}  // namespace switch_sound
+
+namespace switch_quote {
+constexpr int32_t machine_off = 2;
+constexpr int32_t machine_on = 15;
+constexpr int32_t locked = 4;
+constexpr int32_t unlocked = 8;
+constexpr int32_t need_blue = 70, need_red = 71, need_yellow = 72;
+}  // namespace switch_quote
+
+// Effector kinds that listen to switches.
+namespace effector_kind {
+constexpr int16_t light_switch = 12;
+constexpr int16_t swinging_door = 11;
+constexpr int16_t rotating_door = 30;
+constexpr int16_t machine_message = 21;
+constexpr int16_t conveyor = 24, water_flow = 25, machine_toggle = 34;
+constexpr int16_t explosive_wall = 18, door_closer = 20, pivot_train = 31, light_door = 32, spinner = 36;
+}  // namespace effector_kind
+
+constexpr int16_t end_of_level_channel = -1;
+
+enum class switch_role { none, card_slot, two_state, four_state, combination, door };
+
+bool is_pair_first(int16_t tile, const int16_t* first, const int16_t* last) {
+  return std::find(first, last, tile) != last;
+}
+bool two_state_first(int16_t t) { return is_pair_first(t, std::begin(two_state_pairs), std::end(two_state_pairs)); }
+bool two_state_second(int16_t t) { return two_state_first(static_cast<int16_t>(t - 1)); }
+bool combination_first(int16_t t) {
+  return is_pair_first(t, std::begin(combination_pairs), std::end(combination_pairs));
+}
+bool combination_second(int16_t t) { return combination_first(static_cast<int16_t>(t - 1)); }
+bool card_slot(int16_t t) { return t == switch_tile::blue_slot || t == switch_tile::other_slot; }
+bool four_state(int16_t t) { return t >= switch_tile::four_state_first && t <= switch_tile::four_state_last; }
+
+switch_role role_of(int16_t tile) {
+  if (card_slot(tile)) return switch_role::card_slot;
+  if (two_state_first(tile) || two_state_second(tile)) return switch_role::two_state;
+  if (four_state(tile)) return switch_role::four_state;
+  if (combination_first(tile) || combination_second(tile)) return switch_role::combination;
+  if (isdoortile(tile)) return switch_role::door;
+  return switch_role::none;
+}
+
+// One switch as the use sees it, wall or sprite.
+struct switchuse {
+  int16_t player, index, kind;  // kind 1 sprite, 0 wall
+  int16_t channel, hitag, tile;
+  uint8_t palette;
+  int32_t x, y;
+};
+
+bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
+
+// The key bit that a card slot's palette asks for, 0 for a palette that is no card.
+int16_t card_bit(uint8_t palette) {
+  switch (palette) {
+    case 0:
+      return 1;
+    case 21:
+      return 2;
+    case 23:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int32_t missing_card_quote(uint8_t palette) {
+  return palette == 0 ? switch_quote::need_blue : palette == 21 ? switch_quote::need_red : switch_quote::need_yellow;
+}
+
+// A card slot used while no card is shown: starts the card animation, which uses the switch again later.
+void show_card(const switchuse& u) {
+  playerrec& p = players[u.player];
+  const int16_t bit = card_bit(u.palette);
+  if (bit == 0) return;
+  if ((p.keycards & bit) == 0) {
+    showquote(missing_card_quote(u.palette), &p, 1);
+    return;
+  }
+  p.cardanim = 1;
+  (u.kind == 1 ? p.cardsprite : p.cardwall) = u.index;
+}
+
+// The state of the combination while flipping: switches of the channel, and how many stand right.
+struct combination {
+  int32_t count = 0;
+  int32_t right = 1;  // the used switch always counts as right
+};
+
+void flip_one(const switchuse& u, int16_t& tile, int16_t hitag, int16_t kind, int16_t index, combination& combo) {
+  const int16_t t = tile;
+  if (card_slot(t) || two_state_first(t)) {
+    if (kind == 0 && t == switch_tile::wall_pass_skips) return;
+    tile = static_cast<int16_t>(t + 1);
+  } else if (two_state_second(t)) {
+    if (kind == 0 && t == switch_tile::wall_pass_skips + 1) return;
+    tile = static_cast<int16_t>(t - 1);
+  } else if (four_state(t)) {
+    tile = static_cast<int16_t>(t == switch_tile::four_state_last ? switch_tile::four_state_first : t + 1);
+  } else if (combination_first(t) || combination_second(t)) {
+    ++combo.count;
+    if (kind == u.kind && index == u.index) {
+      tile = static_cast<int16_t>(combination_first(t) ? t + 1 : t - 1);
+    } else if ((combination_first(t) && hitag == 0) || (combination_second(t) && hitag == 1)) {
+      ++combo.right;
+    }
+  }
+}
+
+combination flip_channel(const switchuse& u) {
+  combination combo;
+  for (int16_t j = statusspritehead[status::static_sprites]; j >= 0; j = statusspritenext[j]) {
+    if (sprites[j].lotag == u.channel) flip_one(u, sprites[j].tile, sprites[j].hitag, 1, j, combo);
+  }
+  for (int16_t w = 0; w < mapwallcount; ++w) {
+    if (walls[w].lotag == u.channel) flip_one(u, walls[w].tile, walls[w].hitag, 0, w, combo);
+  }
+  return combo;
+}
+
+// A switch sounds at its own place: a sprite at the player's eye height, a wall at its first point.
+void play_switch_sound(const switchuse& u, int32_t sound, bool may_follow_player) {
+  if (!valid_sound(sound)) return;
+  const playerrec& p = players[u.player];
+  if (may_follow_player && (u.kind == 0 || (sound_kind[sound] & sound_flag::speech))) {
+    soundfromsprite(sound, p.sprite);
+  } else {
+    soundfrompoint(sound, u.kind == 1 ? u.index : p.sprite, u.x, u.y, p.eyez);
+  }
+}
+
+void wake_effectors(const switchuse& u, int16_t channel) {
+  for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
+    spriterec& e = sprites[j];
+    if (e.hitag != channel) continue;
+    int32_t* work = actors[j].work.data();
+    switch (e.lotag) {
+      case effector_kind::light_switch:
+        sectors[e.sector].floorpalette = 0;
+        if (++work[0] == 2) work[0] = 3;
+        break;
+      case effector_kind::machine_message:
+        showquote(switch_quote::machine_off, &players[viewedplayer], 1);
+        break;
+      case effector_kind::conveyor:
+      case effector_kind::water_flow:
+      case effector_kind::machine_toggle:
+        work[4] = work[4] == 0 ? 1 : 0;
+        showquote(work[4] == 1 ? switch_quote::machine_on : switch_quote::machine_off, &players[u.player], 1);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool stands_closed(const sectorrec& s) { return s.floorheight == s.ceilheight; }
+
+bool toggles_with_activator(int16_t kind) {
+  return kind == effector_kind::explosive_wall || kind == effector_kind::pivot_train ||
+         kind == effector_kind::light_door || kind == effector_kind::spinner;
+}
+
+void toggle_cycler(cyclingrec& c) {
+  c.enabled = c.enabled == 0 ? 1 : 0;
+  sectorrec& s = sectors[c.sector];
+  s.ceilshading = static_cast<int8_t>(c.baseshade);
+  s.floorshading = static_cast<int8_t>(c.baseshade);
+  for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) walls[w].shading = static_cast<int8_t>(c.baseshade);
+}
+
+void run_activator(int16_t a, int32_t& split_door_sound) {
+  const spriterec& act = sprites[a];
+  const int16_t s = act.sector;
+  sectorrec& sec = sectors[s];
+  if (act.hitag == 1 && !stands_closed(sec)) return;
+  if (act.hitag == 2 && stands_closed(sec)) return;
+  if (sec.lotag < 3) {
+    for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
+      if (sprites[j].status != status::effectors || !toggles_with_activator(sprites[j].lotag)) continue;
+      int32_t& running = actors[j].work[0];
+      running = running == 0 ? 1 : 0;
+      togglesectorsound(s, j);
+    }
+  }
+  if ((sec.lotag & 0xFF) == sector_kind::split_door && split_door_sound == -1)
+    split_door_sound = togglesectorsound(s, a);
+  actuatesector(s, a);
+}
+
+}  // namespace
+
+int32_t useswitch(int16_t player, int16_t index, int16_t kind) {
+  if (index < 0) return 0;
+  if (kind == 1 ? !sprite_in_use(index) : index >= mapwallcount) return 0;
+  switchuse u{player, index, kind, 0, 0, 0, 0, 0, 0};
+  if (kind == 1) {
+    const spriterec& s = sprites[index];
+    u.channel = s.lotag, u.hitag = s.hitag, u.tile = s.tile, u.palette = s.spritepal, u.x = s.x, u.y = s.y;
+  } else {
+    const wallrec& w = walls[index];
+    u.channel = w.lotag, u.hitag = w.hitag, u.tile = w.tile, u.palette = w.palette, u.x = w.x, u.y = w.y;
+  }
+  if (u.channel == 0) return 0;
+  const switch_role role = role_of(u.tile);
+  if (role == switch_role::card_slot && players[player].cardanim == 0) {
+    show_card(u);
+    return 0;
+  }
+  if (role == switch_role::none) return 0;
+  const bool tested =
+      role == switch_role::card_slot || role == switch_role::two_state || role == switch_role::four_state;
+  if (tested && activatorsbusy(u.channel)) return 0;
+
+  const combination combo = flip_channel(u);
+  if (u.channel == end_of_level_channel) {
+    players[myconnectindex].mode = player_mode::level_ended;
+    next_level_after_exit_sector();
+    return 1;
+  }
+  if (role == switch_role::combination) {
+    const bool big = u.tile == combination_pairs[2] || u.tile == combination_pairs[2] + 1;
+    play_switch_sound(u, big ? switch_sound::big_dial : switch_sound::click, false);
+    if (combo.count != combo.right) return 0;
+    play_switch_sound(u, switch_sound::combination_right, false);
+  }
+  const int16_t channel = role == switch_role::four_state
+                              ? static_cast<int16_t>(u.channel + (u.tile - switch_tile::four_state_first))
+                              : u.channel;
+  wake_effectors(u, channel);
+  triggerlotag(channel, player);
+  toggleforcefields(players[player].sprite, channel);
+  armmasterswitches(channel);
+  if (role != switch_role::combination) {
+    if (u.hitag != 0) {
+      play_switch_sound(u, u.hitag, true);
+    } else if (role != switch_role::door) {
+      play_switch_sound(u, switch_sound::click, false);
+    }
+  }
+  return 1;
+}
+
+void triggerlotag(int16_t lotag, int16_t player) {
+  for (int32_t i = cycling_count - 1; i >= 0; --i) {
+    if (cycling_sectors[i].channel == lotag) toggle_cycler(cycling_sectors[i]);
+  }
+  int32_t split_door_sound = -1;
+  for (int16_t j = statusspritehead[status::activators]; j >= 0; j = statusspritenext[j]) {
+    if (sprites[j].lotag != lotag) continue;
+    if (sprites[j].tile == marker_tile::lock) {
+      sectorrec& s = sectors[sprites[j].sector];
+      s.lotag = static_cast<int16_t>(s.lotag ^ sector_kind::locked);
+      if (player >= 0)
+        showquote((s.lotag & sector_kind::locked) ? switch_quote::locked : switch_quote::unlocked, &players[player], 0);
+    } else {
+      run_activator(j, split_door_sound);
+    }
+  }
+  triggerrespawns(lotag);
+}
+
+void triggersector(int16_t sector, int16_t sprite) {
+  if (!valid_sector(sector)) return;
+  bool any = false;
+  for (int16_t j = sectorspritehead[sector]; j >= 0; j = sectorspritenext[j]) {
+    if (sprites[j].tile != marker_tile::activator) continue;
+    any = true;
+    triggerlotag(sprites[j].lotag, -1);
+  }
+  if (!any) actuatesector(sector, sprite);
+}
+
+int32_t activatorsbusy(int16_t lotag) {
+  for (int16_t a = statusspritehead[status::activators]; a >= 0; a = statusspritenext[a]) {
+    if (sprites[a].lotag != lotag) continue;
+    const int16_t s = sprites[a].sector;
+    for (int32_t i = 0; i < heightanimcount; ++i) {
+      if (heightanimsector[i] == s) return 1;
+    }
+    for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
+      if (sprites[j].status != status::effectors) continue;
+      const int16_t kind = sprites[j].lotag;
+      const actorrec& e = actors[j];
+      if ((kind == effector_kind::swinging_door || kind == effector_kind::rotating_door) && e.work[4] != 0) return 1;
+      if ((kind == effector_kind::explosive_wall || kind == effector_kind::door_closer ||
+           kind == effector_kind::pivot_train || kind == effector_kind::light_door) &&
+          e.work[0] != 0)
+        return 1;
+    }
+  }
+  return 0;
+}
+
+void toggleforcefields(int16_t sprite, int16_t lotag) {
+  const bool from_rotating_door = sprite_in_use(sprite) && sprites[sprite].tile == marker_tile::effector &&
+                                  sprites[sprite].lotag == effector_kind::rotating_door;
+  for (int32_t i = activewallcount - 1; i >= 0; --i) {
+    wallrec& w = walls[activewalls[i].wall];
+    if (lotag != -1 && w.lotag != lotag) continue;
+    const int16_t m = w.masktile;
+    if (m != 230 && m != 663 && m != 664 && m != 665) continue;
+    activewalls[i].state = 0;
+    if (w.flags == 0) {
+      w.flags = 0x55;  // blocking, masked and shootable again
+    } else {
+      w.flags = 0;
+      if (from_rotating_door) w.lotag = 0;
+    }
+  }
+}
+
+void armmasterswitches(int16_t lotag) {
+  for (int16_t j = statusspritehead[status::fixtures]; j >= 0; j = statusspritenext[j]) {
+    spriterec& s = sprites[j];
+    if (s.tile == marker_tile::master_switch && s.lotag == lotag && s.vely == 0) s.vely = 1;
+  }
+}
+
+void triggerrespawns(int16_t lotag) {
+  for (int16_t j = statusspritehead[status::ambient]; j >= 0; j = statusspritenext[j]) {
+    spriterec& point = sprites[j];
+    if (point.tile != marker_tile::respawn_point || point.lotag != lotag) continue;
+    if (point.hitag < 0 || point.hitag >= max_tiles) continue;
+    if (isenemytile(point.hitag) && monstersoff) continue;
+    const int16_t effect = spawn(j, spawn_effect_tile);
+    if (effect >= 0) sprites[effect].z -= respawn_rise;
+    point.aux = respawn_delay;
+  }
+}
