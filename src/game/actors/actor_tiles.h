@@ -14,7 +14,7 @@ inline constexpr int16_t trooper = 1680;
 inline constexpr int16_t crawler = 2120;       // stays out of water, clips wider
 inline constexpr int16_t large_walker = 2630;  // stays out of water
 inline constexpr int16_t deep_swimmer = 2710;  // keeps to deep water unless recoloured
-inline constexpr int16_t clinger = 1960;       // keeps its prey as `parent`
+inline constexpr int16_t flying_gun = 1960;    // its `parent` is the locator it flies to
 
 // Blasts with rules of their own in radius damage.
 inline constexpr int16_t bomb = 26;

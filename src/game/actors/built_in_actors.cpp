@@ -540,6 +540,8 @@ ActorMover built_in_actor_mover(int16_t tile) {
     case 4359:
     case 4361:
       return tick_shootable_switch;
+    case actor_tile::flying_gun:
+      return tick_flying_gun;
     case 2370:
     case 2371:
     case 2372:

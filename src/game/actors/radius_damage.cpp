@@ -150,8 +150,8 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   else
     record.hit_damage = static_cast<int16_t>(draw_damage(bounds.d1, bounds.d2));
 
-  if (!is_one_of(j.tile,
-                 {1975, 2360, actor_tile::clinger, actor_tile::large_walker, actor_tile::deep_swimmer, 2760, 4740})) {
+  if (!is_one_of(j.tile, {1975, 2360, actor_tile::flying_gun, actor_tile::large_walker, actor_tile::deep_swimmer, 2760,
+                          4740})) {
     if (j.velx < 0) j.velx = 0;
     j.velx = static_cast<int16_t>(j.velx + 4 * s.aux);
   }
@@ -214,7 +214,7 @@ int32_t ifhitweapon(int16_t index) {
   if (sprite.tile != actor_tile::player) {
     if (record.hit_damage == 0 && record.hit_tile == actor_tile::shrinker_blast && sprite.scalex < 24) return -1;
     sprite.aux = static_cast<int16_t>(sprite.aux - record.hit_damage);
-    if (sprite.tile != actor_tile::clinger && sprite_in_use(sprite.parent)) sprite.parent = record.hit_source;
+    if (sprite.tile != actor_tile::flying_gun && sprite_in_use(sprite.parent)) sprite.parent = record.hit_source;
   } else {
     const int16_t p = sprite.vely;
     if (p < 0 || p >= max_players) {

@@ -372,7 +372,7 @@ void thrown_bomb(const Spawned& s) {
   sprite.vely = 4;
   bobbing_marker(s);
 }
-void clinger(const Spawned& s) {
+void flying_gun(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (sprite.lotag > curskill || monstersoff) {
     remove_spawned(s.index);
@@ -878,7 +878,7 @@ constexpr DecorationRow decorations[] = {
     {1324, 1324, solid_target},
     {940, 940, trip_bomb},
     {26, 26, thrown_bomb},
-    {1960, 1960, clinger},
+    {1960, 1960, flying_gun},
     {578, 578, bobbing_marker},
     {1088, 1088, bobbing_marker},
     {1062, 1062, unpowered_waking_fixture},

@@ -127,3 +127,21 @@ TEST_F(BuiltInActors, CreatureOnAFaceBitesWithAThawedCounter) {
   EXPECT_EQ(sprites[creature].tile, 2375);
   EXPECT_LE(actors[creature].work[3], 1);
 }
+
+TEST_F(BuiltInActors, FlyingGunRestartsItsRoundOrLeaves) {
+  const int16_t first = place(0, 3000, 3000, -8192, 6, status::locators);
+  sprites[first].lotag = 2;
+  const int16_t gun = place(0, 1000, 1000, -8192, 1960, status::actors);
+  actors[gun].work[5] = 2;
+  sprites[gun].hitag = 7;  // no locator of this channel
+  tick_actors();
+  EXPECT_EQ(sprites[gun].parent, first);
+  EXPECT_EQ(sprites[gun].hitag, 2);
+  EXPECT_EQ(actors[gun].work[0], 1);
+
+  const int16_t lost = place(0, 1000, 1000, -8192, 1960, status::actors);
+  actors[lost].work[5] = 9;
+  sprites[lost].hitag = 9;
+  tick_actors();
+  EXPECT_FALSE(sprite_in_use(lost));
+}
