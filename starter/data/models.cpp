@@ -249,7 +249,11 @@ void add_figures(TileSet& tiles) {
   for (int32_t f = 0; f < 5; ++f)
     add_single(tiles, 1510 + f, toppled(brax(0), static_cast<float>(f + 1) / 5), 48, 80, 2);
   // The scrapper: stand, walk, aim, fire, flinch, dying.
-  add_views(tiles, 1680, {scrapper(0)}, 40, 48);
+  // 1680 and 1681 show it before its first action; its standing views follow its dying pictures, since
+  // the sentry post's tile, 1682, lies between.
+  add_single(tiles, 1680, scrapper(0), 40, 48, 0);
+  add_single(tiles, 1681, scrapper(0), 40, 48, 2);
+  add_views(tiles, 1725, {scrapper(0)}, 40, 48);
   add_views(tiles, 1685, {scrapper(0.07f), scrapper(0), scrapper(-0.07f), scrapper(0)}, 40, 48);
   add_views(tiles, 1705, {scrapper(0)}, 40, 48);
   Model firing = scrapper(0);
@@ -258,7 +262,7 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, 1715, {toppled(scrapper(0.1f), 0.15f)}, 40, 48);
   for (int32_t f = 0; f < 4; ++f)
     add_single(tiles, 1720 + f, toppled(scrapper(0), static_cast<float>(f + 1) / 4), 40, 48, 2);
-  add_views(tiles, 1682, {sentry()}, 40, 40);
+  add_single(tiles, 1682, sentry(), 40, 40, 0);
   add_views(tiles, 2000, {warden(0), warden(2)}, 48, 52);
   add_views(tiles, 2010, {warden(-2)}, 48, 52);
   add_views(tiles, 2120, {husk(0)}, 44, 72);
