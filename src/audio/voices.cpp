@@ -356,6 +356,7 @@ int32_t TS_StopHandle(int32_t handle) {
 }
 
 int32_t TS_StopAll() {
+  if (!ts.installed) return 0;  // nothing plays before the mixer starts
   for (;;) {
     int32_t handle;
     {

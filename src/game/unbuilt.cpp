@@ -87,7 +87,6 @@ int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 // game/screens/cutscenes.h
 
 // game/screens/results.h
-void showlevelresults(uint8_t) {}
 
 // game/sectors/machinery.h
 void playertouchwall(playerrec*, int32_t) {}

@@ -1,0 +1,491 @@
+// The screens between levels: each episode's ending, the multiplayer totals, and the level statistics with
+// their timed reveal.
+#include "game/screens/results.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "engine/engine_hooks.h"
+#include "engine/files/cache.h"
+#include "engine/render/frame.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/render/view.h"
+#include "game/config/config.h"
+#include "game/hud/messages.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/screens/cutscenes.h"
+#include "game/script/compiled.h"
+#include "game/script/tables.h"
+#include "game/shell/chat.h"
+#include "game/shell/data_set.h"
+#include "game/shell/function_keys.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/sound/sound_layer.h"
+#include "os/clock.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int16_t picture_flags = 0xDA;
+constexpr int32_t closing_start = 1000000000;
+constexpr int32_t closing_end = 1000000320;
+
+int16_t cuestep;
+
+playerrec& me() { return players[myconnectindex]; }
+
+void tile_at(int32_t x, int32_t y, int16_t tile, int16_t flags, int8_t shade = 0) {
+  drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, 0, flags, 0, 0, screenwidth - 1, screenheight - 1);
+}
+void full_picture(int16_t tile, int8_t shade = 0) { tile_at(0, 0, tile, 0x5A, shade); }
+void clear() { fillviewwindow(0); }
+void whole_screen() { setviewport(0, 0, screenwidth - 1, screenheight - 1); }
+
+void fade_out(int32_t by) {
+  for (int32_t s = 0; s < 64; s += by) fadepalette(0, 0, 0, static_cast<uint8_t>(s));
+}
+void fade_in(int32_t to, int32_t by) {
+  for (int32_t s = 63; s >= to; s -= by) fadepalette(0, 0, 0, static_cast<uint8_t>(s));
+}
+
+void service() {
+  processnetpackets();
+  clock_advance();
+  os_sleep_ms(1);
+}
+void wait_for_key() {
+  while (!kbd_any_key_hit()) service();
+}
+void stop_sounds() {
+  FX_StopAll();
+  releaseallsounds();
+}
+bool music_plays() { return MusicToggle && MusicDevice != 13; }
+
+// A cue plays once: only at its step, which it then advances.
+bool cue(int16_t at) {
+  if (cuestep != at) return false;
+  ++cuestep;
+  return true;
+}
+
+// The title of the level just played; empty for a slot outside the tables.
+const char* played_title() {
+  const int32_t slot = level_slot(curvolume, enteredlevel - 1);
+  return slot >= 0 ? leveltitles[slot].data() : "";
+}
+int32_t played_slot() { return level_slot(curvolume, enteredlevel - 1); }
+
+struct framerow {
+  int32_t start, end;
+  int16_t tile;
+};
+constexpr framerow table_a[] = {{0, 120, 3263},   {220, 260, 3264}, {260, 290, 3265},
+                                {290, 320, 3266}, {320, 350, 3267}, {350, 380, 3268}};
+constexpr framerow table_b[] = {{0, 30, 3261}, {30, 60, 3262}, {60, 90, 3261}, {90, 120, 0}};
+
+// Draws the rows whose window holds m; returns the mask of the rows drawn.
+template <size_t N>
+uint32_t draw_rows(const framerow (&rows)[N], int32_t m, int32_t x, int32_t y) {
+  uint32_t drawn = 0;
+  for (size_t r = 0; r < N; ++r) {
+    if (!(rows[r].start < m && m <= rows[r].end)) continue;
+    drawn |= 1u << r;
+    if (rows[r].tile != 0) tile_at(x, y, rows[r].tile, picture_flags);
+  }
+  return drawn;
+}
+
+void first_episode_animation() {
+  clear();
+  tile_at(0, 50, 3260, picture_flags);
+  presentframe();
+  me().viewpalette = viewpalette_id::ending;
+  fade_in(0, 1);
+  kbd_pump_and_clear();
+  timerclock = 0;
+  do {
+    clear();
+    tile_at(0, 50, 3260, picture_flags);
+    if (timerclock > 390 && timerclock < 780) {
+      const uint32_t rows = draw_rows(table_a, timerclock % 390, 86, 59);
+      if ((rows & 4) && cuestep == 1) {
+        soundatlistener(109);
+        soundatlistener(69);
+        cuestep = 2;
+      }
+    }
+    if (timerclock < 450 || timerclock >= 750) {
+      if (timerclock >= 750) {
+        tile_at(86, 59, 3268, picture_flags);
+        if (cuestep == 2) soundatlistener(56), cuestep = 3;
+      }
+      const uint32_t rows = draw_rows(table_b, timerclock % 120, 176, 59);
+      if ((rows & 2) && cuestep == 0) soundatlistener(230), cuestep = 1;
+    }
+    processnetpackets();
+    clock_advance();
+    presentframe();
+    os_sleep_ms(1);
+  } while (!kbd_any_key_hit());
+}
+
+void still_picture(int16_t tile, int32_t fade_to) {
+  full_picture(tile);
+  presentframe();
+  fade_in(fade_to, 1);
+  wait_for_key();
+  fade_out(1);
+}
+
+void episode_1() {
+  if (!Out) {
+    first_episode_animation();
+    fade_out(1);
+  }
+  kbd_pump_and_clear();
+  me().viewpalette = viewpalette_id::base;
+  still_picture(3292, 1);
+  MUSIC_Stop();
+  stop_sounds();
+}
+
+void episode_2() {
+  MUSIC_Stop();
+  clear();
+  presentframe();
+  if (!Out) {
+    playcutscene("cineov2.anm", 1);
+    kbd_pump_and_clear();
+    clear();
+    presentframe();
+  }
+  soundatlistener(14);
+  fade_out(1);
+  whole_screen();
+  kbd_pump_and_clear();
+  me().viewpalette = viewpalette_id::base;
+  still_picture(3293, 1);
+}
+
+// Waits while the voice line plays; a looped line would never end and is not waited for.
+void wait_for_voice(int32_t sound) {
+  if (sound < 0 || sound >= max_sounds || (sound_kind[sound] & sound_flag::looped)) return;
+  while (std::atomic_ref<uint8_t>(soundslot[sound].hold).load(std::memory_order_acquire) >= lock_pinned) {
+    kbd_any_key_hit();  // keeps the window's events flowing
+    service();
+  }
+}
+
+bool plays_closing_film() { return is_v13_full() || (con_version == 13 && !is_known_data_set()); }
+
+void episode_3() {
+  MUSIC_Stop();
+  clear();
+  presentframe();
+  if (!Out) {
+    fade_in(0, 1);
+    playcutscene("cineov3.anm", 2);
+    kbd_pump_and_clear();
+    const int32_t until = timerclock + 200;
+    while (timerclock < until) service();
+    clear();
+    presentframe();
+    stop_sounds();
+  }
+  playcutscene("VLNLOGO.ANM", 3);
+  bool interrupted = kbd_any_key_hit() != 0;
+  if (!Out && !interrupted) {
+    for (int32_t line = 289; line <= 293; ++line) {
+      if (line > 289 && kbd_any_key_hit()) {
+        interrupted = true;
+        break;
+      }
+      soundatlistener(line);
+      wait_for_voice(line);
+    }
+  }
+  if (!interrupted) {
+    kbd_pump_and_clear();
+    timerclock = 0;
+    wait_for_key();
+  }
+  if (plays_closing_film()) {
+    stop_sounds();
+    soundatlistener(288);
+    clear();
+    presentframe();
+    playcutscene("VAZIVIVA.ANM", 4);
+    kbd_pump_and_clear();
+    wait_for_key();
+  }
+  stop_sounds();
+  kbd_pump_and_clear();
+  clear();
+}
+
+void episode_4() {
+  whole_screen();
+  MUSIC_Stop();
+  clear();
+  presentframe();
+  if (!Out) {
+    kbd_pump_and_clear();
+    for (const auto& [name, kind] : {std::pair{"vol4e1.anm", 8}, {"vol4e2.anm", 10}, {"vol4e3.anm", 11}}) {
+      playcutscene(name, static_cast<uint8_t>(kind));
+      clear();
+      presentframe();
+    }
+  }
+  stop_sounds();
+  soundatlistener(288);
+  kbd_pump_and_clear();
+  me().viewpalette = viewpalette_id::base;
+  fadepalette(0, 0, 0, 63);
+  clear();
+  constexpr std::pair<int32_t, const char*> lines[] = {{60, "THANK YOU FOR"},
+                                                       {76, "PLAYING ALL THE"},
+                                                       {92, "WAY TO THE END."},
+                                                       {118, "BRAX TOVAR 3D"},
+                                                       {134, "WILL RETURN."}};
+  for (const auto& [y, text] : lines) drawbigfonttext(160, y, 0, 0, text);
+  presentframe();
+  fade_in(1, 3);
+  kbd_pump_and_clear();
+  wait_for_key();
+  fade_out(3);
+  clear();
+  presentframe();
+  playcutscene("VAZIVIVA.ANM", 4);
+  kbd_pump_and_clear();
+  wait_for_key();
+  clear();
+  presentframe();
+  fadepalette(0, 0, 0, 63);
+  stop_sounds();
+  kbd_pump_and_clear();
+}
+
+void small(int32_t x, int32_t y, uint8_t palette, const char* format, long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  drawsmalltext(x, y, text, palette, 154);
+}
+
+void multiplayer_totals(uint8_t flag) {
+  if (music_plays()) soundatlistener(249);
+  full_picture(2456, 16);
+  tile_at(160, 34, 2499, 0x0A);
+  tile_at(260, 36, 2503, 0x0A);
+  drawfonttext(160, 60, "MULTIPLAYER TOTALS", 0, 26);
+  drawfonttext(160, 68, played_title(), 0, 26);
+  drawfonttext(160, 165, "PRESS ANY KEY TO CONTINUE", 0, 26);
+  drawsmalltext(23, 80, "   NAME                                           KILLS", 8, 154);
+  const int32_t n = totalsplayers < 16 ? totalsplayers : 16;
+  for (int32_t i = 0; i < n; ++i) small(92 + 23 * i, 80, 3, "%-4ld", i + 1);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t y = 90 + 7 * i;
+    small(30, y, 0, "%ld", i + 1);
+    drawsmalltext(38, y, playernames[i].data(), players[i].colour, 154);
+    long sum = 0;
+    for (int32_t j = 0; j < n; ++j) {
+      if (j == i) {
+        small(92 + 23 * j, y, 2, "%-4ld", players[j].suicides);
+        sum -= players[j].suicides;
+      } else {
+        small(92 + 23 * j, y, 0, "%-4ld", fragmatrix[i][j]);
+        sum += fragmatrix[i][j];
+      }
+      if (myconnectindex == playerlisthead) {
+        char line[64];
+        std::snprintf(line, sizeof line, "stats %ld killed %ld %ld\n", static_cast<long>(i + 1),
+                      static_cast<long>(j + 1), static_cast<long>(fragmatrix[i][j]));
+        sendtexttoall(line);
+      }
+    }
+    small(285, y, 2, "%-4ld", sum);
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    long deaths = players[j].suicides;
+    for (int32_t i = 0; i < n; ++i) deaths += fragmatrix[i][j];
+    small(92 + 23 * j, 152, 2, "%-4ld", deaths);
+  }
+  drawsmalltext(45, 152, "DEATHS", 8, 154);
+  presentframe();
+  for (int32_t s = 63; s >= 0; s -= 7) fadepalette(0, 0, 0, static_cast<uint8_t>(s));
+  kbd_pump_and_clear();
+  wait_for_key();
+  if (kbd_state[key::f12]) {
+    kbd_state[key::f12] = 0;
+    takescreenshot();
+  }
+  if (flag == 0 && gameplayers <= 1) fade_out(7);
+}
+
+void time_text(int32_t x, int32_t y, int32_t ticks) {
+  char text[16];
+  // 26 ticks a second, as the par times count.
+  std::snprintf(text, sizeof text, "%02ld:%02ld", static_cast<long>(ticks / 1560 % 60),
+                static_cast<long>(ticks / 26 % 60));
+  drawfonttext(x, y, text, 0, 26);
+}
+void count_text(int32_t x, int32_t y, long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%-3ld", value);
+  drawfonttext(x, y, text, 0, 26);
+}
+
+void reveal(int32_t t) {
+  const playerrec& p = me();
+  const int32_t slot = played_slot();
+  if (t > 180) {
+    drawfonttext(10, 68, "Your Time:", 0, 26);
+    drawfonttext(10, 78, "Par time:", 0, 26);
+    drawfonttext(10, 87, "Stonewick' Time:", 0, 26);
+    cue(0);
+  }
+  if (t > 240) {
+    time_text(151, 69, p.leveltime);
+    time_text(151, 78, slot >= 0 ? levelparticks[slot] : 0);
+    time_text(151, 87, slot >= 0 ? levelauthorticks[slot] : 0);
+    if (cue(1)) soundatlistener(14);
+  }
+  if (t > 360) {
+    drawfonttext(10, 103, "Enemies Killed:", 0, 26);
+    drawfonttext(10, 112, "Enemies Left:", 0, 26);
+    if (cue(2)) soundatlistener(244);
+  }
+  if (t > 420) {
+    count_text(150, 102, p.enemieskilled);
+    if (curskill > 3) {
+      drawfonttext(150, 112, "N/A", 0, 26);
+    } else {
+      const int32_t left = p.enemiestotal - p.enemieskilled;
+      count_text(150, 112, left < 0 ? 0 : left);
+    }
+    if (cue(3)) soundatlistener(14);
+  }
+  if (t > 540) {
+    drawfonttext(10, 129, "Secrets Found:", 0, 26);
+    drawfonttext(10, 139, "Secrets Missed:", 0, 26);
+    cue(4);
+  }
+  if (t > 600) {
+    count_text(150, 129, p.secretsfound);
+    count_text(150, 139, p.secretstotal - p.secretsfound);
+    if (cue(5)) soundatlistener(14);
+  }
+}
+
+void statistics_titles() {
+  drawbigfonttext(160, 14, 0, 0, played_title());
+  drawbigfonttext(160, 30, 0, 0, "COMPLETED");
+  drawfonttext(160, 192, "PRESS ANY KEY TO CONTINUE", 16, 26);
+}
+
+// False when the loop ends here.
+bool statistics_animation(int32_t t, int16_t b) {
+  if (t >= closing_start && t < closing_end) {
+    const int32_t k = (t >> 4) % 15;
+    if (k == 0 && cuestep == 6) {
+      cuestep = 7;
+      soundatlistener(169);
+      constexpr int32_t laughs[] = {195, 196, 197, 199};
+      soundatlistener(laughs[std::rand() & 3]);
+    }
+    if (k == 0 || k == 1 || k == 4 || k == 5) tile_at(199, 31, static_cast<int16_t>(3243 + b), picture_flags);
+    if (k == 2 || k == 3) tile_at(199, 31, static_cast<int16_t>(3244 + b), picture_flags);
+    return true;
+  }
+  if (t > 10360) return false;
+  const int32_t phase = (t >> 5) & 3;
+  if (phase == 1 || phase == 3) tile_at(199, 31, static_cast<int16_t>(3241 + b), picture_flags);
+  if (phase == 2) tile_at(199, 31, static_cast<int16_t>(3242 + b), picture_flags);
+  return true;
+}
+
+void level_statistics() {
+  const int16_t b = curvolume == 1 ? 5 : 0;
+  tile_at(0, 0, static_cast<int16_t>(3240 + b), picture_flags);
+  statistics_titles();
+  if (music_plays()) soundatlistener(249);
+  presentframe();
+  kbd_pump_and_clear();
+  fade_in(0, 1);
+  cuestep = 0;
+  timerclock = 0;
+  for (;;) {
+    clock_advance();
+    if (!(me().mode & player_mode::level_ended)) return;
+    tile_at(0, 0, static_cast<int16_t>(3240 + b), picture_flags);
+    const int32_t t = timerclock;
+    if (!statistics_animation(t, b)) return;
+    statistics_titles();
+    reveal(t);
+    if (t > 10240 && t < 20480) timerclock = 1024;
+    if (t > 120 && kbd_any_key_hit()) {
+      if (kbd_state[key::f12]) {
+        kbd_state[key::f12] = 0;
+        takescreenshot();
+      }
+      if (t < 780) {
+        kbd_pump_and_clear();
+        timerclock = 780;
+      } else if (t < closing_start) {
+        timerclock = closing_start;
+      }
+    }
+    presentframe();
+    os_sleep_ms(1);
+  }
+}
+
+}  // namespace
+
+void showlevelresults(uint8_t flag) {
+  cuestep = 0;
+  fade_out(7);
+  whole_screen();
+  clear();
+  presentframe();
+  clearscreentiles();
+  stop_sounds();
+  FX_SetFPReverbLevel(0);
+
+  if (flag == 0 && netplayercount < 2 && episodeended && returnlevel == 0) {
+    switch (curvolume) {
+      case 0:
+        episode_1();
+        break;
+      case 1:
+        episode_2();
+        break;
+      case 2:
+        episode_3();
+        break;
+      case 3:
+        episode_4();
+        break;
+      default:
+        break;
+    }
+  }
+  me().viewpalette = viewpalette_id::base;
+  kbd_pump_and_clear();
+  timerclock = 0;
+  cuestep = 0;
+  MUSIC_Stop();
+  stop_sounds();
+
+  if (totalsplayers > 1 && gametype != 1) multiplayer_totals(flag);
+  if (flag != 0 || gameplayers > 1) return;
+  level_statistics();
+}
