@@ -1,8 +1,6 @@
 // Program entry: the start-up in its fixed order, the subsystems' start and shutdown, and the system report.
 #include "game/shell/startup.h"
 
-#include "game/hud/hud_layout.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include "game/config/config.h"
 #include "game/config/scriplib.h"
 #include "game/console/console.h"
+#include "game/hud/hud_layout.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
@@ -123,7 +122,15 @@ void install_upward_calls() {
   set_input_sampler(sampleandsendinput);
   set_console_open_query(CONSOLE_IsOpen);
   set_fullscreen_request(request_fullscreen_toggle);
+  installhudhooks();
 }
+
+// The calibration prompts the control layer is handed; it asks for none of them.
+void promptjoystickcenter() { std::printf("Center the joystick and press a button\n"); }
+void promptjoystickupperleft() { std::printf("Move joystick to upper-left corner and press a button\n"); }
+void promptjoysticklowerright() { std::printf("Move joystick to lower-right corner and press a button\n"); }
+void promptthrottlecenter() { std::printf("Center the throttle control and press a button\n"); }
+void promptruddercenter() { std::printf("Center the rudder control and press a button\n"); }
 
 void initcontrolflags() {
   for (int32_t function = 0; function <= 51; ++function) ctl_function_mode_stub(function, 0);
@@ -222,7 +229,6 @@ int brax_main(int argc, char** argv) {
   parsecommandline(argc, argv);
   setvmode(3);
   read_fullscreen_setting();
-  installhudhooks();
   driver_startup(argc, argv, "Brax Tovar 3D", "Brax3D");
   setcpuflag(std::getenv("QUARN_NOPENTIUM") ? 0 : 1);
   if (heapreport) CONSOLE_Log("Using %ld bytes for heap.\n", 67108864L);
@@ -247,6 +253,9 @@ int brax_main(int argc, char** argv) {
 
   RTS_Startup(RTSName);
   if (numlumps != 0) CONSOLE_Log("Using .RTS file:%s\n", RTSName);
+  if (ctl_joystick_enabled)
+    ctl_calibrate_stub({promptjoystickcenter, promptjoystickupperleft, promptjoysticklowerright, promptthrottlecenter,
+                        promptruddercenter});
 
   CONSOLE_Log("Loading palette/lookups.\n");
   display_enter_mode(0, ScreenWidth, ScreenHeight);
