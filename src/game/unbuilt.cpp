@@ -64,10 +64,8 @@ void runmenus() {}
 void drawbigfonttext(int32_t, int32_t, int8_t, uint8_t, const char*) {}
 
 // game/net/net_game.h
-void sendexitkeepalives() {}
 void predictmovement() {}
 void checkprediction() {}
-void checkoutofsync() {}
 
 // game/players/player_tick.h
 void shoot(int16_t, int16_t) {}

@@ -17,7 +17,14 @@ const transportops stable_transport = {
     stable_set_timeouts_stub, udp_game_setup_stub, stable_crc_table_init, stable_unused_call,
 };
 
+namespace {
+const transportops* replacement = nullptr;
+}  // namespace
+
+void replace_transport(const transportops* ops) { replacement = ops; }
+
 const transportops* selected_transport() {
+  if (replacement) return replacement;
   switch (net_transport) {
     case 0:
       return &udp_transport;

@@ -23,5 +23,9 @@ struct transportops {
 extern const transportops udp_transport;
 extern const transportops stable_transport;
 
-// The table of `net_transport`; null for a selection that names neither.
+// The table of `net_transport`, or the one put in its place; null for a selection that names neither.
 const transportops* selected_transport();
+
+// Puts a table of the caller's in the place of the selected transport (a recording one in tests, say);
+// nullptr returns to the selection.
+void replace_transport(const transportops* ops);

@@ -5,7 +5,11 @@
 
 extern int32_t menuscreen;
 extern int32_t menucursor;
-extern int16_t skillvoice;  // the voice line the skill menu started, -1 none
+extern int16_t skillvoice;    // the voice line the skill menu started, -1 none
+extern int32_t quitdeadline;  // clock time after which a leave not carried out ends the program
+
+// Ends the program, or in a running network game asks the others to let this player leave.
+void requestquit();
 
 void setmenu(int32_t screen);
 void runmenus();

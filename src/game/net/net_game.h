@@ -8,9 +8,35 @@
 
 inline constexpr int input_ring_ticks = 256;
 
+// The first byte of a game packet.
+namespace packet {
+inline constexpr uint8_t master_inputs = 0;
+inline constexpr uint8_t slave_input = 1;
+inline constexpr uint8_t chat = 4;
+inline constexpr uint8_t new_game = 5;
+inline constexpr uint8_t name = 6;
+inline constexpr uint8_t remote_sound = 7;
+inline constexpr uint8_t user_map_game = 8;
+inline constexpr uint8_t weapon_order = 9;
+inline constexpr uint8_t mouse_aiming = 10;
+inline constexpr uint8_t first_peer_input = 16;
+inline constexpr uint8_t peer_input = 17;
+inline constexpr uint8_t load_game = 126;
+inline constexpr uint8_t keep_alive = 127;
+inline constexpr uint8_t version = 131;
+inline constexpr uint8_t map_checksum = 132;
+inline constexpr uint8_t autoaim_refusal = 133;
+inline constexpr uint8_t identity = 134;
+inline constexpr uint8_t ready = 250;
+inline constexpr uint8_t invalid = 253;
+inline constexpr uint8_t goodbye = 255;
+}  // namespace packet
+
 extern std::array<std::array<inputrec, max_players>, input_ring_ticks> inputring;
 extern std::array<int32_t, max_players> inputcount;
 extern int32_t tickslack;
+extern int32_t reportedlag;     // this machine's lag as the first player last measured it
+extern int32_t mastersendtick;  // master/slave play: the next tick the first player relays
 extern inputrec localinput;
 
 extern std::array<std::array<uint8_t, 256>, max_players> syncbytes;
@@ -25,6 +51,7 @@ extern std::array<std::array<uint8_t, 10>, max_players> playerversion;
 extern std::array<int32_t, max_players> playerready;
 extern std::array<uint8_t, max_players> playerlive;
 extern std::array<int32_t, max_players> playermapcrc;
+extern std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
 extern uint8_t tauntcooldown;
 extern uint8_t quickexitdone;
 extern uint8_t netpacketbuf[576];
@@ -42,6 +69,8 @@ extern int32_t predicttick;
 
 void sampleandsendinput();
 void processnetpackets();
+void handlenetpacket(int16_t sender, int32_t length);  // the packet in `netpacketbuf`
+void checkquickexit();                                 // LCtrl + LAlt + Delete, honoured once
 void exchangeplayerinfo();
 void sendexitkeepalives();
 void predictmovement();

@@ -205,7 +205,7 @@ void chat_macro(int n) {
 }
 
 void remote_taunt(int n) {
-  if (Out || !SoundToggle || !VoiceToggle || rtscooldown != 0) return;
+  if (Out || !SoundToggle || !VoiceToggle || tauntcooldown != 0) return;
   // A number past the file's sounds plays nothing.
   if (RTS_SoundCount() < n) return;
   const uint8_t* sound = RTS_GetSound(n - 1);
@@ -216,7 +216,7 @@ void remote_taunt(int n) {
     FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
   else
     FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
-  rtscooldown = 7;
+  tauntcooldown = 7;
   if (gameplayers > 1) {
     const uint8_t packet[2] = {packet_taunt, static_cast<uint8_t>(n)};
     send_to_others(packet, 2);

@@ -20,6 +20,10 @@ extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
 extern uint8_t playversion;
 extern const std::array<int32_t, 7> demoversiontable;  // 119, 27, 28, 29, 116, 117, 118
 
+// The program's version, shown at start-up and compared in the network handshake.
+inline constexpr int version_major = 19;
+inline constexpr int version_minor = 8;
+
 // Clocks and counters. A game tick is tickrate / ticksperframe clock units.
 extern int32_t lasttickclock;
 extern int32_t gameclock;

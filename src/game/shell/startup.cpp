@@ -58,8 +58,6 @@ int32_t osnt60, osnt61;
 
 namespace {
 
-constexpr int version_major = 19;
-constexpr int version_minor = 8;
 constexpr int16_t mirror_tile = 560;
 constexpr int32_t timbre_bank_size = 8000;
 

@@ -71,7 +71,7 @@ int32_t carry_out_net_save_requests() {
 
 void count_down_timers() {
   if (quake_timer > 0) --quake_timer;
-  if (rtscooldown > 0) --rtscooldown;
+  if (tauntcooldown > 0) --tauntcooldown;
   for (int32_t& timer : messagetimers)
     if (timer != 0 && --timer == 0) redrawborder = 1;
   const int32_t gap = messagetargety - messagey;
@@ -163,8 +163,6 @@ void run_movers() {
 }
 
 }  // namespace
-
-uint8_t rtscooldown;
 
 void capture_thumbnail() {
   // The view does not draw into the thumbnail under the full map, a help page or a camera: start it clear.

@@ -8,5 +8,3 @@ int32_t rungametick();      // 1 when it loaded a network saved game
 
 // Draws the local view into the saved-game thumbnail and writes it to "brax3d.tmp".
 void capture_thumbnail();
-
-extern uint8_t rtscooldown;  // ticks before another remote taunt may play

@@ -1,0 +1,36 @@
+// Leaving the game from the quit confirmation or at another player's goodbye.
+#include "audio/fx.h"
+#include "game/menus/menus.h"
+#include "game/players/local_input.h"
+#include "game/players/player_record.h"
+#include "game/shell/exit.h"
+#include "game/sound/sound_layer.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+
+int32_t quitdeadline;
+
+namespace {
+constexpr int32_t leave_sound = 21;
+constexpr int32_t leave_wait = 120;  // clock units the others have to carry out the leave
+}  // namespace
+
+void requestquit() {
+  kbd_clear_state();
+  if (quitrequested == 0 && netplayercount > 1) {
+    // In a running level the leave travels as an input bit and the game tick carries it out.
+    if (players[myconnectindex].mode & player_mode::in_game) {
+      quitrequested = 1;
+      quitdeadline = timerclock + leave_wait;
+      soundatlistener(leave_sound);
+    } else {
+      net_send_goodbye();
+      exitprogram(" ");
+    }
+  } else if (netplayercount < 2) {
+    exitprogram(" ");
+  }
+  if (quitrequested == 1 && quitdeadline < timerclock) exitprogram("Timed out.");
+}

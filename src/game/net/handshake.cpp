@@ -1,0 +1,176 @@
+// The three routines around a network game: the start-up handshake that refuses unlike programs and data,
+// the check each frame that the machines' worlds still agree, and the keep-alives of a player who leaves.
+#include <cctype>
+#include <cstring>
+
+#include "base/fatal.h"
+#include "base/log.h"
+#include "engine/files/group_files.h"
+#include "game/config/config.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/net/lockstep.h"
+#include "game/net/net_game.h"
+#include "game/script/compiled.h"
+#include "game/shell/data_set.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/shell/startup.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/transport.h"
+
+namespace {
+
+constexpr uint8_t sync_text_palette = 23;
+constexpr int16_t sync_text_flags = 0x401A;
+
+void send_to_others(const uint8_t* data, int32_t length) {
+  for_each_other_player([&](int16_t p) { net_send(p, data, length); });
+}
+
+void put32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void announce_self(const char* name) {
+  const auto name_length = static_cast<int32_t>(std::strlen(name));
+  uint8_t packet_bytes[16] = {packet::name, datasetkind};
+  std::memcpy(packet_bytes + 2, name, name_length + 1);
+  send_to_others(packet_bytes, name_length + 3);
+
+  if (autoaimoffanswer == 2) {
+    packet_bytes[0] = packet::autoaim_refusal;
+    for_each_listed_player([&](int16_t p) { net_send(p, packet_bytes, name_length + 3); });
+  }
+
+  const uint8_t version[10] = {packet::version, 2, version_major, version_minor};
+  send_to_others(version, sizeof version);
+
+  uint8_t order[11] = {packet::weapon_order};
+  for (int i = 0; i < 10; ++i) {
+    order[1 + i] = static_cast<uint8_t>(weaponorder[i]);
+    playerweaponorder[myconnectindex][i] = weaponorder[i];
+  }
+  send_to_others(order, sizeof order);
+
+  uint8_t identity[27] = {packet::identity};
+  for (int i = 0; i < 4; ++i) put32(identity + 1 + 4 * i, groupcrc[i]);
+  const auto words = static_cast<uint16_t>(con_words_by_player[myconnectindex]);
+  identity[17] = static_cast<uint8_t>(words);
+  identity[18] = static_cast<uint8_t>(words >> 8);
+  put32(identity + 19, con_crc_by_player[myconnectindex]);
+  put32(identity + 23, programcrc[myconnectindex]);
+  send_to_others(identity, sizeof identity);
+
+  const auto aiming = static_cast<uint8_t>(players[0].mouseaim);
+  players[myconnectindex].mouseaim = aiming;
+  const uint8_t mouse_aiming[2] = {packet::mouse_aiming, aiming};
+  send_to_others(mouse_aiming, sizeof mouse_aiming);
+
+  waitforeverybody();
+}
+
+void check_versions() {
+  bool differ = false;
+  for_each_listed_player([&](int16_t p) {
+    if (playerversion[p][2] == version_major && playerversion[p][3] == version_minor)
+      playerversion[p][0] = 1;
+    else
+      differ = true;
+  });
+  if (!differ) return;
+  CONSOLE_Log("\n*** One or more players do not have the same xBrax version:\n\n");
+  for_each_listed_player([](int16_t p) {
+    CONSOLE_Log("Player [%-10s] is using xBrax v%d.%d\n", playernames[p].data(), playerversion[p][2],
+                playerversion[p][3]);
+  });
+  FatalExit(0, "%s", "");
+}
+
+// The script's CRC and the program's are exchanged but not compared: only the archives and the size of the
+// compiled script must agree.
+void check_data_sets() {
+  bool differ = false;
+  for_each_listed_player([&](int16_t p) {
+    differ |= playergroupcrc[p] != playergroupcrc[myconnectindex] ||
+              con_words_by_player[p] != con_words_by_player[myconnectindex];
+  });
+  if (!differ) return;
+  CONSOLE_Log("\n*** One or more players do not have the same GRP/CON version:\n\n");
+  for_each_listed_player([](int16_t p) {
+    for (int i = 0; i < 4 && playergroupcrc[p][i] != 0; ++i) {
+      const uint32_t crc = playergroupcrc[p][i];
+      if (i == 0)
+        CONSOLE_Log("Player [%-10s] GRP (base)   : %s CRC=%X\n", playernames[p].data(), datasetlabel(crc), crc);
+      else
+        CONSOLE_Log("                    GRP (Add-on) : %s CRC=%X\n", datasetlabel(crc), crc);
+    }
+    CONSOLE_Log("                    CON code size: %d\n\n", con_words_by_player[p]);
+  });
+  FatalExit(0, "%s", "");
+}
+
+}  // namespace
+
+void exchangeplayerinfo() {
+  char name[11]{};
+  for (int i = 0; i < 10 && PlayerName[i] != '\0'; ++i)
+    name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(PlayerName[i])));
+  std::memcpy(playernames[myconnectindex].data(), name, sizeof name);
+  playerversion[myconnectindex] = {1, 2, version_major, version_minor};
+  for (int i = 0; i < 4; ++i) playergroupcrc[myconnectindex][i] = groupcrc[i];
+  programcrc[myconnectindex] = ownfilecrc;
+  if (netplayercount < 2) {
+    if (autoaimoffanswer == 2) {
+      autoaimoffanswer = 0;
+      AutoAim = 2;
+    }
+    return;
+  }
+  announce_self(name);
+  check_versions();
+  check_data_sets();
+}
+
+void checkoutofsync() {
+  bool all_ahead = playerlisthead != -1;
+  for_each_listed_player([&](int16_t p) { all_ahead &= syncwritecount[p] > syncreadcount; });
+  if (all_ahead) {
+    syncmismatch = 0;
+    for (;;) {
+      bool every_player_has_it = true;
+      for_each_listed_player([&](int16_t p) { every_player_has_it &= syncwritecount[p] > syncreadcount; });
+      if (!every_player_has_it) break;
+      const int32_t i = syncreadcount & 255;
+      for (int16_t p = playerlistnext[playerlisthead]; p != -1; p = playerlistnext[p])
+        if (syncbytes[p][i] != syncbytes[playerlisthead][i]) syncmismatch = 1;
+      ++syncreadcount;
+    }
+  }
+  if (playerlisthead != -1 && playerlistnext[playerlisthead] == -1) syncmismatch = 0;
+  if (!syncmismatch) return;
+  drawsmalltext(21, 95, "Out Of Sync - Please restart game", sync_text_palette, sync_text_flags);
+  for_each_listed_player([](int16_t p) {
+    if (playermapcrc[p] == playermapcrc[playerlisthead]) {
+      drawsmalltext(21, 102, "Verify the con files. Close your P2P if any", sync_text_palette, sync_text_flags);
+    } else {
+      drawsmalltext(21, 102, "Map CRC mismatching. Please use exactly the same map.", sync_text_palette,
+                    sync_text_flags);
+      drawmapcrclist();
+    }
+  });
+}
+
+void sendexitkeepalives() {
+  levelrunning = 0;
+  const uint8_t keep_alive = packet::keep_alive;
+  for (int i = 0; i < 8; ++i) {
+    const int32_t until = timerclock + tick_units();
+    while (timerclock < until) {
+      processnetpackets();
+      if (kbd_state[key::escape]) return;
+    }
+    send_to_others(&keep_alive, 1);
+  }
+}

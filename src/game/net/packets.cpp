@@ -1,0 +1,334 @@
+// The receiving end of network play: every packet another machine sends is taken here, by its first byte.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "base/fatal.h"
+#include "base/log.h"
+#include "game/config/config.h"
+#include "game/hud/messages.h"
+#include "game/menus/menus.h"
+#include "game/net/input_fields.h"
+#include "game/net/lockstep.h"
+#include "game/net/net_game.h"
+#include "game/saves/savegame.h"
+#include "game/script/compiled.h"
+#include "game/shell/chat.h"
+#include "game/shell/exit.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/sound/sound_layer.h"
+#include "game/sound/taunts.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/transport.h"
+
+int32_t reportedlag;
+int32_t mastersendtick;
+std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
+
+namespace {
+
+constexpr int32_t chat_sound = 243;
+constexpr uint8_t obsolete_name_bytes[] = {27, 117};
+
+int32_t packetlength;
+
+uint32_t read32(int32_t at) {
+  return netpacketbuf[at] | netpacketbuf[at + 1] << 8 | netpacketbuf[at + 2] << 16 |
+         static_cast<uint32_t>(netpacketbuf[at + 3]) << 24;
+}
+
+bool is_master(int16_t player) { return player == playerlisthead; }
+
+// Lag bytes for the players after the first, in list order; `counts` decides who has one. Returns the position after
+// them.
+template <typename Counts>
+int32_t take_lag_bytes(int32_t at, Counts counts) {
+  if (playerlisthead == -1) return at;
+  for (int16_t p = playerlistnext[playerlisthead]; p != -1; p = playerlistnext[p]) {
+    if (!counts(p)) continue;
+    if (p == myconnectindex && at < packetlength) reportedlag = static_cast<int8_t>(netpacketbuf[at]);
+    ++at;
+  }
+  return at;
+}
+
+// Decodes a record at `at` into the player's next tick (the copy of its last one, then the fields present).
+int32_t take_input(int16_t player, uint8_t flags, int32_t at, int32_t previous_tick, int32_t next_tick) {
+  inputrec& record = inputring[next_tick & 255][player];
+  record = inputring[previous_tick & 255][player];
+  at = decode_input(flags, netpacketbuf, at, packetlength, record);
+  ++inputcount[player];
+  return at;
+}
+
+void report_overrun(int32_t at, uint8_t type) {
+  CONSOLE_Log("INVALID GAME PACKET!!! (%ld too many bytes) (j= %d, packbuflen= %d, type: %d)\n",
+              static_cast<long>(at - packetlength), at, packetlength, type);
+}
+
+void master_inputs() {
+  const int16_t master = playerlisthead;
+  int32_t at = 1;
+  if (inputcount[master] % lag_report_ticks == 0) at = take_lag_bytes(at, [](int16_t p) { return playerlive[p]; });
+  const int32_t before = inputcount[master] - 1, next = inputcount[master];
+  int32_t flags_at = at;
+  for_each_listed_player([&](int16_t p) {
+    if (playerlive[p]) ++at;
+  });
+  for_each_listed_player([&](int16_t p) {
+    if (!playerlive[p]) return;
+    const uint8_t flags = flags_at < packetlength ? netpacketbuf[flags_at] : 0;
+    ++flags_at;
+    if (p == myconnectindex) {
+      at += input_field_bytes(flags);
+      return;
+    }
+    at = take_input(p, flags, at, before, next);
+    if (inputring[next & 255][p].actions & action::leave) playerlive[p] = 0;
+  });
+  if (at > packetlength) {
+    report_overrun(at, 0);
+  } else {
+    for (; at < packetlength; ++at) for_each_other_player([&](int16_t p) { append_sync_byte(p, netpacketbuf[at]); });
+  }
+  for_each_other_player([](int16_t p) { repeat_last_input(p, sendfewerfactor - 1); });
+  mastersendtick += sendfewerfactor;
+}
+
+// A slave's input to the master, or a peer's input to everyone.
+void player_input(int16_t sender, uint8_t type) {
+  int32_t at = 1;
+  if (type != 1 && is_master(sender) && inputcount[sender] % lag_report_ticks == 0)
+    at = take_lag_bytes(at, [](int16_t) { return true; });
+  const uint8_t flags = at < packetlength ? netpacketbuf[at] : 0;
+  at = take_input(sender, flags, at + 1, inputcount[sender] - 1, inputcount[sender]);
+  if (at > packetlength)
+    report_overrun(at, type);
+  else
+    for (; at < packetlength; ++at) append_sync_byte(sender, netpacketbuf[at]);
+  repeat_last_input(sender, sendfewerfactor - 1);
+}
+
+void first_peer_input(int16_t sender) {
+  mastersendtick = 0;
+  predicttick = 0;
+  gametickcount = 0;
+  inputcount[sender] = 0;
+  syncreadcount = 0;
+  syncwritecount[sender] = 0;
+  player_input(sender, 16);
+}
+
+void chat() {
+  const int32_t characters = std::min(packetlength - 1, 79);
+  std::memcpy(chatline, netpacketbuf + 1, characters);
+  chatline[characters] = '\0';
+  addmessageline(chatline);
+  soundatlistener(chat_sound);
+  redrawstatusbar = redrawborder = 1;
+}
+
+// Bytes 1 to 9 of a new-game or user-map packet.
+void take_game_settings(const uint8_t* settings) {
+  menulevel = settings[1];
+  menuvolume = settings[2];
+  menuskill = settings[3];
+  monstersoff = settings[4];
+  respawnmonsters = settings[5];
+  respawnitems = settings[6];
+  respawninventory = settings[7];
+  menugametype = settings[8];
+  menumarkers = settings[9];
+  menurespawnitems = respawnitems;
+  menurespawnmonsters = respawnmonsters;
+  menurespawninventory = respawninventory;
+  menumonstersoff = monstersoff;
+  curskill = menuskill;
+  curlevel = menulevel;
+  curvolume = menuvolume;
+  markers = menumarkers;
+}
+
+void start_the_game() {
+  for_each_listed_player([](int16_t p) {
+    givestartweapons(p);
+    clearinventory(p);
+  });
+  launchgame(static_cast<uint8_t>(curvolume), static_cast<uint8_t>(curlevel), static_cast<uint8_t>(curskill));
+}
+
+// Starting a level services packets again and reuses the buffer, so the settings are copied out first.
+void new_game() {
+  uint8_t settings[11];
+  std::memcpy(settings, netpacketbuf, sizeof settings);
+  take_game_settings(settings);
+  menufriendlyfire = settings[10];
+  friendlyfire = menufriendlyfire;
+  start_the_game();
+  gametype = menugametype;
+  beginlevel(4);
+}
+
+void user_map_game() {
+  uint8_t settings[10];
+  std::memcpy(settings, netpacketbuf, sizeof settings);
+  const int32_t characters = std::min(packetlength - 10, 127);
+  std::memcpy(usermapname, netpacketbuf + 10, characters);
+  usermapname[characters] = '\0';
+  take_game_settings(settings);
+  gametype = menugametype;
+  start_the_game();
+  beginlevel(4);
+}
+
+void name(int16_t sender) {
+  char* entry = playernames[sender].data();
+  int32_t i = 0;
+  for (; i < 10 && 2 + i < packetlength && netpacketbuf[2 + i] != 0; ++i)
+    entry[i] = static_cast<char>(netpacketbuf[2 + i]);
+  entry[i] = '\0';
+  if (std::find(std::begin(obsolete_name_bytes), std::end(obsolete_name_bytes), netpacketbuf[1]) !=
+      std::end(obsolete_name_bytes))
+    FatalExit(0, "STOP: Your opponent is using an obsolete version\nPlease ask him to update to xBrax v%d.%d!\n",
+              version_major, version_minor);
+}
+
+void remote_taunt() {
+  const int32_t taunt = netpacketbuf[1];
+  if (numlumps == 0 || !SoundToggle || Out == 1 || FXDevice == 13 || taunt < 1 || taunt > 10) return;
+  uint8_t* sound = RTS_GetSound(taunt - 1);
+  if (!sound) return;
+  const auto length = static_cast<uint32_t>(RTS_SoundLength(taunt - 1));
+  const auto callback = static_cast<uint32_t>(-taunt);
+  if (sound[0] == 'C')
+    FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
+  else
+    FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
+  tauntcooldown = 7;
+}
+
+void load_game(int16_t sender) {
+  const uint8_t slot = netpacketbuf[1];
+  if (slot > 9) return;
+  netsaverequest = {2, 0, slot, static_cast<uint8_t>(sender)};
+  loadsavegame(slot);
+  netsaverequest[0] = 0;
+}
+
+void identity(int16_t sender) {
+  for (int i = 0; i < 4; ++i) playergroupcrc[sender][i] = read32(1 + 4 * i);
+  con_words_by_player[sender] = static_cast<int16_t>(netpacketbuf[17] | netpacketbuf[18] << 8);
+  con_crc_by_player[sender] = read32(19);
+  programcrc[sender] = read32(23);
+}
+
+// The fixed layouts' lengths; a shorter packet of these kinds is dropped.
+int32_t fixed_length(uint8_t type) {
+  switch (type) {
+    case packet::new_game:
+      return 11;
+    case packet::remote_sound:
+    case packet::load_game:
+      return 2;
+    case packet::user_map_game:
+      return 10;
+    case packet::version:
+      return 10;
+    case packet::map_checksum:
+      return 3;
+    case packet::identity:
+      return 27;
+    case packet::name:
+    case packet::autoaim_refusal:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+void handlenetpacket(int16_t sender, int32_t length) {
+  packetlength = std::clamp<int32_t>(length, 0, sizeof netpacketbuf);
+  if (packetlength < 1 || sender < 0 || sender >= max_players) return;
+  const uint8_t type = netpacketbuf[0];
+  if (packetlength < fixed_length(type)) return;
+  switch (type) {
+    case packet::master_inputs:
+      master_inputs();
+      break;
+    case packet::slave_input:
+    case packet::peer_input:
+      player_input(sender, type);
+      break;
+    case packet::first_peer_input:
+      first_peer_input(sender);
+      break;
+    case packet::chat:
+      chat();
+      break;
+    case packet::new_game:
+      new_game();
+      break;
+    case packet::name:
+      name(sender);
+      break;
+    case packet::remote_sound:
+      remote_taunt();
+      break;
+    case packet::user_map_game:
+      user_map_game();
+      break;
+    case packet::weapon_order:
+      for (int32_t i = 1; i < std::min(packetlength, 13); ++i) playerweaponorder[sender][i - 1] = netpacketbuf[i];
+      break;
+    case packet::load_game:
+      load_game(sender);
+      break;
+    case packet::version:
+      std::memcpy(playerversion[sender].data(), netpacketbuf, 10);
+      break;
+    case packet::map_checksum:
+      playermapcrc[sender] = netpacketbuf[1] + 256 * netpacketbuf[2];
+      break;
+    case packet::autoaim_refusal:
+      FatalExit(0,
+                "One or more players refused to play with AutoAim OFF because this breaks\nthe official Brax's "
+                "gameplay. Please restart without this option...\n");
+    case packet::identity:
+      identity(sender);
+      break;
+    case packet::ready:
+      ++playerready[sender];
+      CONSOLE_Log("Player %d '%s' is ready...\n", sender, playernames[sender].data());
+      break;
+    case packet::invalid:
+      CONSOLE_Log("Invalid Packet: %d\n", packet::invalid);
+      break;
+    case packet::goodbye:
+      requestquit();
+      break;
+    default:
+      break;
+  }
+}
+
+void checkquickexit() {
+  if (quickexitdone == 0 && kbd_state[key::lctrl] && kbd_state[key::lalt] && kbd_state[key::del]) {
+    quickexitdone = 1;
+    exitprogram("Quick Exit.");
+  }
+}
+
+void processnetpackets() {
+  MUSIC_Pump();
+  clock_advance();
+  checkquickexit();
+  if (netplayercount <= 1) return;
+  int16_t sender = 0;
+  for (int16_t length; (length = net_receive(&sender, netpacketbuf)) > 0;) handlenetpacket(sender, length);
+}
