@@ -64,8 +64,6 @@ void runmenus() {}
 void drawbigfonttext(int32_t, int32_t, int8_t, uint8_t, const char*) {}
 
 // game/net/net_game.h
-void predictmovement() {}
-void checkprediction() {}
 
 // game/players/player_tick.h
 void shoot(int16_t, int16_t) {}

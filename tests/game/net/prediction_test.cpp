@@ -1,0 +1,102 @@
+// The own player's movement predicted ahead of the game ticks agrees with the real movement tick by tick.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../players/player_world.h"
+#include "engine/world/records.h"
+#include "game/net/net_game.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+using namespace player_world;
+
+namespace {
+
+inputrec with(uint32_t actions, int16_t movex = 0, int16_t movey = 0, int8_t turn = 0) {
+  inputrec in{};
+  in.actions = actions;
+  in.movex = movex;
+  in.movey = movey;
+  in.turn = turn;
+  return in;
+}
+
+class Prediction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    starter::MapPlan plan;
+    plan.rooms.push_back(room(0, 0, 16384, 16384, 0, -32768));
+    plan.start = {8192, 8192};
+    load(plan);
+    stand_player(4096, 8192);
+    resetinputqueues();
+    resetpredictionstate();
+  }
+  void TearDown() override { netplayercount = 1; }
+
+  // Predicts the next tick from `input`, then runs the real tick with it; returns whether the prediction
+  // held the real player's eye, angle and horizon.
+  static bool predicted_then_real(const inputrec& input) {
+    const int32_t tick = inputcount[0];
+    inputring[tick & 255][0] = input;
+    inputcount[0] = tick + 1;
+    predictmovement();
+    run(1, input);
+    const playerrec& p = players[0];
+    return predictstate.x == p.eyex && predictstate.y == p.eyey && predictstate.z == p.eyez &&
+           predictstate.angle == p.angle && predictstate.horizon == p.horizon;
+  }
+};
+
+}  // namespace
+
+TEST_F(Prediction, WalkingTurningAndJumpingAreForeseenExactly) {
+  std::vector<inputrec> inputs;
+  for (int i = 0; i < 20; ++i) inputs.push_back(with(action::run, 2560, 0, i < 10 ? 8 : 0));
+  inputs.push_back(with(action::jump));
+  for (int i = 0; i < 12; ++i) inputs.push_back(with(action::jump, 0, 1280));
+  for (int i = 0; i < 30; ++i) inputs.push_back(with(0));
+  std::vector<int16_t> jump_phases;
+  for (const inputrec& input : inputs) {
+    ASSERT_TRUE(predicted_then_real(input)) << "tick " << inputcount[0] - 1;
+    if (predictstate.jumptime) jump_phases.push_back(predictstate.jumptime);
+  }
+  EXPECT_GT(players[0].eyex, 6000);
+  EXPECT_NE(players[0].angle, 0);
+  ASSERT_FALSE(jump_phases.empty());
+  EXPECT_EQ(jump_phases.front(), 181);
+  EXPECT_EQ(jump_phases.back() % 180, 1);
+}
+
+TEST_F(Prediction, ADifferenceRestartsFromTheRealPlayer) {
+  netplayercount = 2;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(predicted_then_real(with(0, 2560)));
+  // Two more ticks of input sampled ahead; then the real player is moved by something the prediction
+  // could not know.
+  for (int i = 0; i < 2; ++i) {
+    inputring[inputcount[0] & 255][0] = with(0, 2560);
+    ++inputcount[0];
+    predictmovement();
+  }
+  gametickcount = 5;
+  players[0].eyex += 300;
+  checkprediction();
+  EXPECT_EQ(predicttick, 7);
+  EXPECT_GT(predictstate.x, players[0].eyex);  // two ticks ahead of the moved player
+  const int32_t before = predictstate.x;
+  checkprediction();  // compares with the restarted ring, which now holds the real tick
+  EXPECT_EQ(predictstate.x, before);
+}
+
+TEST_F(Prediction, ADeadPlayerLooksStraightAheadAndTheSpriteKeepsItsFlags) {
+  spriterec& body = sprites[players[0].sprite];
+  body.cstat = 0x0101;
+  predictstate.horizon = 180;
+  body.aux = 0;
+  inputring[0][0] = with(action::look_up);
+  inputcount[0] = 1;
+  predictmovement();
+  EXPECT_EQ(predictstate.horizon, 100);
+  EXPECT_EQ(body.cstat, 0x0101);
+}
