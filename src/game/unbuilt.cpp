@@ -85,10 +85,6 @@ int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 // game/screens/results.h
 
 // game/sectors/machinery.h
-void playertouchwall(playerrec*, int32_t) {}
-int32_t ceilingwashit(int16_t) { return {}; }
-void wallwashit(int16_t, int16_t, int32_t, int32_t, int32_t, int16_t) {}
-void spritewashit(int16_t, int16_t) {}
 
 // game/weapons/weapon_view.h
 void drawweaponview(int16_t) {}

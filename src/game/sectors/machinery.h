@@ -84,6 +84,8 @@ int32_t activatorsbusy(int16_t lotag);             // 1 while an activator of th
 int32_t ceilingwashit(int16_t sector);  // 1 when the ceiling's light broke
 void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z, int16_t weapon_tile);
 void spritewashit(int16_t hit_sprite, int16_t attacker);
+// Sets the wall's tile to its broken picture with the crack and smash sounds and ten shards.
+void breakwalltile(int16_t tile, int16_t sprite, int16_t wall);
 
 // Viewing screens that flicker to static, force fields that shimmer; run on every second tick.
 void tickactivewalls();

@@ -1,0 +1,716 @@
+// What a shot, a blast or a touch does to what it meets: lights, screens, glass and force fields break or
+// spark, objects topple or burst, and actors and players get a pending hit.
+#include <algorithm>
+
+#include "engine/files/tiles.h"
+#include "engine/world/clipping.h"
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/pieces.h"
+#include "game/actors/spawn.h"
+#include "game/content/kinds.h"
+#include "game/players/player_tick.h"
+#include "game/script/compiled.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "transport/player_list.h"
+
+namespace {
+
+namespace snd {
+constexpr int32_t crack = 18, shatter = 19, smash = 20, zap = 35, ball_knock = 8, burst = 69, touch_hurt = 211;
+}  // namespace snd
+
+namespace weapon_tile {
+constexpr int16_t bullet = 2595, rapid_bullet = 2536, bouncer = 1641, shrinker = 1646, missile = 2605;
+constexpr int16_t spark_a = 2296, spark_b = 2297, spark_c = 2298, spark_d = 2299;
+}  // namespace weapon_tile
+
+constexpr int16_t effector_tile = 1;
+constexpr int16_t light_switch_kind = 12, flicker_kind = 3, wall_break_kind = 128;
+constexpr int16_t mirror_tile = 560, broken_mirror_tile = 70;
+constexpr int16_t force_field_tile = 230, field_bright = 663, field_last = 665;
+constexpr int16_t spark_tile = 1671;
+constexpr int16_t player_tile = 1405;
+constexpr int16_t holder_tile = 1420, pusher_tile = 2590;
+constexpr int16_t explosion_tile = 1890, fire_tile = 2270, smoke_tile = 2329, small_burst_tile = 921;
+constexpr int16_t blood_tile = 2286, glass_first = 2390, metal_first = 2400, wood_first = 2408;
+constexpr int16_t spawn_on_floor_tile = 1250;
+constexpr int16_t wall_flags_touch = 0x55;
+
+bool is_explosive(int16_t tile) {
+  return tile == 26 || tile == 981 || tile == 1625 || tile == 1670 || tile == weapon_tile::missile;
+}
+
+bool breaks_mirror(int16_t tile) {
+  return tile == 1238 || tile == 26 || tile == 981 || tile == 1079 || tile == 1247 || tile == 1670 ||
+         tile == weapon_tile::missile;
+}
+
+bool is_light(int16_t tile) {
+  return tile == 120 || tile == 122 || tile == 124 || tile == 701 || tile == 703 || tile == 705;
+}
+
+bool is_screen(int16_t tile) {
+  return (tile >= 263 && tile <= 275) || tile == 806 || tile == 1289 || tile == 1298 || tile == 3370 || tile == 4120 ||
+         tile == 4123 || tile == 4125 || (tile >= 4127 && tile <= 4129);
+}
+
+void play(int32_t sound, int16_t sprite) {
+  if (sound >= 0 && sound < max_sounds) soundfromsprite(sound, sprite);
+}
+
+void not_blocking(spriterec& s) { s.cstat = static_cast<int16_t>(s.cstat & 0xFEFE); }
+
+// Every flicker effector of the channel starts to flicker.
+void start_flicker(int16_t channel, int32_t darkest) {
+  const int32_t phase = enginerand() & 1;
+  for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
+    if (sprites[j].lotag != flicker_kind || sprites[j].hitag != channel) continue;
+    actors[j].work[2] = phase;
+    if (darkest >= 0) actors[j].work[3] = darkest;
+    actors[j].work[4] = 1;
+  }
+}
+
+int16_t in_sector_at(int32_t x, int32_t y) {
+  int16_t sector = 0;
+  findsector(x, y, &sector);
+  return sector;
+}
+
+// Glass, a fence and a window that a shot breaks, or a force field that sparks. False when none applies.
+bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int16_t t) {
+  wallrec& wall = walls[w];
+  if (!(wall.flags & wall_flag::masked) && wall.masktile != force_field_tile) return false;
+  const int16_t behind = wall.othersector;
+  if (behind < 0 || z >= sectors[behind].floorheight || sectors[behind].floorheight == sectors[behind].ceilheight)
+    return false;
+  wallrec* other = wall.otherwall >= 0 ? &walls[wall.otherwall] : nullptr;
+  const int16_t at = in_sector_at(x, y);
+  switch (wall.masktile) {
+    case 510:
+      if (at < 0) return true;
+      spawncolouredshards(a, w, 80);
+      wall.flags = 0;
+      if (other) other->flags = 0;
+      play(snd::crack, a);
+      play(snd::shatter, a);
+      return true;
+    case 407:
+      wall.masktile = 411;
+      wall.flags = static_cast<int16_t>(wall.flags & ~0x41);
+      if (other) other->flags = static_cast<int16_t>(other->flags & ~0x41);
+      play(snd::crack, a);
+      play(snd::shatter, a);
+      return true;
+    case 503: {
+      if (at < 0) return true;
+      wall.masktile = 504;
+      spawnwallshards(a, w, 10);
+      wall.flags = 0;
+      if (other) other->flags = 0;
+      const int16_t e = createsprite(at, x, y, z, effector_tile, 0, 0, 0, players[0].angle, 0, 0, a, status::effectors);
+      sprites[e].lotag = wall_break_kind;
+      actors[e].work[1] = 5;
+      actors[e].work[2] = w;
+      play(snd::shatter, e);
+      return true;
+    }
+    case 663:
+    case 664:
+    case 665:
+      wall.aux = 1;
+      [[fallthrough]];
+    case force_field_tile: {
+      if (at < 0) return true;
+      const uint8_t scale = t == -1                          ? 8
+                            : t == weapon_tile::rapid_bullet ? static_cast<uint8_t>(sprites[a].scalex + 16)
+                                                             : 32;
+      const int16_t spark = createsprite(at, x, y, z, spark_tile, -127, scale, scale, 0, 0, 0, a, status::effects);
+      sprites[spark].cstat = static_cast<int16_t>(sprites[spark].cstat | 0x92);
+      const wallrec& next = walls[wall.nextpoint];
+      sprites[spark].angle = static_cast<int16_t>((vectorangle(wall.x - next.x, wall.y - next.y) - 512) & 2047);
+      play(snd::zap, spark);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void hit_light_wall(int16_t a, int16_t w) {
+  wallrec& wall = walls[w];
+  play((enginerand() >> 8) < 127 ? snd::shatter : snd::smash, a);
+  spawnwallshards(a, w, 30);
+  wall.tile = static_cast<int16_t>(wall.tile + 1);
+  const int16_t behind = wall.othersector;
+  if (wall.lotag == 0 || behind < 0) return;
+  int32_t darkest = 0;
+  const sectorrec& s = sectors[behind];
+  for (int32_t v = s.firstwall; v < s.firstwall + s.wallcount; ++v)
+    darkest = std::max<int32_t>(darkest, walls[v].shading);
+  start_flicker(wall.lotag, darkest);
+}
+
+// The broken picture of each breakable wall tile, -1 for a tile that does not break.
+int16_t broken_wall_tile(int16_t tile) {
+  switch (tile) {
+    case 1212:
+    case 1215:
+      return static_cast<int16_t>(tile + 2);
+    case 4134:
+    case 4136:
+    case 4138:
+    case 4140:
+    case 4142:
+      return static_cast<int16_t>(tile + 1);
+    case 293:
+    case 4130:
+    case 4131:
+    case 4132:
+    case 4133:
+      return 363;
+    case 297:
+      return 362;
+    case 299:
+      return 4147;
+    case 301:
+      return 360;
+    case 305:
+      return 361;
+    case 306:
+      return 4145;
+    case 307:
+      return 4144;
+    case 4181:
+      return 4203;
+    default:
+      return -1;
+  }
+}
+
+// Pieces flying from a sprite. Each draw has a statement of its own: the created sprite's arguments are
+// drawn from the last to the first (vertical speed, speed, angle, tile, height).
+struct piecedraw {
+  int16_t first_tile;
+  int32_t tile_mask;
+  uint8_t scale;
+  int32_t speed_base, speed_mask;
+};
+
+template <class HeightDraw>
+int16_t fling_piece(int16_t i, const piecedraw& d, int32_t velz, HeightDraw height) {
+  const int32_t speed = d.speed_base + (enginerand() & d.speed_mask);
+  const int32_t angle = enginerand() & 2047;
+  const int32_t tile = d.first_tile + (enginerand() & d.tile_mask);
+  const int32_t z = height();
+  const spriterec& s = sprites[i];
+  return createsprite(s.sector, s.x, s.y, z, static_cast<int16_t>(tile), -8, d.scale, d.scale,
+                      static_cast<int16_t>(angle), static_cast<int16_t>(speed), static_cast<int16_t>(velz), i,
+                      status::effects);
+}
+
+void debris(int16_t i, int32_t count) {
+  const spriterec& s = sprites[i];
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t velz = -512 - (enginerand() & 2047);
+    const int32_t speed = 64 + (enginerand() & 63);
+    const int32_t angle = enginerand() & 2047;
+    const int32_t tile = glass_first + (enginerand() & 15);
+    const int32_t z = s.z - 2048 - (enginerand() & 8191);
+    const int32_t y = s.y + (enginerand() & 255) - 128;
+    const int32_t x = s.x + (enginerand() & 255) - 128;
+    createsprite(s.sector, x, y, z, static_cast<int16_t>(tile), -8, 48, 48, static_cast<int16_t>(angle),
+                 static_cast<int16_t>(speed), static_cast<int16_t>(velz), i, status::effects);
+  }
+}
+
+void shards(int16_t i, int16_t count) { spawnwallshards(i, -1, count); }
+
+void remove(int16_t i) { freesprite(i); }
+
+int16_t damage_of(int16_t j) { return sprites[j].aux; }
+
+// The strength that the script gives a tile's actor, 0 for a tile without one.
+int32_t actor_strength(int16_t tile) { return script_word(actor_code[tile], 0); }
+
+void topple_and_burst(int16_t i) {
+  const spriterec& s = sprites[i];
+  const int32_t floor = sectors[s.sector].floorheight;
+  const piecedraw d{metal_first, 15, 64, 64, 127};
+  for (int32_t k = 0; k < 15; ++k) {
+    const int32_t velz = -256 - (enginerand() & 511);
+    fling_piece(i, d, velz, [&] { return floor - 3072 - k * 512; });
+  }
+  spawn(i, explosion_tile);
+  remove(i);
+}
+
+// Pieces thrown up with the sprite's own fall: from 2048 above it, or from anywhere in 12288 above it.
+void scatter_pieces(int16_t i, int16_t first_tile, int32_t tile_mask, int32_t count, bool from_above, uint8_t palette) {
+  const spriterec& s = sprites[i];
+  const piecedraw d{first_tile, tile_mask, 48, 64, 63};
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t velz = -(enginerand() & 4095) - sprites[i].velz / 4;
+    const int16_t piece = fling_piece(i, d, velz, [&] {
+      return from_above ? s.z - 2048 : s.z - static_cast<int32_t>(static_cast<uint32_t>(enginerand()) % 12288);
+    });
+    if (palette) sprites[piece].spritepal = palette;
+  }
+}
+
+void shatter_object(int16_t i) {
+  spriterec& s = sprites[i];
+  if (s.tile == 1157) {
+    const int32_t count = 4 + (enginerand() & 3);
+    money(i, static_cast<int16_t>(count));
+  }
+  if (s.tile == 753 || s.tile == 869) {
+    spawncolouredshards(i, -1, 40);
+    play(snd::smash, i);
+  }
+  if (s.tile == 765) shards(i, 40);
+  play(snd::shatter, i);
+  s.angle = static_cast<int16_t>(enginerand() & 2047);
+  shards(i, 8);
+  remove(i);
+}
+
+void blow_up_crate(int16_t i, int16_t j) {
+  spriterec& s = sprites[i];
+  if (s.tile != 1353) {
+    play(s.lotag, i);
+    if (s.hitag >= 0 && s.hitag < max_tiles) spawn(i, s.hitag);
+  }
+  s.aux = static_cast<int16_t>(s.aux - damage_of(j));
+  if (s.aux > 0) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int16_t tile : {weapon_tile::spark_a, weapon_tile::spark_c, weapon_tile::spark_b, weapon_tile::spark_d}) {
+      s.angle = static_cast<int16_t>(enginerand() & 2047);
+      shoot(i, tile);
+    }
+  }
+  constexpr struct { int16_t tile, count; } body[] = {{2245, 1}, {2250, 2}, {2255, 3}, {2260, 4}, {2265, 1}, {2255, 6}};
+  for (const auto& part : body) guts(i, part.tile, part.count, myconnectindex);
+  soundatlistener(snd::burst);
+  remove(i);
+}
+
+void knock_ball(int16_t i, int16_t j) {
+  spriterec& ball = sprites[i];
+  spriterec& by = sprites[j];
+  if (by.tile == 901 || by.tile == 902) {
+    by.velx = static_cast<int16_t>((ball.velx >> 1) + (ball.velx >> 2));
+    by.angle = static_cast<int16_t>((by.angle - (2 * ball.angle + 1024)) & 2047);
+    ball.angle = static_cast<int16_t>((vectorangle(ball.x - by.x, ball.y - by.y) - 512) & 2047);
+    if (sound_instances(snd::ball_knock) < 2) play(snd::ball_knock, i);
+    return;
+  }
+  if ((enginerand() & 3) != 0) {
+    ball.velx = 164;
+    ball.angle = by.angle;
+  } else {
+    shards(i, 3);
+    remove(i);
+  }
+}
+
+bool is_blood_free_enemy(int16_t tile) {
+  return tile == 1880 || tile == 1920 || tile == 2360 || (tile >= 2370 && tile <= 2377) || useractor_kind[tile] != 0;
+}
+
+bool keeps_its_facing(int16_t tile) {
+  return tile == 1960 || tile == 1975 || tile == 2360 || tile == 2630 || tile == 2710 || tile == 2760 || tile == 4740;
+}
+
+// An enemy reacts to the hit at once; false when the hit ends there.
+bool enemy_reacts(int16_t i, int16_t j) {
+  spriterec& s = sprites[i];
+  spriterec& by = sprites[j];
+  if (by.tile == weapon_tile::missile) by.aux = static_cast<int16_t>(by.aux * 2);
+  if (!is_blood_free_enemy(s.tile) && by.tile != weapon_tile::bouncer) {
+    const int16_t blood = spawn(j, blood_tile);
+    if (blood >= 0) {
+      spriterec& b = sprites[blood];
+      if (by.spritepal == 6) b.spritepal = 6;
+      b.z += 1024;
+      b.velx = 16;
+      b.scalex = b.scaley = 24;
+      const int32_t turn = 32 - (enginerand() & 63);
+      b.angle = static_cast<int16_t>(b.angle + turn);
+    }
+  }
+  const int16_t shooter = by.parent;
+  if (sprite_in_use(shooter) && sprites[shooter].tile == player_tile && s.tile != 1880 && s.tile != 2360) {
+    const int16_t p = sprites[shooter].vely;
+    if (p >= 0 && p < max_players && players[p].weapon == 2) {
+      for (int16_t tile : {weapon_tile::spark_b, weapon_tile::spark_a, weapon_tile::spark_c, weapon_tile::spark_d})
+        shoot(i, tile);
+    }
+  }
+  if (!keeps_its_facing(s.tile)) {
+    if ((s.cstat & 0x30) == 0) s.angle = static_cast<int16_t>((by.angle + 1024) & 2047);
+    s.velx = static_cast<int16_t>(-damage_of(j) * 4);
+    int16_t sector = s.sector;
+    pushoutofwalls(&s.x, &s.y, &s.z, &sector, 128, 1024, 1024, 0x10001);
+    if (valid_sector(sector) && sector != s.sector) switchspritesector(i, sector);
+  }
+  if (s.status == status::dormant) {
+    switchspritestatus(i, status::actors);
+    actors[i].sleeptime = 1536;
+  }
+  return !((s.scalex < 24 || s.tile == 1550) && by.tile == weapon_tile::shrinker);
+}
+
+void record_hit(int16_t i, int16_t j) {
+  spriterec& s = sprites[i];
+  spriterec& by = sprites[j];
+  if (s.status == status::dormant) return;
+  const bool spares = by.tile == weapon_tile::bouncer &&
+                      ((s.tile == player_tile && s.spritepal == 1) || (hurts_owner_1641 == 0 && i == by.parent));
+  if (!spares) {
+    actorrec& a = actors[i];
+    a.hit_tile = by.tile;
+    a.hit_damage = static_cast<int16_t>(a.hit_damage + by.aux);
+    a.hit_angle = by.angle;
+    a.hit_source = by.parent;
+  }
+  if (s.status != status::player_sprites) return;
+  const int16_t p = s.vely;
+  if (p < 0 || p >= max_players) return;
+  leave_camera_view(players[p]);
+  if (s.scalex < 24 && by.tile == weapon_tile::shrinker) return;
+  const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == player_tile;
+  if (!from_player && curskill > 2) by.aux = static_cast<int16_t>(by.aux + (by.aux >> 1));
+}
+
+void hit_actor_or_player(int16_t i, int16_t j) {
+  const spriterec& s = sprites[i];
+  if ((s.cstat & sprite_flag::wall_aligned) && s.lotag == 0 && s.hitag == 0 && s.status == 0) return;
+  if ((i == sprites[j].parent && sprites[j].tile != weapon_tile::bouncer) || s.status == status::projectiles) return;
+  if (isenemysprite(&s) && !enemy_reacts(i, j)) return;
+  record_hit(i, j);
+}
+
+// One face of a sprite that breaks: new tile, cstat cleared of blocking, a sound.
+void turn_into(int16_t i, int16_t tile, int32_t sound, bool unblock = true) {
+  sprites[i].tile = tile;
+  if (unblock) not_blocking(sprites[i]);
+  if (sound >= 0) play(sound, i);
+}
+
+void random_flip(spriterec& s) {
+  if (enginerand() & 1) s.cstat = static_cast<int16_t>(s.cstat ^ sprite_flag::flip_x);
+}
+
+}  // namespace
+
+void breakwalltile(int16_t tile, int16_t sprite, int16_t wall) {
+  walls[wall].tile = tile;
+  play(snd::crack, sprite);
+  play(snd::smash, sprite);
+  spawnwallshards(sprite, wall, 10);
+}
+
+int32_t ceilingwashit(int16_t sector) {
+  if (!valid_sector(sector)) return 0;
+  sectorrec& s = sectors[sector];
+  if (!is_light(s.ceiltile)) return 0;
+  spawnceilingshards(players[myconnectindex].sprite, sector, 10);
+  play(snd::shatter, players[viewedplayer].sprite);
+  s.ceiltile = static_cast<int16_t>(s.ceiltile + 1);
+  if (s.hitag == 0) {
+    int16_t light = -1;
+    for (int16_t j = sectorspritehead[sector]; j >= 0 && light < 0; j = sectorspritenext[j]) {
+      if (sprites[j].tile == effector_tile && sprites[j].lotag == light_switch_kind) light = j;
+    }
+    if (light >= 0) {
+      for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
+        if (sprites[j].hitag == sprites[light].hitag) actors[j].work[3] = 1;
+      }
+    }
+  }
+  start_flicker(s.hitag, -1);
+  return 1;
+}
+
+void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z, int16_t weapon) {
+  if (!valid_wall(wall)) return;
+  wallrec& w = walls[wall];
+  if (w.masktile == mirror_tile && breaks_mirror(weapon)) {
+    spawnwallshards(attacker, wall, 70);
+    w.flags = static_cast<int16_t>(w.flags & ~wall_flag::masked);
+    w.masktile = broken_mirror_tile;
+    play(snd::smash, attacker);
+    return;
+  }
+  if (hit_masked_wall(attacker, wall, x, y, z, weapon)) return;
+  if (is_light(w.tile)) {
+    hit_light_wall(attacker, wall);
+  } else if (is_screen(w.tile)) {
+    spawnwallshards(attacker, wall, 30);
+    w.tile = static_cast<int16_t>(357 + static_cast<uint32_t>(enginerand()) % 3);
+    play(snd::smash, attacker);
+  } else if (w.tile == 867) {
+    w.tile = 888;
+    const int32_t count = 1 + (enginerand() & 7);
+    money(attacker, static_cast<int16_t>(count));
+    play(snd::smash, attacker);
+  } else if (const int16_t broken = broken_wall_tile(w.tile); broken >= 0) {
+    const int16_t old = w.tile;
+    breakwalltile(broken, attacker, wall);
+    if (old == 1212 || old == 1215) play(snd::crack, attacker);
+  }
+}
+
+void spritewashit(int16_t hit_sprite, int16_t attacker) {
+  const int16_t i = static_cast<int16_t>(hit_sprite & 0xFFF);
+  const int16_t j = attacker;
+  if (!sprite_in_use(i) || !sprite_in_use(j)) return;
+  spriterec& s = sprites[i];
+  switch (s.tile) {
+    case 342:
+    case 343:
+      turn_into(i, 341, snd::crack);
+      return;
+    case 407:
+      turn_into(i, 411, -1);
+      if (sectors[s.sector].floortile == 412) sectors[s.sector].floortile = 416;
+      play(snd::smash, i);
+      debris(i, 16);
+      return;
+    case 516:
+    case 517:
+    case 602:
+    case 607:
+      if (damage_of(j) != actor_strength(weapon_tile::bullet)) topple_and_burst(i);
+      return;
+    case 551:
+    case 567:
+    case 716:
+    case 753:
+    case 765:
+    case 768:
+    case 769:
+    case 774:
+    case 779:
+    case 792:
+    case 869:
+    case 954:
+    case 955:
+    case 956:
+    case 957:
+    case 1012:
+    case 1013:
+    case 1014:
+    case 1157:
+    case 1158:
+    case 1159:
+    case 1160:
+    case 1161:
+    case 1162:
+    case 1163:
+    case 1164:
+    case 1165:
+    case 1166:
+      shatter_object(i);
+      return;
+    case 556:
+    case 557:
+      s.tile = 559;
+      s.cstat = 0;
+      return;
+    case 563:
+    case 564:
+    case 565:
+    case 566:
+      s.tile = 567;
+      spawn(i, small_burst_tile);
+      return;
+    case 569:
+    case 571:
+      s.tile = s.tile == 569 ? 615 : 573;
+      random_flip(s);
+      not_blocking(s);
+      spawn(i, small_burst_tile);
+      play(s.tile == 615 ? snd::shatter : snd::smash, i);
+      return;
+    case 595:
+      turn_into(i, 596, snd::crack);
+      return;
+    case 616:
+    case 618:
+    case 619:
+    case 994:
+    case 995:
+    case 996: {
+      constexpr int16_t from[] = {616, 618, 619, 994, 995, 996};
+      constexpr int16_t to[] = {633, 700, 617, 1005, 1260, 997};
+      s.tile = to[std::find(std::begin(from), std::end(from), s.tile) - std::begin(from)];
+      const int16_t made = spawn(i, spawn_on_floor_tile);
+      if (made >= 0) sprites[made].z = sectors[sprites[made].sector].floorheight - 8192;
+      return;
+    }
+    case 669:
+    case 678:
+    case 680:
+    case 685:
+    case 686:
+    case 689:
+    case 694:
+    case 695:
+    case 697:
+    case 4444:
+      play(snd::smash, i);
+      debris(i, 16);
+      remove(i);
+      return;
+    case 901:
+    case 902:
+      knock_ball(i, j);
+      return;
+    case 908:
+    case 910:
+    case 951:
+    case 978:
+    case 990:
+      if (!is_explosive(sprites[j].tile) || actors[i].work[0] != 0) return;
+      not_blocking(s);
+      actors[i].work[0] = 1;
+      spawn(i, fire_tile);
+      return;
+    case 911:
+      if (!is_explosive(sprites[j].tile)) return;
+      scatter_pieces(i, wood_first, 3, 64, false, 8);
+      s.tile = 939;
+      not_blocking(s);
+      return;
+    case 969:
+      s.tile = 1003;
+      play(snd::shatter, i);
+      shards(i, 10);
+      return;
+    case 1003:
+      if (!(s.cstat & sprite_flag::blocks_move)) return;
+      play(snd::shatter, i);
+      s.z += 4096;
+      s.cstat = 0;
+      shards(i, 5);
+      return;
+    case 971:
+    case 972:
+    case 973:
+    case 974:
+    case 975:
+      spawn(i, smoke_tile);
+      remove(i);
+      return;
+    case 979:
+    case 4465:
+      scatter_pieces(i, metal_first, 15, 6, true, 0);
+      play(snd::smash, i);
+      remove(i);
+      return;
+    case 981:
+      s.tile = 950;
+      spawn(i, small_burst_tile);
+      play(snd::smash, i);
+      return;
+    case 1025:
+      play(snd::shatter, i);
+      shards(i, 10);
+      remove(i);
+      return;
+    case 1113:
+      turn_into(i, 1114, snd::crack);
+      return;
+    case 1352:
+    case 1353:
+    case 1354:
+    case 1355:
+    case 4943:
+      blow_up_crate(i, j);
+      return;
+    case 1358:
+      s.tile = 1359;
+      play(snd::shatter, i);
+      shards(i, 10);
+      return;
+    case 1359:
+      for (int k = 0; k < 48; ++k) {
+        shoot(i, weapon_tile::spark_a);
+        s.angle = static_cast<int16_t>((s.angle + 333) & 2047);
+      }
+      play(snd::smash, i);
+      play(snd::burst, i);
+      play(snd::shatter, i);
+      shards(i, 10);
+      remove(i);
+      return;
+    case holder_tile:
+      if (sprite_in_use(s.parent)) hit_actor_or_player(s.parent, j);
+      return;
+    case pusher_tile: {
+      s.scalex = 0;
+      const int16_t parent = s.parent;
+      if (sprite_in_use(parent)) {
+        actors[parent].work[0] = 32;
+        actors[parent].work[1] = actors[parent].work[1] == 0 ? 1 : 0;
+        ++actors[parent].work[2];
+      }
+      spawn(i, explosion_tile);
+      return;
+    }
+    case 4099:
+      turn_into(i, 4100, snd::crack);
+      return;
+    default:
+      hit_actor_or_player(i, j);
+      return;
+  }
+}
+
+void playertouchwall(playerrec* player, int32_t hit) {
+  playerrec& p = *player;
+  const int32_t code = hit & 0xFFFF;
+  int16_t& health = sprites[p.sprite].aux;
+  const auto hurt = [&] {
+    health = static_cast<int16_t>(health - 5);
+    p.hurtcooldown = 16;
+    p.flashtime = 32;
+    p.flashrgb = {32, 0, 0};
+  };
+  if ((code & hit::kind_mask) == hit::sprite) {
+    const int16_t touched = static_cast<int16_t>(code & 0xFFF);
+    if (sprites[touched].tile == 911 && p.hurtcooldown < 8) {
+      hurt();
+      play(snd::touch_hurt, p.sprite);
+    }
+    return;
+  }
+  if ((code & hit::kind_mask) != hit::wall) return;
+  const int16_t w = static_cast<int16_t>(code & 0x1FFF);
+  if (p.hurtcooldown > 0) {
+    --p.hurtcooldown;
+    return;
+  }
+  if (!(walls[w].flags & wall_flags_touch)) return;
+  const int32_t x = p.eyex + (cosine(p.angle) >> 9);
+  const int32_t y = p.eyey + (sine(p.angle) >> 9);
+  const int16_t m = walls[w].masktile;
+  if (m == force_field_tile) {
+    p.hurtcooldown = 26;
+    wallwashit(p.sprite, w, x, y, p.eyez, -1);
+  } else if (m >= field_bright && m <= field_last) {
+    hurt();
+    p.velx = -256 * cosine(p.angle);
+    p.vely = -256 * sine(p.angle);
+    play(snd::touch_hurt, p.sprite);
+    wallwashit(p.sprite, w, x, y, p.eyez, -1);
+  }
+}
