@@ -122,6 +122,17 @@ TEST_F(Pieces, FullDebrisQueueHidesItsOldestPiece) {
   EXPECT_EQ(sprites[lone].scaley, 0);
 }
 
+TEST_F(Pieces, QueueSparesWhatNowHoldsAFreedPiecesSlot) {
+  debris_queue_size = 1;
+  const int16_t pool = place(0, 100, 100, 0, 1226, status::effects);
+  debris_queue_add(pool);
+  freesprite(pool);
+  const int16_t enemy = place(0, 100, 100, 0, 1680, status::actors);
+  ASSERT_EQ(enemy, pool);  // the slot is taken again
+  debris_queue_add(place(0, 100, 100, 0, 1226, status::effects));
+  EXPECT_EQ(sprites[enemy].scalex, 32);
+}
+
 TEST_F(Pieces, ScrapBurstDrawsSevenNumbersAPiece) {
   const int16_t source = place(0, 2048, 2048, -8192, 26, status::actors);
   randstate = 17;
