@@ -1,6 +1,7 @@
 // Demos: a level recorded and then played back in the title loop reproduces the same world tick by tick.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "base/bytes.h"
@@ -77,4 +78,32 @@ TEST(Demo, ALevelRecordedPlaysBackToTheSameWorld) {
     ASSERT_TRUE(played.count(tick));
     EXPECT_TRUE(played.at(tick) == recorded.at(tick));
   }
+}
+
+TEST(Demo, ADemoOfOtherArchivesIsRefusedArchiveByArchive) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  bool refused = false;
+  GameRun game;
+  game.run({"/r", "/v1", "/l1"}, [&] {
+    if (demomode == 1 && levelrunning && gametickcount >= 30) {
+      finishdemorecording();
+      std::vector<uint8_t> file = folder.read("demo1.dmo");
+      file[9] ^= 0x5A;  // the CRC of the second archive
+      folder.write("demo1.dmo", file);
+      players[myconnectindex].mode = player_mode::demo;
+      return false;
+    }
+    std::fflush(stdout);
+    refused = refused || output.contains("this demo expects");
+    return refused && (players[myconnectindex].mode & player_mode::menu);
+  });
+  std::fflush(stdout);
+  const std::string text = output.text();
+  EXPECT_TRUE(refused);
+  EXPECT_NE(text.find("You have GRP #0:  HACK/UNKNOWN   (CRC32="), std::string::npos);
+  EXPECT_NE(text.find("You have GRP #1:"), std::string::npos);
+  EXPECT_EQ(text.find("You have GRP #2:"), std::string::npos);
+  EXPECT_EQ(demomode, 0);  // the title shows instead
 }

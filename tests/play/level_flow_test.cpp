@@ -165,3 +165,31 @@ TEST(LevelFlow, AScreenshotIsNeverWrittenOverInTheSameSecond) {
   // Two presses in one second: the second is refused; across a second boundary both are written.
   EXPECT_TRUE(quotes[1] == "CAN'T WRITE FILE!" || files >= 2);
 }
+
+TEST(LevelFlow, EquipmentCarriesOverToTheNextLevel) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  std::array<int16_t, 12> ammo_at_end{}, ammo_next{};
+  bool ended = false, entered_next = false;
+  game.run(starter({"/v1", "/l1"}), [&] {
+    if (ended && !levelrunning && !kbd_hit) GameRun::press(key::space);  // past the level's results
+    if (!levelrunning) return false;
+    if (!ended) {
+      if (gametickcount < 20) return false;
+      me().ammo[1] = 45;  // three rounds spent
+      me().ammo[3] = 7;
+      ammo_at_end = me().ammo;
+      me().mode |= player_mode::level_ended;
+      ended = true;
+      return false;
+    }
+    if (gametickcount != 0) return false;
+    ammo_next = me().ammo;
+    entered_next = true;
+    return true;
+  });
+  ASSERT_TRUE(entered_next);
+  EXPECT_EQ(ammo_next, ammo_at_end);
+  EXPECT_EQ(ammo_next[1], 45);
+}

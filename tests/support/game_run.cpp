@@ -97,7 +97,11 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   return result;
 }
 
-void GameRun::press(int key) { kbd_state[key & 127] = 1; }
+void GameRun::press(int key) {
+  kbd_state[key & 127] = 1;
+  kbd_latest_key = static_cast<uint8_t>(key & 127);
+  kbd_hit = 1;
+}
 
 std::string starter_folder() {
   const char* folder = std::getenv("BRAX_STARTER");
