@@ -204,6 +204,33 @@ TEST_F(GameView, TheOverheadMapShowsSeenSectorsOnly) {
   draw_frame();
   save_png("map_full");
   mapmode = 0;
+  // The walls' lines lie over the textured map too.
+  const uint8_t ink = palette_shades(0)[24];
+  int32_t lines = 0;
+  for (int32_t y = viewtop; y <= viewbottom; ++y)
+    for (int32_t x = viewleft; x <= viewright; ++x) lines += pixel(x, y) == ink;
+  EXPECT_GT(lines, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameView, AReducedViewIsFramedAndTheBackgroundFillsAroundIt) {
+  levelrunning = 1;
+  ScreenSize = 12;
+  setviewwindow();
+  std::fill(screen.begin(), screen.end(), 255);
+  redrawborder = redrawstatusbar = 1;
+  draw_frame();
+  save_png("reduced_view");
+  int32_t unpainted = 0;
+  for (uint8_t c : screen) unpainted += c == 255;
+  EXPECT_LT(unpainted, width * height / 200);
+  EXPECT_GT(viewleft, 0);
+  EXPECT_LT(viewbottom + 1, statusbartop);
+  ScreenSize = 8;
+  levelrunning = 0;
 }
 
 }  // namespace
