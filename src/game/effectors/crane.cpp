@@ -44,13 +44,6 @@ void speed_up(spriterec& s, int32_t top) {
   if (s.velx < top) s.velx = static_cast<int16_t>(s.velx + 8);
 }
 
-int16_t player_in_sector(int16_t sector) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    if (valid_sprite(players[p].sprite) && sprites[players[p].sprite].sector == sector) return p;
-  return -1;
-}
-
 void release_player(int16_t index) {
   for (playerrec& pl : players)
     if (pl.cranesprite == index) pl.cranesprite = -1;

@@ -30,17 +30,6 @@ constexpr int32_t standing_reach = 12032;
 
 void toggle_sound(int16_t index) { togglesectorsound(sprites[index].sector, index); }
 
-bool player_sprite_in(const playerrec& pl, int16_t sector) {
-  return valid_sprite(pl.sprite) && sprites[pl.sprite].sector == sector;
-}
-
-template <typename Handler>
-void for_players(Handler&& handle) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    handle(p);
-}
-
 bool any_player_sprite_in(int16_t sector) {
   bool found = false;
   for_players([&](int16_t p) { found = found || player_sprite_in(players[p], sector); });
@@ -77,13 +66,13 @@ void tick_door_closer(int16_t index) {
 int32_t swinging_door_blocked(const sectorrec& s) {
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
     int32_t blocked = 0;
-    for_status_sprites(status::actors, [&](int16_t i) {
+    walk_status_list(status::actors, [&](int16_t i) {
       const spriterec& a = sprites[i];
       if (blocked == 0 && a.aux > 0 && isenemysprite(&a) && walltouchesbox(a.x, a.y, static_cast<int16_t>(w), 256) == 1)
         blocked = 1;
     });
     if (blocked) return 1;
-    for_status_sprites(status::player_sprites, [&](int16_t i) {
+    walk_status_list(status::player_sprites, [&](int16_t i) {
       const spriterec& p = sprites[i];
       if (blocked == 0 && p.parent >= 0 && walltouchesbox(p.x, p.y, static_cast<int16_t>(w), 144) == 1) blocked = 2;
     });
@@ -202,7 +191,7 @@ int16_t elevator_partner(int16_t index, int32_t direction) {
   const spriterec& e = sprites[index];
   const int32_t stop = sectors[e.sector].hitag - direction;
   int16_t partner = -1;
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     const spriterec& l = sprites[i];
     if (partner >= 0 || i == index || l.lotag != transport_elevator || l.hitag != e.hitag) return;
     if (valid_sector(l.sector) && sectors[l.sector].hitag == stop) partner = i;

@@ -6,6 +6,9 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/actors/status_walk.h"
+#include "game/players/player_record.h"
+#include "transport/player_list.h"
 
 // One effector's machine for one tick.
 using effector_tick = void (*)(int16_t effector);
@@ -31,15 +34,26 @@ void for_sector_sprites(int16_t sector, Handler&& handle) {
   }
 }
 
-// The same over a status list.
+// Handles every player of the game's list, in list order.
 template <typename Handler>
-void for_status_sprites(int16_t list, Handler&& handle) {
-  int16_t sprite = statusspritehead[list];
-  while (valid_sprite(sprite) && sprites[sprite].status == list) {
-    const int16_t next = statusspritenext[sprite];
-    handle(sprite);
-    sprite = next;
-  }
+void for_players(Handler&& handle) {
+  int32_t guard = 0;
+  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
+    handle(p);
+}
+
+// True when the player's sprite stands in the sector.
+inline bool player_sprite_in(const playerrec& player, int16_t sector) {
+  return valid_sprite(player.sprite) && sprites[player.sprite].sector == sector;
+}
+
+// The first player in list order whose sprite is in the sector, -1 when none.
+inline int16_t player_in_sector(int16_t sector) {
+  int16_t found = -1;
+  for_players([&](int16_t p) {
+    if (found < 0 && player_sprite_in(players[p], sector)) found = p;
+  });
+  return found;
 }
 
 // The effector's own sector, or nullptr for a sprite outside every sector.

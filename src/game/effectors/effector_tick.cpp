@@ -21,17 +21,10 @@ constexpr int16_t guts_tile = 2286;
 constexpr int32_t squash_sound = 69;
 constexpr int16_t debris_first_tile = 2390;
 
-template <typename Handler>
-void for_players(Handler&& handle) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    handle(p);
-}
-
 // A wave floor of four walls tilts so that its plane passes through its third wall's point at the height of the
 // floor on that wall's other side.
 void tilt_wave_floors() {
-  for_status_sprites(status::effectors, [](int16_t index) {
+  walk_status_list(status::effectors, [](int16_t index) {
     const spriterec& e = sprites[index];
     if (e.lotag != effector::wave_floor || !valid_sector(e.sector)) return;
     const sectorrec& s = sectors[e.sector];
@@ -46,7 +39,7 @@ void tilt_wave_floors() {
 
 void tick_effectors() {
   floorpushx = floorpushy = 0;
-  for_status_sprites(status::effectors, [](int16_t index) {
+  walk_status_list(status::effectors, [](int16_t index) {
     if (const effector_tick machine = effector_machine(sprites[index].lotag)) machine(index);
   });
   tilt_wave_floors();

@@ -50,14 +50,14 @@ void explosion_at(int16_t index) { spawn(index, explosion_tile); }
 
 // Every charge of the channel not yet counting starts to count.
 void arm_charges(int16_t channel) {
-  for_status_sprites(status::fixtures, [&](int16_t i) {
+  walk_status_list(status::fixtures, [&](int16_t i) {
     spriterec& c = sprites[i];
     if (is_charge(c.tile) && c.hitag == channel && c.shading != counting_shade) c.shading = counting_shade;
   });
 }
 
 void start_channel_effectors(int16_t channel) {
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     const spriterec& e = sprites[i];
     actorrec& a = actors[i];
     if (e.hitag != channel) return;
@@ -160,7 +160,7 @@ void tripwire_blast(int16_t index) {
     sprites[blast].velx = 348;
     move_by_velocity(blast, 0x10001);
   }
-  for_status_sprites(status::effects, [&](int16_t i) {
+  walk_status_list(status::effects, [&](int16_t i) {
     if (sprites[i].tile == beam_tile && sprites[i].hitag == s.hitag) sprites[i].scalex = sprites[i].scaley = 0;
   });
   freesprite(index);
@@ -351,13 +351,6 @@ void tick_master_switch(int16_t index) {
   freesprite(index);
 }
 
-int16_t player_in_sector(int16_t sector) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    if (valid_sprite(players[p].sprite) && sprites[players[p].sprite].sector == sector) return p;
-  return -1;
-}
-
 void move_touch_plate(int16_t index) {
   const spriterec& s = sprites[index];
   actorrec& a = actors[index];
@@ -396,7 +389,7 @@ void tick_touch_plate(int16_t index) {
     s.hitag = static_cast<int16_t>(s.hitag - 1);
     if (s.hitag == 0) a.work[5] = 1;
   }
-  for_status_sprites(status::fixtures, [&](int16_t i) {
+  walk_status_list(status::fixtures, [&](int16_t i) {
     if (i == index || sprites[i].tile != touch_plate_tile || sprites[i].lotag != s.lotag) return;
     actors[i].work[1] = 1;
     actors[i].work[3] = a.work[3];
@@ -653,7 +646,7 @@ fixture_tick fixture_machine(int16_t tile) {
 }  // namespace
 
 void tick_fixtures() {
-  for_status_sprites(status::fixtures, [](int16_t index) {
+  walk_status_list(status::fixtures, [](int16_t index) {
     spriterec& s = sprites[index];
     if (!valid_sector(s.sector)) {
       freesprite(index);

@@ -33,13 +33,6 @@ constexpr int16_t explosion_tile = 1890;
 constexpr int16_t passable_wall_flags = 0xAE;
 constexpr int16_t breaking_wall_kept_flags = 0xDF;
 
-template <typename Handler>
-void for_players(Handler&& handle) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    handle(p);
-}
-
 playerrec* viewed_player() {
   return viewedplayer >= 0 && viewedplayer < max_players ? &players[viewedplayer] : nullptr;
 }
@@ -183,7 +176,7 @@ void tick_door_shade(int16_t index) {
   if (e.lotag == door_shade_reversed) step = -step;
   const int16_t kind = e.lotag;
   const int16_t channel = e.hitag;
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     if (sprites[i].lotag == kind && sprites[i].hitag == channel) step_door_shades(i, step);
   });
 }
@@ -324,14 +317,14 @@ void storm_flashes(int16_t index, int32_t storm_tick) {
     vp->viewvis = 0;
   }
   bool struck = false;
-  for_status_sprites(status::static_sprites, [&](int16_t i) {
+  walk_status_list(status::static_sprites, [&](int16_t i) {
     if (struck || sprites[i].tile != bolt_tile || sprites[i].hitag != e.hitag) return;
     struck = flash_bolt(i, storm_tick);
   });
 }
 
 void hide_bolts(int16_t channel) {
-  for_status_sprites(status::static_sprites, [&](int16_t i) {
+  walk_status_list(status::static_sprites, [&](int16_t i) {
     if (sprites[i].tile == bolt_tile && sprites[i].hitag == channel) sprites[i].cstat |= sprite_flag::invisible;
   });
 }

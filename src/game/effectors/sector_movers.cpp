@@ -34,18 +34,7 @@ constexpr int16_t carry_exempt_tile = 2567;
 constexpr int32_t released_quote = 8;
 constexpr int32_t turret_sinking_quote = 7;
 
-template <typename Handler>
-void for_players(Handler&& handle) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    handle(p);
-}
-
 bool is_sky(int32_t flags) { return (flags & plane_flag::sky) != 0; }
-
-bool player_sprite_in(const playerrec& pl, int16_t sector) {
-  return valid_sprite(pl.sprite) && sprites[pl.sprite].sector == sector;
-}
 
 // A step of a plane towards a goal, not past it; the distance moved.
 int32_t move_towards(int32_t& height, int32_t goal, int32_t step) {
@@ -164,7 +153,7 @@ void tick_pivot(int16_t index) {
   if (e.parent != -1) return;
   e.parent = index;
   bool found = false;
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     if (found || sprites[i].lotag != ceiling_collapse || sprites[i].hitag != e.hitag) return;
     actors[index].work[0] = 0;
     found = true;
@@ -175,7 +164,7 @@ void start_collapse(int16_t index) {
   const spriterec& e = sprites[index];
   if (find_explosion_in_sector(e.sector) < 0) return;
   showquote(released_quote, &players[myconnectindex], 0);
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     spriterec& l = sprites[i];
     if (l.hitag != e.hitag) return;
     const int16_t kind = static_cast<int16_t>(l.lotag & 0x7FFF);
@@ -206,7 +195,7 @@ void clear_collapse_walls(const sectorrec& s) {
 
 void finish_collapse(int16_t index) {
   const spriterec& e = sprites[index];
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     const spriterec& l = sprites[i];
     if (l.lotag != rotating_sector || l.hitag != e.hitag || !valid_sector(l.sector)) return;
     if (!sprite_in_use(l.parent)) return;
@@ -338,7 +327,7 @@ void engine_speed(spriterec& e, actorrec& a, int32_t k) {
 void lead_cars(int16_t index) {
   spriterec& e = sprites[index];
   const actorrec& a = actors[index];
-  for_status_sprites(status::effectors, [&](int16_t i) {
+  walk_status_list(status::effectors, [&](int16_t i) {
     spriterec& car = sprites[i];
     actorrec& ca = actors[i];
     if (car.lotag != subway_car || car.hitag != e.hitag || ca.work[0] != a.work[0]) return;

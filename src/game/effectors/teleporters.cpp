@@ -36,13 +36,6 @@ struct teleport {
   bool partner_sends;  // the partner is not a receiving-only end
 };
 
-template <typename Handler>
-void for_players(Handler&& handle) {
-  int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    handle(p);
-}
-
 bool never_teleports(int16_t tile) {
   switch (tile) {
     case 921:
@@ -306,7 +299,7 @@ void run_teleporter(int16_t index) {
 
 }  // namespace
 
-void tick_teleporters() { for_status_sprites(status::teleporters, run_teleporter); }
+void tick_teleporters() { walk_status_list(status::teleporters, run_teleporter); }
 
 void tick_cycling_sectors() {
   const int32_t count = cycling_count < max_cycling_sectors ? cycling_count : max_cycling_sectors;

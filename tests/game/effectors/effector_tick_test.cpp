@@ -216,7 +216,7 @@ TEST_F(EffectorWorld, BlastOpeningRestoresItsHeightsAndThrowsDebrisInItsFourthTi
   EXPECT_EQ(sectors[s].floorheight, 256);   // in steps
   auto pieces = [] {
     int32_t n = 0;
-    for_status_sprites(status::effects, [&](int16_t) { ++n; });
+    walk_status_list(status::effects, [&](int16_t) { ++n; });
     return n;
   };
   run_ticks(1);
