@@ -1,0 +1,121 @@
+// What one game tick of the movers costs with sixteen players and a crowd of awake enemies in the first
+// starter level, against `reference_fill`.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
+#include "engine/files/tiles.h"
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/players/player_record.h"
+#include "game/script/compiler.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+
+namespace {
+
+constexpr int16_t enemy_tile = 1680;
+constexpr int16_t player_tile = 1405;
+
+struct Start {
+  int32_t x, y, z;
+  int16_t angle, sector;
+};
+
+bool load_data() {
+  static bool loaded = false, ok = false;
+  if (loaded) return ok;
+  loaded = true;
+  const std::string archive = std::string(BRAX_STARTER_FOLDER) + "/brax3d.grp";
+  if (grpmount(archive.c_str()) < 0) return false;
+  enginestartup();
+  if (loadartfiles("tiles000.art", "") != 0) return false;
+  compile_script("GAME.CON", 0);
+  ok = true;
+  return ok;
+}
+
+// The level afresh, with sixteen players at its start and `count` enemies awake, spread over its rooms.
+bool set_up_crowd(int32_t count) {
+  Start start{};
+  if (!load_data()) return false;
+  if (loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector) != 0) return false;
+  for (int16_t s = 0; s < max_sprites; ++s)
+    if (sprite_in_use(s) && sprites[s].status != status::static_sprites) freesprite(s);
+  actors = {};
+  gameplayers = max_players;
+  for (int16_t p = 0; p < max_players; ++p) {
+    playerrec& player = players[p];
+    player = {};
+    player.sprite = createsprite(start.sector, start.x, start.y, start.z, player_tile, 0, 42, 36, 0, 0, 0, -1,
+                                 status::player_sprites);
+    sprites[player.sprite].vely = p;
+    sprites[player.sprite].parent = player.sprite;
+    sprites[player.sprite].aux = 100;
+    player.eyex = player.preveyex = start.x;
+    player.eyey = player.preveyey = start.y;
+    player.eyez = player.preveyez = start.z;
+    player.sector = start.sector;
+    player.remoteview = -1;
+    player.decoysprite = -1;
+    player.clinger = -1;
+  }
+  int32_t placed = 0;
+  for (int32_t i = 0; placed < count && i < count * 4; ++i) {
+    const auto sector = static_cast<int16_t>(i % mapsectorcount);
+    const sectorrec& sec = sectors[sector];
+    if (sec.wallcount < 3 || sec.floorheight - sec.ceilheight < 8192) continue;
+    int64_t sum_x = 0, sum_y = 0;
+    for (int32_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
+      sum_x += walls[w].x;
+      sum_y += walls[w].y;
+    }
+    const int32_t spread = (i / mapsectorcount) * 16;
+    const auto x = static_cast<int32_t>(sum_x / sec.wallcount) + (spread & 255) - 128;
+    const auto y = static_cast<int32_t>(sum_y / sec.wallcount) + ((spread >> 4) & 255) - 128;
+    if (pointinsector(x, y, sector) != 1) continue;
+    const int16_t enemy = createsprite(sector, x, y, sec.floorheight, enemy_tile, 0, 40, 40,
+                                       static_cast<int16_t>((i * 97) & angle_mask), 0, 0, -1, status::actors);
+    sprites[enemy].parent = enemy;
+    sprites[enemy].clipdist = 80;
+    sprites[enemy].cstat = 0x101;
+    ++placed;
+  }
+  return placed == count;
+}
+
+void run_movers() {
+  tick_player_doubles();
+  tick_dormant();
+  tick_projectiles();
+  tick_teleporters();
+  tick_player_sprites();
+  tick_fallers();
+  tick_effects();
+  tick_actors();
+  tick_effectors();
+  tick_fixtures();
+  tickheightanims();
+  tick_ambient();
+}
+
+void tick_crowd(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  if (!set_up_crowd(count)) {
+    state.SkipWithError("the crowd did not fit into the starter level");
+    return;
+  }
+  for (auto _ : state) {
+    tickrandom = static_cast<int16_t>(enginerand());
+    run_movers();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(tick_crowd)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
