@@ -35,6 +35,7 @@ void inherit_from_parent(actorrec& record, int16_t sector, int16_t parent) {
 
 int16_t createsprite(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t tile, int8_t shading, uint8_t scalex,
                      uint8_t scaley, int16_t angle, int16_t velx, int16_t velz, int16_t parent, int16_t status) {
+  if (!valid_tile(tile)) tile = 0;
   const int16_t index = allocsprite(sector, status);
   if (index < 0) exitprogram_failure(too_many_sprites);
 
@@ -75,7 +76,7 @@ int16_t createsprite(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t ti
   record.shown_tile = 0;
   record.work[0] = record.work[2] = record.work[3] = record.work[5] = 0;
 
-  const int32_t head = valid_tile(tile) ? actor_code[tile] : 0;
+  const int32_t head = actor_code[tile];
   if (head != 0) {
     const actorheadrec actor = read_actorhead(head);
     sprite.aux = static_cast<int16_t>(actor.strength);

@@ -37,9 +37,7 @@ bool aligned_exception(int16_t tile) {
 void reset_map_record(int16_t index) {
   spriterec& sprite = sprites[index];
   actorrec& record = actors[index];
-  const int16_t keep_angle = record.hit_angle;
-  record = {};
-  record.hit_angle = keep_angle;
+  record = {};  // the direction of a hit too: a slot keeps it from an earlier level otherwise
   record.hit_tile = sprite.tile;
   record.hit_damage = -1;
   record.hit_source = index;
