@@ -1,0 +1,64 @@
+// Dormant actors: how often they look for a player, and waking.
+#include <gtest/gtest.h>
+
+#include "actor_world.h"
+#include "game/actors/movers.h"
+#include "game/players/player_record.h"
+#include "game/players/player_tick.h"
+#include "game/shell/game_state.h"
+#include "transport/player_list.h"
+
+using actor_world::place;
+
+class Dormant : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    actor_world::build_rooms(8);
+    gameplayers = 1;
+    myconnectindex = 0;
+    players[0] = {};
+    playerrec& player = players[0];
+    player.sprite = place(0, 100, 2048, 0, 1405, status::player_sprites);
+    sprites[player.sprite].aux = 100;
+    player.preveyex = player.eyex = 100;
+    player.preveyey = player.eyey = 2048;
+    player.preveyez = player.eyez = -4096;
+    player.sector = 0;
+  }
+  // Ticks until the sleeper leaves the dormant list; the count, or -1 past the limit.
+  static int ticks_until_awake(int16_t sleeper, int limit) {
+    for (int t = 1; t <= limit; ++t) {
+      tick_dormant();
+      if (sprites[sleeper].status != status::dormant) return t;
+    }
+    return -1;
+  }
+};
+
+TEST_F(Dormant, FarActorsLookLessOftenAndTheFarthestNever) {
+  int32_t distance = 0;
+  const int16_t near = place(6, 25000, 2048, -4096, 904, status::dormant);  // a fixture: one sight line
+  nearestplayer(near, &distance);
+  const int32_t expected = distance >> 8;
+  EXPECT_EQ(ticks_until_awake(near, 400), expected);
+  EXPECT_EQ(sprites[near].status, status::fixtures);
+
+  const int16_t far = place(7, 30100, 2048, -4096, 904, status::dormant);
+  EXPECT_EQ(ticks_until_awake(far, 400), -1);
+  EXPECT_EQ(actors[far].sleeptime, 0);
+}
+
+TEST_F(Dormant, NothingHappensWhileTheNearestPlayerIsDead) {
+  sprites[players[0].sprite].aux = 0;
+  const int16_t sleeper = place(0, 1000, 2048, -4096, 904, status::dormant);
+  sprites[sleeper].shading = 5;
+  EXPECT_EQ(ticks_until_awake(sleeper, 50), -1);
+  EXPECT_EQ(actors[sleeper].sleeptime, 0);
+}
+
+TEST_F(Dormant, WokenEnemyJoinsTheActiveList) {
+  const int16_t enemy = place(0, 1000, 2048, 0, 1680, status::dormant);
+  sprites[enemy].aux = 10;
+  EXPECT_GT(ticks_until_awake(enemy, 200), 0);
+  EXPECT_EQ(sprites[enemy].status, status::actors);
+}
