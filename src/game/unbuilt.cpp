@@ -66,13 +66,6 @@ void drawbigfonttext(int32_t, int32_t, int8_t, uint8_t, const char*) {}
 // game/net/net_game.h
 
 // game/players/player_tick.h
-void shoot(int16_t, int16_t) {}
-int32_t lookhitsprite(int16_t, int16_t*) { return {}; }
-int32_t lookhitdist(int16_t) { return {}; }
-int32_t lookhitwall(playerrec*, int16_t* hitwall) {
-  *hitwall = -1;
-  return 0x7FFFFFFF;
-}
 void botmakeinput(int16_t, inputrec*) {}
 
 // game/saves/savegame.h

@@ -1,0 +1,696 @@
+// Shooting: hit scans that leave markers where they strike, projectiles and lobbed objects, wall mines, the
+// aim assistance of players, and the short look rays that movers use.
+#include "game/weapons/shooting.h"
+#include "base/fixed.h"
+#include "base/util.h"
+#include "engine/engine_hooks.h"
+#include "engine/files/tiles.h"
+#include "engine/world/geometry.h"
+#include "engine/world/rays.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/actors/spawn.h"
+#include "game/content/kinds.h"
+#include "game/players/player_tick.h"
+#include "game/script/compiled.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+
+namespace {
+
+namespace shot_tile {
+constexpr int16_t bullet = 2595, pellet = 2613, rapid = 2536, kick = 2521;
+constexpr int16_t splat_first = 2296, splat_last = 2299;
+constexpr int16_t shrinker = 2556, shrink_ball = 1646, mine_shot = 2563, mine = 2566;
+constexpr int16_t spit = 1636, fireball = 1360, laser = 1625, lob_a = 940, lob_b = 1650;
+constexpr int16_t missile = 2605, bouncer = 1641;
+}  // namespace shot_tile
+
+constexpr int16_t player_tile = 1405, small_player_tile = 1550;
+constexpr int16_t smoke_tile = 2329, hole_tile = 952, blood_tile = 2286, splash_tile = 1380, bubble_tile = 661;
+constexpr int16_t door_blocker_kind = 13;
+constexpr int16_t force_field_tile = 230;
+constexpr int32_t ricochet_sound = 1, kick_sound = 0, missile_sound = 7, mine_sound = 15;
+constexpr int32_t mine_reach_squared = 84100;  // 290 units
+
+int32_t sin_at(int32_t angle) { return sinelookup[angle & angle_mask]; }
+
+struct shotrec {
+  int16_t shooter;
+  int16_t sector;
+  int32_t x, y, z;
+  int32_t angle;
+  int32_t vz;
+  int16_t player;  // -1 for an actor
+};
+
+int32_t strength(int16_t tile) { return tile >= 0 && tile < max_tiles ? script_word(actor_code[tile], 0) : 0; }
+
+int32_t view_slope(const playerrec& p) { return 100 - p.horizon - p.horizonadj; }
+
+// Aim height of a target: twice its width scale times its picture height (its z is its bottom).
+int32_t aim_height(const spriterec& t) { return 2 * t.scalex * tileheight[t.tile]; }
+
+int32_t wall_angle(int16_t w) {
+  const wallrec& a = walls[w];
+  const wallrec& b = walls[a.nextpoint];
+  return vectorangle(b.x - a.x, b.y - a.y);
+}
+
+void actor_flash(spriterec& s) {
+  if (s.aux >= 0) s.shading = -96;
+}
+
+bool start_of(int16_t shooter, shotrec* shot) {
+  const spriterec& s = sprites[shooter];
+  shot->shooter = shooter;
+  if (s.tile == player_tile) {
+    if (s.vely < 0 || s.vely >= max_players) return false;
+    playerrec& p = players[s.vely];
+    shot->player = s.vely;
+    shot->sector = valid_sector(p.sector) ? p.sector : s.sector;
+    shot->x = p.eyex, shot->y = p.eyey, shot->z = p.eyez + p.gunbob + 1024;
+    shot->angle = p.angle;
+    p.idletime = 777;
+    return true;
+  }
+  shot->player = -1;
+  shot->sector = s.sector;
+  shot->x = s.x, shot->y = s.y;
+  shot->angle = s.angle;
+  shot->z = s.z - 2 * s.scaley * tileheight[s.tile] + 1024;
+  if (s.tile != 2360) {
+    shot->z -= 1792;
+    if (isenemysprite(&s) && s.tile != 1920) {
+      shot->x += sin_at(shot->angle + 1120) >> 7;
+      shot->y += sin_at(shot->angle + 608) >> 7;
+    }
+  }
+  return true;
+}
+
+rayhit cast(const shotrec& shot, int32_t x, int32_t y, int32_t z, int32_t angle, int32_t vz) {
+  spriterec& s = sprites[shot.shooter];
+  s.cstat = static_cast<int16_t>(s.cstat & ~0x101);
+  rayhit hit{};
+  castray(x, y, z, shot.sector, sin_at(angle + 512), sin_at(angle), vz << 6, &hit, clipmask::shots);
+  s.cstat = static_cast<int16_t>(s.cstat | 0x101);  // set, not restored
+  return hit;
+}
+
+bool effector_behind(int16_t sector, int16_t kind) {
+  if (!valid_sector(sector)) return false;
+  for (int16_t j = sectorspritehead[sector]; j >= 0; j = sectorspritenext[j])
+    if (sprites[j].status == status::effectors && sprites[j].lotag == kind) return true;
+  return false;
+}
+
+bool is_shot_switch(int16_t tile) {
+  return (tile >= 162 && tile <= 165) || tile == 168 || tile == 169 || tile == 1111 || tile == 1112;
+}
+
+// A wall's lower part belongs to the other side when the hit lies at or below the floor behind it.
+int16_t struck_wall(int16_t w, int32_t z) {
+  const wallrec& wall = walls[w];
+  if ((wall.flags & wall_flag::lower_from_other) && wall.othersector >= 0 && wall.otherwall >= 0 &&
+      z >= sectors[wall.othersector].floorheight)
+    return wall.otherwall;
+  return w;
+}
+
+bool takes_bullet_hole(int16_t w, const rayhit& hit, int16_t marker) {
+  const wallrec& wall = walls[w];
+  const int16_t behind = wall.othersector;
+  const int16_t here = sectors[hit.sector].lotag;
+  if (wall.hitag != 0 || (wall.otherwall >= 0 && walls[wall.otherwall].hitag != 0) || here != 0) return false;
+  if (wall.masktile == force_field_tile || (wall.flags & wall_flag::masked)) return false;
+  if (behind >= 0 ? sectors[behind].lotag != 0 : here != 0) return false;
+  if (effector_behind(behind, door_blocker_kind)) return false;
+  for (int16_t j = statusspritehead[status::effects]; j >= 0; j = statusspritenext[j]) {
+    if (sprites[j].tile != hole_tile) continue;
+    const int32_t reach = 12 + (enginerand() & 7);
+    if (spritedist3d(&sprites[j], &sprites[marker]) < reach) return false;
+  }
+  return true;
+}
+
+void place_bullet_hole(int16_t marker, int16_t w) {
+  const int16_t hole = spawn(marker, hole_tile);
+  if (hole < 0) return;
+  sprites[hole].velx = -1;
+  sprites[hole].angle = static_cast<int16_t>((wall_angle(w) + 512) & angle_mask);
+  move_by_velocity(hole, clipmask::movement);
+}
+
+bool coop_without_friendly_fire() { return gametype == 1 && !friendlyfire; }
+
+void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, int16_t marker) {
+  spriterec& m = sprites[marker];
+  m.scalex = m.scaley = 10;
+  m.aux = static_cast<int16_t>(strength(tile) + static_cast<uint32_t>(enginerand()) % 6);
+  if (hit.wall < 0 && hit.sprite < 0) {
+    if (shot.vz < 0) {
+      if (sectors[hit.sector].ceilflags & plane_flag::sky) {
+        m.scalex = m.scaley = 0;
+        return;
+      }
+      ceilingwashit(hit.sector);
+    }
+    spawn(marker, smoke_tile);
+  } else if (hit.wall >= 0) {
+    spawn(marker, smoke_tile);
+    const int16_t w = hit.wall;
+    if (!isdoortile(walls[w].tile)) {
+      if (is_shot_switch(walls[w].tile)) {
+        useswitch(shot.player, w, 0);
+        return;
+      }
+      if (takes_bullet_hole(w, hit, marker)) place_bullet_hole(marker, w);
+    }
+    wallwashit(marker, struck_wall(w, hit.z), hit.x, hit.y, hit.z, shot_tile::bullet);
+  } else {
+    const int16_t victim = hit.sprite;
+    spritewashit(victim, marker);
+    if (sprites[victim].tile == player_tile && !coop_without_friendly_fire()) {
+      const int16_t blood = spawn(marker, blood_tile);
+      if (blood >= 0) {
+        spriterec& b = sprites[blood];
+        b.z += 1024;
+        b.velx = 16;
+        b.scalex = b.scaley = 24;
+        const int32_t turn = 64 - (enginerand() & 127);
+        b.angle = static_cast<int16_t>(b.angle + turn);
+      }
+      m.scalex = m.scaley = 0;
+    } else {
+      spawn(marker, smoke_tile);
+    }
+    if (is_shot_switch(sprites[victim].tile)) {
+      useswitch(shot.player, victim, 1);
+      return;
+    }
+  }
+  if ((enginerand() & 255) < 4) soundfrompoint(ricochet_sound, marker, hit.x, hit.y, hit.z);
+}
+
+void fire_bullet(shotrec shot, int16_t tile) {
+  spriterec& s = sprites[shot.shooter];
+  if (shot.player < 0) {
+    int32_t d = 0;
+    const playerrec& target = players[nearestplayer(shot.shooter, &d)];
+    shot.z -= 1024;
+    shot.vz = ((target.eyez - shot.z) << 8) / spritedist2d(&sprites[target.sprite], &s);
+    shot.vz += 128 - (enginerand() & 255);
+    if (s.tile == 2630) {
+      const int32_t spread = enginerand() & 127;
+      shot.angle = vectorangle(target.eyex - shot.x, target.eyey - shot.y) - spread + 64;
+    } else {
+      shot.angle += 32 - (enginerand() & 63);
+    }
+  } else {
+    const playerrec& p = players[shot.player];
+    const int16_t t = findaimtarget(shot.shooter, 48, p.autoaimlevel != 0);
+    if (t >= 0) {
+      const spriterec& target = sprites[t];
+      int32_t over = aim_height(target) + 1280;
+      if (target.tile == 2360 || (target.tile >= 2370 && target.tile <= 2377)) over -= 2048;
+      shot.vz = ((target.z - shot.z - over) << 8) / spritedist2d(&sprites[p.sprite], &target);
+      shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
+      if (tile != shot_tile::bullet) {
+        shot.angle += 16 - (enginerand() & 31);
+        shot.vz += 128 - (enginerand() & 255);
+      }
+    } else {
+      shot.angle += 16 - (enginerand() & 31);
+      shot.vz = (view_slope(p) << 5) + 128 - (enginerand() & 255);
+    }
+    shot.z -= 512;
+  }
+  const rayhit hit = cast(shot, shot.x, shot.y, shot.z, shot.angle, shot.vz);
+  if (hit.sector < 0) return;
+  if (sectors[hit.sector].lotag == 2 && (enginerand() & 15) == 0)
+    spawnbullettrail(hit.x, hit.y, hit.z, shot.x, shot.y, shot.z, 8 - gameplayers / 2);
+  const int16_t marker =
+      createsprite(hit.sector, hit.x, hit.y, hit.z, shot_tile::bullet, -15, 24, 24,
+                   static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::projectiles);
+  if (shot.player >= 0) {
+    bullet_from_player(shot, tile, hit, marker);
+    return;
+  }
+  sprites[marker].aux = static_cast<int16_t>(strength(tile));
+  if (hit.sprite >= 0) {
+    spritewashit(hit.sprite, marker);
+    if (sprites[hit.sprite].tile != player_tile) {
+      spawn(marker, smoke_tile);
+    } else {
+      sprites[marker].scalex = sprites[marker].scaley = 0;
+    }
+  } else if (hit.wall >= 0) {
+    wallwashit(marker, hit.wall, hit.x, hit.y, hit.z, shot_tile::bullet);
+  }
+  if ((enginerand() & 255) < 4) soundfrompoint(ricochet_sound, marker, hit.x, hit.y, hit.z);
+}
+
+void fire_splat(shotrec shot, int16_t tile) {
+  const int32_t spread = enginerand() & 127;
+  shot.angle += (shot.player >= 0 ? 64 : 1088) - spread;
+  shot.vz = 1024 - (enginerand() & 2047);
+  const rayhit hit = cast(shot, shot.x, shot.y, shot.z, shot.angle, shot.vz);
+  if (hit.sector < 0 || hit.wall < 0) return;
+  if (ApproxDistance2D(hit.x - shot.x, hit.y - shot.y) >= 1024) return;
+  const wallrec& wall = walls[hit.wall];
+  const int16_t behind = wall.othersector;
+  const sectorrec& here = sectors[hit.sector];
+  if (wall.masktile == force_field_tile || (wall.flags & wall_flag::masked) ||
+      effector_behind(behind, door_blocker_kind))
+    return;
+  if ((wall.otherwall >= 0 && walls[wall.otherwall].hitag != 0) || wall.hitag != 0) return;
+  const bool step_down = behind >= 0 && here.lotag == 0 && sectors[behind].lotag == 0 &&
+                         here.floorheight - sectors[behind].floorheight > 4096;
+  const bool solid = behind < 0 && here.lotag == 0;
+  if (!step_down && !solid) return;
+  const int16_t splat = spawn(shot.shooter, tile);
+  if (splat < 0) return;
+  spriterec& sp = sprites[splat];
+  sp.x = hit.x, sp.y = hit.y, sp.z = hit.z;
+  sp.velx = -12;
+  sp.angle = static_cast<int16_t>((wall_angle(hit.wall) + 512) & angle_mask);
+  sp.cstat = static_cast<int16_t>(sp.cstat | (enginerand() & sprite_flag::flip_x));
+  move_by_velocity(splat, clipmask::movement);
+  placesprite(splat, sp.x, sp.y, sp.z);
+  const int16_t from = sprites[shot.shooter].tile;
+  if (from == 1079 || from == 4610) sp.spritepal = 6;
+}
+
+void fire_kick(shotrec shot) {
+  if (shot.player < 0) {
+    int32_t d = 0;
+    const spriterec& body = sprites[players[nearestplayer(shot.shooter, &d)].sprite];
+    shot.vz = ((body.z - shot.z) << 8) / (d + 1);
+    shot.angle = vectorangle(body.x - shot.x, body.y - shot.y);
+  } else {
+    shot.vz = view_slope(players[shot.player]) << 5;
+    shot.z += 1536;
+    shot.angle += 15;
+  }
+  const rayhit hit = cast(shot, shot.x, shot.y, shot.z, shot.angle, shot.vz);
+  if (hit.sector < 0 || intabs(hit.x - shot.x) + intabs(hit.y - shot.y) >= 1024) return;
+  if (hit.wall < 0 && hit.sprite < 0) {
+    if (shot.player >= 0 && shot.vz >= 1 && sectors[hit.sector].lotag == 1) {
+      const int16_t splash = spawn(shot.shooter, splash_tile);
+      if (splash < 0) return;
+      sprites[splash].x = hit.x, sprites[splash].y = hit.y;
+      sprites[splash].angle = static_cast<int16_t>(players[shot.player].angle);
+      sprites[splash].velx = 32;
+      move_by_velocity(splash, clipmask::movement);
+      sprites[splash].velx = 0;
+    }
+    return;
+  }
+  const int16_t marker =
+      createsprite(hit.sector, hit.x, hit.y, hit.z, shot_tile::kick, -15, 0, 0,
+                   static_cast<int16_t>(shot.angle & angle_mask), 32, 0, shot.shooter, status::projectiles);
+  sprites[marker].aux = static_cast<int16_t>(strength(shot_tile::kick) + (enginerand() & 7));
+  if (shot.player >= 0) {
+    const int16_t smoke = spawn(marker, smoke_tile);
+    if (smoke >= 0) sprites[smoke].z -= 2048;
+    soundfromsprite(kick_sound, marker);
+    const int16_t steroids = players[shot.player].steroidcharge;
+    if (steroids > 0 && steroids < 400)
+      sprites[marker].aux = static_cast<int16_t>(sprites[marker].aux + full_health / 4);
+  }
+  if (hit.wall >= 0) {
+    const int16_t w = struck_wall(hit.wall, hit.z);
+    if (walls[w].tile != 130 && walls[w].tile != 170) wallwashit(marker, w, hit.x, hit.y, hit.z, shot_tile::kick);
+    if (shot.player >= 0) useswitch(shot.player, w, 0);
+  } else {
+    const int16_t t = sprites[hit.sprite].tile;
+    if (t != 130 && t != 170) spritewashit(hit.sprite, marker);
+    if (shot.player >= 0) useswitch(shot.player, hit.sprite, 1);
+  }
+}
+
+// The vertical speed towards the nearest player's eye of the last tick.
+int32_t aim_at_nearest(const shotrec& shot, int32_t over, int32_t speed, int32_t shift) {
+  int32_t d = 0;
+  const playerrec& target = players[nearestplayer(shot.shooter, &d)];
+  const int32_t dist = spritedist2d(&sprites[target.sprite], &sprites[shot.shooter]);
+  if (shift) return ((target.preveyez - shot.z + over) << shift) / dist;
+  return (target.preveyez - shot.z + over) * speed / dist;
+}
+
+void fire_shrinker(shotrec shot) {
+  spriterec& s = sprites[shot.shooter];
+  actor_flash(s);
+  if (shot.player < 0) {
+    shot.vz = s.status == status::effectors ? 0 : aim_at_nearest(shot, 0, 0, 9);
+  } else {
+    const playerrec& p = players[shot.player];
+    const int16_t t = findaimtarget(shot.shooter, 48, p.autoaimlevel == 2);
+    if (t >= 0) {
+      const spriterec& target = sprites[t];
+      shot.vz = (target.z - shot.z - aim_height(target) - 1024) * 768 / spritedist2d(&sprites[p.sprite], &target);
+      shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
+    } else {
+      shot.vz = view_slope(p) * 98;
+    }
+  }
+  const int16_t ball =
+      createsprite(shot.sector, shot.x + (sin_at(shot.angle + 1024) >> 12), shot.y + (sin_at(shot.angle + 512) >> 12),
+                   shot.z + 512, shot_tile::shrink_ball, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask),
+                   768, static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
+  sprites[ball].cstat = 128;
+  sprites[ball].clipdist = 32;
+}
+
+void fire_mine(shotrec shot) {
+  int32_t bob = 0;
+  if (shot.player >= 0) {
+    shot.vz = view_slope(players[shot.player]) << 5;
+    bob = players[shot.player].gunbob;
+  } else {
+    shot.vz = 0;
+  }
+  const rayhit hit = cast(shot, shot.x, shot.y, shot.z - bob, shot.angle, shot.vz);
+  if (hit.sector < 0 || hit.wall < 0 || hit.sprite >= 0) return;
+  const int64_t dx = hit.x - shot.x, dy = hit.y - shot.y;
+  if (dx * dx + dy * dy >= mine_reach_squared) return;
+  const int16_t behind = walls[hit.wall].othersector;
+  if (sectors[hit.sector].lotag > 2 || (behind >= 0 && sectors[behind].lotag > 2)) return;
+  const int16_t mine =
+      createsprite(hit.sector, hit.x, hit.y, hit.z, shot_tile::mine, -16, 4, 5,
+                   static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::fixtures);
+  spriterec& m = sprites[mine];
+  m.hitag = mine;
+  soundfromsprite(mine_sound, mine);
+  m.velx = -20;
+  move_by_velocity(mine, clipmask::movement);
+  m.cstat = 16;
+  m.angle = static_cast<int16_t>((wall_angle(hit.wall) - 512) & angle_mask);
+  actors[mine].work[5] = m.angle;
+  if (shot.player >= 0) --players[shot.player].ammo[8];
+}
+
+void fire_projectile(shotrec shot, int16_t tile) {
+  spriterec& s = sprites[shot.shooter];
+  actor_flash(s);
+  int32_t speed = tile == shot_tile::spit ? 292 : tile == shot_tile::laser ? 840 : s.tile == 2710 ? 644 : 348;
+  if (tile != shot_tile::spit) shot.z -= 512;
+  if (shot.player < 0) {
+    shot.angle += 16 - (enginerand() & 31);
+    shot.vz = aim_at_nearest(shot, 768, speed, 0);
+  } else {
+    const playerrec& p = players[shot.player];
+    const int16_t t = findaimtarget(shot.shooter, 48, p.autoaimlevel == 2);
+    if (t >= 0) {
+      const spriterec& target = sprites[t];
+      shot.vz = (target.z - shot.z - (aim_height(target) - 3072)) * speed / spritedist2d(&sprites[p.sprite], &target);
+      shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
+    } else {
+      shot.vz = view_slope(p) * 98;
+    }
+  }
+  uint8_t size = 18;
+  if (tile == shot_tile::spit) shot.z -= 2560;
+  if (tile == shot_tile::laser && shot.player < 0) size = 34;
+  if (shot.player >= 0) size = 7;
+  const int16_t j = createsprite(shot.sector, shot.x, shot.y, shot.z, tile, -127, size, size,
+                                 static_cast<int16_t>(shot.angle & angle_mask), static_cast<int16_t>(speed),
+                                 static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
+  spriterec& pr = sprites[j];
+  pr.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
+  if (tile == shot_tile::fireball) {
+    pr.shading = 0;
+    if (s.tile == 2710) {
+      pr.velx = 1024;
+      move_by_velocity(j, clipmask::movement);
+      pr.velx = static_cast<int16_t>(speed);
+      const int32_t turn = 128 - (enginerand() & 255);
+      pr.angle = static_cast<int16_t>((pr.angle + turn) & angle_mask);
+    }
+  }
+  pr.cstat = 128;
+  pr.clipdist = 4;
+}
+
+void fire_lobbed(shotrec shot, int16_t tile) {
+  spriterec& s = sprites[shot.shooter];
+  actor_flash(s);
+  int32_t unused = 0;
+  const spriterec& body = sprites[players[nearestplayer(shot.shooter, &unused)].sprite];
+  const int32_t d = spritedist2d(&body, &s);
+  int32_t vz = -d / 2;
+  if (vz < -4096) vz = -2048;
+  createsprite(shot.sector, shot.x + (sin_at(shot.angle + 1024) >> 8), shot.y + (sin_at(shot.angle + 512) >> 8),
+               shot.z + 1536, tile, -64, 32, 32, static_cast<int16_t>(shot.angle & angle_mask),
+               static_cast<int16_t>(d >> 4), static_cast<int16_t>(vz), shot.shooter, status::actors);
+}
+
+void fire_missile(shotrec shot, int16_t tile) {
+  spriterec& s = sprites[shot.shooter];
+  actor_flash(s);
+  int32_t speed = 644;
+  if (tile == shot_tile::bouncer) shot.z += 768;
+  int16_t homing = -1;
+  if (shot.player < 0) {
+    int32_t d = 0;
+    const playerrec& target = players[nearestplayer(shot.shooter, &d)];
+    shot.angle = vectorangle(target.preveyex - shot.x, target.preveyey - shot.y);
+    if (s.tile == 2760) shot.z -= 8192;
+    if (s.tile == 2710) {
+      speed = 772;
+      shot.z += 6144;
+    }
+    shot.vz = (target.preveyez - shot.z) * speed / spritedist2d(&sprites[target.sprite], &s);
+    if (isenemysprite(&s) && (s.hitag & 0x40)) shot.angle = s.angle + (enginerand() & 31) - 16;
+  } else {
+    const playerrec& p = players[shot.player];
+    const int16_t t = findaimtarget(shot.shooter, 48, p.autoaimlevel == 2);
+    if (t >= 0) {
+      const spriterec& target = sprites[t];
+      shot.vz = (target.z - shot.z - (aim_height(target) + 2048)) * speed / spritedist2d(&sprites[p.sprite], &target);
+      if (target.tile != 1960) shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
+      homing = t;
+    } else {
+      shot.vz = view_slope(p) * 81;
+    }
+    if (tile == shot_tile::missile) soundfromsprite(missile_sound, shot.shooter);
+  }
+  const int32_t a = shot.angle;
+  const int16_t j =
+      createsprite(shot.sector, shot.x + sin_at(a + 860) / 448, shot.y + sin_at(a + 348) / 448, shot.z - 256, tile, 0,
+                   14, 14, static_cast<int16_t>(a & angle_mask), static_cast<int16_t>(speed),
+                   static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
+  spriterec& m = sprites[j];
+  m.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
+  if (tile == shot_tile::bouncer) {
+    m.vely = static_cast<int16_t>(bounces_1641);
+    m.scalex = static_cast<uint8_t>(m.scalex >> 1);
+    m.scaley = static_cast<uint8_t>(m.scaley >> 1);
+    m.velz = static_cast<int16_t>(m.velz - 32);
+  } else {
+    m.vely = homing;
+  }
+  if (shot.player < 0) {
+    if (s.tile == 2760) {
+      if (enginerand() & 1) {
+        m.x -= sin_at(a) >> 6, m.y -= sin_at(a + 1536) >> 6;
+        m.angle = static_cast<int16_t>((m.angle - 8) & angle_mask);
+      } else {
+        m.x += sin_at(a) >> 6, m.y += sin_at(a + 1536) >> 6;
+        m.angle = static_cast<int16_t>((m.angle + 4) & angle_mask);
+      }
+      m.scalex = m.scaley = 42;
+    } else if (s.tile == 2710) {
+      m.x -= sin_at(a) / 56, m.y -= sin_at(a + 1536) / 56;
+      const int32_t turn = 120 - (enginerand() & 255);
+      m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
+      m.scalex = m.scaley = 24;
+    } else if (tile != shot_tile::bouncer) {
+      m.scalex = m.scaley = 30;
+      m.aux = static_cast<int16_t>(m.aux / 4);
+    }
+  } else if (players[shot.player].weapon == 7) {
+    const playerrec& p = players[shot.player];
+    m.aux = static_cast<int16_t>(m.aux / 4);
+    const int32_t turn = 16 - (enginerand() & 31);
+    m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
+    const int32_t lift = 256 - (enginerand() & 511);
+    m.velz = static_cast<int16_t>(m.velz + lift);
+    if (p.holddelay) {
+      m.x -= sin_at(a) / 644, m.y -= sin_at(a + 1536) / 644;
+    } else {
+      m.x += sin_at(a) >> 8, m.y += sin_at(a + 1536) >> 8;
+    }
+    m.scalex = static_cast<uint8_t>(m.scalex >> 1);
+    m.scaley = static_cast<uint8_t>(m.scaley >> 1);
+  }
+  m.cstat = 128;
+  m.clipdist = tile == shot_tile::missile ? 4 : 40;
+}
+
+bool old_version_game() { return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117; }
+
+struct aimsearch {
+  const spriterec& shooter;
+  const playerrec* player;
+  int32_t dx1, dy1, dx2, dy2, dx3, dy3;
+  int32_t best;
+  int16_t found;
+};
+
+bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
+  const spriterec& t = sprites[i];
+  if (&t == &a.shooter || t.scalex == 0 || t.aux < 0) return false;
+  if ((t.cstat & 0x101) != 0x101 || (t.cstat & static_cast<int16_t>(0x8000))) return false;
+  const bool enemy = isenemysprite(&t) != 0;
+  if ((list == status::actors || list == status::dormant) && !enemy) return false;
+  if (a.player && (enemy || t.tile == player_tile || t.tile == small_player_tile)) {
+    if (gametype == 1 && t.tile == player_tile) return false;
+    if (a.player->weapon == 6 && t.scalex < 30 && !(t.tile >= 2370 && t.tile <= 2377)) return false;
+    if (a.player->weapon == 9 && t.spritepal == 1) return false;
+  }
+  return true;
+}
+
+void aim_in_list(aimsearch& a, int16_t list) {
+  const spriterec& s = a.shooter;
+  for (int16_t i = statusspritehead[list]; i >= 0; i = statusspritenext[i]) {
+    if (!aim_candidate(a, i, list)) continue;
+    const spriterec& t = sprites[i];
+    const int32_t xv = t.x - s.x, yv = t.y - s.y;
+    if (a.dy1 * xv > a.dx1 * yv || a.dy2 * xv < a.dx2 * yv) continue;
+    const int32_t d = ((a.dx3 * xv) >> 14) + ((a.dy3 * yv) >> 14);
+    if (d <= 512 || d >= a.best) continue;
+    if (a.player && intabs((t.z - s.z) * 10 / d - a.player->horizon - a.player->horizonadj + 100) > 99) continue;
+    const int32_t from = (t.tile == 2420 || t.tile == 2360) ? t.z : t.z - 8192;
+    if (!lineofsight(t.x, t.y, from, t.sector, s.x, s.y, s.z - 8192, s.sector)) continue;
+    a.best = d;
+    a.found = i;
+  }
+}
+
+int32_t look_ray(const spriterec& s, int32_t z, int16_t* hit_sprite, int16_t* hit_wall, int32_t clip) {
+  rayhit hit{};
+  hit.x = hit.y = 0x1FFFFFFF;
+  castray(s.x, s.y, z, s.sector, sin_at(s.angle + 512), sin_at(s.angle), 0, &hit, clip);
+  if (hit_sprite) *hit_sprite = hit.sprite;
+  if (hit_wall) *hit_wall = hit.wall;
+  return ApproxDistance2D(hit.x - s.x, hit.y - s.y);
+}
+
+}  // namespace
+
+void shoot(int16_t sprite, int16_t tile) {
+  if (!sprite_in_use(sprite)) return;
+  shotrec shot{};
+  if (!start_of(sprite, &shot) || !valid_sector(shot.sector)) return;
+  switch (tile) {
+    case shot_tile::bullet:
+    case shot_tile::pellet:
+    case shot_tile::rapid:
+      fire_bullet(shot, tile);
+      break;
+    case 2296:
+    case 2297:
+    case 2298:
+    case 2299:
+      fire_splat(shot, tile);
+      break;
+    case shot_tile::kick:
+      fire_kick(shot);
+      break;
+    case shot_tile::shrinker:
+      fire_shrinker(shot);
+      break;
+    case shot_tile::mine_shot:
+      fire_mine(shot);
+      break;
+    case shot_tile::spit:
+    case shot_tile::fireball:
+    case shot_tile::laser:
+      fire_projectile(shot, tile);
+      break;
+    case shot_tile::lob_a:
+    case shot_tile::lob_b:
+      fire_lobbed(shot, tile);
+      break;
+    case shot_tile::missile:
+    case shot_tile::bouncer:
+      fire_missile(shot, tile);
+      break;
+    default:
+      break;
+  }
+}
+
+int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow) {
+  if (!old_version_game() && (allow == 0 || autoaimoffanswer == 1)) return -1;
+  const spriterec& s = sprites[shooter];
+  const playerrec* p = s.tile == player_tile && s.vely >= 0 && s.vely < max_players ? &players[s.vely] : nullptr;
+  const int32_t a = s.angle;
+  aimsearch search{s,
+                   p,
+                   sin_at(a + 512 - half_angle),
+                   sin_at(a - half_angle),
+                   sin_at(a + 512 + half_angle),
+                   sin_at(a + half_angle),
+                   sin_at(a + 512),
+                   sin_at(a),
+                   0x7FFFFFFF,
+                   -1};
+  for (int16_t list : {status::player_sprites, status::player_doubles, status::actors, status::dormant}) {
+    aim_in_list(search, list);
+    if (search.found >= 0) return search.found;
+  }
+  return -1;
+}
+
+void spawnbullettrail(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, int32_t count) {
+  if (intabs(x1 - x2) + intabs(y1 - y2) < 3084 || count <= 0) return;
+  const int32_t dx = (x2 - x1) / (count + 1), dy = (y2 - y1) / (count + 1), dz = (z2 - z1) / (count + 1);
+  int32_t x = x1, y = y1, z = z1;
+  for (int32_t i = 0; i < count; ++i) {
+    x += dx, y += dy, z += dz;
+    int16_t sector = 0;
+    findsector(x, y, &sector);
+    if (sector < 0) continue;
+    if (sectors[sector].lotag == 2) {
+      const int32_t angle = enginerand() & angle_mask;
+      const int32_t high = 4 + (enginerand() & 3);
+      const int32_t wide = 4 + (enginerand() & 3);
+      createsprite(sector, x, y, z, bubble_tile, -32, static_cast<uint8_t>(wide), static_cast<uint8_t>(high),
+                   static_cast<int16_t>(angle), 0, 0, players[0].sprite, status::effects);
+    } else {
+      createsprite(sector, x, y, z, smoke_tile, -32, 14, 14, 0, 0, 0, players[0].sprite, status::effects);
+    }
+  }
+}
+
+int32_t lookhitsprite(int16_t sprite, int16_t* hit_sprite) {
+  const spriterec& s = sprites[sprite];
+  const bool enemy = isenemysprite(&s) != 0;
+  const int32_t z = s.z - (enemy ? 10752 : s.tile == player_tile ? 9984 : 0);
+  int16_t wall = -1;
+  const int32_t d = look_ray(s, z, hit_sprite, &wall, clipmask::shots);
+  if (enemy && wall >= 0 && (walls[wall].flags & wall_flag::masked)) return 1 << 30;
+  return d;
+}
+
+int32_t lookhitwall(playerrec* player, int16_t* hitwall) {
+  rayhit hit{};
+  hit.x = hit.y = 0x1FFFFFFF;
+  castray(player->eyex, player->eyey, player->eyez, player->sector, sin_at(player->angle + 512), sin_at(player->angle),
+          0, &hit, clipmask::movement);
+  *hitwall = hit.wall;
+  return ApproxDistance2D(hit.x - player->eyex, hit.y - player->eyey);
+}
+
+int32_t lookhitdist(int16_t sprite) {
+  const spriterec& s = sprites[sprite];
+  return look_ray(s, s.z - (s.tile == player_tile ? 10240 : 0), nullptr, nullptr, clipmask::shots);
+}

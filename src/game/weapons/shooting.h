@@ -1,0 +1,9 @@
+// Shots fired from sprites: hit scans, projectiles and lobbed objects, and the aim assistance of players.
+#pragma once
+
+#include <cstdint>
+
+// The best target within the half-angle of the shooter's facing, or -1 when aim assistance is not allowed.
+int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow);
+// Bubbles (under water) or smoke spread between two points of a long shot.
+void spawnbullettrail(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, int32_t count);

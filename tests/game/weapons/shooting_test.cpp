@@ -1,0 +1,91 @@
+// Shots of the player's weapons against walls, switches and skies.
+#include <gtest/gtest.h>
+
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/players/player_tick.h"
+#include "game/players/player_world.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/weapons/shooting.h"
+
+namespace {
+
+constexpr int16_t bullet = 2595, smoke = 2329, hole = 952, kick = 2521;
+
+class Shots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    starter::MapPlan plan;
+    plan.rooms.push_back(player_world::room(0, 0, 4096, 4096, 0, -16384));
+    plan.start = {2048, 2048};
+    player_world::load(plan);
+    playerrec& p = player_world::stand_player(2048, 2048, 0);  // facing +x, the wall at x 4096
+    p.horizon = 100;
+    p.eyez = -8192;
+    p.autoaimlevel = 0;
+    sprites[p.sprite].vely = 0;
+    gametype = 0;
+  }
+  static int count(int16_t tile, int16_t status) {
+    int n = 0;
+    for (int16_t j = statusspritehead[status]; j >= 0; j = statusspritenext[j]) n += sprites[j].tile == tile;
+    return n;
+  }
+  static int16_t facing_wall() {
+    int16_t w = -1;
+    lookhitwall(&players[0], &w);
+    return w;
+  }
+};
+
+TEST_F(Shots, PistolShotMarksThePlainWallAheadWithAHole) {
+  const int16_t wall = facing_wall();
+  ASSERT_GE(wall, 0);
+  EXPECT_EQ(walls[wall].x, 4096);
+  shoot(players[0].sprite, bullet);
+  ASSERT_EQ(count(bullet, status::projectiles), 1);
+  for (int16_t j = statusspritehead[status::projectiles]; j >= 0; j = statusspritenext[j]) {
+    EXPECT_NEAR(sprites[j].x, 4096, 1);  // on the wall, whatever the spread
+    EXPECT_EQ(sprites[j].scalex, 10);
+  }
+  EXPECT_EQ(count(hole, status::effects) + count(hole, status::static_sprites) + count(hole, status::actors), 1);
+  EXPECT_EQ(players[0].idletime, 777);
+  EXPECT_EQ(sprites[players[0].sprite].cstat & 0x101, 0x101);
+}
+
+TEST_F(Shots, ShootingASwitchOperatesItWithoutAHole) {
+  const int16_t wall = facing_wall();
+  walls[wall].tile = 162;
+  walls[wall].lotag = 4;
+  walls[wall].hitag = 1;
+  shoot(players[0].sprite, bullet);
+  EXPECT_EQ(walls[wall].tile, 163);
+  EXPECT_EQ(count(hole, status::effects), 0);
+}
+
+TEST_F(Shots, BulletIntoASkyLeavesNoSpark) {
+  sectors[0].ceilflags = plane_flag::sky;
+  players[0].horizon = 100 + 199;  // looking steeply up
+  shoot(players[0].sprite, bullet);
+  ASSERT_EQ(count(bullet, status::projectiles), 1);
+  for (int16_t j = statusspritehead[status::projectiles]; j >= 0; j = statusspritenext[j])
+    EXPECT_EQ(sprites[j].scalex, 0);
+  EXPECT_EQ(count(smoke, status::effects), 0);
+}
+
+TEST_F(Shots, KickReachesOnlyNearWalls) {
+  shoot(players[0].sprite, kick);
+  EXPECT_EQ(count(kick, status::projectiles), 0);
+  playerrec& p = players[0];
+  p.eyex = 3500;
+  shoot(p.sprite, kick);
+  EXPECT_EQ(count(kick, status::projectiles), 1);
+}
+
+TEST_F(Shots, AimAssistanceNeedsLeaveUnlessTheGameIsOld) {
+  playversion = 0;
+  EXPECT_EQ(findaimtarget(players[0].sprite, 48, 0), -1);
+}
+
+}  // namespace
