@@ -1,0 +1,431 @@
+// The weapons' firing sequences: one tick of the held weapon starts its sequence on the fire key or advances
+// the running one by a frame, shooting on the frames at which the weapon fires.
+#include "engine/engine_hooks.h"
+#include "engine/world/rays.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/movers.h"
+#include "game/actors/pieces.h"
+#include "game/actors/spawn.h"
+#include "game/content/quotes.h"
+#include "game/hud/messages.h"
+#include "game/players/player_tick.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "game/weapons/weapon_view.h"
+
+namespace {
+
+namespace weapon {
+constexpr int16_t kick = 0, pistol = 1, pellets = 2, rapid = 3, missile = 4, bomb = 5, shrinker = 6, twin = 7, mine = 8,
+                  bouncer = 9, detonator = 10, shrinker_form = 11;
+}  // namespace weapon
+
+namespace shot {
+constexpr int16_t kick = 2521, bullet = 2595, pellet = 2613, rapid = 2536, missile = 2605, shrinker = 2556, mine = 2563,
+                  bouncer = 1641, second_form = 2448;
+}  // namespace shot
+
+constexpr int16_t pistol_casing = 2533, pellet_casing = 2535, bomb_tile = 26, mine_tile = 2566;
+constexpr int16_t force_field_tile = 230;
+
+namespace snd {
+constexpr int32_t pistol = 3, reload_out = 4, reload_in = 5, rapid = 6, missile_fire = 7, twin = 10, shrinker = 11,
+                  pellets = 109, pump = 169, second_form = 388;
+}  // namespace snd
+
+constexpr int32_t pistol_clip = 12;
+constexpr int32_t idle_reset = 777;
+constexpr int32_t flash_time = 32;
+constexpr int32_t mine_reach_squared = 84100;  // 290 units
+constexpr int32_t relief_limit = 5668;
+
+struct weapontick {
+  int16_t index;
+  playerrec& p;
+  spriterec& body;
+  uint32_t actions;
+  bool fire() const { return (actions & action::fire) != 0; }
+};
+
+void sound(const weapontick& t, int32_t s) { soundfromsprite(s, t.p.sprite); }
+
+void flash(const weapontick& t) {
+  flashuntil = timerclock + flash_time;
+  t.p.viewvis = 0;
+}
+
+void fire(const weapontick& t, int16_t tile) { shoot(t.p.sprite, tile); }
+
+void hold_still(playerrec& p) {
+  p.eyez = p.preveyez;
+  p.velz = 0;
+}
+
+int16_t slope(const playerrec& p) { return static_cast<int16_t>(100 - p.horizon - p.horizonadj); }
+
+// A wall mine needs a plain wall within reach that no other mine holds near the aim point.
+bool mine_fits(const weapontick& t) {
+  const playerrec& p = t.p;
+  rayhit hit{};
+  hit.x = hit.y = 0x1FFFFFFF;
+  castray(p.eyex, p.eyey, p.eyez, p.sector, cosine(p.angle), sine(p.angle), slope(p) << 5, &hit, clipmask::shots);
+  if (hit.sector < 0 || hit.sprite >= 0) return false;
+  const sectorrec& here = sectors[hit.sector];
+  if (hit.wall >= 0 && (here.lotag > 2 || walls[hit.wall].masktile == force_field_tile)) return false;
+  for (int16_t j = sectorspritehead[hit.sector]; j >= 0; j = sectorspritenext[j]) {
+    const spriterec& m = sprites[j];
+    if (m.tile != mine_tile) continue;
+    const int64_t dx = m.x - hit.x, dy = m.y - hit.y, dz = m.z - hit.z;
+    if (dz > -3072 && dz < 3072 && dx * dx + dy * dy < mine_reach_squared) return false;
+  }
+  if (hit.wall < 0) return false;
+  const wallrec& w = walls[hit.wall];
+  if (w.flags & wall_flag::masked) return false;
+  const bool behind_ok = w.othersector >= 0 ? sectors[w.othersector].lotag <= 2 : here.lotag <= 2;
+  if (!behind_ok) return false;
+  const int64_t dx = hit.x - p.eyex, dy = hit.y - p.eyey;
+  return dx * dx + dy * dy < mine_reach_squared;
+}
+
+bool start_rule(const weapontick& t) {
+  playerrec& p = t.p;
+  auto& ammo = p.ammo;
+  switch (p.weapon) {
+    case weapon::kick:
+      return p.quickkicktime == 0;
+    case weapon::pistol:
+      if (ammo[1] <= 0) return false;
+      --ammo[1];
+      return true;
+    case weapon::pellets:
+      return ammo[2] > 0 && p.gunglow == 0;
+    case weapon::rapid:
+      return ammo[3] > 0;
+    case weapon::missile:
+      return ammo[4] > 0;
+    case weapon::bomb:
+      p.holddelay = 0;
+      return ammo[5] > 0;
+    case weapon::shrinker:
+      if (ammo[6] <= 0) return false;
+      sound(t, snd::shrinker);
+      return true;
+    case weapon::twin:
+      if (ammo[7] <= 0) return false;
+      p.holddelay = static_cast<int16_t>(p.holddelay == 0 ? 1 : 0);
+      sound(t, snd::twin);
+      return true;
+    case weapon::mine:
+      if (ammo[8] <= 0 || !mine_fits(t)) return false;
+      hold_still(p);
+      return true;
+    case weapon::bouncer:
+      if (ammo[9] <= 0) return false;
+      sound(t, snd::twin);
+      return true;
+    case weapon::detonator:
+      p.holddelay = 0;
+      return true;
+    case weapon::shrinker_form:
+      if (ammo[11] <= 0) return false;
+      sound(t, snd::second_form);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void throw_bomb(const weapontick& t) {
+  playerrec& p = t.p;
+  --p.ammo[5];
+  const int32_t pitch = p.horizon + p.horizonadj - 100;
+  const bool rolled = p.grounded && (t.actions & action::crouch);
+  const int32_t base = rolled ? 15 : 140;
+  const int32_t velz = rolled ? pitch * 20 : -512 - pitch * 20;
+  const int16_t b = createsprite(t.body.sector, p.eyex + (cosine(p.angle) >> 6), p.eyey + (sine(p.angle) >> 6), p.eyez,
+                                 bomb_tile, -16, 9, 9, p.angle, static_cast<int16_t>(p.holddelay * 32 + base),
+                                 static_cast<int16_t>(velz), p.sprite, status::actors);
+  spriterec& bomb = sprites[b];
+  if (rolled) {
+    bomb.vely = 3;
+    bomb.z += 2048;
+  }
+  if (lookhitdist(p.sprite) < 512) {
+    bomb.angle = static_cast<int16_t>((bomb.angle + 1024) & angle_mask);
+    bomb.velz = static_cast<int16_t>(bomb.velz / 3);
+    bomb.velx = static_cast<int16_t>(bomb.velx / 3);
+  }
+  p.bombthrown = 1;
+}
+
+// A casing thrown from the player; `back` moves it one step the other way.
+void eject_casing(const weapontick& t, int16_t tile, bool back) {
+  const int16_t c = spawn(t.p.sprite, tile);
+  if (c < 0) return;
+  spriterec& casing = sprites[c];
+  if (back) {
+    casing.angle = static_cast<int16_t>((casing.angle + 1024) & angle_mask);
+    move_by_velocity(c, clipmask::movement);
+    casing.angle = static_cast<int16_t>((casing.angle - 1024) & angle_mask);
+    return;
+  }
+  casing.angle = static_cast<int16_t>((casing.angle + 1024) & angle_mask);
+  casing.velx = static_cast<int16_t>(casing.velx + 32);
+  casing.z += 768;
+  move_by_velocity(c, clipmask::movement);
+}
+
+void frame_kick(const weapontick& t, int16_t& f) {
+  ++f;
+  if (f == 7) {
+    fire(t, shot::kick);
+  } else if (f == 14) {
+    f = t.fire() ? static_cast<int16_t>((enginerand() & 3) + 1) : 0;
+  }
+  if (t.p.queuedweapon >= 0) pick_next_weapon(&t.p);
+}
+
+void frame_pistol(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  if (f == 1) {
+    fire(t, shot::bullet);
+    sound(t, snd::pistol);
+    flash(t);
+  } else if (f == 2) {
+    spawn(p.sprite, pistol_casing);
+  }
+  ++f;
+  if (f < 5) return;
+  if (p.ammo[1] <= 0 || p.ammo[1] % pistol_clip != 0) {
+    f = 0;
+    pick_next_weapon(&p);
+  } else if (f == 5) {
+    sound(t, snd::reload_out);
+  } else if (f == 8) {
+    sound(t, snd::reload_in);
+  } else if (f == 27) {
+    f = 0;
+    pick_next_weapon(&p);
+  }
+}
+
+void frame_pellets(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  ++f;
+  if (f == 4) {
+    for (int k = 0; k < 7; ++k) fire(t, shot::pellet);
+    --p.ammo[2];
+    sound(t, snd::pellets);
+    flash(t);
+  }
+  if (f == 13) pick_next_weapon(&p);
+  if (f == 15) sound(t, snd::pump);
+  if (f == 17 || f == 20) ++f;
+  if (f == 24) {
+    eject_casing(t, pellet_casing, true);
+    ++f;
+  }
+  if (f == 31) f = 0;
+}
+
+void frame_rapid(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  ++f;
+  if (f > 12) {
+    f = t.fire() ? 1 : 0;
+    return;
+  }
+  if (f % 3 != 0) return;
+  --p.ammo[3];
+  eject_casing(t, pistol_casing, false);
+  sound(t, snd::rapid);
+  fire(t, shot::rapid);
+  flash(t);
+  pick_next_weapon(&p);
+  if (!t.fire()) f = 0;
+}
+
+void frame_missile(const weapontick& t, int16_t& f) {
+  ++f;
+  if (f == 4) {
+    --t.p.ammo[4];
+    flash(t);
+    fire(t, shot::missile);
+    pick_next_weapon(&t.p);
+  }
+  if (f == 20) f = 0;
+}
+
+// Returns false when the tick ends at once (the throw waits for the fire key's release).
+bool frame_bomb(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  if (f == 6 && t.fire()) {
+    p.firelatch = 1;
+    return false;
+  }
+  ++f;
+  if (f == 12) {
+    throw_bomb(t);
+  } else if (f < 12 && t.fire()) {
+    ++p.holddelay;
+  } else if (f > 19) {
+    f = 0;
+    p.weapon = weapon::detonator;
+    p.prevweapon = -1;
+    p.gunraise = 10;
+  }
+  return true;
+}
+
+void frame_shrinker(const weapontick& t, int16_t& f, int16_t slot, int16_t tile) {
+  playerrec& p = t.p;
+  if (f > (slot == weapon::shrinker ? 10 : 3)) {
+    f = 0;
+    if (slot == weapon::shrinker_form && t.index == viewedplayer) redrawstatusbar = 1;
+    --p.ammo[slot];
+    fire(t, tile);
+    flash(t);
+    pick_next_weapon(&p);
+  } else {
+    ++f;
+  }
+}
+
+void frame_twin(const weapontick& t, int16_t& f) {
+  ++f;
+  if (f & 1) {
+    flash(t);
+    fire(t, shot::missile);
+    --t.p.ammo[7];
+    pick_next_weapon(&t.p);
+  }
+  if (f > 5) f = 0;
+}
+
+void frame_mine(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  if (f < 4) {
+    hold_still(p);
+    if (f == 3) fire(t, shot::mine);
+  }
+  if (f == 16) {
+    f = 0;
+    pick_next_weapon(&p);
+    p.gunraise = -9;
+  } else {
+    ++f;
+  }
+}
+
+void frame_bouncer(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  if (f >= 4) {
+    if (t.fire()) {
+      f = 1;
+      sound(t, snd::twin);
+    } else {
+      f = 0;
+    }
+    return;
+  }
+  ++f;
+  if (f == 3) {
+    --p.ammo[9];
+    flash(t);
+    fire(t, shot::bouncer);
+    pick_next_weapon(&p);
+  }
+  if (t.body.scalex < 32) f = 0;
+}
+
+void frame_detonator(const weapontick& t, int16_t& f) {
+  playerrec& p = t.p;
+  ++f;
+  if (f == 2) p.bombthrown = 0;
+  if (f == 10) {
+    f = 0;
+    if (p.ammo[5] > 0) {
+      addweapon(&p, weapon::bomb);
+    } else {
+      pick_next_weapon(&p);
+    }
+  }
+}
+
+// One frame of the running sequence. `weaponanim` is worked on in place: choosing another weapon may clear it
+// in the middle of a frame.
+void advance(const weapontick& t) {
+  int16_t& f = t.p.weaponanim;
+  switch (t.p.weapon) {
+    case weapon::kick:
+      frame_kick(t, f);
+      break;
+    case weapon::pistol:
+      frame_pistol(t, f);
+      break;
+    case weapon::pellets:
+      frame_pellets(t, f);
+      break;
+    case weapon::rapid:
+      frame_rapid(t, f);
+      break;
+    case weapon::missile:
+      frame_missile(t, f);
+      break;
+    case weapon::bomb:
+      frame_bomb(t, f);
+      break;
+    case weapon::shrinker:
+      frame_shrinker(t, f, weapon::shrinker, shot::shrinker);
+      break;
+    case weapon::twin:
+      frame_twin(t, f);
+      break;
+    case weapon::mine:
+      frame_mine(t, f);
+      break;
+    case weapon::bouncer:
+      frame_bouncer(t, f);
+      break;
+    case weapon::detonator:
+      frame_detonator(t, f);
+      break;
+    case weapon::shrinker_form:
+      frame_shrinker(t, f, weapon::shrinker_form, shot::second_form);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void tickweapon(int16_t player) {
+  playerrec& p = players[player];
+  const weapontick t{player, p, sprites[p.sprite], tickinputs[player].actions};
+  if (p.weapon == weapon::shrinker || p.weapon == weapon::shrinker_form)
+    p.gunglow = static_cast<int16_t>(p.gunglow + 64);
+  if (p.firelatch == 1) {
+    if (t.fire()) return;
+    p.firelatch = 0;
+  }
+  if (t.body.scaley < 32 || p.tipanim != 0 || p.cardanim != 0) return;
+  const bool may_start =
+      p.weaponanim == 0 && p.punchanim == 0 && p.prevweapon == -1 && (p.gunraise == 0 || p.holstered);
+  if (t.fire() && may_start) {
+    p.idletime = idle_reset;
+    if (p.holstered) {
+      if (p.relieftime <= relief_limit && p.gunraise == -9) {
+        p.holstered = 0;
+        p.gunraise = 10;
+        showquote(quote::weapon_drawn, &p, 1);
+      }
+      return;
+    }
+    if (start_rule(t)) p.weaponanim = 1;
+    return;
+  }
+  if (p.weaponanim != 0) advance(t);
+}
