@@ -80,7 +80,5 @@ int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 // game/sectors/machinery.h
 
 // game/weapons/weapon_view.h
-void drawweaponview(int16_t) {}
-void drawscubamask(int16_t) {}
 
 // transport/stable.h

@@ -1,0 +1,426 @@
+// The first-person view of the weapon: the held weapon in the frame of its firing sequence, swaying with the
+// walk, the hands of the special moves, the splats on the screen and the breathing-gear mask. Nothing here
+// changes the world; the small jitters use the runtime's own random numbers.
+#include "game/weapons/weapon_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/fixed.h"
+#include "engine/files/tiles.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
+
+namespace {
+
+constexpr int16_t mirrored = 4;  // orientation bit: drawn turned by 1024, so mirrored
+constexpr int16_t frozen_palette = 1;
+
+int32_t sin_at(int32_t angle) { return sinelookup[angle & angle_mask]; }
+int32_t jitter(int32_t mask) { return std::rand() & mask; }
+
+struct viewctx {
+  const playerrec& p;
+  const spriterec& body;
+  int32_t gx, gy;  // glance offsets
+  int32_t sway;    // x of the weapon's origin
+  int32_t raise;   // rows the weapon is lowered by
+  int8_t shade;
+  uint8_t palette;
+  uint8_t kick_palette;
+  int32_t turn;
+};
+
+void draw_at(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t orientation, uint8_t palette) {
+  const int16_t angle = (orientation & mirrored) ? 1024 : 0;
+  drawscreentile(x << 16, y << 16, 65536, angle, tile, shade, palette,
+                 static_cast<int16_t>(orientation | tile_flag::design_space), viewleft, viewtop, viewright, viewbottom);
+}
+
+uint8_t floor_palette(const playerrec& p) { return valid_sector(p.sector) ? sectors[p.sector].floorpalette : 0; }
+
+void picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127, int16_t orientation = 2) {
+  draw_at(x, y, tile, shade == 127 ? v.shade : shade, orientation, v.palette);
+}
+
+// The weapon's own picture at layout (X, Y), moved by sway, glance and raise.
+void weapon_picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127, int16_t orientation = 2) {
+  picture(v, v.sway + x - v.gx, v.gy + y - v.raise, tile, shade, orientation);
+}
+
+// Shift tables of the card hand and the kicking leg, by animation frame.
+int32_t card_shift(int32_t frame) {
+  constexpr int32_t early[] = {0, -8, -16, -32, -64, -84};
+  constexpr int32_t late[] = {-96, -72, -64, -32, -16};
+  if (frame < 0) return 0;
+  if (frame < 6) return early[frame];
+  if (frame <= 15) return -108;
+  if (frame <= 20) return late[frame - 16];
+  return 0;
+}
+
+int32_t overlay_x(const viewctx& v) { return (v.turn >> 4) - v.gx; }
+int32_t overlay_y(const viewctx& v) { return v.gy - 8 * v.p.landdip - ((v.p.horizon - v.p.horizonadj) >> 4); }
+
+bool alive(const viewctx& v) { return v.body.aux > 0 || v.body.spritepal == frozen_palette; }
+
+bool draw_card_hand(const viewctx& v) {
+  const playerrec& p = v.p;
+  if (p.cardanim <= 0 || !alive(v)) return false;
+  const int32_t d = card_shift(p.cardanim);
+  const uint8_t pal = sprite_in_use(p.cardsprite) && p.cardsprite >= 0 ? sprites[p.cardsprite].spritepal : 0;
+  const int32_t x = d / 4 + 170 + overlay_x(v), y = d + 266 + overlay_y(v);
+  if (p.cardanim <= 10) {
+    draw_at(x, y, 2568, v.shade, 2 | mirrored, pal);
+  } else {
+    draw_at(x, y, static_cast<int16_t>(2563 + p.cardanim / 8), v.shade, 2, pal);
+  }
+  return true;
+}
+
+bool draw_punch(const viewctx& v) {
+  if (v.p.punchanim == 0) return false;
+  const int32_t c = std::min<int32_t>(v.p.punchanim, 32);
+  int32_t zoom = std::min<int32_t>(65536 - 4 * sin_at(64 * c + 512), 90612);
+  if (zoom <= 40919) zoom = 40290;
+  const int32_t x = (v.turn >> 4) + 222 - c;
+  const int32_t y = v.gy + 194 + (sin_at((c + 6) << 7) >> 9);
+  drawscreentile(x << 16, y << 16, zoom, 0, 1640, v.shade, v.palette, tile_flag::design_space | tile_flag::whole_screen,
+                 0, 0, screenwidth - 1, screenheight - 1);
+  return true;
+}
+
+void draw_kick(const viewctx& v) {
+  const int16_t k = v.p.kickanim;
+  if (k < 1 || k > 11 || !alive(v)) return;
+  constexpr int32_t shift[] = {0, -8, -16, -32, -64, -84, -108, -108, -108, -72, -32, -8};
+  const int32_t d = shift[k];
+  draw_at(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), 2521, v.shade, 2 | mirrored, v.kick_palette);
+}
+
+bool draw_knuckle_crack(const viewctx& v) {
+  if (v.p.crackanim == 0 || !alive(v)) return false;
+  constexpr int16_t frames[] = {0, 1, 2, 2, 3, 3, 3, 2, 2, 1, 0};
+  const int32_t i = std::min<int32_t>(v.p.crackanim / 2, 10);
+  draw_at(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(2324 + frames[i]), v.shade, 2 | mirrored,
+          v.palette);
+  return true;
+}
+
+bool draw_tip_hand(const viewctx& v) {
+  if (v.p.tipanim == 0) return false;
+  const int32_t d = v.p.tipanim > 20 ? 0 : card_shift(v.p.tipanim);  // no shift for frames past the table
+  draw_at(170 + overlay_x(v), d / 2 + 240 + overlay_y(v), static_cast<int16_t>(2576 + (26 - v.p.tipanim) / 16), v.shade,
+          2, v.palette);
+  return true;
+}
+
+void draw_quick_kick(const viewctx& v) {
+  if (v.p.quickkicktime == 0) return;
+  const int32_t k = 14 - v.p.quickkicktime;
+  if (k >= 5 && k <= 9) {
+    weapon_picture(v, 144, 214, 2522, 127, 2 | mirrored);
+  } else {
+    weapon_picture(v, 80, 250, 2521, 127, 2 | mirrored);
+  }
+}
+
+int32_t hand_phase;  // kept across frames and players
+
+void draw_small_hands(viewctx v) {
+  v.raise = 0;
+  if (v.p.jetlift == 0) {
+    const int32_t stride = v.body.velx >> 1;
+    v.gy += 32 - stride;
+    hand_phase += stride;
+  }
+  const uint8_t pal = floor_palette(players[viewedplayer]);
+  const int32_t s10 = sin_at(hand_phase) >> 10, s8 = intabs(sin_at(hand_phase) >> 8);
+  draw_at(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, 1640, v.shade, 2, pal);
+  draw_at(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, 1640, v.shade, 2 | mirrored, pal);
+}
+
+void view_kick(const viewctx& v, int32_t f) {
+  if (f < 1) return;
+  viewctx k = v;
+  k.palette = v.kick_palette;
+  if (f >= 5 && f <= 9) {
+    weapon_picture(k, 160, 214, 2522);
+  } else {
+    weapon_picture(k, 220, 250, 2521);
+  }
+}
+
+void view_pistol(viewctx v, int32_t f) {
+  if (f <= 4) {
+    constexpr int16_t step[] = {0, 1, 2, 0, 0};
+    weapon_picture(v, f == 2 ? 180 : 183, 244, static_cast<int16_t>(2524 + step[f]));
+    return;
+  }
+  if (f > 26) return;
+  const int32_t x0 = -v.gx, y0 = v.gy - v.raise;  // the reload is drawn without sway
+  if (f <= 9) {
+    picture(v, x0 + 194, y0 + 230, 2528);
+  } else if (f <= 14) {
+    picture(v, x0 + 244 - 8 * f, y0 + 130 + 16 * f, 2530);
+    picture(v, x0 + 224, y0 + 220, 2529);
+  } else if (f <= 19) {
+    picture(v, x0 + 124 + 2 * f, y0 + 430 - 8 * f, 2530);
+    picture(v, x0 + 224, y0 + 220, 2529);
+  } else if (f <= 22) {
+    picture(v, x0 + 184, y0 + 235, 2532);
+    picture(v, x0 + 224, y0 + 210, 2529);
+  } else if (f <= 24) {
+    picture(v, x0 + 164, y0 + 245, 2532);
+    picture(v, x0 + 224, y0 + 220, 2529);
+  } else {
+    picture(v, x0 + 194, y0 + 235, 2529);
+  }
+}
+
+void view_pellets(viewctx v, int32_t f) {
+  v.sway -= 8;
+  if (f == 1 || f == 2) {
+    weapon_picture(v, 168, 201, 2615, -128);
+    weapon_picture(v, 146, 202, 2613);
+  } else if (f == 0 || (f >= 6 && f <= 8)) {
+    weapon_picture(v, 146, 202, 2613);
+  } else if (f >= 13 && f <= 15) {
+    weapon_picture(v, 198, 210, 2617);
+  } else if (f >= 16 && f <= 19) {
+    weapon_picture(v, 234, 196, 2618);
+  } else if (f >= 20 && f <= 23) {
+    weapon_picture(v, 240, 196, 2619);
+  } else if (f >= 24 && f <= 27) {
+    weapon_picture(v, 234, 196, 2618);
+  } else if (f >= 28 && f <= 30) {
+    weapon_picture(v, 188, 206, 2617);
+  } else if ((f >= 3 && f <= 5) || (f >= 9 && f <= 12)) {
+    if (f == 3 || f == 4) {
+      weapon_picture(v, 198, 234, static_cast<int16_t>(2614 + (f - 1) / 2), -128);
+      v.raise -= 40;
+      v.sway += 20;
+    }
+    weapon_picture(v, 158, 220, 2616);
+  }
+}
+
+void view_rapid(viewctx v, int32_t f) {
+  const bool frozen = v.palette == frozen_palette;
+  if (f > 0) {
+    v.raise -= sin_at(128 * f) >> 12;
+    if (!frozen) v.sway += 1 - jitter(3);
+  }
+  weapon_picture(v, 168, 260, 2536);
+  if (f >= 5 && f <= 11) {
+    for (int32_t x : {136, 180}) {
+      const int32_t j = frozen ? 0 : jitter(7);
+      weapon_picture(v, x + j, 208 + j - f / 2, static_cast<int16_t>(2541 + (f - 4) / 5));
+    }
+  }
+  if (f > 7) {
+    weapon_picture(v, 178, 233, 2537);
+  } else if (f >= 1) {
+    const int32_t j = jitter(7);
+    weapon_picture(v, 158 + j, 208 + j - f / 2, static_cast<int16_t>(2541 + (f - 2) / 5));
+    weapon_picture(v, 178, 233, static_cast<int16_t>(2537 + f / 2));
+  } else {
+    weapon_picture(v, 178, 233, 2537);
+  }
+}
+
+void view_missile(viewctx v, int32_t f) {
+  const int32_t kick = sin_at(128 * f + 768) >> 11;
+  v.sway -= kick;
+  v.raise += kick;
+  v.gy *= 2;
+  v.gx = 0;
+  weapon_picture(v, 164, 176, static_cast<int16_t>(f >= 1 && f <= 7 ? 2544 + f / 2 : 2544));
+}
+
+void view_bomb(viewctx v, int32_t f) {
+  if (f == 0) {
+    weapon_picture(v, 190, 260, 2573);
+    return;
+  }
+  if (f <= 6) {
+    v.raise -= 10 * f;
+  } else if (f <= 11) {
+    v.raise += 20 * f - 200;
+  } else if (f <= 19) {
+    v.raise += 126 - 9 * f;
+  }
+  weapon_picture(v, 190, 250, static_cast<int16_t>(2573 + (f <= 4 ? 0 : f <= 11 ? 1 : 2)));
+}
+
+void view_shrinker(viewctx v, int32_t f, bool second) {
+  v.sway += 28;
+  v.raise -= 18;
+  const uint8_t glow_palette = second ? 2 : 0;
+  if (f == 0) {
+    draw_at(v.sway + 184 - v.gx, v.gy + 240 - v.raise, 2558, static_cast<int8_t>(16 - (sin_at(v.p.gunglow) >> 10)), 2,
+            glow_palette);
+    weapon_picture(v, 188, 240, second ? 2554 : 2556);
+    return;
+  }
+  if (v.palette != frozen_palette) {
+    v.sway += jitter(3);
+    v.raise += jitter(3);
+  }
+  draw_at(v.sway + 184 - v.gx, v.gy + 240 - v.raise, static_cast<int16_t>(2559 + (f & 3)), -32, 2, glow_palette);
+  weapon_picture(v, 188, 240, second ? 2555 : 2557);
+}
+
+void view_twin(const viewctx& v, int32_t f) {
+  constexpr int32_t push[] = {0, 4, 12, 24, 12, 4, 0};
+  const int32_t d = f >= 0 && f <= 6 ? push[f] : 0;
+  const bool right_fires = v.p.holddelay != 0;
+  const int16_t firing = static_cast<int16_t>(2510 + (f >= 4 ? 1 : 0));
+  if (f != 0 && right_fires) {
+    weapon_picture(v, 268 + d / 2, 238 + d, firing, -32);
+  } else {
+    weapon_picture(v, 268, 238, 2510);
+  }
+  if (f != 0 && !right_fires) {
+    weapon_picture(v, 30 - d / 2, 240 + d, firing, -32, 2 | mirrored);
+  } else {
+    weapon_picture(v, 30, 240, 2510, 127, 2 | mirrored);
+  }
+}
+
+void view_mine(viewctx v, int32_t f) {
+  v.sway += 8;
+  v.raise -= 10;
+  if (f > 6) v.raise -= 8 * f;
+  if (f < 4) weapon_picture(v, 142, 234, 2566);
+  const int16_t hand = static_cast<int16_t>(2563 + f / 4);
+  weapon_picture(v, 130, 249, hand);
+  weapon_picture(v, 152, 249, hand, 127, 2 | mirrored);
+}
+
+void view_bouncer(viewctx v, int32_t f) {
+  if (f == 0) {
+    weapon_picture(v, 210, 261, 2548);
+    return;
+  }
+  if (v.palette != frozen_palette) {
+    v.sway += jitter(3);
+    v.gy += jitter(3);
+  }
+  v.raise -= 16;
+  constexpr int16_t step[] = {0, 0, 1, 1, 2, 2};
+  weapon_picture(v, 210, 261, 2550, -32);
+  weapon_picture(v, 210, 235, static_cast<int16_t>(2551 + step[f % 6]), -32);
+}
+
+void view_detonator(const viewctx& v, int32_t f) {
+  constexpr int16_t step[] = {0, 1, 1, 2, 1, 1, 0, 0, 0, 0, 0};
+  const int16_t tile = static_cast<int16_t>(2570 + (f >= 0 && f <= 10 ? step[f] : 0));
+  picture(v, 102 - v.gx, v.gy + 258 - v.raise, tile);
+}
+
+void draw_weapon(const viewctx& v, int16_t weapon, int32_t f) {
+  switch (weapon) {
+    case 0:
+      view_kick(v, f);
+      break;
+    case 1:
+      view_pistol(v, f);
+      break;
+    case 2:
+      view_pellets(v, f);
+      break;
+    case 3:
+      view_rapid(v, f);
+      break;
+    case 4:
+      view_missile(v, f);
+      break;
+    case 5:
+      view_bomb(v, f);
+      break;
+    case 6:
+      view_shrinker(v, f, false);
+      break;
+    case 7:
+      view_twin(v, f);
+      break;
+    case 8:
+      view_mine(v, f);
+      break;
+    case 9:
+      view_bouncer(v, f);
+      break;
+    case 10:
+      view_detonator(v, f);
+      break;
+    case 11:
+      view_shrinker(v, f, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void draw_splats(const viewctx& v) {
+  const playerrec& p = v.p;
+  if (p.splattime == 0) return;
+  const int32_t count = std::clamp<int32_t>(p.splatcount, 0, static_cast<int32_t>(p.splatx.size()));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t x = (sin_at((i + p.splattime) << 6) >> 10) + p.splatx[i] - v.turn;
+    const int32_t y = p.splaty[i] - 4 * p.splattime + 200;
+    const int32_t zoom = 4096 + 512 * p.splattime + 256 * i;
+    const int32_t angle = 256 - (intabs(sin_at((i + p.splattime) << 5)) >> 5);
+    drawscreentile(x << 16, y << 16, zoom, static_cast<int16_t>(angle), 1637, 0, 0, tile_flag::whole_screen, 0, 0,
+                   screenwidth - 1, screenheight - 1);
+  }
+}
+
+}  // namespace
+
+void drawweaponview(int16_t player) {
+  const playerrec& p = players[player];
+  if (p.remoteview >= 0 || viewcamera >= 0 || p.thirdperson >= 1) return;
+  const spriterec& body = sprites[p.sprite];
+  const uint8_t palette = body.spritepal == frozen_palette ? frozen_palette : floor_palette(p);
+  const int32_t bob = body.scalex < 32 ? sin_at(p.gunsway << 2) >> 9 : sin_at(p.gunsway >> 1) >> 10;
+  viewctx v{p,
+            body,
+            p.sideglance >> 1,
+            intabs(p.sideglance) / 9,
+            70 - sin_at((p.gunsway >> 1) + 512) / 1536 - p.gunangle - 58,
+            80 - p.gunraise * p.gunraise - intabs(bob) - 8 * p.landdip,
+            static_cast<int8_t>(std::min<int32_t>(body.shading, 24)),
+            palette,
+            static_cast<uint8_t>(palette == 0 ? p.colour : palette),
+            tickinputs[player].turn};
+  if (!alive(v)) return;
+  if (draw_punch(v) || draw_knuckle_crack(v) || draw_tip_hand(v) || draw_card_hand(v)) return;
+  draw_kick(v);
+  const int16_t shown = p.prevweapon >= 0 ? p.prevweapon : p.weapon;
+  draw_quick_kick(v);
+  if (body.scalex < 40) {
+    draw_small_hands(v);
+  } else if (!HideWeapon || shown == 0 || shown == 10) {
+    draw_weapon(v, shown, p.weaponanim);
+  }
+  draw_splats(v);
+}
+
+void drawscubamask(int16_t player) {
+  const playerrec& p = players[player];
+  if (!p.scubaactive) return;
+  const spriterec& body = sprites[p.sprite];
+  const uint8_t palette = body.spritepal == frozen_palette ? frozen_palette : floor_palette(p);
+  int32_t y = 200 - tileheight[2581];
+  const bool bar_visible = ScreenSize > 8 || (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth));
+  if (bar_visible) y -= StatusBarWidth == screenwidth ? 8 : 8 * StatusBarHeight / screenheight;
+  drawscreentile(43 << 16, y << 16, 65536, 0, 2581, 0, palette, 18, viewleft, viewtop, viewright, viewbottom);
+  drawscreentile(277 << 16, y << 16, 65536, 1024, 2581, 0, palette, 22, viewleft, viewtop, viewright, viewbottom);
+}
