@@ -48,20 +48,10 @@
 int32_t floorpushx{};
 int32_t floorpushy{};
 
-// game/menus/menus.h
-int32_t menuscreen{};
-int32_t menucursor{};
-int16_t skillvoice{};
-
 // game/saves/savegame.h
 std::array<uint8_t, 4> netsaverequest{};
 int16_t lastsaveslot{};
 char usermapname[128]{};
-
-// game/menus/menus.h
-void setmenu(int32_t) {}
-void runmenus() {}
-void drawbigfonttext(int32_t, int32_t, int8_t, uint8_t, const char*) {}
 
 // game/net/net_game.h
 

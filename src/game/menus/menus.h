@@ -13,4 +13,5 @@ void requestquit();
 
 void setmenu(int32_t screen);
 void runmenus();
-void drawbigfonttext(int32_t x, int32_t y, int8_t shade, uint8_t palette, const char* text);
+// Draws text in the big font and returns the x after it; x 160 centres it.
+int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text);

@@ -1,0 +1,477 @@
+// The screens that start, leave and explain a game: the main and in-game menus, episode and skill, the
+// network set-up, help, credits and the quit confirmations.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "engine/render/screen_tiles.h"
+#include "engine/world/trig.h"
+#include "game/hud/overlays.h"
+#include "game/menus/menu_screens.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/players/player_record.h"
+#include "game/saves/savegame.h"
+#include "game/screens/results.h"
+#include "game/script/tables.h"
+#include "game/shell/demos.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/sound/sound_layer.h"
+#include "platform/events.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+
+namespace {
+
+constexpr uint8_t key_y = 0x15, key_n = 0x31, key_q = 0x10;
+constexpr uint8_t kpad8 = 0x48, kpad2 = 0x50, kpad4 = 0x4B, kpad6 = 0x4D, kpad9 = 0x49;
+constexpr uint8_t normal = 0, greyed = 1;
+
+playerrec& me() { return players[myconnectindex]; }
+bool networkgame() { return netplayercount > 1; }
+uint8_t greyif(bool condition) { return condition ? greyed : normal; }
+
+void drawlogo(int32_t y) {
+  drawmenutile(160, y, 2499, 0, 0);
+  if (fourepisodeset()) drawmenutile(260, 36, 2503, static_cast<int8_t>(sinelookup[(timerclock * 16) & 2047] >> 11), 0);
+}
+
+void drawrows(int32_t y, int32_t step, std::initializer_list<std::pair<const char*, uint8_t>> rows) {
+  for (const auto& [text, palette] : rows) {
+    drawbigfonttext(160, y, 0, palette, text);
+    y += step;
+  }
+}
+
+bool yes_pressed() {
+  return kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter] || kbd_state[key_y] ||
+         (menumousebuttons & menu_button::choose);
+}
+bool no_pressed() { return kbd_state[key_n] || (menumousebuttons & menu_button::back); }
+
+void drawquestion(const char* question) {
+  drawmenutext(160, 90, question);
+  drawmenutext(160, 99, "(Y/N)");
+}
+
+// Page turning shared by help and credits: -1 back a page, 1 on, 0 neither.
+int32_t page_turn() {
+  static constexpr std::array<uint8_t, 5> back_keys{key::left, kpad4, key::up, key::pgup, kpad8};
+  static constexpr std::array<uint8_t, 9> on_keys{key::pgdn, key::enter, key::kpad_enter, key::right, key::down,
+                                                  kpad2,     kpad9,      key::space,      kpad6};
+  auto any = [](const auto& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](uint8_t k) { return kbd_state[k] != 0; });
+  };
+  auto clear = [](const auto& keys) {
+    for (uint8_t k : keys) kbd_state[k] = 0;
+  };
+  if (any(back_keys)) {
+    clear(back_keys);
+    soundatlistener(0);
+    return -1;
+  }
+  if (any(on_keys)) {
+    clear(on_keys);
+    soundatlistener(0);
+    return 1;
+  }
+  return 0;
+}
+
+void turn_page(int32_t first, int32_t last) {
+  const int32_t turn = page_turn();
+  if (turn < 0) menuscreen = menuscreen == first ? last : menuscreen - 1;
+  if (turn > 0) menuscreen = menuscreen == last ? first : menuscreen + 1;
+}
+
+int32_t lastepisode() { return fourepisodeset() ? 3 : 2; }
+int32_t lastlevel(int32_t volume) { return volume == 0 ? 6 : 10; }
+
+void fitlevel() {
+  if (menuvolume == 0 && menulevel > 6) menulevel = 0;
+  if (menulevel > 10) menulevel = 0;
+}
+
+// The MONSTERS row: skills 0..3, then 4 for none.
+int32_t monsterchoice() { return (menumonstersoff && menuskill < 1) ? 4 : menuskill; }
+void setmonsterchoice(int32_t choice) {
+  menumonstersoff = choice == 4;
+  menuskill = choice == 4 ? 0 : choice;
+}
+
+void changesetuprow(int32_t row, int32_t direction) {
+  switch (row) {
+    case 0:
+      menugametype = (menugametype + direction + 3) % 3;
+      break;
+    case 1:
+      menuvolume += direction;
+      if (menuvolume > lastepisode()) menuvolume = 0;
+      if (menuvolume < 0) menuvolume = lastepisode();
+      fitlevel();
+      break;
+    case 2:
+      menulevel += direction;
+      if (menulevel > lastlevel(menuvolume)) menulevel = 0;
+      if (menulevel < 0) menulevel = lastlevel(menuvolume);
+      fitlevel();
+      break;
+    case 3:
+      if (menumonstersoff && menuskill > 0) menumonstersoff = 0;
+      setmonsterchoice((monsterchoice() + direction + 5) % 5);
+      break;
+    case 4:
+      if (menugametype == 0) menumarkers = !menumarkers;
+      break;
+    case 5:
+      if (menugametype == 1) menufriendlyfire = !menufriendlyfire;
+      break;
+    default:
+      return;
+  }
+  kbd_state[key::left] = kbd_state[kpad4] = kbd_state[key::right] = kbd_state[kpad6] = 0;
+  soundatlistener(2);
+}
+
+void startnetgame() {
+  menurespawnmonsters = menuskill == 3;
+  menurespawnitems = menugametype == 0;
+  menurespawninventory = 1;
+  const std::array<uint8_t, 11> packet{packet::new_game,
+                                       static_cast<uint8_t>(menulevel),
+                                       static_cast<uint8_t>(menuvolume),
+                                       static_cast<uint8_t>(menuskill + 1),
+                                       static_cast<uint8_t>(menumonstersoff),
+                                       static_cast<uint8_t>(menurespawnmonsters),
+                                       static_cast<uint8_t>(menurespawnitems),
+                                       1,
+                                       static_cast<uint8_t>(menugametype),
+                                       static_cast<uint8_t>(menumarkers),
+                                       static_cast<uint8_t>(menufriendlyfire)};
+  std::copy(packet.begin(), packet.end(), scratchtext);
+  for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
+    givestartweapons(p);
+    clearinventory(p);
+    if (p != myconnectindex) net_send(p, scratchtext, static_cast<int32_t>(packet.size()));
+  }
+  launchgame(static_cast<uint8_t>(menuvolume), static_cast<uint8_t>(menulevel), static_cast<uint8_t>(menuskill + 1));
+  beginlevel(player_mode::in_game);
+}
+
+const char* title_of(const std::array<char, 33>& entry) { return entry.data(); }
+
+// The people behind the game, a page to a screen.
+constexpr std::array<std::array<const char*, 10>, 8> credit_pages{{
+    {"GAME DESIGN", "", "THE BRAX TOVAR TEAM", "", "LEVEL DESIGN", "", "THE MAP MAKERS OF THE TEAM"},
+    {"PROGRAMMING", "", "THE ENGINE GROUP", "THE GAME GROUP", "", "NETWORK PLAY", "", "THE NETWORK GROUP"},
+    {"ART AND ANIMATION", "", "THE ART GROUP", "", "CUT-SCENES", "", "THE ANIMATION GROUP"},
+    {"SOUND AND MUSIC", "", "THE SOUND GROUP", "", "VOICES", "", "THE VOICE CAST"},
+    {"TESTING", "", "EVERYONE WHO PLAYED", "THE EARLY BUILDS"},
+    {"PRODUCTION", "", "THE PRODUCTION OFFICE"},
+    {"SPECIAL THANKS", "", "OUR FAMILIES AND FRIENDS", "FOR THEIR PATIENCE"},
+    {"THANK YOU FOR PLAYING", "", "BRAX TOVAR 3D"},
+}};
+
+}  // namespace
+
+bool mainmenuscreen() {
+  drawlogo(28);
+  const int16_t r = menuselect(160, 67, 16, 6);
+  if (r >= 0 && (!networkgame() || r != 0 || demomode == 2)) {
+    menumainrow = r;
+    switch (r) {
+      case 0:
+        setmenu(100);
+        break;
+      case 1:
+        setmenu(200);
+        break;
+      case 2:
+        if (!notmaster()) setmenu(300);
+        break;
+      case 3:
+        kbd_pump_and_clear();
+        setmenu(400);
+        break;
+      case 4:
+        setmenu(990);
+        break;
+      default:
+        setmenu(501);
+        break;
+    }
+  } else if (r == 0 && !notmaster()) {
+    menumainrow = 0;
+    setmenu(600);
+  }
+  if (kbd_state[key_q]) setmenu(501);
+  if (r == -1 && demomode == 2) closemenus();
+  if (me().mode & player_mode::menu) {
+    const uint8_t master = greyif(notmaster());
+    drawrows(67, 16,
+             {{"NEW GAME", master},
+              {"OPTIONS", normal},
+              {"LOAD GAME", master},
+              {"HELP", normal},
+              {"CREDITS", normal},
+              {"QUIT", normal}});
+  }
+  return false;
+}
+
+bool ingamemenuscreen() {
+  drawlogo(32);
+  const int16_t r = menuselect(160, 67, 16, 7);
+  switch (r) {
+    case -1:
+      closemenus();
+      resumeclock();
+      break;
+    case 0:
+      if (notmaster()) break;
+      if (!networkgame() || demomode == 2) {
+        setmenu(1500);
+      } else {
+        menuingamerow = 0;
+        setmenu(600);
+      }
+      break;
+    case 1:
+      if (notmaster() || demomode == 2) break;
+      menuingamerow = 1;
+      setmenu(350);
+      break;
+    case 2:
+      if (notmaster()) break;
+      menuingamerow = 2;
+      setmenu(300);
+      break;
+    case 3:
+      menuingamerow = 3;
+      setmenu(200);
+      break;
+    case 4:
+      menuingamerow = 4;
+      kbd_pump_and_clear();
+      setmenu(400);
+      break;
+    case 5:
+      if (networkgame()) break;
+      menuingamerow = 5;
+      setmenu(503);
+      break;
+    case 6:
+      menuingamerow = 6;
+      setmenu(502);
+      break;
+    default:
+      break;
+  }
+  if (me().mode & player_mode::menu) {
+    if (kbd_state[key_q]) setmenu(502);
+    const uint8_t master = greyif(notmaster());
+    drawrows(67, 16,
+             {{"NEW GAME", master},
+              {"SAVE GAME", master},
+              {"LOAD GAME", master},
+              {"OPTIONS", normal},
+              {" HELP", normal},
+              {"QUIT TO TITLE", greyif(networkgame())},
+              {"QUIT GAME", normal}});
+  }
+  return false;
+}
+
+bool episodescreen() {
+  drawmenutitle("SELECT AN EPISODE");
+  const bool four = fourepisodeset();
+  const bool usermap = usermapname[0] != '\0';
+  const int16_t r = menuselect(160, 60, 20, four || usermap ? 4 : 3);
+  if (r == -1) {
+    backtomainmenus();
+  } else if (r == 3 && !four) {
+    menuvolume = 0;
+    menulevel = 7;
+    setmenu(110);
+  } else if (r >= 0) {
+    menuvolume = r;
+    menulevel = 0;
+    setmenu(110);
+  }
+  for (int32_t e = 0; e < (four ? 4 : 3); ++e) drawbigfonttext(160, 60 + 20 * e, 0, 0, title_of(episodetitles[e]));
+  return false;
+}
+
+bool skillscreen() {
+  static constexpr std::array<int16_t, 4> voices{227, 195, 107, 226};
+  drawmenutitle("SELECT SKILL");
+  const int16_t r = menuselect(160, 70, 19, 4);
+  if (r == -1) {
+    setmenu(100);
+    kbd_pump_and_clear();
+  } else if (r >= 0) {
+    skillvoice = voices[r];
+    soundatlistener(skillvoice);
+    menuskill = r + 1;
+    menurespawnmonsters = r == 3;
+    monstersoff = menumonstersoff = 0;
+    menurespawnitems = menurespawninventory = 0;
+    gameplayers = 1;
+    launchgame(static_cast<uint8_t>(menuvolume), static_cast<uint8_t>(menulevel), static_cast<uint8_t>(menuskill));
+    beginlevel(player_mode::in_game);
+    return false;
+  }
+  for (int32_t s = 0; s < 4; ++s) drawbigfonttext(160, 70 + 19 * s, 0, 0, title_of(skilltitles[s]));
+  return false;
+}
+
+bool abortgamescreen() {
+  drawquestion("ABORT this game?");
+  if (yes_pressed()) {
+    kbd_pump_and_clear();
+    setmenu(100);
+    return false;
+  }
+  if (no_pressed() || kbd_state[key::escape]) {
+    kbd_state[key_n] = kbd_state[key::escape] = 0;
+    resumeclock();
+    closemenus();
+    soundatlistener(243);
+    return false;
+  }
+  menuselect(186, 124, 0, 0);
+  return false;
+}
+
+void clampnetsetup() {
+  menuskill = std::clamp(menuskill, 0, 3);
+  menuvolume = std::clamp(menuvolume, 0, lastepisode());
+  menulevel = std::clamp(menulevel, 0, lastlevel(menuvolume));
+  menugametype = std::clamp(menugametype, 0, 2);
+}
+
+bool netsetupscreen() {
+  if (!inlevel()) drawfragbar();
+  drawmenutile(160, 26, 2457, 16, 0);
+  drawbigfonttext(160, 31, 0, 0, playernames[myconnectindex].data());
+  const int16_t r = menuselect(40, 49, 16, 8);
+  const int32_t highlighted = r < -1 ? -r - 2 : -1;
+  if (r == -1) {
+    menudemomode = 0;
+    backtomainmenus();
+    return false;
+  }
+  if (r == 7 || (r == 6 && usermapname[0] != '\0')) {
+    if (r == 6) {
+      menulevel = curlevel = 7;
+      menuvolume = curvolume = 0;
+    }
+    startnetgame();
+    return true;
+  }
+  if (r >= 0 && r < 6) changesetuprow(r, 1);
+  if (highlighted >= 0) {
+    if (kbd_state[key::right] || kbd_state[kpad6]) changesetuprow(highlighted, 1);
+    if (kbd_state[key::left] || kbd_state[kpad4]) changesetuprow(highlighted, -1);
+  }
+
+  static constexpr std::array<const char*, 3> types{"VIRAVAVIR (SPAWN)", "COOPERATIVE PLAY", "VIRAVAVIR (NO SPAWN)"};
+  char label[40];
+  drawbigfonttext(36, 48, 0, 0, "GAME TYPE");
+  drawmenutext(150, 41, types[static_cast<size_t>(std::clamp(menugametype, 0, 2))]);
+  std::snprintf(label, sizeof label, "EPISODE %d", menuvolume + 1);
+  drawbigfonttext(36, 64, 0, 0, label);
+  drawmenutext(150, 57, title_of(episodetitles[static_cast<size_t>(std::clamp(menuvolume, 0, 3))]));
+  std::snprintf(label, sizeof label, "LEVEL %d", menulevel + 1);
+  drawbigfonttext(36, 80, 0, 0, label);
+  const int32_t slot = std::clamp(menuvolume, 0, 3) * 11 + std::clamp(menulevel, 0, 10);
+  drawmenutext(150, 73, title_of(leveltitles[static_cast<size_t>(slot)]));
+  drawbigfonttext(36, 96, 0, 0, "MONSTERS");
+  drawmenutext(150, 89,
+               monsterchoice() == 4 ? "NONE" : title_of(skilltitles[static_cast<size_t>(std::clamp(menuskill, 0, 3))]));
+  drawbigfonttext(36, 112, 0, greyif(menugametype != 0), "MARKERS");
+  if (menugametype == 0) drawmenutext(150, 105, menumarkers ? "ON" : "OFF");
+  drawbigfonttext(36, 128, 0, greyif(menugametype != 1), "FR. FIRE");
+  if (menugametype == 1) drawmenutext(150, 121, menufriendlyfire ? "ON" : "OFF");
+  drawbigfonttext(36, 144, 0, greyif(usermapname[0] == '\0'), "USER MAP");
+  if (usermapname[0] != '\0') drawmenutext(150, 137, usermapname);
+  drawbigfonttext(36, 160, 0, 0, "START GAME");
+  return false;
+}
+
+bool helpscreen_page() {
+  turn_page(400, 401);
+  if (kbd_state[key::escape]) {
+    kbd_state[key::escape] = 0;
+    backtomainmenus();
+    return true;
+  }
+  clearscreentiles();
+  drawmenupicture(menuscreen == 400 ? 3280 : 2445);
+  return false;
+}
+
+bool creditsscreen() {
+  const bool four = fourepisodeset();
+  turn_page(990, four ? 992 : 997);
+  if (kbd_state[key::escape]) {
+    kbd_state[key::escape] = 0;
+    setmenu(0);
+    return false;
+  }
+  const int32_t page = menuscreen - 990;
+  if (!four) {
+    drawmenutitle("CREDITS");
+    const auto& lines = credit_pages[static_cast<size_t>(page)];
+    int32_t y = 40;
+    for (const char* line : lines) {
+      if (line != nullptr) drawmenutext(160, y, line);
+      y += 11;
+    }
+  }
+  if (page <= 2) drawmenupicture(static_cast<int16_t>(2504 + page));
+  return false;
+}
+
+bool quitscreen() {
+  drawquestion("Are you sure you want to quit?");
+  events_pump();
+  if (yes_pressed()) {
+    requestquit();
+    return false;
+  }
+  const int16_t r = menuselect(186, 124, 0, 0);
+  if (r == -1 || no_pressed()) {
+    kbd_state[key_n] = 0;
+    quitdeadline = 0;
+    if (menuscreen == 500) {
+      closemenus();
+    } else {
+      setmenu(menuscreen == 501 ? 0 : 50);
+    }
+  }
+  return false;
+}
+
+bool quittotitlescreen() {
+  drawquestion("Quit to Title?");
+  if (yes_pressed()) {
+    kbd_pump_and_clear();
+    me().mode = player_mode::demo;
+    if (demomode == 1) finishdemorecording();
+    if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != 1) showlevelresults(1);
+    enteredlevel = -1;
+    setmenu(0);
+    return false;
+  }
+  const int16_t r = menuselect(186, 124, 0, 0);
+  if (r == -1 || no_pressed()) {
+    kbd_state[key_n] = 0;
+    setmenu(50);
+    resumeclock();
+  }
+  return false;
+}

@@ -1,0 +1,356 @@
+// The menus' state machine: the frame entry, the row selector with its keys, mouse and repeat, the slider
+// and the big font.
+#include <algorithm>
+
+#include "audio/fx.h"
+#include "base/fixed.h"
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "engine/files/tiles.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
+#include "engine/world/trig.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/menus/menu_screens.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/players/player_record.h"
+#include "game/script/compiled.h"
+#include "game/shell/data_set.h"
+#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "platform/controls.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "transport/player_list.h"
+
+int32_t menuscreen;
+int32_t menucursor;
+int16_t skillvoice = -1;
+int16_t menuprevcursor = -1;
+int16_t menumainrow, menuingamerow, menuslotrow;
+int16_t menurowadjust;
+int16_t menushade;
+int16_t menumousebuttons;
+deviceinputrec menudeviceinput;
+int32_t menumousey;
+int32_t menuuptime, menudowntime;
+int32_t menuupdelay = 50, menudowndelay = 50;
+
+namespace {
+
+constexpr uint8_t kpad8 = 0x48, kpad2 = 0x50, kpad4 = 0x4B, kpad6 = 0x4D;
+constexpr int16_t slot_picture = 9213;
+constexpr int16_t cursor_first = 2813, cursor_last = 2819, cursor_width = 2820;
+constexpr int16_t slider_bar = 2489, slider_knob = 2490;
+constexpr int32_t select_sound = 0, choose_sound = 2, back_sound = 243;
+constexpr int32_t first_repeat = 50, next_repeat = 10;
+
+playerrec& me() { return players[myconnectindex]; }
+bool mouse_in_use() { return ControllerType == 1 || ControllerType == 7; }
+int32_t menu_scale() { return hudlayout[hud_element::menu].scale; }
+int16_t menu_flags(int16_t base) { return static_cast<int16_t>(base + hudaspect(hud_element::menu)); }
+
+void draw_tile_scaled(int32_t x, int32_t y, int32_t zoom, int16_t tile, int8_t shade, uint8_t palette, int16_t flags) {
+  drawscreentile(menuxpos(x), menuypos(y), zoom, 0, tile, shade, palette, flags, 0, 0, screenwidth - 1,
+                 screenheight - 1);
+}
+
+// One direction of the selector's stepping: a first press moves at once, a held key again after the long
+// wait and then after every short one; the mouse and the wheel move each time they ask.
+struct steprule {
+  uint8_t key1, key2, key3;
+  int32_t& time;
+  int32_t& delay;
+  int direction;
+};
+
+void step_cursor(steprule rule, bool mouse, int32_t count) {
+  const bool keys = kbd_state[rule.key1] || kbd_state[rule.key2] || kbd_state[rule.key3];
+  if (!keys && !mouse) {
+    kbd_state[rule.key1] = kbd_state[rule.key2] = kbd_state[rule.key3] = 0;
+    rule.time = 0;
+    rule.delay = first_repeat;
+    return;
+  }
+  const bool expired = rule.time != 0 && timerclock - rule.time > rule.delay;
+  if (rule.time != 0 && !expired && !mouse) return;
+  menumousey = 0;
+  soundatlistener(select_sound);
+  menucursor += rule.direction;
+  if (menucursor < 0) menucursor = count - 1;
+  menudeviceinput.forward = menudeviceinput.look = 0;
+  if (expired) rule.delay = next_repeat;
+  rule.time = timerclock;
+}
+
+void draw_cursor(int32_t x, int32_t y, int32_t scale) {
+  const int32_t zoom = muldiv(menu_scale(), scale, 65536);
+  const int32_t frame = (timerclock >> 3) % 7;
+  const auto tile = static_cast<int16_t>(cursor_first + frame);
+  const int16_t flags = menu_flags(10);
+  if (x == 160) {
+    const auto reverse = static_cast<int16_t>(cursor_last - ((timerclock >> 3) + 6) % 7);
+    draw_tile_scaled(270, y, zoom, reverse, static_cast<int8_t>(menushade), 0, flags);
+    draw_tile_scaled(50, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
+  } else {
+    draw_tile_scaled(x - tilewidth[cursor_width] - 4, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
+  }
+}
+
+int16_t big_glyph(char c) {
+  if (c >= '0' && c <= '9') return static_cast<int16_t>(c + 2882);
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(c + 2875);
+  switch (c) {
+    case '-':
+      return 2929;
+    case '.':
+      return 3002;
+    case ',':
+      return 3003;
+    case '!':
+      return 3004;
+    case '?':
+      return 3005;
+    case ';':
+      return 3006;
+    case ':':
+      return 3007;
+    case '/':
+      return 3008;
+    case '%':
+      return 3009;
+    case '\'':
+      return 3022;
+    default:
+      return -1;
+  }
+}
+
+constexpr int32_t big_space = 5;
+
+void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
+  if (me().mode & player_mode::menu) {
+    drawscreentile(menuxpos(x), menuypos(y), menu_scale(), 0, tile, shade, palette, menu_flags(26), 0, 0,
+                   screenwidth - 1, screenheight - 1);
+  } else if (pausemode == 1) {
+    const auto flags = static_cast<int16_t>(26 + hudaspect(hud_element::messages));
+    drawscreentile(messagexpos(x, 'C'), messageypos(y, 'C'), hudlayout[hud_element::messages].scale, 0, tile, shade,
+                   palette, flags, 0, 0, screenwidth - 1, screenheight - 1);
+  } else {
+    drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, palette, 26, 0, 0, screenwidth - 1, screenheight - 1);
+  }
+}
+
+// The open menus' screen by number; false when no screen has that number.
+bool run_screen(bool& leave) {
+  const int32_t s = menuscreen;
+  if (s == 0) {
+    leave = mainmenuscreen();
+  } else if (s == 50) {
+    leave = ingamemenuscreen();
+  } else if (s == 100) {
+    leave = episodescreen();
+  } else if (s == 110) {
+    leave = skillscreen();
+  } else if (s == 1500) {
+    leave = abortgamescreen();
+  } else if (s == 600) {
+    leave = netsetupscreen();
+  } else if (s == 400 || s == 401) {
+    leave = helpscreen_page();
+  } else if (s >= 990 && s <= 997) {
+    leave = creditsscreen();
+  } else if (s >= 500 && s <= 502) {
+    leave = quitscreen();
+  } else if (s == 503) {
+    leave = quittotitlescreen();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void setmenu(int32_t screen) {
+  menuscreen = screen;
+  if (screen == 600) clampnetsetup();
+  if (screen >= 1000 && screen <= 1010) return;
+  if (screen == 0) {
+    menucursor = menumainrow;
+  } else if (screen == 50) {
+    menucursor = menuingamerow;
+  } else if (screen >= 300 && screen <= 399) {
+    menucursor = menuslotrow;
+  } else if (screen == 110) {
+    menucursor = 1;
+  } else {
+    menucursor = 0;
+  }
+  menuprevcursor = -1;
+}
+
+int16_t menuselect(int32_t x, int32_t y, int32_t step, int32_t count) {
+  return menuselectscaled(x, y, step, count, 65536);
+}
+
+int16_t menuselectscaled(int32_t x, int32_t y, int32_t step, int32_t count, int32_t scale) {
+  if (mouse_in_use()) {
+    menudeviceinput = {};
+    ctl_read_devices(&menudeviceinput);
+    int32_t sensitivity = ctl_mouse_sens_y();
+    if (sensitivity == 0) sensitivity = 1;
+    menumousey += menudeviceinput.forward / sensitivity + menudeviceinput.look / sensitivity;
+  } else {
+    menudeviceinput.forward = menudeviceinput.turn = 0;
+  }
+
+  step_cursor({key::up, key::pgup, kpad8, menuuptime, menuupdelay, -1},
+              menumousey < -1024 || (menumousebuttons & menu_button::wheel_up), count);
+  step_cursor({key::down, key::pgdn, kpad2, menudowntime, menudowndelay, 1},
+              menumousey > 1024 || (menumousebuttons & menu_button::wheel_down), count);
+  if (menucursor >= count) menucursor = 0;
+
+  draw_cursor(x, y + step * menucursor - 4, scale);
+
+  if (kbd_state[key::space] || kbd_state[key::kpad_enter] || kbd_state[key::enter] ||
+      (menumousebuttons & menu_button::choose)) {
+    if (menuscreen != 110) soundatlistener(choose_sound);
+    kbd_state[key::enter] = kbd_state[key::space] = kbd_state[key::kpad_enter] = 0;
+    return static_cast<int16_t>(menucursor);
+  }
+  if (kbd_state[key::escape] || (menumousebuttons & menu_button::back)) {
+    menurowadjust = 0;
+    kbd_state[key::escape] = 0;
+    soundatlistener(back_sound);
+    return -1;
+  }
+  const auto hint = static_cast<int16_t>(-menucursor - 2);
+  if (menurowadjust == 0) return hint;
+  const bool held = (menumousebuttons & menu_button::choose) != 0;
+  if (kbd_state[key::left] || kbd_state[kpad4] || (held && menudeviceinput.turn < -128) || kbd_state[key::right] ||
+      kbd_state[kpad6] || (held && menudeviceinput.turn > 128))
+    return static_cast<int16_t>(menucursor);
+  return hint;
+}
+
+void menuslider(int32_t x, int32_t y, int16_t* value, int32_t step, int32_t active, int32_t shade, int32_t palette) {
+  const bool reversed = (step & 0x8000) != 0;
+  const int32_t size = reversed ? -static_cast<int16_t>(step) : step;
+  if ((active & 0xFF) != 0) {
+    const bool held = (menumousebuttons & menu_button::choose) != 0;
+    const bool right = kbd_state[key::right] || kbd_state[kpad6] || (held && menudeviceinput.turn > 256);
+    const bool left = kbd_state[key::left] || kbd_state[kpad4] || (held && menudeviceinput.turn < -256);
+    const bool lower = reversed ? right : left;
+    const bool raise = reversed ? left : right;
+    auto consume = [](bool rightkeys) {
+      if (rightkeys) {
+        kbd_state[key::right] = kbd_state[kpad6] = 0;
+      } else {
+        kbd_state[key::left] = kbd_state[kpad4] = 0;
+      }
+      soundatlistener(select_sound);
+    };
+    if (lower) {
+      *value = static_cast<int16_t>(std::max(0, *value - size));
+      consume(reversed);
+    }
+    if (raise) {
+      *value = static_cast<int16_t>(std::min(64, *value + size));
+      consume(!reversed);
+    }
+  }
+  const auto s = static_cast<int8_t>(shade);
+  const auto p = static_cast<uint8_t>(palette);
+  drawmenutile(x + 22, y - 5, slider_bar, s, p);
+  drawmenutile(reversed ? x - *value + 65 : x + *value + 1, y - 1, slider_knob, s, p);
+}
+
+int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text) {
+  if (x == 160) {
+    int32_t width = 0;
+    for (const char* c = text; *c; ++c) {
+      const int16_t tile = big_glyph(*c);
+      width += tile < 0 ? big_space : tilewidth[tile] - 1;
+    }
+    if (width != 0) x = (310 - width) >> 1;
+  }
+  for (const char* c = text; *c; ++c) {
+    const int16_t tile = big_glyph(*c);
+    if (tile < 0) {
+      x += big_space;
+      continue;
+    }
+    draw_big_glyph(x, y - 12, tile, static_cast<int8_t>(shade), static_cast<uint8_t>(palette));
+    x += tilewidth[tile];
+  }
+  return x;
+}
+
+void drawmenutile(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
+  draw_tile_scaled(x, y, menu_scale(), tile, shade, palette, menu_flags(10));
+}
+
+void drawmenupicture(int16_t tile) {
+  drawscreentile(160 << 16, 100 << 16, menu_scale(), 0, tile, 0, 0, menu_flags(74), 0, 0, screenwidth - 1,
+                 screenheight - 1);
+}
+
+void drawmenutitle(const char* title, int32_t bar_y, int32_t text_y) {
+  drawmenutile(160, bar_y, 2457, 16, 0);
+  drawbigfonttext(160, text_y, 0, 0, title);
+}
+
+void drawmenutext(int32_t x, int32_t y, const char* text) { drawfonttext(x, y, text, 0, 26); }
+
+bool inlevel() { return (me().mode & player_mode::in_game) != 0; }
+
+bool notmaster() { return sendfewerfactor == 4 && myconnectindex != playerlisthead; }
+
+bool fourepisodeset() {
+  if (groupcrc[0] == datasetidtable[2].crc || groupcrc[0] == datasetidtable[3].crc) return true;
+  return !is_known_data_set() && con_version != 13;
+}
+
+void closemenus() { me().mode &= static_cast<uint8_t>(~player_mode::menu); }
+
+void resumeclock() {
+  if (gameplayers < 2 && demomode != 2) {
+    levelrunning = 1;
+    timerclock = lasttickclock;
+  }
+}
+
+void backtomainmenus() { setmenu(inlevel() ? 50 : 0); }
+
+void runmenus() {
+  processnetpackets();
+  if (mouse_in_use()) {
+    if (menumousebuttons == 0 || menurowadjust != 0) {
+      menumousebuttons = static_cast<int16_t>(ctl_mouse_button_state());
+    } else {
+      menumousebuttons = static_cast<int16_t>(ctl_mouse_button_state() << 6);
+    }
+  } else {
+    menumousebuttons = 0;
+  }
+  playerrec& player = me();
+  if (!(player.mode & player_mode::menu)) {
+    lock_write(tilelock[slot_picture], lock_evictable);
+    return;
+  }
+  player.mode &= static_cast<uint8_t>(~player_mode::typing);
+  player.quotetime = 0;
+  menushade = static_cast<int16_t>(4 - (sinelookup[(timerclock * 16) & 2047] >> 11));
+  setviewwindow();
+
+  bool leave = false;
+  run_screen(leave);
+  if (leave || (player.mode & player_mode::menu)) return;
+  setviewwindow();
+  cameraclock = timerclock;
+  cameradist = 65536;
+}

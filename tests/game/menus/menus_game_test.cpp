@@ -1,0 +1,80 @@
+// The shipped program's menus driven by keys: from the title through a new game into the first level, and
+// the in-game menu over it. With BRAX_FRAMES set, the screens passed are written there as pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/menus/menus.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/picture.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+
+namespace {
+
+playerrec& me() { return players[myconnectindex]; }
+
+void frame(const std::string& name) {
+  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
+}
+
+// A script of presses, each made once the screen before it has stood for a while.
+struct Step {
+  int32_t screen;  // the screen that must be showing, -1 for a running level without menu
+  uint8_t key;
+  const char* picture;
+};
+
+}  // namespace
+
+TEST(MenusInGame, KeysStartANewGameAndTheInGameMenuResumesIt) {
+  TestFolder folder;
+  link_starter_archive();
+  OutputCapture output;
+  GameRun game;
+  levelrunning = 0;
+  const std::vector<Step> steps{
+      {0, key::enter, "menu-0-main"},    {100, key::enter, "menu-1-episode"}, {110, key::enter, "menu-2-skill"},
+      {-1, key::escape, "menu-3-level"}, {50, key::escape, "menu-4-in-game"}, {-1, 0, "menu-5-resumed"},
+  };
+  size_t next = 0;
+  int32_t since = -1;
+  int32_t skill = -1, volume = -1, level = -1, ticks_in_menu = -1;
+  bool level_paused = false;
+  game.run({}, [&] {
+    if (next == steps.size()) return true;
+    const Step& step = steps[next];
+    const bool in_menu = (me().mode & player_mode::menu) != 0;
+    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me().mode & player_mode::in_game))
+                                      : (in_menu && menuscreen == step.screen);
+    if (!here) {
+      since = -1;
+      return timerclock > 120 * 120;
+    }
+    if (since < 0) since = timerclock;
+    if (timerclock - since < 60) return false;
+    frame(step.picture);
+    if (step.screen == 50) {
+      level_paused = levelrunning == 0;
+      ticks_in_menu = gametickcount;
+    }
+    if (step.screen == -1 && next == 3) skill = menuskill, volume = curvolume, level = curlevel;
+    if (step.key != 0) GameRun::press(step.key);
+    since = -1;
+    ++next;
+    return false;
+  });
+  EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+  EXPECT_EQ(volume, 0);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(skill, 2);  // the skill list opens on its second row
+  EXPECT_TRUE(level_paused);
+  EXPECT_GE(ticks_in_menu, 0);
+}
