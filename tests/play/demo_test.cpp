@@ -49,7 +49,7 @@ TEST(Demo, ALevelRecordedPlaysBackToTheSameWorld) {
   Hashes recorded, played;
   int32_t ticks = 0;
   bool playing_back = false;
-  GameRun game;
+  GameRun game("y", 2000);  // fine steps: every tick is seen
   game.run({"/r", "/v1", "/l1"}, [&] {
     playerrec& me = players[myconnectindex];
     if (demomode == 1 && levelrunning) {
@@ -85,7 +85,7 @@ TEST(Demo, ADemoOfOtherArchivesIsRefusedArchiveByArchive) {
   OutputCapture output;
   link_starter_archive();
   bool refused = false;
-  GameRun game;
+  GameRun game("y", 2000);  // fine steps: every tick is seen
   game.run({"/r", "/v1", "/l1"}, [&] {
     if (demomode == 1 && levelrunning && gametickcount >= 30) {
       finishdemorecording();

@@ -14,7 +14,7 @@ struct GameRunResult {
 class GameRun {
  public:
   // `console` is what the console prompts read; `step_us` is how far time moves at each clock reading.
-  explicit GameRun(std::string console = "y", unsigned step_us = 2000);
+  explicit GameRun(std::string console = "y", unsigned step_us = 8000);
 
   // Runs the program until it exits or `driver` returns true. The driver runs at each clock reading.
   GameRunResult run(const std::vector<std::string>& arguments, std::function<bool()> driver);
