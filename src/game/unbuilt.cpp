@@ -56,7 +56,6 @@ char usermapname[128]{};
 // game/net/net_game.h
 
 // game/players/player_tick.h
-void botmakeinput(int16_t, inputrec*) {}
 
 // game/saves/savegame.h
 int32_t loadsavegame(int32_t) { return {}; }
