@@ -39,6 +39,7 @@
 #include "game/shell/level_objects.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
+#include "game/view/player_view.h"
 #include "platform/events.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
@@ -225,6 +226,8 @@ void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
   skyyscale = 0;
   enteredlevel = -1;
   lastsaveslot = -1;
+
+  mirrorpass = 0;
 
   // Record 0, not the local one, so that every machine does the same.
   playerrec& first = players[0];
@@ -423,6 +426,7 @@ void waitforeverybody() {
 
 void resetclocks() {
   timerclock = 0;
+  cloudtime = 0;
   lasttickclock = 0;
   gameclock = 0;
   levelrunning = 1;
