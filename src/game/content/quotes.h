@@ -32,6 +32,7 @@ inline constexpr int16_t weapons_shown = 81;  // then hidden
 inline constexpr int16_t map_following = 83;  // then free
 inline constexpr int16_t walking = 85;        // then always running
 inline constexpr int16_t brightness_high = 91;
+inline constexpr int16_t timed_exit = 102;
 inline constexpr int16_t screenshot = 103;        // written by the game
 inline constexpr int16_t night_goggles_on = 106;  // then off
 inline constexpr int16_t first_person = 109;      // then over the shoulder

@@ -41,6 +41,22 @@ inline constexpr int16_t health_restored = 229;
 inline constexpr int16_t message_beep = 243;
 inline constexpr int16_t new_weapon = 245;
 inline constexpr int16_t machine_hum = 308;  // always looped
+inline constexpr int16_t crack_quip = 33;    // or crack_quip_2, at the knuckle crack
+inline constexpr int16_t adrenal_heartbeat = 39;
+inline constexpr int16_t splash = 40;
+inline constexpr int16_t hard_landing = 42;
+inline constexpr int16_t creaky_step = 43;
+inline constexpr int16_t underwater = 48;  // the same number as item_pickup
+inline constexpr int16_t relief = 28;
+inline constexpr int16_t drink = 36;
+inline constexpr int16_t relief_done = 79;
+inline constexpr int16_t crack_quip_2 = 208;
+inline constexpr int16_t grunt = 209;  // or player_dies, at a wall that nothing opens
+inline constexpr int16_t burning = 211;
+inline constexpr int16_t monitor_on = 212;
+inline constexpr int16_t knuckle_crack = 215;
+inline constexpr int16_t relief_sigh = 218;
+inline constexpr int16_t fall_scream = 245;  // the same number as new_weapon
 // Spoken when a skill is chosen; short, never looped.
 inline constexpr int16_t skill_voices[4] = {107, 195, 226, 227};
 

@@ -53,4 +53,18 @@ inline constexpr int16_t tall_pillar = 6050;    // 64 by 512
 inline constexpr int16_t rug = 6060;            // a floor sprite 48 wide
 inline constexpr int16_t hanging_chain = 6061;  // drawn 8 pixels to the left and 16 up of its place
 
+// What a player meets on its way.
+inline constexpr int16_t night_ceiling = 200;  // 200..202 light the view green; floor 200 burns now and then
+inline constexpr int16_t creaky_floor = 342;   // and 343
+inline constexpr int16_t footprints[4] = {550, 672, 673, 674};  // chosen at random
+inline constexpr int16_t bubble = 661;
+inline constexpr int16_t shock_floor = 859;
+inline constexpr int16_t slime_floor = 1082;
+inline constexpr int16_t blood_burst = 1226;
+inline constexpr int16_t wading_marker = 1420;
+inline constexpr int16_t debris = 1890;
+inline constexpr int16_t gibs = 2286;
+inline constexpr int16_t foot_shot = 2521;  // the kick's attack
+inline constexpr int16_t acid_plane = 4240;
+
 }  // namespace tile

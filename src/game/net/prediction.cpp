@@ -12,8 +12,8 @@
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/net/net_game.h"
-#include "game/players/player_content.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
@@ -319,7 +319,7 @@ void predictmovement() {
   predictionrec& m = predictstate;
   t.shrunk = s.scaley < 32;
 
-  if (!passwalls && (!valid_sector(m.sector) || sectors[m.sector].floortile == player_tile::no_walk_floor)) {
+  if (!passwalls && (!valid_sector(m.sector) || sectors[m.sector].floortile == tile::mirror)) {
     m.x = m.prevx;
     m.y = m.prevy;
   }

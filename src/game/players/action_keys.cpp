@@ -9,9 +9,10 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
+#include "game/content/quotes.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
-#include "game/players/player_content.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/players/view_and_death.h"
@@ -28,25 +29,6 @@ namespace {
 constexpr uint32_t press_mask = 0xFB799F00u;
 constexpr int16_t steroids_full = 400;
 constexpr int16_t decoy_drop = 7680;
-
-namespace quote {
-inline constexpr int32_t steroids = 12;
-inline constexpr int32_t decoy_none = 49;
-inline constexpr int32_t decoy_out = 47;
-inline constexpr int32_t decoy_back = 48;
-inline constexpr int32_t no_jetpack = 50;
-inline constexpr int32_t jetpack_on = 52;
-inline constexpr int32_t jetpack_off = 53;
-inline constexpr int32_t quick_kick = 80;
-inline constexpr int32_t night_on = 106;
-inline constexpr int32_t night_off = 107;
-}  // namespace quote
-
-namespace sound {
-inline constexpr int32_t steroids = 217;
-inline constexpr int32_t medkit = 216;
-inline constexpr int32_t jetpack_start = 49;
-}  // namespace sound
 
 // Inventory items in the order they are cycled, with their charges and names.
 struct Item {
@@ -114,8 +96,8 @@ void night_vision(playerrec& p) {
   p.nightvision = !p.nightvision;
   setplayerpalette(&p);
   p.invitem = 5;
-  soundfromsprite(player_sound::nightvision_off, p.sprite);
-  showquote(p.nightvision ? quote::night_on : quote::night_off, &p, 0);
+  soundfromsprite(sound::night_goggles, p.sprite);
+  showquote(p.nightvision ? quote::night_goggles_on : (quote::night_goggles_on + 1), &p, 0);
 }
 
 void cycle_inventory(playerrec& p, bool right) {
@@ -141,13 +123,13 @@ void cycle_inventory(playerrec& p, bool right) {
 
 void holo(playerrec& p, int16_t index) {
   if (p.decoysprite >= 0) {
-    soundfromsprite(player_sound::decoy_gone, p.decoysprite);
+    soundfromsprite(sound::decoy, p.decoysprite);
     p.decoysprite = -1;
     showquote(quote::decoy_back, &p, 0);
     return;
   }
   if (p.decoycharge < 1) {
-    showquote(quote::decoy_none, &p, 0);
+    showquote(quote::no_decoy, &p, 0);
     return;
   }
   p.invitem = 3;
@@ -162,7 +144,7 @@ void holo(playerrec& p, int16_t index) {
   sprites[decoy].aux = 0;
   p.decoysprite = decoy;
   showquote(quote::decoy_out, &p, 0);
-  soundfromsprite(player_sound::decoy_gone, decoy);
+  soundfromsprite(sound::decoy, decoy);
 }
 
 void medkit(playerrec& p) {
@@ -178,30 +160,30 @@ void medkit(playerrec& p) {
     p.firstaidcharge = 0;
     pick_shown_item(&p);
   }
-  soundfromsprite(sound::medkit, p.sprite);
+  soundfromsprite(sound::use_item, p.sprite);
 }
 
 void jetpack(playerrec& p) {
   if (p.jetfuel < 1) {
-    showquote(quote::no_jetpack, &p, 0);
+    showquote(quote::thruster_dry, &p, 0);
     return;
   }
   p.jetlift = !p.jetlift;
   if (!p.jetlift) {
     p.landdip = 0;
     p.velz = 0;
-    soundfromsprite(player_sound::jetpack_off, p.sprite);
-    killsound(player_sound::jetpack_running);
-    killsound(player_sound::jetpack_idle);
-    showquote(quote::jetpack_off, &p, 0);
+    soundfromsprite(sound::thruster_stop, p.sprite);
+    killsound(sound::thruster_loop);
+    killsound(sound::thruster_start);
+    showquote((quote::thruster_on + 1), &p, 0);
     return;
   }
   p.invitem = 4;
   // Stopping the voice runs the scream's end bookkeeping.
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
-  soundfromsprite(sound::jetpack_start, p.sprite);
-  showquote(quote::jetpack_on, &p, 0);
+  soundfromsprite(sound::thruster_start, p.sprite);
+  showquote(quote::thruster_on, &p, 0);
 }
 
 void items_and_weapons(playerrec& p, int16_t index, uint32_t acted) {
@@ -211,9 +193,9 @@ void items_and_weapons(playerrec& p, int16_t index, uint32_t acted) {
   if (acted & action::steroids) {
     if (p.steroidcharge == steroids_full) {
       p.steroidcharge = steroids_full - 1;
-      soundfromsprite(sound::steroids, p.sprite);
+      soundfromsprite(sound::adrenal_rush, p.sprite);
       p.invitem = 2;
-      showquote(quote::steroids, &p, 0);
+      showquote(quote::adrenal_rush, &p, 0);
     }
     return;
   }

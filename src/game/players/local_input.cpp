@@ -12,6 +12,7 @@
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
+#include "game/content/quotes.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
@@ -30,8 +31,8 @@ int32_t mapscrollturn;
 
 namespace {
 
-constexpr int32_t quote_aiming_off = 44;  // 45: on
-constexpr int32_t quote_message = 103;
+constexpr int32_t quote_aiming_off = quote::mouse_aiming_off;  // then on
+constexpr int32_t quote_message = quote::screenshot;           // the game's own line
 
 // Carried between samples so that slow motion of the mouse or the look axis is not lost.
 int32_t turn_remainder;    // below 64 in magnitude

@@ -7,8 +7,10 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
+#include "game/content/quotes.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
-#include "game/players/player_content.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
@@ -41,8 +43,8 @@ void tick_relief(playerrec* p) {
   if (p->relieftime <= 0) return;
   --p->relieftime;
   if (p->relieftime == relief_sound_time) {
-    play(player_sound::relief, p);
-    if (hears_own_sounds(p)) play(player_sound::relief_sigh, p);
+    play(sound::relief_done, p);
+    if (hears_own_sounds(p)) play(sound::relief_sigh, p);
   } else if (p->relieftime == relief_over_time) {
     p->holstered = 0;
     p->gunraise = 10;
@@ -59,7 +61,7 @@ void tick_idle(playerrec* p) {
 void tick_steroids(playerrec* p) {
   if (p->steroidcharge < 1 || p->steroidcharge >= steroids_running) return;
   if (--p->steroidcharge == 0) pick_shown_item(p);
-  if ((p->steroidcharge & 7) == 0 && hears_own_sounds(p)) play(player_sound::steroid_beat, p);
+  if ((p->steroidcharge & 7) == 0 && hears_own_sounds(p)) play(sound::adrenal_heartbeat, p);
 }
 
 void tick_nightvision(playerrec* p) {
@@ -67,7 +69,7 @@ void tick_nightvision(playerrec* p) {
   if (--p->nightcharge == 0) {
     p->nightvision = 0;
     pick_shown_item(p);
-    play(player_sound::nightvision_off, p);
+    play(sound::night_goggles, p);
     setplayerpalette(p);
   }
 }
@@ -75,7 +77,7 @@ void tick_nightvision(playerrec* p) {
 void tick_decoy(playerrec* p) {
   if (p->decoysprite < 0) return;
   if (--p->decoycharge < 1) {
-    play(player_sound::decoy_gone, p);
+    play(sound::decoy, p);
     p->decoysprite = -1;
     pick_shown_item(p);
   }
@@ -86,15 +88,15 @@ void tick_jetpack(playerrec* p) {
   if (--p->jetfuel < 1) {
     p->jetlift = 0;
     pick_shown_item(p);
-    play(player_sound::jetpack_off, p);
-    killsound(player_sound::jetpack_running);
-    killsound(player_sound::jetpack_idle);
+    play(sound::thruster_stop, p);
+    killsound(sound::thruster_loop);
+    killsound(sound::thruster_start);
   }
 }
 
 void tick_quick_kick(playerrec* p) {
   if (p->quickkicktime <= 0 || body(p).spritepal == 1) return;
-  if (--p->quickkicktime == 8) shoot(p->sprite, player_tile::foot_shot);
+  if (--p->quickkicktime == 8) shoot(p->sprite, tile::foot_shot);
 }
 
 int16_t keycard_bit(int32_t palette) {
@@ -149,7 +151,7 @@ void tick_breathing(playerrec* p) {
   if (p->scubacharge >= 1) {
     p->scubaactive = 1;
     p->invitem = 6;
-    showquote(76, p, 0);
+    showquote(quote::rebreather_on, p, 0);
     return;
   }
   if (p->breath >= 1) {
@@ -157,7 +159,7 @@ void tick_breathing(playerrec* p) {
     return;
   }
   p->pendingdamage = static_cast<int16_t>(p->pendingdamage + drowning_damage);
-  if (p->prevhealth < full_health / 2 && (p->prevhealth & 3) == 0) play(player_sound::burn, p);
+  if (p->prevhealth < full_health / 2 && (p->prevhealth & 3) == 0) play(sound::burning, p);
 }
 
 int32_t tick_knuckle_crack(playerrec* p) {
@@ -165,9 +167,8 @@ int32_t tick_knuckle_crack(playerrec* p) {
   ++p->crackanim;
   if (p->crackanim == 10) {
     // The choice of words is the runtime's own random number, no part of the world.
-    if (timerclock > 1024 && hears_own_sounds(p))
-      play((std::rand() & 1) ? player_sound::knuckles : player_sound::crack_talk, p);
-    play(player_sound::crack, p);
+    if (timerclock > 1024 && hears_own_sounds(p)) play((std::rand() & 1) ? sound::crack_quip : sound::crack_quip_2, p);
+    play(sound::knuckle_crack, p);
   } else if (p->crackanim == 22 || (tickinputs[player_index(p)].actions & action::fire)) {
     p->crackanim = 0;
   }
@@ -219,7 +220,7 @@ void killplayernow(playerrec* p) {
   spriterec& s = body(p);
   s.aux = 0;
   s.cstat = static_cast<int16_t>(s.cstat | 0x8000);
-  if (!godmode) guts(p->sprite, player_tile::gibs, 8, myconnectindex);
+  if (!godmode) guts(p->sprite, tile::gibs, 8, myconnectindex);
 }
 
 void setplayerpalette(playerrec* p) {
@@ -246,5 +247,5 @@ void tossweapon(playerrec* p) {
   if (enginerand() & 1)
     spawn(p->sprite, deathdroptiles[p->weapon]);
   else if (p->weapon == 4 || p->weapon == 5)
-    spawn(p->sprite, player_tile::debris);
+    spawn(p->sprite, tile::debris);
 }

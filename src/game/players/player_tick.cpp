@@ -13,8 +13,10 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/quotes.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
-#include "game/players/player_content.h"
 #include "game/players/player_counters.h"
 #include "game/players/view_and_death.h"
 #include "game/script/actor_movement.h"
@@ -74,7 +76,7 @@ void end_level_for_everybody() {
 void set_up(PlayerTick& t) {
   if (t.p.sector == -1 && t.health() > 0 && !passwalls) {
     killplayernow(&t.p);
-    t.play(player_sound::squish);
+    t.play(sound::body_thud);
   }
   t.kind = sectors[t.sector].lotag;
   t.p.onsprite = 0;
@@ -129,7 +131,7 @@ bool end_of_level_punch(PlayerTick& t) {
   ++p.punchanim;
   if (p.punchanim == 28) {
     if (demomode == 1) finishdemorecording();
-    soundatlistener(player_sound::level_punch);
+    soundatlistener(sound::switch_click);
     flash(p, 64, 64, 64, 48);
   }
   if (p.punchanim <= 42) return false;
@@ -158,7 +160,7 @@ bool timed_exit(PlayerTick& t) {
     releaseallsounds();
     if (p.exitsound >= 0 && p.exitsound < max_sounds) {
       soundatlistener(p.exitsound);
-      showquote(102, &p, 0);
+      showquote(quote::timed_exit, &p, 0);
     }
     return false;
   }
@@ -208,7 +210,7 @@ void stride_and_interpolation(PlayerTick& t) {
   const int32_t stride = intsqrt(dx * dx + dy * dy);
   t.s.velx = static_cast<int16_t>(stride);
   if (p.grounded) p.stepcounter += stride / 2;
-  if (!passwalls && (!valid_sector(p.sector) || sectors[p.sector].floortile == player_tile::no_walk_floor)) {
+  if (!passwalls && (!valid_sector(p.sector) || sectors[p.sector].floortile == tile::mirror)) {
     p.eyex = p.preveyex;
     p.eyey = p.preveyey;
   } else {
@@ -231,7 +233,7 @@ void swim(PlayerTick& t) {
   playerrec& p = t.p;
   p.jumptime = 0;
   bob(p, 7);
-  t.play_unless_playing(player_sound::underwater);
+  t.play_unless_playing(sound::underwater);
   if (t.held(action::jump))
     p.velz = std::max(std::min(p.velz, 0) - 348, -1536);
   else if (t.held(action::crouch))
@@ -248,7 +250,7 @@ void swim(PlayerTick& t) {
     p.velz = 0;
   }
   if (p.scubaactive && (enginerand() & 255) < 8) {
-    const int16_t bubble = spawn(p.sprite, player_tile::bubble);
+    const int16_t bubble = spawn(p.sprite, tile::bubble);
     if (!sprite_in_use(bubble)) return;
     const int32_t b = p.angle - (tickrandom & 128) + 64;
     spriterec& s = sprites[bubble];
@@ -271,7 +273,7 @@ void fly(PlayerTick& t) {
     ++p.jetlift;
     p.eyez -= p.jetlift * 128;
   } else {
-    t.play_unless_playing(player_sound::jetpack_running);
+    t.play_unless_playing(sound::thruster_loop);
   }
   const int32_t step = t.shrunk ? 512 : 2048;
   if (t.held(action::jump)) {
@@ -291,8 +293,8 @@ void fly(PlayerTick& t) {
 bool footprint_near(const playerrec& p) {
   for (int16_t i = sectorspritehead[player_read_sector(p)]; i >= 0; i = sectorspritenext[i]) {
     const spriterec& s = sprites[i];
-    const bool print = s.tile == player_tile::footprint || s.tile == player_tile::footprint_2 ||
-                       s.tile == player_tile::footprint_3 || s.tile == player_tile::footprint_4;
+    const bool print =
+        std::find(std::begin(tile::footprints), std::end(tile::footprints), s.tile) != std::end(tile::footprints);
     if (print && intabs(s.x - p.eyex) < 384 && intabs(s.y - p.eyey) < 384) return true;
   }
   return false;
@@ -304,9 +306,7 @@ void leave_footprint(PlayerTick& t) {
   if (p.printcount == 0 || !p.grounded || (sector.floorflags & 0x2) || footprint_near(p)) return;
   --p.printcount;
   if (sector.lotag != 0 || sector.hitag != 0) return;
-  constexpr int16_t prints[4] = {player_tile::footprint, player_tile::footprint_2, player_tile::footprint_3,
-                                 player_tile::footprint_4};
-  const int16_t print = spawn(p.sprite, prints[enginerand() & 3]);
+  const int16_t print = spawn(p.sprite, tile::footprints[enginerand() & 3]);
   if (!sprite_in_use(print)) return;
   sprites[print].spritepal = p.printpal;
   sprites[print].shading = static_cast<int8_t>(p.printshade);
@@ -321,9 +321,9 @@ void wade(PlayerTick& t) {
   t.eye = 34;
   bob(p, 6);
   if (t.floordist > body_below_eye || !p.grounded) return;
-  if (p.wadermarker == -1) p.wadermarker = spawn(p.sprite, player_tile::wading_marker);
+  if (p.wadermarker == -1) p.wadermarker = spawn(p.sprite, tile::wading_marker);
   p.printcount = 6;
-  p.printpal = sectors[t.sector].floortile == player_tile::hot_plane ? 8 : 0;
+  p.printpal = sectors[t.sector].floortile == tile::night_ceiling ? 8 : 0;
   p.printshade = 0;
 }
 
@@ -335,15 +335,15 @@ void land_from_fall(PlayerTick& t) {
     const int32_t hurt = p.falltime - (enginerand() & 3);
     t.s.aux = static_cast<int16_t>(t.s.aux - hurt);
     if (t.s.aux > 0) {
-      t.play(player_sound::landing);
-      t.play(player_sound::landing_grunt);
+      t.play(sound::hard_landing);
+      t.play(sound::player_hurt);
     } else {
-      t.play(player_sound::squish);
+      t.play(sound::body_thud);
       flash(p, 63, 0, 0, 63);
     }
     flash(p, 16, 0, 0, 32);
   } else if (p.velz > 2048) {
-    t.play(player_sound::landing);
+    t.play(sound::hard_landing);
   }
 }
 
@@ -358,7 +358,7 @@ void fall(PlayerTick& t, int32_t stand) {
   p.velz = std::min(p.velz + gravity + 80, 6144);
   if (p.velz > 2400 && p.falltime < 255) {
     ++p.falltime;
-    if (p.falltime == 38) p.fallvoice = soundfromsprite(player_sound::fall_scream, p.sprite);
+    if (p.falltime == 38) p.fallvoice = soundfromsprite(sound::fall_scream, p.sprite);
   }
   if (p.eyez + p.velz >= stand && sectors[t.sector].lotag != 1) land_from_fall(t);
 }
@@ -473,9 +473,9 @@ void spend_boots(playerrec& p, int32_t amount) {
 void hurting_floors(PlayerTick& t) {
   playerrec& p = t.p;
   const sectorrec& under = sectors[valid_sector(t.s.sector) ? t.s.sector : 0];
-  if (under.floortile == player_tile::acid_plane || under.ceiltile == player_tile::acid_plane) {
+  if (under.floortile == tile::acid_plane || under.ceiltile == tile::acid_plane) {
     if (p.bootcharge < 1) {
-      t.play_unless_playing(player_sound::burn);
+      t.play_unless_playing(sound::burning);
       flash(p, 0, 8, 0, 32);
       --t.s.aux;
     } else {
@@ -486,23 +486,23 @@ void hurting_floors(PlayerTick& t) {
   if (!p.grounded || t.floordist > high_above_water) return;
   const int16_t floor = under.floortile;
   bool hurts = false;
-  if (floor == player_tile::hot_plane)
+  if (floor == tile::night_ceiling)
     hurts = enginerand() > 61183;
-  else if (floor == player_tile::shock_floor || floor == player_tile::slime_floor)
+  else if (floor == tile::shock_floor || floor == tile::slime_floor)
     hurts = enginerand() > 57087;
   if (!hurts) return;
   if (p.bootcharge > 0) {
-    showquote(75, &p, 0);
+    showquote(quote::boots_take_heat, &p, 0);
     spend_boots(p, 2);
     return;
   }
   t.s.aux = static_cast<int16_t>(t.s.aux - ((enginerand() & 3) + 1));
-  t.play_unless_playing(player_sound::burn);
-  if (floor == player_tile::hot_plane) {
+  t.play_unless_playing(sound::burning);
+  if (floor == tile::night_ceiling) {
     flash(p, 0, 8, 0, 32);
-  } else if (floor == player_tile::shock_floor) {
+  } else if (floor == tile::shock_floor) {
     flash(p, 64, 64, 64, 32);
-    t.play_unless_playing(player_sound::electric);
+    t.play_unless_playing(sound::scald);
   } else {
     flash(p, 8, 0, 0, 32);
   }
@@ -518,11 +518,11 @@ void footsteps(PlayerTick& t) {
   }
   if (p.onsprite || p.stepsound || !p.grounded) return;
   const int16_t floor = sectors[t.sector].floortile;
-  if (t.dry() && (floor == player_tile::creaky_floor || floor == player_tile::creaky_floor_2)) {
-    t.play(player_sound::creak);
+  if (t.dry() && (floor == tile::creaky_floor || floor == tile::creaky_floor + 1)) {
+    t.play(sound::creaky_step);
     p.stepsound = 1;
   } else if (t.kind == 1) {
-    if (enginerand() & 1) t.play(player_sound::splash);
+    if (enginerand() & 1) t.play(sound::splash);
     p.stepsound = 1;
   }
 }
@@ -610,7 +610,7 @@ bool place_body(PlayerTick& t) {
     return true;
   }
   if (t.floordist < body_below_eye && p.grounded && t.kind != 1 && !t.shrunk && body_sector.lotag == 1)
-    t.play_unless_playing(player_sound::splash);
+    t.play_unless_playing(sound::splash);
   if (valid_sector(p.sector) && p.sector != t.s.sector) switchspritesector(p.sprite, p.sector);
   return false;
 }

@@ -9,9 +9,10 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/quotes.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
-#include "game/players/player_content.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
@@ -28,18 +29,6 @@ constexpr int16_t lock_bit = 0x4000;
 constexpr int16_t camera_tile = 621;
 constexpr int16_t activator_tile = 2;
 constexpr int16_t master_switch_tile = 8;
-
-namespace quote {
-inline constexpr int32_t secret = 9;
-}
-
-namespace sound {
-inline constexpr int32_t relief_start = 28;
-inline constexpr int32_t drink = 36;
-inline constexpr int32_t grunt = 207;
-inline constexpr int32_t grunt_2 = 209;
-inline constexpr int32_t monitor_on = 212;
-}  // namespace sound
 
 // Sprites that never react to Open, though a wider search may meet them.
 constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 1323, 3450, 1334, 1336, 1395, 4864, 4866};
@@ -84,7 +73,7 @@ bool sector_lotag(playerrec& p, int16_t index) {
   }
   if (lotag == 32767) {
     sector.lotag = 0;
-    showquote(quote::secret, &p, 0);
+    showquote(quote::secret_found, &p, 0);
     ++p.secretsfound;
     return true;
   }
@@ -182,10 +171,10 @@ void watch_monitor(playerrec& p, int16_t monitor) {
 
 void relieve(playerrec& p) {
   if (p.relieftime != 0) {
-    if (sound_instances(player_sound::relief) == 0) soundfromsprite(player_sound::relief, p.sprite);
+    if (sound_instances(sound::relief_done) == 0) soundfromsprite(sound::relief_done, p.sprite);
     return;
   }
-  soundfromsprite(sound::relief_start, p.sprite);
+  soundfromsprite(sound::relief, p.sprite);
   p.relieftime = 5720;
   p.teleporthold = 58;
   if (!p.holstered) {
@@ -221,7 +210,7 @@ bool use_sprite(playerrec& p, int16_t index, int16_t sprite) {
       relieve(p);
       return true;
     case 1069: {
-      soundfromsprite(player_sound::electric, p.sprite);
+      soundfromsprite(sound::scald, p.sprite);
       const int32_t hurt = 2 + (enginerand() & 3);
       sprites[p.sprite].aux = static_cast<int16_t>(sprites[p.sprite].aux - hurt);
       p.flashrgb = {48, 48, 64};
@@ -237,7 +226,7 @@ void use_wall_or_sector(playerrec& p, int16_t index, const taghit& found, int16_
   if (found.sector < 0 && found.wall < 0 && found.sprite < 0) {
     if (intabs(lookhitdist(p.sprite)) < 512) {
       const int32_t r = enginerand() & 255;
-      soundfromsprite(r < 16 ? sound::grunt : sound::grunt_2, p.sprite);
+      soundfromsprite(r < 16 ? sound::player_dies : sound::grunt, p.sprite);
     }
     return;
   }

@@ -13,10 +13,11 @@
 #include "game/actors/spawn.h"
 #include "game/console/console.h"
 #include "game/content/kinds.h"
+#include "game/content/quotes.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
-#include "game/players/player_content.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -33,8 +34,8 @@ namespace {
 
 constexpr int16_t recentre_ticks = 9;
 constexpr int32_t kick_reach = 1400;
-constexpr int16_t quote_killed_by = 115;
-constexpr int16_t quote_killed = 116;
+constexpr int16_t quote_killed_by = quote::kill_messages;
+constexpr int16_t quote_killed = quote::kill_messages + 1;
 
 // Tiles whose destruction by a kick sets off the respawn points of their `vely` channel.
 constexpr int16_t respawning_tiles[] = {603, 753, 1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864};
@@ -99,7 +100,7 @@ void begin_death(playerrec& p) {
   }
   p.jetlift = 0;
   p.decoysprite = -1;
-  killsound(player_sound::jetpack_running);
+  killsound(sound::thruster_loop);
   // Stopping the voice runs the sound's end bookkeeping; a start that was refused left no voice.
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
@@ -209,9 +210,9 @@ void tick_kick(playerrec& p) {
     // The target may have gone during the kick; then there is nothing left to hit.
     if (!sprite_in_use(target) || spritedist3d(&sprites[target], &sprites[p.sprite]) >= kick_reach) return;
     spriterec& t = sprites[target];
-    guts(target, player_tile::gibs, 7, myconnectindex);
-    spawn(target, player_tile::blood_burst);
-    soundfromsprite(player_sound::squish, target);
+    guts(target, tile::gibs, 7, myconnectindex);
+    spawn(target, tile::blood_burst);
+    soundfromsprite(sound::body_thud, target);
     if (respawns_when_kicked(t.tile) && t.vely != 0) triggerrespawns(t.vely);
     if (t.tile == tile::player) {
       if (t.vely >= 0 && t.vely < max_players) {
