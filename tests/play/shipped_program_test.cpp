@@ -1,86 +1,13 @@
 // The shipped program itself, in a real window on a virtual X server, driven by real key events: it starts on
 // the starter data, enters the first level and leaves by the quick-exit keys.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <thread>
 
+#include "running_program.h"
 #include "support/test_folder.h"
 #include "support/virtual_display.h"
-
-namespace {
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The program as a child process: its standard input answers the data-set question, its output goes to a
-// file that the test reads while it runs.
-class RunningProgram {
- public:
-  RunningProgram(const VirtualDisplay& display, const TestFolder& folder, const std::string& arguments)
-      : output_(folder.file("output.txt")) {
-    const std::string command =
-        "echo y | DISPLAY=" + display.display() +
-        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS +
-        " exec timeout 60 '" + std::getenv("BRAX_PROGRAM") + "' -game_dir '" + std::getenv("BRAX_STARTER") + "' " +
-        arguments + " >'" + output_ + "' 2>&1";
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~RunningProgram() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
-
-  std::string output() const { return read_text(output_); }
-
-  // Waits up to `seconds` for the output to hold the text.
-  bool prints(const std::string& text, int seconds = 30) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (output().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  // Waits up to `seconds` for the program to end; its exit status, or -1.
-  int exit_status(int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-
- private:
-  std::string output_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-};
-
-}  // namespace
 
 TEST(ShippedProgram, StartsTheFirstLevelAndLeavesByTheQuickExitKeys) {
   if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool";
@@ -89,7 +16,7 @@ TEST(ShippedProgram, StartsTheFirstLevelAndLeavesByTheQuickExitKeys) {
   ASSERT_TRUE(display.accepts_clients());
   TestFolder folder;
   folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\nScreenWidth = 640\nScreenHeight = 480\n");
-  RunningProgram program(display, folder, "/v1 /l1");
+  RunningProgram program(display, folder.path().string(), "/v1 /l1");
   ASSERT_TRUE(program.prints("filename=E1L1.MAP")) << program.output();
   std::this_thread::sleep_for(std::chrono::seconds(1));
 

@@ -120,6 +120,9 @@ void exchangeplayerinfo() {
   std::memcpy(playernames[myconnectindex].data(), name, sizeof name);
   playerversion[myconnectindex] = {1, 2, version_major, version_minor};
   for (int i = 0; i < 4; ++i) playergroupcrc[myconnectindex][i] = groupcrc[i];
+  // The script was compiled before the transport gave this machine its index: its figures are in entry 0.
+  con_words_by_player[myconnectindex] = con_words_by_player[0];
+  con_crc_by_player[myconnectindex] = con_crc_by_player[0];
   programcrc[myconnectindex] = ownfilecrc;
   if (netplayercount < 2) {
     if (autoaimoffanswer == 2) {

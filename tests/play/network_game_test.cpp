@@ -1,0 +1,66 @@
+// Two shipped programs on two virtual X servers play the first level against each other over loopback UDP:
+// both find each other, agree on version and data, enter the level together and run in lock step; one leaves
+// by the console's quit, which travels as its input, and the other plays on alone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "running_program.h"
+#include "support/test_folder.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+const char* const window_settings = "[Screen Setup]\nFullscreen = 0\nScreenWidth = 640\nScreenHeight = 480\n";
+
+// Each machine's folder: its settings, and the network file naming its own port and the other's.
+std::string machine_folder(const TestFolder& folder, const std::string& name, int own_port, int other_port) {
+  const std::filesystem::path path = folder.path() / name;
+  std::filesystem::create_directory(path);
+  folder.write(name + "/brax3d.cfg", window_settings);
+  folder.write(name + "/net.cfg", "interface 127.0.0.1:" + std::to_string(own_port) +
+                                      "\nmode peer\nallow 127.0.0.1:" + std::to_string(other_port) + "\n");
+  return path.string();
+}
+
+}  // namespace
+
+TEST(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying) {
+  if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool";
+  VirtualDisplay first_screen, second_screen;
+  ASSERT_TRUE(first_screen.accepts_clients());
+  ASSERT_TRUE(second_screen.accepts_clients());
+  TestFolder folder;
+  const int port = 20000 + static_cast<int>(getpid() % 10000) * 2;
+  RunningProgram first(first_screen, machine_folder(folder, "first", port, port + 1), "-net net.cfg /v1 /l1");
+  RunningProgram second(second_screen, machine_folder(folder, "second", port + 1, port), "-net net.cfg /v1 /l1");
+
+  for (RunningProgram* machine : {&first, &second}) {
+    ASSERT_TRUE(machine->prints("Everyone ready!")) << machine->output();
+    ASSERT_TRUE(machine->prints("filename=E1L1.MAP")) << machine->output();
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  first_screen.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
+  first_screen.xdotool("key grave");
+  first_screen.xdotool("type --delay 60 /quit");
+  first_screen.xdotool("key Return");
+  // The leaver sees the game's totals, then the exit picture, each until a key.
+  for (int screen = 0; screen < 2; ++screen) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    first_screen.xdotool("key space");
+  }
+  EXPECT_EQ(first.exit_status(), 0) << first.output();
+  EXPECT_TRUE(first.prints("]/QUIT", 1)) << first.output();
+
+  // The other machine is not left waiting for the input of the one that left.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  second_screen.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
+  second_screen.xdotool("keydown Control_L keydown Alt_L keydown Delete");
+  EXPECT_EQ(second.exit_status(), 0) << second.output();
+  EXPECT_TRUE(second.prints("Quick Exit.", 1)) << second.output();
+}
