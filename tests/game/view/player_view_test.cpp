@@ -8,6 +8,7 @@
 #include "engine/render/view.h"
 #include "engine/render/visible.h"
 #include "engine/world/records.h"
+#include "game/actors/actor_record.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
@@ -231,6 +232,33 @@ TEST_F(GameView, AReducedViewIsFramedAndTheBackgroundFillsAroundIt) {
   EXPECT_LT(viewbottom + 1, statusbartop);
   ScreenSize = 8;
   levelrunning = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameView, ACameraSpriteReplacesTheViewWithItsHorizonHeldInRange) {
+  const int16_t camera = allocsprite(start.sector, 0);
+  sprites[camera] = sprites[body];
+  sprites[camera].tile = 1, sprites[camera].status = 0, sprites[camera].sector = start.sector;
+  sprites[camera].cstat = static_cast<int16_t>(0x8000);
+  sprites[camera].angle = static_cast<int16_t>((start.angle + 1024) & 2047);
+  sprites[camera].z = start.z;
+  actors[camera].scratch = sprites[camera].angle;
+  viewcamera = camera;
+  for (const auto& [horizon, held] : {std::pair{-5, -100}, {250, 300}, {100, 100}}) {
+    sprites[camera].vely = static_cast<int16_t>(horizon);
+    std::fill(screen.begin(), screen.end(), 255);
+    draw_frame();
+    EXPECT_EQ(sprites[camera].vely, held);
+  }
+  save_png("camera_view");
+  int32_t unpainted = 0;
+  for (int32_t y = viewtop; y <= viewbottom; ++y)
+    for (int32_t x = viewleft; x <= viewright; ++x) unpainted += pixel(x, y) == 255;
+  EXPECT_EQ(unpainted, 0);
+  viewcamera = -1;
 }
 
 }  // namespace
