@@ -58,9 +58,6 @@ char usermapname[128]{};
 // game/players/player_tick.h
 
 // game/saves/savegame.h
-int32_t loadsavegame(int32_t) { return {}; }
-int32_t writesavegame(int32_t) { return {}; }
-int32_t writerawfile(const char*, const void*, int32_t) { return {}; }
 
 // game/screens/cutscenes.h
 

@@ -1,0 +1,495 @@
+// Saved games: one list of the file's blocks over a snapshot of the running level, read into a staging copy
+// that is checked whole before it replaces the game.
+#include "game/saves/savegame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "engine/files/group_files.h"
+#include "engine/files/packed.h"
+#include "engine/files/tiles.h"
+#include "engine/render/frame.h"
+#include "engine/render/screen.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/spawn.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/hud/overlays.h"
+#include "game/menus/menus.h"
+#include "game/net/net_game.h"
+#include "game/players/player_record.h"
+#include "game/players/player_tick.h"
+#include "game/script/compiled.h"
+#include "game/script/tables.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level.h"
+#include "game/shell/level_objects.h"
+#include "game/sound/music.h"
+#include "game/sound/sound_layer.h"
+#include "game/view/player_view.h"
+#include "platform/game_clock.h"
+#include "transport/player_list.h"
+#include "transport/transport.h"
+
+int32_t writerawfile(const char* name, const void* data, int32_t length) {
+  std::FILE* file = std::fopen(name, "wb");
+  if (!file) return -1;
+  const bool whole =
+      length <= 0 || std::fwrite(data, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+  return (std::fclose(file) == 0 && whole) ? 0 : -1;
+}
+
+namespace {
+
+constexpr int32_t save_version = 119;
+constexpr int picture_bytes = 160 * 100;
+constexpr int16_t thumbnail_tile = 9215;
+constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
+constexpr int32_t sector_bytes = max_sectors * static_cast<int32_t>(sizeof(sectorrec));
+constexpr int32_t wall_values = 40960;
+constexpr int32_t wall_bytes = max_walls * static_cast<int32_t>(sizeof(wallrec));
+
+// Everything the file holds, in the order of its blocks; addresses of the script as byte offsets.
+struct savesnapshot {
+  int32_t version, players;
+  std::array<char, 19> title;
+  int32_t volume, level, skill;
+  std::array<uint8_t, picture_bytes> picture;
+  int16_t wallcount;
+  std::array<wallrec, max_walls> walls;
+  int16_t sectorcount;
+  std::array<sectorrec, max_sectors> sectors;
+  std::array<spriterec, max_sprites> sprites;
+  std::array<int16_t, max_sectors + 1> secthead;
+  std::array<int16_t, max_sprites> sectprev, sectnext;
+  std::array<int16_t, max_sectors + 1> stathead;
+  std::array<int16_t, max_sprites> statprev, statnext;
+  int16_t cyclingcount;
+  std::array<cyclingrec, max_cycling_sectors> cycling;
+  std::array<playerrec, max_players> players_;
+  std::array<startspotrec, 16> startspots_;
+  int16_t activecount;
+  std::array<activewallrec, max_active_walls> active;
+  std::array<int32_t, max_mover_walls> moverdx, moverdy;
+  int16_t debrispos, debrissize;
+  std::array<int16_t, 1024> debris;
+  int16_t mirrors;
+  std::array<int16_t, max_mirrors> mirrorwalls, mirrorsectors;
+  std::array<uint8_t, max_sectors / 8> seensectors;
+  std::array<uint8_t, max_tiles> useractorkinds;
+  std::array<char, 128> usermap;
+  int16_t clouds;
+  std::array<int16_t, 128> cloudsect, cloudpanx, cloudpany;
+  std::array<uint8_t, script_words> codeflags;
+  std::array<int32_t, script_words> code;
+  std::array<int32_t, max_tiles> actorheads;
+  std::array<uint8_t, max_sprites> actorflags;
+  std::array<actorrec, max_sprites> actors_;
+  int32_t clock;
+  int16_t skybits;
+  std::array<int16_t, 256> skyoffsets;
+  int32_t animcount;
+  std::array<int16_t, max_height_anims> animsector;
+  std::array<int32_t, max_height_anims> animtarget, animgoal, animspeed;
+  uint8_t quake;
+  int16_t returnlevel_, secretlevel_;
+  int32_t respawnmonsters_, respawnitems_, respawninventory_;
+  uint8_t god;
+  int32_t runmode, crosshairs, monstersoff_;
+  int16_t enteredlevel_;
+  uint8_t episodeended_;
+  int32_t gametype_, markers_, friendlyfire_;
+  int16_t camerascreen_, listhead;
+  std::array<int16_t, 16> listnext;
+  uint8_t spotcount;
+  std::array<std::array<int16_t, 16>, 16> frags;
+  int32_t seed;
+  int16_t tickrandom_;
+  int32_t skyscale;
+};
+
+// The blocks in file order, each as (address, element size, count).
+template <class Visit>
+bool forblocks(savesnapshot& s, Visit&& v) {
+  auto one = [&](auto& value) { return v(&value, static_cast<int32_t>(sizeof value), 1); };
+  auto many = [&](auto& array) {
+    return v(array.data(), static_cast<int32_t>(sizeof array[0]), static_cast<int32_t>(array.size()));
+  };
+  auto bytes = [&](auto& array) { return v(array.data(), static_cast<int32_t>(sizeof array), 1); };
+  return one(s.version) && one(s.players) && bytes(s.title) && one(s.volume) && one(s.level) && one(s.skill) &&
+         v(s.picture.data(), 160, 100) && one(s.wallcount) && many(s.walls) && one(s.sectorcount) && many(s.sectors) &&
+         many(s.sprites) && many(s.secthead) && many(s.sectprev) && many(s.sectnext) && many(s.stathead) &&
+         many(s.statprev) && many(s.statnext) && one(s.cyclingcount) && many(s.cycling) && bytes(s.players_) &&
+         bytes(s.startspots_) && one(s.activecount) && bytes(s.active) && many(s.moverdx) && many(s.moverdy) &&
+         one(s.debrispos) && one(s.debrissize) && v(s.debris.data(), 2, std::clamp<int32_t>(s.debrissize, 0, 1024)) &&
+         one(s.mirrors) && many(s.mirrorwalls) && many(s.mirrorsectors) && many(s.seensectors) &&
+         many(s.useractorkinds) && bytes(s.usermap) && one(s.clouds) && bytes(s.cloudsect) && bytes(s.cloudpanx) &&
+         bytes(s.cloudpany) && many(s.codeflags) && many(s.code) && many(s.actorheads) && many(s.actorflags) &&
+         many(s.actors_) && one(s.clock) && one(s.skybits) && many(s.skyoffsets) && one(s.animcount) &&
+         many(s.animsector) && many(s.animtarget) && many(s.animgoal) && many(s.animspeed) && one(s.quake) &&
+         one(s.returnlevel_) && one(s.secretlevel_) && one(s.respawnmonsters_) && one(s.respawnitems_) &&
+         one(s.respawninventory_) && one(s.god) && one(s.runmode) && one(s.crosshairs) && one(s.monstersoff_) &&
+         one(s.enteredlevel_) && one(s.episodeended_) && one(s.gametype_) && one(s.markers_) && one(s.friendlyfire_) &&
+         one(s.camerascreen_) && one(s.listhead) && bytes(s.listnext) && one(s.spotcount) && bytes(s.frags) &&
+         one(s.seed) && one(s.tickrandom_) && one(s.skyscale);
+}
+
+constexpr std::array<int, 3> address_work_words{1, 4, 5};
+
+int32_t to_offset(int32_t address) { return address - script_address_base; }
+bool is_offset(int32_t offset) { return offset >= 0 && offset < 4 * script_words && (offset & 3) == 0; }
+
+void capture(savesnapshot& s, int32_t slot) {
+  s.version = save_version;
+  s.players = gameplayers;
+  s.title.fill(0);
+  std::strncpy(s.title.data(), slottitles[static_cast<size_t>(slot)].data(), s.title.size() - 1);
+  s.volume = curvolume, s.level = curlevel, s.skill = curskill;
+  s.picture.fill(0);
+  if (const uint8_t* pixels = tilepixels[thumbnail_tile];
+      pixels && tilewidth[thumbnail_tile] * tileheight[thumbnail_tile] >= picture_bytes)
+    std::memcpy(s.picture.data(), pixels, picture_bytes);
+  s.wallcount = mapwallcount, s.walls = walls, s.sectorcount = mapsectorcount, s.sectors = sectors;
+  s.sprites = sprites;
+  s.secthead = sectorspritehead, s.sectprev = sectorspriteprev, s.sectnext = sectorspritenext;
+  s.stathead = statusspritehead, s.statprev = statusspriteprev, s.statnext = statusspritenext;
+  s.cyclingcount = cycling_count, s.cycling = cycling_sectors;
+  s.players_ = players, s.startspots_ = startspots;
+  s.activecount = activewallcount, s.active = activewalls;
+  s.moverdx = mover_wall_dx, s.moverdy = mover_wall_dy;
+  s.debrispos = debris_queue_pos, s.debrissize = static_cast<int16_t>(debris_queue_size), s.debris = debris_queue;
+  s.mirrors = mirrorcount, s.mirrorwalls = mirrorwall, s.mirrorsectors = mirrorsector;
+  s.seensectors = seensectorbits, s.useractorkinds = useractor_kind;
+  std::memcpy(s.usermap.data(), usermapname, s.usermap.size());
+  s.usermap.back() = '\0';
+  s.clouds = cloudsectorcount, s.cloudsect = cloudsectors, s.cloudpanx = cloudx, s.cloudpany = cloudy;
+  for (int i = 0; i < script_words; ++i) {
+    s.codeflags[i] = is_script_address(con_code[i]) ? 1 : 0;
+    s.code[i] = s.codeflags[i] ? to_offset(con_code[i]) : con_code[i];
+  }
+  for (int t = 0; t < max_tiles; ++t) s.actorheads[t] = actor_code[t] ? to_offset(actor_code[t]) : 0;
+  s.actors_ = actors;
+  for (int i = 0; i < max_sprites; ++i) {
+    s.actorflags[i] = 0;
+    const int16_t tile = sprites[i].tile;
+    if (tile < 0 || tile >= max_tiles || actor_code[tile] == 0) continue;
+    for (size_t b = 0; b < address_work_words.size(); ++b) {
+      int32_t& word = s.actors_[i].work[address_work_words[b]];
+      if (!is_script_address(word)) continue;
+      s.actorflags[i] |= static_cast<uint8_t>(1 << b);
+      word = to_offset(word);
+    }
+  }
+  s.clock = gameclock, s.skybits = skytilebits, s.skyoffsets = skytileoffsets;
+  s.animcount = heightanimcount, s.animsector = heightanimsector, s.animtarget = heightanimtarget;
+  s.animgoal = heightanimgoal, s.animspeed = heightanimspeed;
+  s.quake = quake_timer, s.returnlevel_ = returnlevel, s.secretlevel_ = secretlevel;
+  s.respawnmonsters_ = respawnmonsters, s.respawnitems_ = respawnitems, s.respawninventory_ = respawninventory;
+  s.god = godmode, s.runmode = RunMode, s.crosshairs = Crosshairs, s.monstersoff_ = monstersoff;
+  s.enteredlevel_ = enteredlevel, s.episodeended_ = episodeended;
+  s.gametype_ = gametype, s.markers_ = markers, s.friendlyfire_ = friendlyfire;
+  s.camerascreen_ = camerascreen, s.listhead = playerlisthead, s.listnext = playerlistnext;
+  s.spotcount = startspotcount, s.frags = fragmatrix;
+  s.seed = randstate, s.tickrandom_ = tickrandom, s.skyscale = skyyscale;
+}
+
+bool sprite_or_none(int32_t i) { return i == -1 || valid_sprite(i); }
+bool player_or_none(int32_t i) { return i == -1 || (i >= 0 && i < max_players); }
+
+// Every count, index and offset the game will trust.
+bool valid(const savesnapshot& s) {
+  if (s.wallcount < 0 || s.wallcount > max_walls || s.sectorcount < 0 || s.sectorcount > max_sectors) return false;
+  if (std::find(s.title.begin(), s.title.end(), '\0') == s.title.end()) return false;
+  if (std::find(s.usermap.begin(), s.usermap.end(), '\0') == s.usermap.end()) return false;
+  if (s.volume < 0 || s.volume > 3 || s.level < 0 || s.level > 10 || s.skill < 0 || s.skill > 4) return false;
+  if (s.cyclingcount < 0 || s.cyclingcount > max_cycling_sectors) return false;
+  if (s.activecount < 0 || s.activecount > max_active_walls) return false;
+  if (s.debrissize < 0 || s.debrissize > 1024 || s.debrispos < 0 || (s.debrissize > 0 && s.debrispos >= s.debrissize))
+    return false;
+  if (s.mirrors < 0 || s.mirrors > max_mirrors || s.clouds < 0 || s.clouds > 128) return false;
+  if (s.animcount < 0 || s.animcount > max_height_anims || s.spotcount > 16) return false;
+  for (const auto* head : {&s.secthead, &s.stathead})
+    if (!std::all_of(head->begin(), head->end(), sprite_or_none)) return false;
+  for (const auto* link : {&s.sectprev, &s.sectnext, &s.statprev, &s.statnext})
+    if (!std::all_of(link->begin(), link->end(), sprite_or_none)) return false;
+  for (const spriterec& sprite : s.sprites)
+    if (sprite.sector < 0 || sprite.sector > free_list || sprite.status < 0 || sprite.status > free_list ||
+        sprite.tile < 0 || sprite.tile >= max_tiles)
+      return false;
+  for (int i = 0; i < s.activecount; ++i)
+    if (!valid_wall(s.active[i].wall)) return false;
+  for (int i = 0; i < s.cyclingcount; ++i)
+    if (!valid_sector(s.cycling[i].sector)) return false;
+  for (int i = 0; i < s.mirrors; ++i)
+    if (!valid_wall(s.mirrorwalls[i]) || !valid_sector(s.mirrorsectors[i])) return false;
+  for (int i = 0; i < s.clouds; ++i)
+    if (!valid_sector(s.cloudsect[i])) return false;
+  for (int i = 0; i < s.debrissize; ++i)
+    if (!sprite_or_none(s.debris[i])) return false;
+  for (int i = 0; i < s.animcount; ++i) {
+    const int32_t t = s.animtarget[i];
+    const bool in_sectors = t >= 0 && t + 4 <= sector_bytes;
+    const bool in_walls = t >= wall_values && t + 4 <= wall_values + wall_bytes;
+    if (!valid_sector(s.animsector[i]) || (!in_sectors && !in_walls)) return false;
+  }
+  for (int i = 0; i < script_words; ++i)
+    if (s.codeflags[i] > 1 || (s.codeflags[i] && !is_offset(s.code[i]))) return false;
+  for (int32_t head : s.actorheads)
+    if (head != 0 && !is_offset(head)) return false;
+  for (int i = 0; i < max_sprites; ++i)
+    for (size_t b = 0; b < address_work_words.size(); ++b)
+      if ((s.actorflags[i] & (1 << b)) && !is_offset(s.actors_[i].work[address_work_words[b]])) return false;
+  for (const playerrec& p : s.players_)
+    if (!sprite_or_none(p.sprite) || p.sector < -1 || p.sector >= max_sectors) return false;
+  if (!player_or_none(s.listhead) || !std::all_of(s.listnext.begin(), s.listnext.end(), player_or_none)) return false;
+  return s.camerascreen_ >= -1 && s.camerascreen_ < max_sprites;
+}
+
+void commit(savesnapshot& s) {
+  curvolume = s.volume, curlevel = s.level, curskill = s.skill;
+  menuvolume = s.volume, menulevel = s.level, menuskill = s.skill;
+  mapwallcount = s.wallcount, walls = s.walls, mapsectorcount = s.sectorcount, sectors = s.sectors;
+  sprites = s.sprites;
+  sectorspritehead = s.secthead, sectorspriteprev = s.sectprev, sectorspritenext = s.sectnext;
+  statusspritehead = s.stathead, statusspriteprev = s.statprev, statusspritenext = s.statnext;
+  cycling_count = s.cyclingcount, cycling_sectors = s.cycling;
+  players = s.players_, startspots = s.startspots_;
+  activewallcount = s.activecount, activewalls = s.active;
+  mover_wall_dx = s.moverdx, mover_wall_dy = s.moverdy;
+  debris_queue_pos = s.debrispos, debris_queue_size = s.debrissize, debris_queue = s.debris;
+  mirrorcount = s.mirrors, mirrorwall = s.mirrorwalls, mirrorsector = s.mirrorsectors;
+  seensectorbits = s.seensectors, useractor_kind = s.useractorkinds;
+  std::memcpy(usermapname, s.usermap.data(), s.usermap.size());
+  cloudsectorcount = s.clouds, cloudsectors = s.cloudsect, cloudx = s.cloudpanx, cloudy = s.cloudpany;
+  for (int i = 0; i < script_words; ++i) con_code[i] = s.codeflags[i] ? s.code[i] + script_address_base : s.code[i];
+  for (int t = 0; t < max_tiles; ++t) actor_code[t] = s.actorheads[t] ? s.actorheads[t] + script_address_base : 0;
+  actors = s.actors_;
+  for (int i = 0; i < max_sprites; ++i)
+    for (size_t b = 0; b < address_work_words.size(); ++b)
+      if (s.actorflags[i] & (1 << b)) actors[i].work[address_work_words[b]] += script_address_base;
+  gameclock = s.clock, skytilebits = s.skybits, skytileoffsets = s.skyoffsets;
+  heightanimcount = s.animcount, heightanimsector = s.animsector, heightanimtarget = s.animtarget;
+  heightanimgoal = s.animgoal, heightanimspeed = s.animspeed;
+  quake_timer = s.quake, returnlevel = s.returnlevel_, secretlevel = s.secretlevel_;
+  menurespawnmonsters = respawnmonsters = s.respawnmonsters_;
+  menurespawnitems = respawnitems = s.respawnitems_;
+  menurespawninventory = respawninventory = s.respawninventory_;
+  godmode = s.god, RunMode = s.runmode, Crosshairs = s.crosshairs;
+  menumonstersoff = monstersoff = s.monstersoff_;
+  enteredlevel = s.enteredlevel_, episodeended = s.episodeended_;
+  menugametype = gametype = s.gametype_;
+  menumarkers = markers = s.markers_;
+  menufriendlyfire = friendlyfire = s.friendlyfire_;
+  camerascreen = s.camerascreen_, playerlisthead = s.listhead, playerlistnext = s.listnext;
+  startspotcount = s.spotcount, fragmatrix = s.frags;
+  randstate = s.seed, tickrandom = s.tickrandom_, skyyscale = s.skyscale;
+}
+
+bool valid_slot(int32_t slot) { return slot >= 0 && slot <= 9; }
+
+std::string slot_file_name(int32_t slot) {
+  const int requester = netsaverequest[3];
+  if (netsaverequest[0] == 2 && requester != myconnectindex) {
+    std::string name = "gameA_00.sav";
+    name[4] = static_cast<char>('A' + slot);
+    if (netplayercount < 10) {
+      name[7] = static_cast<char>('0' + requester % 10);
+    } else {
+      name[6] = static_cast<char>('0' + requester / 10 % 10);
+      name[7] = static_cast<char>('0' + requester % 10);
+    }
+    return name;
+  }
+  std::string name = "game0.sav";
+  name[4] = static_cast<char>('0' + slot);
+  return name;
+}
+
+void resume_clocks() {
+  if (demomode != 2) {
+    lasttickclock = timerclock;
+    levelrunning = 1;
+  }
+}
+
+void showquote_text(int32_t quote, const char* text) {
+  std::snprintf(quotetable[static_cast<size_t>(quote)].data(), quote_length, "%s", text);
+  showquote(quote, &players[myconnectindex], 1);
+}
+
+// Writes the snapshot to a temporary file beside the save and moves it into place, so that a failed write
+// leaves the earlier save as it was.
+bool write_file(savesnapshot& s, const std::string& path) {
+  const std::string temporary = path + ".new";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return false;
+  const bool written = forblocks(
+      s, [file](void* data, int32_t size, int32_t count) { return writepacked(data, size, count, file) == 0; });
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Rebuilds what the file does not store, once the loaded world is in place.
+void rebuild_after_load(bool music_followed_level) {
+  playerrec& me = players[myconnectindex];
+  if (me.thirdperson) {
+    cameradist = cameraclock = 0;
+    me.thirdperson = 1;
+  }
+  viewedplayer = myconnectindex;
+  tileusedbits.fill(0);
+  releaseallsounds();
+  precachemaptiles();
+  loadmarkedtiles();
+  if (music_followed_level) currentmusic = static_cast<uint8_t>(curvolume * 11 + curlevel);
+  if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
+  me.mode = player_mode::in_game;
+  demomode = 0;
+  if (me.jetlift) soundfromsprite(50, me.sprite);
+  palettechanged = 1;
+  setplayerpalette(&me);
+  setviewwindow();
+  FX_SetFPReverbLevel(0);
+  for (int i = 0; i < activewallcount; ++i) {
+    wallrec& wall = walls[static_cast<size_t>(activewalls[i].wall)];
+    if (Out == 1) {
+      if (wall.tile == 1280) wall.tile = 1293;
+      if (wall.tile == 1289 || wall.tile == 1298) wall.tile = 268;
+    } else if (Out == 0 && wall.aux >= 0 && wall.aux < max_tiles) {
+      wall.tile = wall.aux;
+    }
+  }
+  interp_count = 0;
+  for (int16_t i = statusspritehead[3]; i >= 0;) {
+    const int16_t next = statusspritenext[static_cast<size_t>(i)];
+    const spriterec& effector = sprites[static_cast<size_t>(i)];
+    const int32_t floor = static_cast<int32_t>(offsetof(sectorrec, floorheight)) + effector.sector * 40;
+    const int32_t ceiling = static_cast<int32_t>(offsetof(sectorrec, ceilheight)) + effector.sector * 40;
+    switch (effector.lotag) {
+      case 0:
+      case 5:
+      case 6:
+      case 11:
+      case 14:
+      case 15:
+      case 16:
+      case 26:
+      case 30:
+        interp_add_sector_walls(i);
+        break;
+      case 17:
+      case 25:
+        interp_add(floor);
+        interp_add(ceiling);
+        break;
+      case 32:
+        interp_add(ceiling);
+        break;
+      case 31:
+        interp_add(floor);
+        break;
+      default:
+        break;
+    }
+    i = next;
+  }
+  interp_snapshot();
+  for (int i = 0; i < heightanimcount; ++i) interp_add(heightanimtarget[static_cast<size_t>(i)]);
+  gametickcount = 0;
+  playerlive.fill(1);
+  resetpredictionstate();
+  levelrunning = 1;
+  net_level_reset_stub();
+  resetinputqueues();
+  waitforeverybody();
+  resetclocks();
+}
+
+}  // namespace
+
+int32_t writesavegame(int32_t slot) {
+  if (slot < 0) {
+    const int32_t asked = ~slot;
+    if (valid_slot(asked)) netsaverequest = {1, 1, static_cast<uint8_t>(asked), static_cast<uint8_t>(myconnectindex)};
+    return -1;
+  }
+  // The others meet this machine at both barriers whatever happens to its file.
+  waitforeverybody();
+  bool written = false;
+  if (valid_slot(slot)) {
+    std::string path = slot_file_name(slot);
+    if (gamedir[0] != '\0') path = std::string(gamedir) + "/" + path;
+    levelrunning = 0;
+    auto snapshot = std::make_unique<savesnapshot>();
+    capture(*snapshot, slot);
+    written = write_file(*snapshot, path);
+    if (written && netplayercount < 2) showquote_text(quote_saved, "GAME SAVED");
+    levelrunning = 1;
+  }
+  waitforeverybody();
+  lasttickclock = timerclock;
+  return written ? 0 : -1;
+}
+
+int32_t loadsavegame(int32_t slot) {
+  if (slot < 0) {
+    const int32_t asked = ~slot;
+    if (valid_slot(asked)) netsaverequest = {1, 0, static_cast<uint8_t>(asked), static_cast<uint8_t>(myconnectindex)};
+    return -1;
+  }
+  if (!valid_slot(slot)) return -1;
+  const int32_t handle = opendatafile(slot_file_name(slot).c_str(), 0);
+  if (handle < 0) return -1;
+  if (demomode != 2) levelrunning = 0;
+  auto refuse = [handle](int32_t quote) {
+    grpclose(handle);
+    resume_clocks();
+    if (quote >= 0) showquote(quote, &players[myconnectindex], 1);
+    return 1;
+  };
+  auto staging = std::make_unique<savesnapshot>();
+  int block = 0;
+  bool header_right = true;
+  const bool read = forblocks(*staging, [&](void* data, int32_t size, int32_t count) {
+    if (grpreadpacked(data, size, count, handle) != 0) return false;
+    ++block;
+    if (block == 1 && staging->version != save_version) return header_right = false, false;
+    if (block == 2 && staging->players != netplayercount) return header_right = false, false;
+    return true;
+  });
+  if (!header_right) return refuse(block == 1 ? quote_version : quote_players);
+  if (!read || !valid(*staging)) return refuse(-1);
+  grpclose(handle);
+
+  if (netplayercount > 1) {
+    redrawborder = redrawstatusbar = 1;
+    setviewwindow();
+    drawviewborder();
+    drawbigfonttext(160, 100, 0, 0, "LOADING...");
+    presentframe();
+  }
+  waitforeverybody();
+  FX_StopAll();
+  releaseallsounds();
+  MUSIC_Stop();
+  if (netplayercount < 2) {
+    std::snprintf(slottitles[static_cast<size_t>(slot)].data(), slottitles[0].size(), "%s", staging->title.data());
+  }
+  const bool music_followed_level = currentmusic == curvolume * 11 + curlevel;
+  commit(*staging);
+  rebuild_after_load(music_followed_level);
+  return 0;
+}
