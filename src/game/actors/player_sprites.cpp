@@ -1,5 +1,7 @@
 // Player sprites (their script, the dead player's view, decoys) and the doubles that show a player's body at
 // a water surface.
+#include <algorithm>
+
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -20,6 +22,8 @@ constexpr int16_t water_lotag = 1;
 constexpr int16_t underwater_lotag = 2;
 constexpr int32_t clip_all = 0x10001;
 constexpr int32_t eye_height = 9728;
+constexpr int32_t decoy_width = 42;  // the full size a decoy grows to, 4 a tick
+constexpr int32_t decoy_height = 36;
 
 bool valid_player(int32_t p) { return p >= 0 && p < max_players; }
 
@@ -36,16 +40,16 @@ void tick_decoy(int16_t index, const playerrec& player) {
   spriterec& sprite = sprites[index];
   copy_position(index);
   sprite.cstat = 0;
-  if (sprite.scalex < 42) {
-    sprite.scalex = static_cast<uint8_t>(sprite.scalex + 4);
+  if (sprite.scalex < decoy_width) {
+    sprite.scalex = static_cast<uint8_t>(std::min(sprite.scalex + 4, decoy_width));
     sprite.cstat |= sprite_flag::translucent;
   } else {
-    sprite.scalex = 42;
+    sprite.scalex = decoy_width;
   }
-  if (sprite.scaley < 36) {
-    sprite.scaley = static_cast<uint8_t>(sprite.scaley + 4);
+  if (sprite.scaley < decoy_height) {
+    sprite.scaley = static_cast<uint8_t>(std::min(sprite.scaley + 4, decoy_height));
   } else {
-    sprite.scaley = 36;
+    sprite.scaley = decoy_height;
     if (sectors[sprite.sector].lotag != underwater_lotag) sprite_fall(index);
     if (sectors[sprite.sector].lotag == water_lotag && sprite.velz == 0) sprite.z += 8192;
   }

@@ -1,6 +1,8 @@
 // Dormant actors: how often they look for a player, and waking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actor_world.h"
 #include "game/actors/movers.h"
 #include "game/players/player_record.h"
@@ -61,4 +63,27 @@ TEST_F(Dormant, WokenEnemyJoinsTheActiveList) {
   sprites[enemy].aux = 10;
   EXPECT_GT(ticks_until_awake(enemy, 200), 0);
   EXPECT_EQ(sprites[enemy].status, status::actors);
+}
+
+// A decoy is made at size 0 and grows 4 a tick to 42 by 36, never past it, walking its player's heading for
+// its first 8 ticks and then facing the mirrored heading.
+TEST_F(Dormant, DecoyGrowsToItsFullSizeAndThenStands) {
+  const int16_t decoy = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+  sprites[decoy].scalex = sprites[decoy].scaley = 0;
+  players[0].decoysprite = decoy;
+  players[0].angle = 512;
+  tickrate = 120;
+  ticksperframe = 26;
+  for (int t = 1; t <= 12; ++t) {
+    tick_player_sprites();
+    EXPECT_EQ(sprites[decoy].scalex, std::min(4 * t, 42)) << "tick " << t;
+    EXPECT_EQ(sprites[decoy].scaley, std::min(4 * t, 36)) << "tick " << t;
+    EXPECT_EQ((sprites[decoy].cstat & sprite_flag::translucent) != 0, 4 * (t - 1) < 42) << "tick " << t;
+  }
+  EXPECT_EQ(sprites[decoy].angle, 2047 - 512);
+  EXPECT_GT(sprites[decoy].y, 2048);  // it walked along heading 512
+
+  players[0].decoysprite = -1;
+  tick_player_sprites();
+  EXPECT_FALSE(sprite_in_use(decoy));
 }
