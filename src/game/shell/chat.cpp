@@ -24,7 +24,6 @@ int16_t chattarget = -1;
 
 namespace {
 
-constexpr uint8_t packet_chat = 4;
 constexpr int chat_length = 30;
 constexpr int16_t cursor_tile = 2813;
 constexpr uint8_t digit_keys[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
@@ -48,9 +47,9 @@ void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
 
 // Sends a message of the chat kind: the byte 4, then the text without its terminator.
 void send_chat(int32_t to, const char* text) {
-  std::string packet(1, static_cast<char>(packet_chat));
-  packet += text;
-  net_send(to, packet.data(), static_cast<int32_t>(packet.size()));
+  std::string line(1, static_cast<char>(packet::chat));
+  line += text;
+  net_send(to, line.data(), static_cast<int32_t>(line.size()));
 }
 
 void send_line() {
@@ -83,7 +82,7 @@ void choose_receiver(int32_t y) {
     else
       std::snprintf(text, sizeof text, "      %d - %s", p + 1, playernames[p].data());
     const int32_t x = p == myconnectindex ? 120 : 114;
-    drawsmalltext(x + 1, row + 1, text, 26, 0x401A);
+    drawsmalltextshade(x + 1, row + 1, text, 26, 0, 0x401A);
     drawsmalltext(x, row, text, 0, 0x401A);
   }
   drawsmalltext(116, row, "    ESC - Abort", 0, 0x401A);
@@ -97,7 +96,7 @@ void choose_receiver(int32_t y) {
   else if (c >= '1' && c <= '9')
     chattarget = -2;  // nobody: that player is not in the game
   else
-    chattarget = c == 27 || c == '0' ? -2 : static_cast<int16_t>(gameplayers);
+    chattarget = c < '1' ? -2 : static_cast<int16_t>(gameplayers);  // below '1' (Escape, '0') is nobody
   for (uint8_t k : digit_keys) kbd_state[k] = 0;
   kbd_state[key_a] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
 }

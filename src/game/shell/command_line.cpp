@@ -331,7 +331,7 @@ void parsecommandline(int argc, char** argv) {
         "AutoAim OFF (Y/N)? ");
     // The end of input refuses.
     const int key = os_read_accepted_key("yn") | 0x20;
-    std::printf(" \n");
+    std::printf("%c \n", key);
     autoaimoffanswer = key == 'y' ? 1 : 2;
   }
 

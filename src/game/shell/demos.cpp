@@ -89,6 +89,19 @@ void write_block() {
   demobuffered = 0;
 }
 
+// Writes what is buffered and the record count, and closes the file. Also for a recording whose mode was
+// switched off under it (a loaded game), so that no file is left claiming 0 records.
+void close_recording_file() {
+  if (!demofile) return;
+  write_block();
+  std::fseek(demofile, 0, SEEK_SET);
+  const uint8_t count[4] = {static_cast<uint8_t>(demototal), static_cast<uint8_t>(demototal >> 8),
+                            static_cast<uint8_t>(demototal >> 16), static_cast<uint8_t>(demototal >> 24)};
+  std::fwrite(count, 1, 4, demofile);
+  std::fclose(demofile);
+  demofile = nullptr;
+}
+
 bool accepted_version(uint8_t version) {
   if (version == demo_version) return true;
   if (plays_as_v13()) return version == 27 || version == 28 || version == 29;
@@ -266,7 +279,7 @@ titlepass run_title_pass() {
 
 void opendemorecording() {
   if (demomode == 2) close_playback();
-  if (demofile) finishdemorecording();
+  close_recording_file();
   const std::string path = recorded_demo_path();
   demofile = std::fopen(path.c_str(), "wb");
   if (!demofile) {
@@ -297,27 +310,19 @@ void recorddemotick() {
 
 void finishdemorecording() {
   if (demomode != 1) return;
-  if (demofile) {
-    write_block();
-    std::fseek(demofile, 0, SEEK_SET);
-    const uint8_t count[4] = {static_cast<uint8_t>(demototal), static_cast<uint8_t>(demototal >> 8),
-                              static_cast<uint8_t>(demototal >> 16), static_cast<uint8_t>(demototal >> 24)};
-    std::fwrite(count, 1, 4, demofile);
-    std::fclose(demofile);
-    demofile = nullptr;
-  }
+  close_recording_file();
   menudemomode = demomode = 0;
 }
 
 void closedemofiles() {
-  if (demofile) std::fclose(demofile);
-  demofile = nullptr;
+  close_recording_file();
   close_playback();
 }
 
 int32_t opendemoplayback(int32_t number) {
   std::string name = "demo_.dmo";
   name[4] = number == 10 ? 'x' : static_cast<char>('0' + number);
+  close_recording_file();
   demobuffered = 0;
   if (number == 1 && !demofilename.empty()) name = demofilename;
   const int32_t handle = opendatafile(name.c_str(), 0);

@@ -70,8 +70,6 @@ constexpr int32_t dead_cannot_save = 118;
 constexpr int16_t sound_view_size = 158;
 constexpr int16_t sound_screenshot = 243;
 constexpr int32_t no_device = 13;
-constexpr uint8_t packet_chat = 4;
-constexpr uint8_t packet_taunt = 7;
 
 playerrec& local_player() { return players[myconnectindex]; }
 playerrec& viewed_player() { return players[viewedplayer]; }
@@ -197,9 +195,9 @@ void chat_macro(int n) {
   const char* macro = chatmacros[n - 1].data();
   addmessageline(macro);
   if (gameplayers > 1) {
-    std::string packet(1, static_cast<char>(packet_chat));
-    packet += macro;
-    send_to_others(packet.data(), static_cast<int32_t>(packet.size()));
+    std::string line(1, static_cast<char>(packet::chat));
+    line += macro;
+    send_to_others(line.data(), static_cast<int32_t>(line.size()));
   }
   redrawstatusbar = redrawborder = 1;
 }
@@ -218,8 +216,8 @@ void remote_taunt(int n) {
     FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
   tauntcooldown = 7;
   if (gameplayers > 1) {
-    const uint8_t packet[2] = {packet_taunt, static_cast<uint8_t>(n)};
-    send_to_others(packet, 2);
+    const uint8_t taunt[2] = {packet::remote_sound, static_cast<uint8_t>(n)};
+    send_to_others(taunt, 2);
   }
   redrawstatusbar = redrawborder = 1;
 }

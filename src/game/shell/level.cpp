@@ -49,8 +49,6 @@
 namespace {
 
 constexpr int16_t loading_picture = 3281;
-constexpr uint8_t packet_ready = 250;
-constexpr uint8_t packet_map_checksum = 132;
 constexpr int16_t quote_message = 103;
 constexpr int user_map_level = 7;
 constexpr int version_major = 19;
@@ -176,10 +174,10 @@ void strip_players_on_bare_floors() {
 
 void send_map_checksum() {
   if (netplayercount > 1) {
-    const uint8_t packet[3] = {packet_map_checksum, static_cast<uint8_t>(mapchecksum & 255),
-                               static_cast<uint8_t>(mapchecksum >> 8)};
+    const uint8_t checksum[3] = {packet::map_checksum, static_cast<uint8_t>(mapchecksum & 255),
+                                 static_cast<uint8_t>(mapchecksum >> 8)};
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      if (p != myconnectindex) net_send(p, packet, sizeof packet);
+      if (p != myconnectindex) net_send(p, checksum, sizeof checksum);
   }
   playermapcrc[myconnectindex] = mapchecksum;
 }
@@ -281,8 +279,8 @@ void beginlevel(uint8_t mode) {
   if (demomode != 2) MUSIC_Stop();
   precachemaptiles();
   loadmarkedtiles();
-  if (demomode != 2) {
-    const int32_t slot = level_slot(curvolume, curlevel);
+  // A user map is chosen by the menu's level; the music goes by the running one, which need not name a level.
+  if (const int32_t slot = level_slot(curvolume, curlevel); demomode != 2 && slot >= 0) {
     currentmusic = static_cast<uint8_t>(slot);
     startsong(levelmusicfiles[slot].data());
   }
@@ -344,7 +342,7 @@ void showloadingscreen() {
   draw_loading_picture();
   if (usermapname[0] != '\0' && curlevel == user_map_level && curvolume == 0) {
     drawbigfonttext(160, 90, 0, 0, "ENTERING USER MAP");
-    drawfonttext(160, 100, usermapname, 14, 2);
+    drawfonttextplain(160, 100, usermapname, 14, 2);
   } else {
     drawbigfonttext(160, 90, 0, 0, "ENTERING");
     const int32_t slot = level_slot(curvolume, curlevel);
@@ -410,7 +408,7 @@ void reset_ready_counts() { playerready.fill(0); }
 void waitforeverybody() {
   if (netplayercount < 2) return;
   CONSOLE_Log("waitforeverybody()\n");
-  const uint8_t ready = packet_ready;
+  const uint8_t ready = packet::ready;
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
     if (p != myconnectindex) net_send(p, &ready, 1);
   ++playerready[myconnectindex];
@@ -425,6 +423,8 @@ void waitforeverybody() {
 }
 
 void resetclocks() {
+  localinput.turn = localinput.pitch = 0;
+  localinput.movex = localinput.movey = 0;
   timerclock = 0;
   cloudtime = 0;
   lasttickclock = 0;

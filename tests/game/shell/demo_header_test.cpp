@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "engine/files/cache.h"
+#include "engine/files/group_files.h"
+#include "game/players/player_record.h"
 #include "game/shell/demo_header.h"
 #include "game/shell/demos.h"
+#include "game/shell/game_state.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
 
 namespace {
 
@@ -109,4 +116,34 @@ TEST(DemoBlocks, EveryBlockHoldsWholeTicks) {
   EXPECT_EQ(demo_block_ticks(4), 630);
   EXPECT_EQ(demo_block_ticks(11), 229);  // 2519 records
   EXPECT_EQ(demo_block_ticks(16), 157);  // 2512 records
+}
+
+// A loaded game switches recording off with the file still open; the next level's recording must still run
+// and the file must end up counting what it holds.
+TEST(DemoRecording, ARecordingSwitchedOffUnderItDoesNotStopTheNext) {
+  const TestFolder folder;
+  static std::vector<uint8_t> arena(1 << 20);
+  setupcache(arena.data(), static_cast<int32_t>(arena.size()));
+  gamedir[0] = '\0';
+  gameplayers = 1;
+  playerlisthead = 0;
+  playerlistnext[0] = -1;
+  tickinputs[0] = {1, 2, 3, 4, 0x10};
+
+  demomode = 1;
+  opendemorecording();
+  recorddemotick();
+  recorddemotick();
+  demomode = 0;
+
+  demomode = 1;
+  opendemorecording();
+  EXPECT_EQ(demomode, 1);
+  recorddemotick();
+  finishdemorecording();
+  EXPECT_EQ(demomode, 0);
+
+  const std::vector<uint8_t> bytes = folder.read("demo1.dmo");
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, 1);
 }
