@@ -102,7 +102,7 @@ bool prepare_map_sprite(int16_t index) {
   sprite.tile = known_tile(sprite.tile);
   reset_map_record(index);
   if (!set_up_aligned(index)) return false;
-  if (sprite.cstat & sprite_flag::translucent) sprite.cstat |= sprite_flag::blocks_hitscan;
+  if (sprite.cstat & sprite_flag::blocks_move) sprite.cstat |= sprite_flag::blocks_hitscan;  // blocks shots too
   take_actor_head(index);
   return true;
 }

@@ -49,6 +49,14 @@ TEST_F(Spawning, LitWallSpriteWantsNoSetUp) {
   EXPECT_EQ(sprites[s].cstat, sprite_flag::wall_aligned);
 }
 
+// A map sprite that blocks movement blocks shots as well; the drawing flags are left as they are.
+TEST_F(Spawning, MapSpriteThatBlocksMovementBlocksShots) {
+  const int16_t solid = map_sprite(3000, sprite_flag::blocks_move);
+  EXPECT_EQ(sprites[solid].cstat, sprite_flag::blocks_move | sprite_flag::blocks_hitscan);
+  const int16_t glass = map_sprite(3000, sprite_flag::translucent);
+  EXPECT_EQ(sprites[glass].cstat, sprite_flag::translucent);
+}
+
 TEST_F(Spawning, ColouredSwitchesStayOnlyInDeathmatch) {
   const int16_t single = map_sprite(132, sprite_flag::wall_aligned, 3);
   EXPECT_EQ(sprites[single].scalex, 0);
