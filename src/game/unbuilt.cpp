@@ -50,7 +50,6 @@ int32_t floorpushy{};
 
 // game/saves/savegame.h
 std::array<uint8_t, 4> netsaverequest{};
-int16_t lastsaveslot{};
 char usermapname[128]{};
 
 // game/net/net_game.h

@@ -167,6 +167,22 @@ bool run_screen(bool& leave) {
     leave = quitscreen();
   } else if (s == 503) {
     leave = quittotitlescreen();
+  } else if (s == 350) {
+    leave = capturescreen();
+  } else if (s == 300 || s == 351) {
+    leave = slotlistscreen();
+  } else if (s >= 360 && s <= 369) {
+    leave = namingscreen();
+  } else if (s >= 1000 && s <= 1009) {
+    leave = loadconfirmscreen();
+  } else if (s == 1010) {
+    leave = loadrefusedscreen();
+  } else if (s >= 2000 && s <= 2009) {
+    leave = overwritescreen();
+  } else if (s == 15000 || s == 15001) {
+    leave = lastgamescreen();
+  } else if (s == 25000) {
+    leave = noquickslotscreen();
   } else {
     return false;
   }

@@ -10,6 +10,7 @@
 
 #include "audio/fx.h"
 #include "audio/music.h"
+#include "engine/files/cache.h"
 #include "engine/files/group_files.h"
 #include "engine/files/packed.h"
 #include "engine/files/tiles.h"
@@ -39,6 +40,8 @@
 #include "platform/game_clock.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"
+
+int16_t lastsaveslot = -1;
 
 int32_t writerawfile(const char* name, const void* data, int32_t length) {
   std::FILE* file = std::fopen(name, "wb");
@@ -418,7 +421,43 @@ void rebuild_after_load(bool music_followed_level) {
   resetclocks();
 }
 
+struct saveheaderrec {
+  int32_t version, players;
+  std::array<char, 19> title;
+  int32_t volume, level, skill;
+  std::array<uint8_t, picture_bytes> picture;
+};
+
 }  // namespace
+
+int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* skill, int32_t* playercount) {
+  if (!valid_slot(slot)) return -1;
+  std::string name = "game0.sav";
+  name[4] = static_cast<char>('0' + slot);
+  const int32_t handle = opendatafile(name.c_str(), 0);
+  if (handle < 0) return -1;
+  auto header = std::make_unique<saveheaderrec>();
+  auto read = [&](void* data, int32_t size, int32_t count) { return grpreadpacked(data, size, count, handle) == 0; };
+  if (!read(&header->version, 4, 1)) return grpclose(handle), -1;
+  if (header->version != save_version) {
+    showquote(quote_version, &players[myconnectindex], 1);
+    grpclose(handle);
+    return 1;
+  }
+  const bool whole = read(&header->players, 4, 1) && read(header->title.data(), 19, 1) && read(&header->volume, 4, 1) &&
+                     read(&header->level, 4, 1) && read(&header->skill, 4, 1) && read(header->picture.data(), 160, 100);
+  grpclose(handle);
+  if (!whole) return -1;
+  header->title.back() = '\0';
+  std::snprintf(scratchtext, sizeof scratchtext, "%s", header->title.data());
+  *playercount = header->players, *volume = header->volume, *level = header->level, *skill = header->skill;
+  constexpr int16_t preview = 9213;
+  lock_write(tilelock[preview], lock_permanent);
+  if (!tilepixels[preview]) allocache(&tilepixels[preview], picture_bytes, &tilelock[preview]);
+  tilewidth[preview] = 100, tileheight[preview] = 160;
+  if (tilepixels[preview]) std::memcpy(tilepixels[preview], header->picture.data(), picture_bytes);
+  return 0;
+}
 
 int32_t writesavegame(int32_t slot) {
   if (slot < 0) {

@@ -12,3 +12,7 @@ int32_t writerawfile(const char* name, const void* data, int32_t length);
 extern std::array<uint8_t, 4> netsaverequest;
 extern int16_t lastsaveslot;
 extern char usermapname[128];
+
+// The header of slot n for the load list's preview: 0 read, 1 another version (quote 114), -1 no file or a
+// damaged header. The title goes to the scratch text, the picture to tile 9213.
+int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* skill, int32_t* players);

@@ -2,12 +2,15 @@
 // the in-game menu over it. With BRAX_FRAMES set, the screens passed are written there as pictures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/config/config.h"
 #include "game/menus/menus.h"
 #include "game/players/player_record.h"
+#include "game/saves/savegame.h"
 #include "game/shell/game_state.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
@@ -77,4 +80,63 @@ TEST(MenusInGame, KeysStartANewGameAndTheInGameMenuResumesIt) {
   EXPECT_EQ(skill, 2);  // the skill list opens on its second row
   EXPECT_TRUE(level_paused);
   EXPECT_GE(ticks_in_menu, 0);
+}
+
+TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
+  TestFolder folder;
+  link_starter_archive();
+  OutputCapture output;
+  GameRun game;
+  levelrunning = 0;
+  auto type = [](uint8_t code) {
+    kbd_feed_byte(code);
+    kbd_feed_byte(static_cast<uint8_t>(code | 0x80));
+  };
+  const std::vector<Step> steps{
+      {-1, key::escape, "slots-0-level"}, {50, key::down, nullptr},   {50, key::enter, "slots-1-in-game"},
+      {351, key::enter, "slots-2-save"},  {360, 0, "slots-3-naming"}, {-1, key::escape, nullptr},
+      {50, key::down, nullptr},           {50, key::enter, nullptr},  {300, key::enter, "slots-4-load"},
+      {1000, 0x15, "slots-5-confirm"},    {-1, 0, "slots-6-loaded"},
+  };
+  size_t next = 0;
+  int32_t since = -1;
+  bool saved = false;
+  size_t typed = 0;
+  uint8_t held = 0;
+  int32_t release_at = 0;
+  game.run({"/v1", "/l1"}, [&] {
+    if (next == steps.size()) return true;
+    // Arrow keys are held for a moment and let go, as a finger would.
+    if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
+    const Step& step = steps[next];
+    const bool in_menu = (me().mode & player_mode::menu) != 0;
+    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me().mode & player_mode::in_game))
+                                      : (in_menu && menuscreen == step.screen);
+    if (!here) {
+      since = -1;
+      return timerclock > 120 * 120;
+    }
+    if (since < 0) since = timerclock;
+    if (timerclock - since < 30) return false;
+    if (step.picture) frame(step.picture);
+    if (step.screen == 360) {
+      // One key a frame, as the text entry reads the latest key: F I R S T, Enter.
+      static constexpr std::array<uint8_t, 6> name{0x21, 0x17, 0x13, 0x1F, 0x14, key::enter};
+      if (typed < name.size()) {
+        if (timerclock - since >= 30 + 4 * static_cast<int32_t>(typed)) type(name[typed++]);
+        return false;
+      }
+      saved = true;
+    }
+    if (step.key != 0) GameRun::press(step.key);
+    if (step.key == key::down) held = step.key, release_at = timerclock + 4;
+    since = -1;
+    ++next;
+    return false;
+  });
+  EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(folder.exists("game0.sav"));
+  EXPECT_STREQ(slottitles[0].data(), "FIRST");
+  EXPECT_EQ(lastsaveslot, 0);
 }
