@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "audio/sdl_output.h"
 #include "audio/wmidi.h"
 #include "os/midi_device.h"
 
@@ -58,6 +59,7 @@ void ensure_output() {
   int rate = 0, channels = 0;
   uint16_t format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+    SDLOUT_CloseDeviceAtExit();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) return;
     opened_audio_here = true;
     Mix_QuerySpec(&rate, &format, &channels);

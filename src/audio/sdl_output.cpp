@@ -5,8 +5,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -16,15 +16,30 @@ SDLOUT_Service service = nullptr;
 int32_t block_size = 0;
 int32_t rate = 0;
 const uint8_t* current_block = nullptr;
-int32_t carry = 0;  // bytes of the current block still owed
-std::vector<uint8_t> silence;
+int32_t carry = 0;      // bytes of the current block still owed
+uint8_t silence[4096];  // the looping chunk under the effect; never freed, the device may read it to the end
 Mix_Chunk* silent_chunk = nullptr;
+
+// The audio thread reads the mixers' buffers until the device closes. A program that ends without closing it
+// would destroy them under that thread, so the device is closed first: handlers registered now run before the
+// destructors of the buffers, which exist already.
+void close_device_at_exit() {
+  int rate = 0, channels = 0;
+  uint16_t format = 0;
+  while (Mix_QuerySpec(&rate, &format, &channels) != 0) Mix_CloseAudio();
+}
 
 uint16_t sdl_format(int32_t format) { return (format & 2) ? AUDIO_S16LSB : AUDIO_U8; }
 
 }  // namespace
 
 void SDLOUT_SetError(int32_t code) { error_code = code; }
+
+void SDLOUT_CloseDeviceAtExit() {
+  static bool registered = false;
+  if (!registered) std::atexit(close_device_at_exit);
+  registered = true;
+}
 
 int32_t SDLOUT_Startup() {
   error_code = 0;
@@ -53,6 +68,7 @@ int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t 
   int32_t device_frames = rate * 5 / 100;
   device_frames = (device_frames + frames_per_block - 1) / frames_per_block * frames_per_block;
   const int channels = (format & 1) ? 2 : 1;
+  SDLOUT_CloseDeviceAtExit();
   if (Mix_OpenAudio(rate, sdl_format(format), channels, device_frames) < 0) {
     error_code = 3;
     return -1;
@@ -68,8 +84,7 @@ int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t 
   }
   rate = got_rate;
   Mix_RegisterEffect(0, SDLOUT_FillStream, nullptr, nullptr);
-  silence.assign(4096, 0);
-  silent_chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+  silent_chunk = Mix_QuickLoad_RAW(silence, sizeof silence);
   Mix_PlayChannelTimed(0, silent_chunk, -1, -1);
   open = true;
   return 0;
@@ -83,7 +98,6 @@ void SDLOUT_StopStream() {
     Mix_FreeChunk(silent_chunk);
     silent_chunk = nullptr;
   }
-  silence.clear();
   if (open) Mix_CloseAudio();
   open = false;
 }

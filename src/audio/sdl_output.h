@@ -17,6 +17,9 @@ void SDLOUT_FillStream(int channel, void* stream, int length, void* user);
 int32_t SDLOUT_BeginCritical();
 void SDLOUT_EndCritical(int32_t token);
 const char* SDLOUT_ErrorText(int32_t code);
+// Makes sure that the sound device is closed before the program's static data goes, however the program ends.
+// Whoever opens the device calls it first.
+void SDLOUT_CloseDeviceAtExit();
 void SDLOUT_SetError(int32_t code);
 
 // Holds the audio thread off for a scope.
