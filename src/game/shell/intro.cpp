@@ -17,6 +17,7 @@
 #include "game/shell/startup.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
+#include "platform/events.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
@@ -110,6 +111,7 @@ void show_cinematic_intro() {
   timerclock = 0;
   while (timerclock < logo_units && !kbd_any_key_hit()) {
     processnetpackets();
+    events_pump_idle();
     clock_advance();
   }
 
