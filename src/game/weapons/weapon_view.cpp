@@ -107,7 +107,7 @@ void draw_kick(const viewctx& v) {
 bool draw_knuckle_crack(const viewctx& v) {
   if (v.p.crackanim == 0 || !alive(v)) return false;
   constexpr int16_t frames[] = {0, 1, 2, 2, 3, 3, 3, 2, 2, 1, 0};
-  const int32_t i = std::min<int32_t>(v.p.crackanim / 2, 10);
+  const int32_t i = std::clamp<int32_t>(v.p.crackanim / 2, 0, 10);  // a damaged record may hold any count
   draw_at(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(2324 + frames[i]), v.shade, 2 | mirrored,
           v.palette);
   return true;

@@ -66,4 +66,17 @@ TEST_F(WeaponView, NothingWhileTheCardGoesIn) {
   EXPECT_GT(with_card, 0);
 }
 
+TEST_F(WeaponView, AKnuckleCrackCountOutsideItsFramesShowsAnEndFrame) {
+  set_screen(640, 480);
+  hold(1, 0);
+  players[0].crackanim = 1;
+  draw_frame();
+  const std::vector<uint8_t> first = screen;
+  players[0].crackanim = -6;  // as a damaged saved game may hold it
+  draw_frame();
+  const int32_t below = differences(first, 0, height - 1);
+  players[0].crackanim = 0;
+  EXPECT_EQ(below, 0);
+}
+
 }  // namespace
