@@ -99,6 +99,10 @@ Picture bar_digit(int32_t digit) {
 
 constexpr std::string_view big_signs = ".,!?;:/%";
 
+// The weapon list places its glyphs by their middle row; one row of offset keeps all five rows inside the
+// list's six-row recess.
+Tile weapon_list_glyph(int32_t c) { return {small_glyph(c), animation_word(0, animation::none, 0, 0, 1)}; }
+
 }  // namespace
 
 void add_fonts(TileSet& tiles) {
@@ -109,15 +113,15 @@ void add_fonts(TileSet& tiles) {
   for (int32_t d = 0; d < 10; ++d) {
     tiles[tile::big_font_digits + d] = {big_glyph('0' + d)};
     tiles[tile::bar_digits + d] = {bar_digit(d)};
-    tiles[tile::small_digits + d] = {small_glyph('0' + d)};
+    tiles[tile::small_digits + d] = weapon_list_glyph('0' + d);
   }
   for (int32_t l = 0; l < 26; ++l) tiles[tile::big_font_letters + l] = {big_glyph('A' + l)};
   tiles[tile::big_font_minus] = {big_glyph('-')};
   for (size_t i = 0; i < big_signs.size(); ++i)
     tiles[tile::big_font_period + static_cast<int32_t>(i)] = {big_glyph(big_signs[i])};
   tiles[tile::big_font_apostrophe] = {big_glyph('\'')};
-  tiles[tile::small_separator] = {small_glyph(':')};
-  tiles[tile::small_slash] = {small_glyph('/')};
+  tiles[tile::small_separator] = weapon_list_glyph(':');
+  tiles[tile::small_slash] = weapon_list_glyph('/');
 }
 
 // The bar lies at design y 166..199; its recesses sit under the fields the status bar draws.

@@ -20,8 +20,23 @@ struct Box {
 namespace sector_kind {
 inline constexpr int16_t ceiling_door = 20;
 inline constexpr int16_t floor_lift = 16;
+inline constexpr int16_t shallow_water = 1;
+inline constexpr int16_t under_water = 2;
 inline constexpr int16_t secret = 32767;
 }  // namespace sector_kind
+
+namespace effector_kind {
+inline constexpr int16_t teleporter = 7;
+}
+
+// One end of a water surface: a teleporter standing on the floor of its sector, paired with the other end
+// through `channel`. A swimmer is moved by the difference between the two ends.
+Thing water_link(int32_t x, int32_t y, int16_t channel) {
+  Thing t = thing(1, x, y);
+  t.sprite.lotag = effector_kind::teleporter;
+  t.sprite.hitag = channel;
+  return t;
+}
 
 Room room_of(const Box& b) {
   Room r =
@@ -180,7 +195,8 @@ MapPlan arena() {
 }
 
 // Episode one, level one: a lit hall with a pillar opens north through a low doorway onto a walled yard
-// under a cloudy sky, with a pool in its corner; a corridor east leads up a step into a store room.
+// under a cloudy sky, with a pool in its corner; a corridor east leads up a step into a store room. Crouching
+// in the pool dives into the deep water under it, drawn apart east of the map; swimming up surfaces again.
 MapPlan first_level() {
   MapPlan plan;
   Room hall = room({{0, 2048}, {0, 0}, {1024, 0}, {2048, 0}, {3072, 0}, {3072, 768}, {3072, 1280}, {3072, 2048}}, 0,
@@ -195,15 +211,28 @@ MapPlan first_level() {
   Room pool =
       room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::water, tile::sky_clouds, tile::rock_wall, 2);
   sky(pool, tile::sky_clouds);
+  pool.sector.lotag = sector_kind::shallow_water;
+  constexpr int32_t deep_offset = 4096;  // east of the store room, joined to nothing
+  Room deep = room(rectangle(2048 + deep_offset, -2560, 2816 + deep_offset, -1280), 4096 + storey, 4096,
+                   tile::rock_wall, tile::water, tile::rock_wall, 12);
+  deep.sector.lotag = sector_kind::under_water;
   Room corridor = room(rectangle(3072, 768, 4096, 1280), 0, -storey + 4096, tile::metal_plate, tile::panel_wall,
                        tile::brick_wall, 6);
   Room store = room({{4096, 0}, {5120, 0}, {5120, 2048}, {4096, 2048}, {4096, 1280}, {4096, 768}}, -1024,
                     -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
-  plan.rooms = {hall, doorway, yard, pool, corridor, store};
+  plan.rooms = {hall, doorway, yard, pool, corridor, store, deep};
   plan.things = {
-      thing(21, 1024, 1536),         thing(41, 1200, 1536),        thing(51, 2600, 1800),
-      enemy(1680, 1500, -2000, 512), enemy(1680, 600, -1500, 512), enemy(5000, 2400, -800, 0),
-      thing(52, 4600, 300),          card(4600, 1700, 0),          exit_button(5112, 1024, 1024, -1024 - 4096),
+      thing(21, 1024, 1536),
+      thing(41, 1200, 1536),
+      thing(51, 2600, 1800),
+      enemy(1680, 1500, -2000, 512),
+      enemy(1680, 600, -1500, 512),
+      enemy(5000, 2400, -800, 0),
+      thing(52, 4600, 300),
+      card(4600, 1700, 0),
+      exit_button(5112, 1024, 1024, -1024 - 4096),
+      water_link(2432, -1920, 1),
+      water_link(2432 + deep_offset, -1920, 1),
   };
   plan.start = {512, 1536};
   plan.start_z = eye_height;

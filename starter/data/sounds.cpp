@@ -213,6 +213,11 @@ std::vector<ArchiveEntry> sound_files() {
         tone(s, 330, 660, 140, 20, true);
         noise(s, 70, 40, 20, 25);
       }));
+  voc("DEEP.VOC", make(900, [](Sound& s) {
+        noise(s, 150, 240, 80, 41);
+        tone(s, 110, 80, 90, 80);
+      }));
+  voc("SCREAM.VOC", voice({560, 520, 470, 420, 370, 320}));
   voc("HURT.VOC", voice({260, 200}));
   voc("DIE.VOC", voice({240, 190, 140, 100}));
   voc("LAND.VOC", make(200, [](Sound& s) {

@@ -105,6 +105,21 @@ TEST(DataSet, TilesTheEngineNeedsArePainted) {
   EXPECT_FALSE(tiles.count(13));
 }
 
+// The weapon list draws its small digits, separator and slash centred on design row 182 + 6 r (then moved
+// by the tile's offset); the status bar repaints rows 178..183 + 6 r under them, so they must stay inside.
+TEST(DataSet, WeaponListGlyphsStayInsideTheirRecess) {
+  const auto tiles = starter::starter_tiles();
+  for (int number = 3010; number <= 3021; ++number) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(tiles.count(number));
+    const starter::Tile& tile = tiles.at(number);
+    const int height = tile.picture.height, offset = static_cast<int8_t>(tile.anim >> 16);
+    const int top = 182 - (offset + height / 2);
+    EXPECT_GE(top, 178);
+    EXPECT_LE(top + height - 1, 183);
+  }
+}
+
 }  // namespace
 
 namespace {

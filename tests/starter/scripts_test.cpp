@@ -5,9 +5,11 @@
 #include <map>
 #include <set>
 
+#include "game/content/sounds.h"
 #include "game/script/compiled.h"
 #include "game/script/compiler.h"
 #include "game/script/tables.h"
+#include "game/sound/sound_layer.h"
 #include "starter/data/data_set.h"
 #include "starter/data/scripts.h"
 
@@ -67,6 +69,18 @@ TEST_F(StarterScripts, ActorsTheGameNeedsAreDefined) {
   EXPECT_EQ(useractor_kind[1680], 1);
   EXPECT_EQ(useractor_kind[1682], 2);
   EXPECT_EQ(useractor_kind[5000], 0);
+}
+
+// The program plays some sounds by number for one event each; their files must be of that event alone.
+TEST_F(StarterScripts, SoundsPlayedByNumberHaveFilesOfTheirOwn) {
+  auto file = [](int16_t sound) { return std::string(sound_files[sound].data()); };
+  for (const int16_t sound : {sound::underwater, sound::fall_scream}) {
+    SCOPED_TRACE(sound);
+    EXPECT_FALSE(file(sound).empty());
+    for (int16_t other = 0; other < max_sounds; ++other)
+      if (other != sound && other != sound::underwater && other != sound::fall_scream)
+        EXPECT_NE(file(other), file(sound)) << "shared with " << other;
+  }
 }
 
 }  // namespace
