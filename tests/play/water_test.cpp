@@ -2,6 +2,9 @@
 // and comes back up by swimming up against its surface.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/players/player_record.h"
@@ -9,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
+#include "support/picture.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 
@@ -19,6 +23,11 @@ constexpr uint8_t crouch_key = 0x2C;  // Z
 constexpr int16_t shallow = 1, deep = 2;
 
 playerrec& me() { return players[myconnectindex]; }
+
+// With BRAX_FRAMES set, the frame is kept there as a picture.
+void keep_frame(const char* name) {
+  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
+}
 
 // Puts the player at the middle of the pool, on its floor.
 void step_into_pool() {
@@ -58,6 +67,7 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
       case wading:
         if (gametickcount - since < 15) break;
         EXPECT_EQ(kind, shallow);
+        keep_frame("pool");
         GameRun::press(crouch_key);
         since = gametickcount;
         stage = diving;
@@ -65,6 +75,7 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
       case diving:
         if (kind == deep) {
           dived_at = gametickcount - since;
+          keep_frame("deep");
           kbd_state[crouch_key] = 0;
           GameRun::press(jump_key);
           since = gametickcount;
