@@ -155,7 +155,8 @@ void checkoutofsync() {
   if (!syncmismatch) return;
   drawsmalltext(21, 95, "Out Of Sync - Please restart game", sync_text_palette, sync_text_flags);
   for_each_listed_player([](int16_t p) {
-    if (playermapcrc[p] == playermapcrc[playerlisthead]) {
+    // The own checksum is kept signed, the received ones are not: only their 16 bits count.
+    if ((playermapcrc[p] & 0xFFFF) == (playermapcrc[playerlisthead] & 0xFFFF)) {
       drawsmalltext(21, 102, "Verify the con files. Close your P2P if any", sync_text_palette, sync_text_flags);
     } else {
       drawsmalltext(21, 102, "Map CRC mismatching. Please use exactly the same map.", sync_text_palette,
@@ -166,6 +167,7 @@ void checkoutofsync() {
 }
 
 void sendexitkeepalives() {
+  begin_network_exit();
   levelrunning = 0;
   const uint8_t keep_alive = packet::keep_alive;
   for (int i = 0; i < 8; ++i) {

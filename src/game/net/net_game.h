@@ -71,6 +71,7 @@ void sampleandsendinput();
 void processnetpackets();
 void handlenetpacket(int16_t sender, int32_t length);  // the packet in `netpacketbuf`
 void checkquickexit();                                 // LCtrl + LAlt + Delete, honoured once
+void begin_network_exit();                             // from now on no packet starts a game or another exit
 void exchangeplayerinfo();
 void sendexitkeepalives();
 void predictmovement();

@@ -36,6 +36,9 @@ constexpr uint8_t obsolete_name_bytes[] = {27, 117};
 
 int32_t packetlength;
 
+// Once the orderly exit has begun, packets that would start a game or another exit are not taken.
+bool exit_begun = false;
+
 uint32_t read32(int32_t at) {
   return netpacketbuf[at] | netpacketbuf[at + 1] << 8 | netpacketbuf[at + 2] << 16 |
          static_cast<uint32_t>(netpacketbuf[at + 3]) << 24;
@@ -56,6 +59,12 @@ int32_t take_lag_bytes(int32_t at, Counts counts) {
   return at;
 }
 
+// A peer may not run more than the ring ahead of the game's ticks, nor its sync bytes ahead of the check.
+bool room_for_input(int16_t player) { return inputcount[player] + sendfewerfactor - gametickcount <= input_ring_ticks; }
+void take_sync_byte(int16_t player, uint8_t byte) {
+  if (syncwritecount[player] - syncreadcount < 256) append_sync_byte(player, byte);
+}
+
 // Decodes a record at `at` into the player's next tick (the copy of its last one, then the fields present).
 int32_t take_input(int16_t player, uint8_t flags, int32_t at, int32_t previous_tick, int32_t next_tick) {
   inputrec& record = inputring[next_tick & 255][player];
@@ -72,6 +81,9 @@ void report_overrun(int32_t at, uint8_t type) {
 
 void master_inputs() {
   const int16_t master = playerlisthead;
+  bool room = true;
+  for_each_other_player([&](int16_t p) { room &= room_for_input(p); });
+  if (!room) return;
   int32_t at = 1;
   if (inputcount[master] % lag_report_ticks == 0) at = take_lag_bytes(at, [](int16_t p) { return playerlive[p]; });
   const int32_t before = inputcount[master] - 1, next = inputcount[master];
@@ -93,7 +105,7 @@ void master_inputs() {
   if (at > packetlength) {
     report_overrun(at, 0);
   } else {
-    for (; at < packetlength; ++at) for_each_other_player([&](int16_t p) { append_sync_byte(p, netpacketbuf[at]); });
+    for (; at < packetlength; ++at) for_each_other_player([&](int16_t p) { take_sync_byte(p, netpacketbuf[at]); });
   }
   for_each_other_player([](int16_t p) { repeat_last_input(p, sendfewerfactor - 1); });
   mastersendtick += sendfewerfactor;
@@ -101,6 +113,7 @@ void master_inputs() {
 
 // A slave's input to the master, or a peer's input to everyone.
 void player_input(int16_t sender, uint8_t type) {
+  if (!room_for_input(sender)) return;
   int32_t at = 1;
   if (type != 1 && is_master(sender) && inputcount[sender] % lag_report_ticks == 0)
     at = take_lag_bytes(at, [](int16_t) { return true; });
@@ -109,7 +122,7 @@ void player_input(int16_t sender, uint8_t type) {
   if (at > packetlength)
     report_overrun(at, type);
   else
-    for (; at < packetlength; ++at) append_sync_byte(sender, netpacketbuf[at]);
+    for (; at < packetlength; ++at) take_sync_byte(sender, netpacketbuf[at]);
   repeat_last_input(sender, sendfewerfactor - 1);
 }
 
@@ -130,6 +143,17 @@ void chat() {
   addmessageline(chatline);
   soundatlistener(chat_sound);
   redrawstatusbar = redrawborder = 1;
+}
+
+// Level, episode, skill and game type of a new-game or user-map packet index the game's tables.
+bool settings_in_range(const uint8_t* settings) {
+  return settings[1] <= 10 && settings[2] <= 3 && settings[3] <= 4 && settings[8] <= 2;
+}
+
+// A user map is named by a bare file name: no folder, no way out of the game's folder.
+bool bare_file_name(const char* name) {
+  return name[0] != '\0' && std::strpbrk(name, "/\\:") == nullptr && std::strcmp(name, ".") != 0 &&
+         std::strcmp(name, "..") != 0;
 }
 
 // Bytes 1 to 9 of a new-game or user-map packet.
@@ -165,6 +189,7 @@ void start_the_game() {
 void new_game() {
   uint8_t settings[11];
   std::memcpy(settings, netpacketbuf, sizeof settings);
+  if (!settings_in_range(settings)) return;
   take_game_settings(settings);
   menufriendlyfire = settings[10];
   friendlyfire = menufriendlyfire;
@@ -176,9 +201,12 @@ void new_game() {
 void user_map_game() {
   uint8_t settings[10];
   std::memcpy(settings, netpacketbuf, sizeof settings);
+  char name[128];
   const int32_t characters = std::min(packetlength - 10, 127);
-  std::memcpy(usermapname, netpacketbuf + 10, characters);
-  usermapname[characters] = '\0';
+  std::memcpy(name, netpacketbuf + 10, characters);
+  name[characters] = '\0';
+  if (!settings_in_range(settings) || !bare_file_name(name)) return;
+  std::memcpy(usermapname, name, sizeof name);
   take_game_settings(settings);
   gametype = menugametype;
   start_the_game();
@@ -199,7 +227,7 @@ void name(int16_t sender) {
 
 void remote_taunt() {
   const int32_t taunt = netpacketbuf[1];
-  if (numlumps == 0 || !SoundToggle || Out == 1 || FXDevice == 13 || taunt < 1 || taunt > 10) return;
+  if (numlumps == 0 || !SoundToggle || Out == 1 || FXDevice == 13 || taunt < 1 || taunt > RTS_SoundCount()) return;
   uint8_t* sound = RTS_GetSound(taunt - 1);
   if (!sound) return;
   const auto length = static_cast<uint32_t>(RTS_SoundLength(taunt - 1));
@@ -250,13 +278,37 @@ int32_t fixed_length(uint8_t type) {
   }
 }
 
+// Inputs come only in the scheme of this game, master packets only from the first player; after the exit has
+// begun nothing starts a game or another exit.
+bool taken_now(int16_t sender, uint8_t type) {
+  switch (type) {
+    case packet::master_inputs:
+      return networkmode == 0 && sender == playerlisthead;
+    case packet::slave_input:
+      return networkmode == 0;
+    case packet::first_peer_input:
+    case packet::peer_input:
+      return networkmode == 1;
+    case packet::new_game:
+    case packet::user_map_game:
+    case packet::load_game:
+    case packet::goodbye:
+      return !exit_begun;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
+
+void begin_network_exit() { exit_begun = true; }
 
 void handlenetpacket(int16_t sender, int32_t length) {
   packetlength = std::clamp<int32_t>(length, 0, sizeof netpacketbuf);
   if (packetlength < 1 || sender < 0 || sender >= max_players) return;
   const uint8_t type = netpacketbuf[0];
   if (packetlength < fixed_length(type)) return;
+  if (!taken_now(sender, type)) return;
   switch (type) {
     case packet::master_inputs:
       master_inputs();
@@ -284,7 +336,8 @@ void handlenetpacket(int16_t sender, int32_t length) {
       user_map_game();
       break;
     case packet::weapon_order:
-      for (int32_t i = 1; i < std::min(packetlength, 13); ++i) playerweaponorder[sender][i - 1] = netpacketbuf[i];
+      for (int32_t i = 1; i < std::min(packetlength, 11); ++i)
+        if (netpacketbuf[i] <= 11) playerweaponorder[sender][i - 1] = netpacketbuf[i];
       break;
     case packet::load_game:
       load_game(sender);

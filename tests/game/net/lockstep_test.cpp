@@ -12,6 +12,7 @@
 #include "game/net/input_fields.h"
 #include "game/net/net_game.h"
 #include "game/players/local_input.h"
+#include "game/saves/savegame.h"
 #include "game/shell/chat.h"
 #include "game/shell/game_state.h"
 #include "platform/game_clock.h"
@@ -369,4 +370,41 @@ TEST_F(Lockstep, SyncBytesAreComparedOnlyWhenEveryPlayerHasThem) {
   syncmismatch = 1;
   checkoutofsync();
   EXPECT_EQ(syncmismatch, 0);
+}
+
+TEST_F(Lockstep, PacketsOutOfTheirSchemeOrRangeChangeNothing) {
+  menulevel = menuvolume = 0;
+  std::strcpy(usermapname, "KEPT.MAP");
+  receive(1, {packet::new_game, 1, 9, 1, 0, 0, 0, 0, 0, 0, 0});   // episode 10
+  receive(1, {packet::new_game, 11, 0, 1, 0, 0, 0, 0, 0, 0, 0});  // level 12
+  bytes escape = {packet::user_map_game, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  for (char c : std::string("../E1L1.MAP")) escape.push_back(static_cast<uint8_t>(c));
+  receive(1, escape);
+  EXPECT_EQ(menulevel, 0);
+  EXPECT_EQ(menuvolume, 0);
+  EXPECT_STREQ(usermapname, "KEPT.MAP");
+
+  receive(1, {packet::master_inputs, 0, 0});  // peer to peer: no master packets
+  receive(1, {packet::slave_input, 0});
+  EXPECT_EQ(inputcount[1], 0);
+  networkmode = 0;
+  receive(1, {packet::peer_input, 0});
+  EXPECT_EQ(inputcount[1], 0);
+
+  bytes order(500, 3);
+  order[0] = packet::weapon_order;
+  order[2] = 200;  // no such weapon
+  playerweaponorder[1].fill(-1);
+  receive(1, order);
+  EXPECT_EQ(playerweaponorder[1][0], 3);
+  EXPECT_EQ(playerweaponorder[1][1], -1);
+  EXPECT_EQ(playerweaponorder[1][9], 3);
+  EXPECT_EQ(playerweaponorder[1][10], -1);
+}
+
+TEST_F(Lockstep, APeerCannotRunTheRingOver) {
+  gametickcount = 0;
+  for (int i = 0; i < 300; ++i) receive(1, {packet::peer_input, 0, 0x10});
+  EXPECT_EQ(inputcount[1], input_ring_ticks);
+  EXPECT_EQ(syncwritecount[1], 256);
 }
