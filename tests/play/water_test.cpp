@@ -53,7 +53,7 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
   OutputCapture output;
   link_starter_archive();
   GameRun game;
-  enum { entering, wading, diving, swimming_up, done } stage = entering;
+  enum { entering, wading, diving, under, swimming_up, done } stage = entering;
   int32_t since = 0, dived_at = -1, surfaced_at = -1;
   game.run({"/v1", "/l1", "/m"}, [&] {
     if (!levelrunning) return false;
@@ -75,14 +75,20 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
       case diving:
         if (kind == deep) {
           dived_at = gametickcount - since;
-          keep_frame("deep");
           kbd_state[crouch_key] = 0;
-          GameRun::press(jump_key);
           since = gametickcount;
-          stage = swimming_up;
+          stage = under;
         } else if (gametickcount - since > 60) {
           stage = done;
         }
+        break;
+      case under:
+        if (gametickcount - since < 15) break;
+        EXPECT_EQ(kind, deep) << "the deep water holds a swimmer who does nothing";
+        keep_frame("deep");
+        GameRun::press(jump_key);
+        since = gametickcount;
+        stage = swimming_up;
         break;
       case swimming_up:
         if (kind == shallow) {
