@@ -168,7 +168,7 @@ void sampleandsendinput() {
   checkquickexit();
   if (timerclock < lasttickclock + tick_units() || !levelrunning) return;
   lasttickclock += tick_units();
-  processnetpackets();
+  processnetpacketsfromsampler();
   if (net_output_backlog() >= backlog_limit || any_player_far_behind(inputcount[myconnectindex])) return;
 
   gatherlocalinput(myconnectindex);

@@ -69,6 +69,9 @@ extern int32_t predicttick;
 
 void sampleandsendinput();
 void processnetpackets();
+// The same from the input sampler, which runs inside drawing: a packet that starts a game or loads one waits
+// for the next call from outside.
+void processnetpacketsfromsampler();
 void handlenetpacket(int16_t sender, int32_t length);  // the packet in `netpacketbuf`
 void checkquickexit();                                 // LCtrl + LAlt + Delete, honoured once
 void begin_network_exit();                             // from now on no packet starts a game or another exit

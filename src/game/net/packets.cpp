@@ -377,11 +377,50 @@ void checkquickexit() {
   }
 }
 
+namespace {
+
+// A packet that replaces the world waits while the packets are taken from inside drawing; the next call from
+// outside takes it first, so the order stays.
+bool inside_drawing = false;
+struct heldpacket {
+  int16_t sender = -1;
+  int32_t length = 0;
+  uint8_t bytes[sizeof netpacketbuf];
+};
+heldpacket held;
+
+bool replaces_the_world(uint8_t type) {
+  return type == packet::new_game || type == packet::user_map_game || type == packet::load_game;
+}
+
+}  // namespace
+
 void processnetpackets() {
   MUSIC_Pump();
   clock_advance();
   checkquickexit();
   if (netplayercount <= 1) return;
+  if (held.sender >= 0) {
+    if (inside_drawing) return;
+    std::memcpy(netpacketbuf, held.bytes, held.length);
+    const int16_t sender = held.sender;
+    held.sender = -1;
+    handlenetpacket(sender, held.length);
+  }
   int16_t sender = 0;
-  for (int16_t length; (length = net_receive(&sender, netpacketbuf)) > 0;) handlenetpacket(sender, length);
+  for (int16_t length; (length = net_receive(&sender, netpacketbuf)) > 0;) {
+    if (inside_drawing && replaces_the_world(netpacketbuf[0])) {
+      held.sender = sender;
+      held.length = std::min<int32_t>(length, sizeof netpacketbuf);
+      std::memcpy(held.bytes, netpacketbuf, held.length);
+      return;
+    }
+    handlenetpacket(sender, length);
+  }
+}
+
+void processnetpacketsfromsampler() {
+  inside_drawing = true;
+  processnetpackets();
+  inside_drawing = false;
 }

@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
+#include "support/test_folder.h"
 #include "transport/dispatch.h"
 #include "transport/player_list.h"
 
@@ -407,4 +408,18 @@ TEST_F(Lockstep, APeerCannotRunTheRingOver) {
   for (int i = 0; i < 300; ++i) receive(1, {packet::peer_input, 0, 0x10});
   EXPECT_EQ(inputcount[1], input_ring_ticks);
   EXPECT_EQ(syncwritecount[1], 256);
+}
+
+TEST_F(Lockstep, APacketThatReplacesTheWorldWaitsUntilDrawingIsOver) {
+  TestFolder folder;  // no saved games here
+  const int32_t ready = playerready[1];
+  arriving = {{1, {packet::chat, 'h', 'i'}}, {1, {packet::load_game, 3}}, {1, {packet::ready}}};
+  processnetpacketsfromsampler();
+  EXPECT_STREQ(chatline, "hi");
+  EXPECT_EQ(playerready[1], ready);
+  processnetpacketsfromsampler();  // still inside drawing: the load keeps waiting, and what follows it
+  EXPECT_EQ(playerready[1], ready);
+  processnetpackets();
+  EXPECT_EQ(playerready[1], ready + 1);
+  EXPECT_TRUE(arriving.empty());
 }
