@@ -71,7 +71,9 @@ class Mixer : public ::testing::Test {
     finished.clear();
     critical_ = SDLOUT_BeginCritical();
   }
+  // The test's samples are gone by now: silence every voice before the output thread may mix again.
   void TearDown() override {
+    FX_StopAll();
     SDLOUT_EndCritical(critical_);
     FX_Teardown();
   }
