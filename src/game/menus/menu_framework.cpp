@@ -364,7 +364,12 @@ void runmenus() {
   setviewwindow();
 
   bool leave = false;
-  run_screen(leave);
+  if (!run_screen(leave) && kbd_state[key::escape]) {
+    // A screen number without a screen: Escape goes back instead of leaving the player there.
+    kbd_state[key::escape] = 0;
+    backtomainmenus();
+    return;
+  }
   if (leave || (player.mode & player_mode::menu)) return;
   setviewwindow();
   cameraclock = timerclock;

@@ -180,3 +180,13 @@ TEST_F(Selector, SkillCarriedInFromOthersIsBroughtIntoRange) {
   EXPECT_LE(menuvolume, 3);
   EXPECT_EQ(menulevel, 0);
 }
+
+TEST_F(Selector, EscapeLeavesAScreenNumberThatHasNoScreen) {
+  menuscreen = 202;  // the options' sound screen, which has no screen of its own yet
+  runmenus();
+  EXPECT_EQ(menuscreen, 202);
+  kbd_state[key::escape] = 1;
+  runmenus();
+  EXPECT_EQ(menuscreen, 0);
+  EXPECT_EQ(kbd_state[key::escape], 0);
+}
