@@ -1,4 +1,5 @@
-// Two shipped programs on two virtual X servers play the first level against each other over loopback UDP:
+// Two shipped programs on two virtual X servers play the first level against each other over loopback, through
+// each of the two transports:
 // both find each other, agree on version and data, enter the level together and run in lock step; one leaves
 // by the console's quit, which travels as its input, and the other plays on alone.
 #include <gtest/gtest.h>
@@ -29,18 +30,21 @@ std::string machine_folder(const TestFolder& folder, const std::string& name, in
 
 }  // namespace
 
-TEST(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying) {
+class NetworkGame : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying) {
   if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool";
   VirtualDisplay first_screen, second_screen;
   ASSERT_TRUE(first_screen.accepts_clients());
   ASSERT_TRUE(second_screen.accepts_clients());
   TestFolder folder;
   const int port = 20000 + static_cast<int>(getpid() % 10000) * 2;
-  RunningProgram first(first_screen, machine_folder(folder, "first", port, port + 1), "-net net.cfg /v1 /l1");
-  RunningProgram second(second_screen, machine_folder(folder, "second", port + 1, port), "-net net.cfg /v1 /l1");
+  const std::string arguments = std::string(GetParam()) + " -net net.cfg /v1 /l1";
+  RunningProgram first(first_screen, machine_folder(folder, "first", port, port + 1), arguments);
+  RunningProgram second(second_screen, machine_folder(folder, "second", port + 1, port), arguments);
 
   for (RunningProgram* machine : {&first, &second}) {
-    ASSERT_TRUE(machine->prints("Everyone ready!")) << machine->output();
+    ASSERT_TRUE(machine->prints("Multiplayer initialized.")) << machine->output();
     ASSERT_TRUE(machine->prints("filename=E1L1.MAP")) << machine->output();
   }
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -64,3 +68,8 @@ TEST(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying) {
   EXPECT_EQ(second.exit_status(), 0) << second.output();
   EXPECT_TRUE(second.prints("Quick Exit.", 1)) << second.output();
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, NetworkGame, ::testing::Values("", "-netmode_stable"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] ? "Stable" : "Udp");
+                         });
