@@ -360,6 +360,12 @@ void predictmovement() {
   s.cstat = flags;
 }
 
+void carrypredictedeye(int32_t step, int32_t eyez) {
+  predictstate.z += step;
+  predictstate.velz = 0;
+  rings.z[(gametickcount - 1) & 255] = eyez;
+}
+
 void checkprediction() {
   if (netplayercount <= 1) return;
   const int32_t i = (gametickcount - 1) & 255;

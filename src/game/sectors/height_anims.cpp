@@ -49,11 +49,7 @@ void carry_floor_riders(int16_t s, int32_t step) {
     if (pl.sector != s || floor - pl.eyez >= carry_reach || sprites[pl.sprite].parent < 0) continue;
     pl.eyez += step;
     pl.velz = 0;
-    if (p == myconnectindex) {
-      predictstate.z += step;
-      predictstate.velz = 0;
-      predictstate.prevz = pl.eyez;
-    }
+    if (p == myconnectindex) carrypredictedeye(step, pl.eyez);
   }
   for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
     if (sprites[j].status == status::effectors) continue;

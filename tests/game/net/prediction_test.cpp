@@ -100,3 +100,16 @@ TEST_F(Prediction, ADeadPlayerLooksStraightAheadAndTheSpriteKeepsItsFlags) {
   EXPECT_EQ(predictstate.horizon, 100);
   EXPECT_EQ(body.cstat, 0x0101);
 }
+
+TEST_F(Prediction, AFloorThatCarriesThePlayerCarriesThePredictionWithoutARestart) {
+  netplayercount = 2;
+  ASSERT_TRUE(predicted_then_real(with(0)));
+  gametickcount = 1;
+  players[0].eyez -= 512;  // a rising floor's step
+  const int32_t predicted = predictstate.z;
+  carrypredictedeye(-512, players[0].eyez);
+  EXPECT_EQ(predictstate.z, predicted - 512);
+  predictstate.prevx = 12345;  // a restart would copy the real player over this
+  checkprediction();
+  EXPECT_EQ(predictstate.prevx, 12345);
+}
