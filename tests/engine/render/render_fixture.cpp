@@ -14,6 +14,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/world/trig.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -205,25 +206,10 @@ int32_t RenderTest::count_hue(int hue) const {
 
 uint32_t RenderTest::checksum() const { return crc32block(screen.data(), screen.size()); }
 
-namespace {
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  put32(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put32(out, crc32block(out.data() + start, out.size() - start));
-}
-
-}  // namespace
-
 std::string RenderTest::save_png(const std::string& name, const uint8_t* palette) const {
   const char* folder = std::getenv("BRAX_FRAMES");
   if (!folder) return {};
+  // Without the game's palette each block of 32 colours is a ramp of one hue.
   static constexpr std::array<std::array<int, 3>, 8> hues = {{{200, 200, 200},
                                                               {220, 120, 60},
                                                               {90, 200, 90},
@@ -232,46 +218,12 @@ std::string RenderTest::save_png(const std::string& name, const uint8_t* palette
                                                               {250, 220, 60},
                                                               {200, 90, 200},
                                                               {255, 0, 255}}};
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < width; ++x) {
-      const uint8_t c = pixel(x, y);
-      for (int k = 0; k < 3; ++k)
-        raw.push_back(palette ? static_cast<uint8_t>(std::min(63, int{palette[c * 3 + k]}) * 255 / 63)
-                              : static_cast<uint8_t>(hues[c >> 5][k] * ((c & 31) + 1) / 32));
-    }
-  }
-  std::vector<uint8_t> z = {0x78, 0x01};
-  size_t position = 0;
-  do {
-    const size_t length = std::min<size_t>(65535, raw.size() - position);
-    z.push_back(position + length == raw.size() ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(length));
-    z.push_back(static_cast<uint8_t>(length >> 8));
-    z.push_back(static_cast<uint8_t>(~length));
-    z.push_back(static_cast<uint8_t>(~length >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<long>(position), raw.begin() + static_cast<long>(position + length));
-    position += length;
-  } while (position < raw.size());
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  put32(z, (b << 16) | a);
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  put32(header, static_cast<uint32_t>(width));
-  put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  chunk(png, "IHDR", header);
-  chunk(png, "IDAT", z);
-  chunk(png, "IEND", {});
+  std::array<uint8_t, 768> colours{};
+  for (int c = 0; c < 256; ++c)
+    for (int k = 0; k < 3; ++k)
+      colours[c * 3 + k] =
+          palette ? palette[c * 3 + k] : static_cast<uint8_t>(hues[c >> 5][k] * ((c & 31) + 1) / 32 * 63 / 255);
   const std::string path = std::string(folder) + "/" + name + ".png";
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  write_indexed_png(path, screen.data(), width, height, width, colours);
   return path;
 }
