@@ -16,6 +16,7 @@
 #include "game/script/compiler.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
+#include "game/shell/ticks.h"
 
 namespace {
 
@@ -91,17 +92,7 @@ bool set_up_crowd(int32_t count) {
 
 void run_movers() {
   tick_player_doubles();
-  tick_dormant();
-  tick_projectiles();
-  tick_teleporters();
-  tick_player_sprites();
-  tick_fallers();
-  tick_effects();
-  tick_actors();
-  tick_effectors();
-  tick_fixtures();
-  tickheightanims();
-  tick_ambient();
+  tick_movers();
 }
 
 void tick_crowd(benchmark::State& state) {

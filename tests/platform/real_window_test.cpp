@@ -63,16 +63,16 @@ bool pump_until(Condition&& condition) {
 
 }  // namespace
 
-#define REAL_WINDOW_TEST(name)                                                    \
-  void real_window_##name();                                                      \
-  TEST(RealWindow, name) {                                                        \
-    if (!inside_virtual_server()) {                                               \
-      if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool"; \
-      run_under_virtual_server();                                                 \
-      return;                                                                     \
-    }                                                                             \
-    real_window_##name();                                                         \
-  }                                                                               \
+#define REAL_WINDOW_TEST(name)                                                               \
+  void real_window_##name();                                                                 \
+  TEST(RealWindow, name) {                                                                   \
+    if (!inside_virtual_server()) {                                                          \
+      ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool"; \
+      run_under_virtual_server();                                                            \
+      return;                                                                                \
+    }                                                                                        \
+    real_window_##name();                                                                    \
+  }                                                                                          \
   void real_window_##name()
 
 REAL_WINDOW_TEST(AWindowMustBeSmallerThanTheDesktop) {

@@ -33,7 +33,7 @@ std::string machine_folder(const TestFolder& folder, const std::string& name, in
 class NetworkGame : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying) {
-  if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool";
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   VirtualDisplay first_screen, second_screen;
   ASSERT_TRUE(first_screen.accepts_clients());
   ASSERT_TRUE(second_screen.accepts_clients());

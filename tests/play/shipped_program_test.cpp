@@ -10,7 +10,7 @@
 #include "support/virtual_display.h"
 
 TEST(ShippedProgram, StartsTheFirstLevelAndLeavesByTheQuickExitKeys) {
-  if (!virtual_display_tools_present()) GTEST_SKIP() << "no Xvfb or xdotool";
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   VirtualDisplay display;
   ASSERT_FALSE(display.display().empty());
   ASSERT_TRUE(display.accepts_clients());

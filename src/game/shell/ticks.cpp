@@ -148,20 +148,6 @@ void run_players() {
   }
 }
 
-void run_movers() {
-  tick_dormant();
-  tick_projectiles();
-  tick_teleporters();
-  tick_player_sprites();
-  tick_fallers();
-  tick_effects();
-  tick_actors();
-  tick_effectors();
-  tick_fixtures();
-  tickheightanims();
-  tick_ambient();
-}
-
 }  // namespace
 
 void capture_thumbnail() {
@@ -178,6 +164,21 @@ void capture_thumbnail() {
   if (tilepixels[thumbnail_tile]) writerawfile("brax3d.tmp", tilepixels[thumbnail_tile], thumbnail_bytes);
   capturethumbnail = 0;
   lock_write(tilelock[thumbnail_tile], 1);
+}
+
+// The movers of everything that is not a player, in their fixed order.
+void tick_movers() {
+  tick_dormant();
+  tick_projectiles();
+  tick_teleporters();
+  tick_player_sprites();
+  tick_fallers();
+  tick_effects();
+  tick_actors();
+  tick_effectors();
+  tick_fixtures();
+  tickheightanims();
+  tick_ambient();
 }
 
 int32_t rungametick() {
@@ -197,7 +198,7 @@ int32_t rungametick() {
     tick_player_doubles();
   }
   run_players();
-  if (pausemode == 0) run_movers();
+  if (pausemode == 0) tick_movers();
   checkprediction();
   if ((tickparity & 1) == 0) {
     tickactivewalls();

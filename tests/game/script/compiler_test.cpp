@@ -1,6 +1,8 @@
 // The actor-script compiler: the compiled layout, the messages with their lines, and scripts that must fail
 // cleanly however wrong they are.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -273,13 +275,21 @@ TEST_F(Compiler, RandomTextEndsInAnErrorOrCompiles) {
 namespace {
 
 TEST_F(Compiler, ScriptsThatDoNotFitTheArchiveOfferItsOwnAndEndOfInputDeclines) {
-  if (os_console_is_terminal()) GTEST_SKIP() << "needs standard input without a terminal";
+  // The question is answered by standard input, here an empty one.
+  const int kept_input = dup(STDIN_FILENO);
+  const int empty = open("/dev/null", O_RDONLY);
+  ASSERT_GE(empty, 0);
+  dup2(empty, STDIN_FILENO);
+  close(empty);
+  ASSERT_FALSE(os_console_is_terminal());
   groupcrc = {0xfd3dcff1, 0, 0, 0};
   compile_text(example);
   groupcrc = {};
   EXPECT_TRUE(output.contains("\nYou are trying to use a v1.5 PLASMA *.GRP with v1.4 or v1.3D\n"));
   EXPECT_TRUE(output.contains("Reload normal GRP internal *.CON files? (Y/N) : "));
   EXPECT_EQ(output.text().find("Compiling:"), output.text().rfind("Compiling:"));
+  dup2(kept_input, STDIN_FILENO);
+  close(kept_input);
 }
 
 }  // namespace
