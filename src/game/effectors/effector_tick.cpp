@@ -37,6 +37,9 @@ void tilt_wave_floors() {
 
 }  // namespace
 
+int32_t floorpushx{};
+int32_t floorpushy{};
+
 void tick_effectors() {
   floorpushx = floorpushy = 0;
   walk_status_list(status::effectors, [](int16_t index) {

@@ -42,6 +42,8 @@
 #include "transport/transport.h"
 
 int16_t lastsaveslot = -1;
+std::array<uint8_t, 4> netsaverequest{};
+char usermapname[128]{};
 
 int32_t writerawfile(const char* name, const void* data, int32_t length) {
   std::FILE* file = std::fopen(name, "wb");
