@@ -77,9 +77,11 @@ TEST_F(StarterScripts, SoundsPlayedByNumberHaveFilesOfTheirOwn) {
   for (const int16_t sound : {sound::underwater, sound::fall_scream}) {
     SCOPED_TRACE(sound);
     EXPECT_FALSE(file(sound).empty());
-    for (int16_t other = 0; other < max_sounds; ++other)
-      if (other != sound && other != sound::underwater && other != sound::fall_scream)
+    for (int16_t other = 0; other < max_sounds; ++other) {
+      if (other != sound && other != sound::underwater && other != sound::fall_scream) {
         EXPECT_NE(file(other), file(sound)) << "shared with " << other;
+      }
+    }
   }
 }
 
