@@ -255,7 +255,7 @@ void add_menu_pieces(TileSet& tiles) {
   tiles[2820] = {Picture(16, 16, colour(Ramp::grey, 0))};
   tiles[2489] = {slider_bar()};
   tiles[2490] = {slider_knob()};
-  tiles[2494] = {frame_piece(160, 4)};
+  tiles[2494] = {frame_piece(4, 160)};  // a bar across the screen once turned a quarter
   tiles[2495] = {frame_piece(64, 10)};
   tiles[2496] = {frame_piece(4, 96)};
   Picture pattern(16, 4);

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/engine_hooks.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
 #include "platform/keyboard.h"
+#include "support/picture.h"
 #include "support/program_exit.h"
 
 namespace {
@@ -24,10 +26,32 @@ unsigned step = 2000;
 std::function<bool()>* current_driver = nullptr;
 std::thread::id main_thread;
 bool stopping = false;
+bool presented = false;  // a frame went to the display since the last clock reading
+bool just_presented = false;
+void (*display_present)() = nullptr;
+
+// Each frame the program presents is kept for pictures; the display then shows it as usual.
+void present_and_keep() {
+  keep_shown_frame();
+  presented = true;
+  if (display_present) display_present();
+}
+
+// The display driver installs its calls when it starts, and again on a new mode.
+void watch_presentation() {
+  DisplayCalls calls = display_calls();
+  if (calls.present == present_and_keep) return;
+  display_present = calls.present;
+  calls.present = present_and_keep;
+  set_display_calls(calls);
+}
 
 uint64_t read_and_drive() {
   if (std::this_thread::get_id() != main_thread) return now;
   now += step;
+  watch_presentation();
+  just_presented = presented;
+  presented = false;
   if (current_driver && !stopping && (*current_driver)()) {
     stopping = true;
     throw StopRun{};
@@ -81,6 +105,8 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   now = 0;
   step = step_us_;
   stopping = false;
+  presented = just_presented = false;
+  forget_shown_frame();
   main_thread = std::this_thread::get_id();
   current_driver = &driver;
   os_set_clock_source({read_and_drive, sleep_virtual});
@@ -93,9 +119,17 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   }
   current_driver = nullptr;
   os_set_clock_source({nullptr, nullptr});
+  forget_shown_frame();
+  if (display_calls().present == present_and_keep) {
+    DisplayCalls calls = display_calls();
+    calls.present = display_present;
+    set_display_calls(calls);
+  }
   std::fflush(stdout);
   return result;
 }
+
+bool GameRun::frame_shown() { return just_presented; }
 
 void GameRun::press(int key) {
   kbd_state[key & 127] = 1;

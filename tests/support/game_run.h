@@ -21,6 +21,10 @@ class GameRun {
 
   static void press(int key);  // the key goes down, as the window would report it
 
+  // True at the clock reading that follows a frame's presentation: the frame is whole, the view's smoothing
+  // is undone and no tick is half run, so the world is as the ticks left it.
+  static bool frame_shown();
+
  private:
   std::string console_;
   unsigned step_us_;

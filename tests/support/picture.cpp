@@ -2,6 +2,7 @@
 #include "support/picture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "base/crc.h"
@@ -47,6 +48,12 @@ std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
   return out;
 }
 
+struct ShownFrame {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+ShownFrame shown;
+
 uint8_t widen(uint8_t six_bit) { return static_cast<uint8_t>((six_bit > 63 ? 63 : six_bit) * 255 / 63); }
 
 }  // namespace
@@ -77,7 +84,20 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width
   return std::fclose(out) == 0 && written;
 }
 
+void keep_shown_frame() {
+  if (!framebuffer || screenwidth <= 0 || screenheight <= 0) return;
+  shown.width = screenwidth, shown.height = screenheight;
+  shown.pixels.resize(static_cast<size_t>(screenwidth) * static_cast<size_t>(screenheight));
+  for (int y = 0; y < screenheight; ++y)
+    std::memcpy(shown.pixels.data() + static_cast<size_t>(y) * screenwidth,
+                framebuffer + static_cast<size_t>(y) * bytesperrow, static_cast<size_t>(screenwidth));
+}
+
+void forget_shown_frame() { shown = {}; }
+
 bool save_frame_png(const std::string& path) {
+  if (!shown.pixels.empty())
+    return write_indexed_png(path, shown.pixels.data(), shown.width, shown.height, shown.width, basepalette);
   if (!framebuffer) return false;
   return write_indexed_png(path, framebuffer, screenwidth, screenheight, bytesperrow, basepalette);
 }

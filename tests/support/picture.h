@@ -10,8 +10,14 @@
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height, int pitch,
                        std::span<const uint8_t> palette);
 
-// The current frame buffer through the base palette.
+// The frame last shown while the program runs under the game driver (the frame buffer itself is often half
+// drawn when the driver has its turn), else the current frame buffer; through the base palette.
 bool save_frame_png(const std::string& path);
+
+// The game driver keeps a copy of each frame it presents; `keep_shown_frame` records it, `forget_shown_frame`
+// goes back to the frame buffer.
+void keep_shown_frame();
+void forget_shown_frame();
 
 // A checksum of the visible frame (width x height pixels), for guarding a picture once it has been looked at.
 uint32_t frame_checksum();
