@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "audio/fx.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/util.h"
@@ -141,139 +144,257 @@ std::string hash_password(const char* typed) {
   return hashed && hashed[0] != '*' ? hashed : std::string{};
 }
 
-void load_defaults() {
-  Shadows = 1;
-  Password[0] = 0;
-  Detail = 1;
-  Tilt = 1;
-  Messages = 1;
-  ScreenWidth = 640;
-  ScreenHeight = 480;
-  ScreenGamma = 16;
-  ScreenSize = 8;
-  ExtScreenSize = 0;
-  Out = 0;
-  ShowFPS = 0;
-  ResolutionControl = 0;
-  HUDBackground = 1;
-  FragBarLayout = 0;
-  for (int32_t* width : {&StatusBarWidth, &CrosshairWidth, &FragBarWidth, &MessagesWidth, &MenuWidth}) *width = 640;
-  for (int32_t* height : {&StatusBarHeight, &CrosshairHeight, &FragBarHeight, &MessagesHeight, &MenuHeight})
-    *height = 480;
-  Executions = 0;
-  RunMode = 1;
-  Crosshairs = 1;
-  ShowCinematics = 1;
-  WeaponAutoSwitch = 0;
-  HideWeapon = 0;
-  ShowWeapon = 0;
-  AutoAim = 2;
-  MedKitWhenHurt = 0;
-  FXDevice = 8;
-  MusicDevice = -1;
-  FXVolume = MusicVolume = 256;
-  MaxMidiReverb = 1;
-  SoundToggle = MusicToggle = VoiceToggle = AmbienceToggle = OpponentSoundToggle = 1;
-  NumVoices = 32;
-  NumChannels = 2;
-  NumBits = 16;
-  MixRate = 44100;
-  MidiPort = 0;
-  ReverseStereo = 0;
-  ControllerType = 1;
-  MouseAimingFlipped = MouseAiming = 0;
-  AimingFlag = 0;
-  for (int i = 0; i < 10; ++i) std::snprintf(chatmacros[i].data(), chatmacros[i].size(), "%s", default_macros[i]);
-  std::snprintf(PlayerName, sizeof PlayerName, "XBRAX");
-  std::snprintf(RTSName, sizeof RTSName, "BRAX.RTS");
+int32_t function_named(const char* name) { return CONFIG_GameFunctionByName(name); }
+
+const char* function_name_or_empty(int32_t function) {
+  const char* name = CONFIG_GameFunctionName(function);
+  return name ? name : "";
 }
 
-void read_screen_setup() {
-  const char* s = "Screen Setup";
-  read_number(s, "Shadows", Shadows);
-  read_string(s, "Password", Password, sizeof Password);
-  read_number(s, "Detail", Detail);
-  read_number(s, "Tilt", Tilt);
-  read_number(s, "Messages", Messages);
-  read_number(s, "ScreenWidth", ScreenWidth, [](int32_t v) { return v > 0; });
-  read_number(s, "ScreenHeight", ScreenHeight, [](int32_t v) { return v > 0; });
-  read_number(s, "ScreenGamma", ScreenGamma);
-  read_number(s, "ScreenSize", ScreenSize);
-  read_number(s, "ExtScreenSize", ExtScreenSize);
-  read_number(s, "Out", Out);
-  read_number(s, "ShowFPS", ShowFPS);
-  ShowFPS &= 1;
-  read_number(s, "ResolutionControl", ResolutionControl, [](int32_t v) { return v >= 0 && v <= 1; });
-  read_number(s, "HUDBackground", HUDBackground);
-  read_number(s, "FragBarLayout", FragBarLayout, [](int32_t v) { return v >= 0; });
-  const auto positive = [](int32_t v) { return v > 0; };
-  read_number(s, "StatusBarWidth", StatusBarWidth, positive);
-  read_number(s, "StatusBarHeight", StatusBarHeight, positive);
-  read_number(s, "CrosshairWidth", CrosshairWidth, positive);
-  read_number(s, "CrosshairHeight", CrosshairHeight, positive);
-  read_number(s, "FragBarWidth", FragBarWidth, positive);
-  read_number(s, "FragBarHeight", FragBarHeight, positive);
-  read_number(s, "MessagesWidth", MessagesWidth, positive);
-  read_number(s, "MessagesHeight", MessagesHeight, positive);
-  read_number(s, "MenuWidth", MenuWidth, positive);
-  read_number(s, "MenuHeight", MenuHeight, positive);
-  read_number(s, "Fullscreen", Fullscreen);
-  for (hudlayoutrec& element : hudlayout) element.rendersize = -1;
+// The first player record's mouse aiming as read; the record takes it once the file is read.
+int32_t game_mouse_aiming;
+
+// Whether a setting is read with the others, and whether it is written back this time.
+using condition = bool (*)();
+bool never() { return false; }
+// The command line's weapon order, when it gave one, stands; decided once before the file is read.
+bool weapon_order_given = false;
+bool no_weapon_order_given() { return !weapon_order_given; }
+// The mouse entries are written only from tables that were read: the joystick readers leave them alone.
+bool mouse_tables_read() { return mouse_bindings_read; }
+bool autoaim_not_locked() { return !autoaimoffanswer; }
+
+// One setting of the file: its place, the variable that holds it with its default, and how it is read and
+// written. A number that `usable` refuses keeps the default. `stored` and `stored_name` give the value written
+// when it is not the variable's; a setting read by another reader (the mouse bindings) has `reads` never.
+struct setting {
+  const char* section;
+  std::string key;
+  int32_t* number = nullptr;
+  int32_t fallback = 0;
+  bool (*usable)(int32_t) = nullptr;
+  char* text = nullptr;
+  size_t capacity = 0;
+  const char* fallback_text = nullptr;
+  int32_t (*stored)() = nullptr;
+  const char* (*stored_name)(int32_t index) = nullptr;
+  int32_t index = 0;
+  condition reads = nullptr;
+  condition writes = nullptr;
+  bool keeps = false;  // read before everything else: a missing key keeps that value
+};
+
+setting number(const char* section, const char* key, int32_t& value, int32_t fallback,
+               bool (*usable)(int32_t) = nullptr) {
+  return {.section = section, .key = key, .number = &value, .fallback = fallback, .usable = usable};
 }
 
-void read_misc() {
-  const char* s = "Misc";
-  read_number(s, "Executions", Executions);
-  ++Executions;
-  read_number(s, "RunMode", RunMode);
-  read_number(s, "Crosshairs", Crosshairs);
-  read_number(s, "ShowCinematics", ShowCinematics);
-  read_number(s, "WeaponAutoSwitch", WeaponAutoSwitch);
-  read_number(s, "HideWeapon", HideWeapon);
-  read_number(s, "ShowWeapon", ShowWeapon);
-  read_number(s, "AutoAim", AutoAim);
-  if (AutoAim != 1 && AutoAim != 2) AutoAim = 2;
-  read_number(s, "MedKitWhenHurt", MedKitWhenHurt);
-  if (weaponorder[0] == 0 && weaponorder[1] == 0) {
-    for (int32_t i = 0; i < 10; ++i) {
-      weaponorder[i] = default_weapon_choice[i];
-      char key[32];
-      std::snprintf(key, sizeof key, "WeaponChoice%d", i);
-      read_number(s, key, weaponorder[i], [](int32_t v) { return v >= 0 && v <= 11; });
-    }
-  }
+setting text(const char* section, std::string key, char* value, size_t capacity, const char* fallback) {
+  return {.section = section, .key = std::move(key), .text = value, .capacity = capacity, .fallback_text = fallback};
 }
 
-void read_sound_setup() {
-  const char* s = "Sound Setup";
-  read_number(s, "FXDevice", FXDevice);
-  if (FXDevice != 13) FXDevice = 8;
-  read_number(s, "MusicDevice", MusicDevice);
-  read_number(s, "FXVolume", FXVolume);
-  read_number(s, "MusicVolume", MusicVolume);
-  read_number(s, "MaxMidiReverb", MaxMidiReverb);
-  read_number(s, "SoundToggle", SoundToggle);
-  read_number(s, "MusicToggle", MusicToggle);
-  read_number(s, "VoiceToggle", VoiceToggle);
-  read_number(s, "AmbienceToggle", AmbienceToggle);
-  read_number(s, "OpponentSoundToggle", OpponentSoundToggle);
-  read_number(s, "NumVoices", NumVoices, [](int32_t v) { return v >= 1 && v <= 256; });
-  read_number(s, "NumChannels", NumChannels, [](int32_t v) { return v == 1 || v == 2; });
-  read_number(s, "NumBits", NumBits, [](int32_t v) { return v == 8 || v == 16; });
-  read_number(s, "MixRate", MixRate, [](int32_t v) { return v >= 8000 && v <= 96000; });
-  read_number(s, "MidiPort", MidiPort);
-  read_number(s, "ReverseStereo", ReverseStereo);
+setting read_only(setting row) {
+  row.writes = never;
+  return row;
 }
 
-void read_comm_setup() {
-  const char* s = "Comm Setup";
+std::string numbered(const char* pattern, int32_t a, int32_t b = 0) {
+  char key[48];
+  std::snprintf(key, sizeof key, pattern, a, b);
+  return key;
+}
+
+bool positive(int32_t v) { return v > 0; }
+// "AutoAim": 1 bullets only, 2 all weapons.
+bool autoaim_kind(int32_t v) { return v == 1 || v == 2; }
+// "FXDevice": 13 is no sound, anything else the one device there is.
+bool fx_device_absent(int32_t v) { return v == 13; }
+
+constexpr const char* screen = "Screen Setup";
+constexpr const char* sound = "Sound Setup";
+constexpr const char* misc = "Misc";
+constexpr const char* controls = "Controls";
+constexpr const char* comm = "Comm Setup";
+
+void add_screen_setup(std::vector<setting>& rows) {
+  rows.push_back(number(screen, "Shadows", Shadows, 1));
+  rows.push_back(text(screen, "Password", Password, sizeof Password, ""));
+  rows.push_back(number(screen, "Detail", Detail, 1));
+  rows.push_back(number(screen, "Tilt", Tilt, 1));
+  rows.push_back(number(screen, "Messages", Messages, 1));
+  rows.push_back(number(screen, "Out", Out, 0));
+  setting fps = number(screen, "ShowFPS", ShowFPS, 0);
+  fps.stored = [] { return ShowFPS & 1; };
+  rows.push_back(fps);
+  // Before a video mode is set there is no mode to store: the requested one stays.
+  setting width = number(screen, "ScreenWidth", ScreenWidth, 640, positive);
+  width.stored = [] { return screenwidth > 0 ? screenwidth : ScreenWidth; };
+  rows.push_back(width);
+  setting height = number(screen, "ScreenHeight", ScreenHeight, 480, positive);
+  height.stored = [] { return screenheight > 0 ? screenheight : ScreenHeight; };
+  rows.push_back(height);
+  setting fullscreen = number(screen, "Fullscreen", Fullscreen, 1);
+  fullscreen.keeps = true;
+  rows.push_back(fullscreen);
+}
+
+void add_sound_setup(std::vector<setting>& rows) {
+  rows.push_back(number(sound, "FXVolume", FXVolume, 256));
+  rows.push_back(number(sound, "MusicVolume", MusicVolume, 256));
+  rows.push_back(number(sound, "MaxMidiReverb", MaxMidiReverb, 1));
+  rows.push_back(number(sound, "FXDevice", FXDevice, 8, fx_device_absent));
+  rows.push_back(number(sound, "MusicDevice", MusicDevice, -1));
+  rows.push_back(number(sound, "SoundToggle", SoundToggle, 1));
+  rows.push_back(number(sound, "VoiceToggle", VoiceToggle, 1));
+  rows.push_back(number(sound, "AmbienceToggle", AmbienceToggle, 1));
+  rows.push_back(number(sound, "OpponentSoundToggle", OpponentSoundToggle, 1));
+  rows.push_back(number(sound, "MusicToggle", MusicToggle, 1));
+  rows.push_back(number(sound, "NumVoices", NumVoices, 32, [](int32_t v) { return v >= 1 && v <= 256; }));
+  rows.push_back(number(sound, "NumChannels", NumChannels, 2, [](int32_t v) { return v == 1 || v == 2; }));
+  rows.push_back(number(sound, "NumBits", NumBits, 16, [](int32_t v) { return v == 8 || v == 16; }));
+  rows.push_back(number(sound, "MixRate", MixRate, 44100, [](int32_t v) { return v >= 8000 && v <= 96000; }));
+  rows.push_back(read_only(number(sound, "MidiPort", MidiPort, 0)));
+  rows.push_back(read_only(number(sound, "BlasterAddress", blastersetup.address, 0)));
+  rows.push_back(read_only(number(sound, "BlasterType", blastersetup.type, 0)));
+  rows.push_back(read_only(number(sound, "BlasterInterrupt", blastersetup.interrupt, 0)));
+  rows.push_back(read_only(number(sound, "BlasterDma8", blastersetup.dma8, 0)));
+  rows.push_back(read_only(number(sound, "BlasterDma16", blastersetup.dma16, 0)));
+  rows.push_back(read_only(number(sound, "BlasterEmu", blastersetup.emulation, 0)));
+  rows.push_back(number(sound, "ReverseStereo", ReverseStereo, 0));
+}
+
+void add_screen_sizes(std::vector<setting>& rows) {
+  rows.push_back(number(screen, "ScreenSize", ScreenSize, 8));
+  rows.push_back(number(screen, "ExtScreenSize", ExtScreenSize, 0));
+  rows.push_back(number(screen, "ScreenGamma", ScreenGamma, 16));
+  rows.push_back(number(screen, "ResolutionControl", ResolutionControl, 0, [](int32_t v) { return v >= 0 && v <= 2; }));
+  rows.push_back(number(screen, "HUDBackground", HUDBackground, 1));
+  rows.push_back(number(screen, "FragBarLayout", FragBarLayout, 0, [](int32_t v) { return v >= 0; }));
+  const std::pair<const char*, int32_t*> sizes[] = {
+      {"StatusBarWidth", &StatusBarWidth}, {"StatusBarHeight", &StatusBarHeight},
+      {"CrosshairWidth", &CrosshairWidth}, {"CrosshairHeight", &CrosshairHeight},
+      {"FragBarWidth", &FragBarWidth},     {"FragBarHeight", &FragBarHeight},
+      {"MessagesWidth", &MessagesWidth},   {"MessagesHeight", &MessagesHeight},
+      {"MenuWidth", &MenuWidth},           {"MenuHeight", &MenuHeight}};
+  for (const auto& [key, value] : sizes)
+    rows.push_back(number(screen, key, *value, std::strstr(key, "Width") ? 640 : 480, positive));
+}
+
+void add_misc(std::vector<setting>& rows) {
+  rows.push_back(number(misc, "Executions", Executions, 0));
+  rows.push_back(number(misc, "RunMode", RunMode, 1));
+  rows.push_back(number(misc, "Crosshairs", Crosshairs, 1));
+  rows.push_back(number(misc, "ShowCinematics", ShowCinematics, 1));
+  rows.push_back(number(misc, "HideWeapon", HideWeapon, 0));
+  rows.push_back(number(misc, "ShowWeapon", ShowWeapon, 0));
+  rows.push_back(number(misc, "WeaponAutoSwitch", WeaponAutoSwitch, 0));
+  setting autoaim = number(misc, "AutoAim", AutoAim, 2, autoaim_kind);
+  autoaim.writes = autoaim_not_locked;
+  rows.push_back(autoaim);
+  rows.push_back(read_only(number(misc, "MedKitWhenHurt", MedKitWhenHurt, 0)));
+}
+
+void add_controls(std::vector<setting>& rows) {
+  rows.push_back(number(controls, "MouseAimingFlipped", MouseAimingFlipped, 0));
+  rows.push_back(number(controls, "MouseAiming", MouseAiming, 0));
+  setting aiming = number(controls, "GameMouseAiming", game_mouse_aiming, 0);
+  aiming.stored = [] { return players[myconnectindex].mouseaim; };
+  rows.push_back(aiming);
+  rows.push_back(number(controls, "AimingFlag", AimingFlag, 0));
+  for (int32_t button = 0; button < mouse_button_count; ++button)
+    rows.push_back({.section = controls,
+                    .key = numbered("MouseButton%d", button),
+                    .stored_name = [](int32_t b) { return function_name_or_empty(ctl_mouse_button_fn[b]); },
+                    .index = button,
+                    .reads = never,
+                    .writes = mouse_tables_read});
+  for (int32_t axis = 0; axis < 2; ++axis)
+    for (int32_t direction = 0; direction < 2; ++direction)
+      rows.push_back(
+          {.section = controls,
+           .key = numbered("MouseDigitalAxes%d_%d", axis, direction),
+           .stored_name = [](int32_t i) { return function_name_or_empty(ctl_axis_direction_fn[i >> 1][i & 1]); },
+           .index = axis * 2 + direction,
+           .reads = never,
+           .writes = mouse_tables_read});
+}
+
+// What follows the key definitions.
+void add_tail(std::vector<setting>& rows) {
   for (int32_t i = 0; i < 10; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "ChatMacro#%d", i);
-    read_string(s, key, chatmacros[i].data(), chatmacros[i].size());
+    setting choice =
+        number(misc, "", weaponorder[i], default_weapon_choice[i], [](int32_t v) { return v >= 0 && v <= 11; });
+    choice.key = numbered("WeaponChoice%d", i);
+    choice.reads = no_weapon_order_given;
+    rows.push_back(choice);
   }
-  read_string(s, "PlayerName", PlayerName, sizeof PlayerName);
-  read_string(s, "RTSName", RTSName, sizeof RTSName);
+  rows.push_back({.section = controls,
+                  .key = "MouseSensitivity_X_Tallow",
+                  .stored = ctl_mouse_sens_x,
+                  .reads = never,
+                  .writes = mouse_tables_read});
+  rows.push_back({.section = controls,
+                  .key = "MouseSensitivity_Y_Tallow",
+                  .stored = ctl_mouse_sens_y,
+                  .reads = never,
+                  .writes = mouse_tables_read});
+  rows.push_back(number(controls, "ControllerType", ControllerType, 1));
+  rows.push_back(text(comm, "PlayerName", PlayerName, sizeof PlayerName, "XBRAX"));
+  rows.push_back(text(comm, "RTSName", RTSName, sizeof RTSName, "BRAX.RTS"));
+  for (int32_t i = 0; i < 10; ++i)
+    rows.push_back(
+        text(comm, numbered("ChatMacro#%d", i), chatmacros[i].data(), chatmacros[i].size(), default_macros[i]));
+}
+
+// Every setting of the file but the key definitions, in the order they are written; the key definitions are
+// written where `key_definitions_at` says.
+struct settingstable {
+  std::vector<setting> rows;
+  size_t key_definitions_at;
+};
+
+const settingstable& settings() {
+  static const settingstable table = [] {
+    settingstable t;
+    add_screen_setup(t.rows);
+    add_sound_setup(t.rows);
+    add_screen_sizes(t.rows);
+    add_misc(t.rows);
+    add_controls(t.rows);
+    t.key_definitions_at = t.rows.size();
+    add_tail(t.rows);
+    return t;
+  }();
+  return table;
+}
+
+bool applies(condition c) { return !c || c(); }
+
+void load_default(const setting& row) {
+  if (row.keeps) return;
+  if (row.number) *row.number = row.fallback;
+  if (row.text) std::snprintf(row.text, row.capacity, "%s", row.fallback_text);
+}
+
+void read_setting(const setting& row) {
+  if (row.number) {
+    if (row.usable)
+      read_number(row.section, row.key.c_str(), *row.number, row.usable);
+    else
+      read_number(row.section, row.key.c_str(), *row.number);
+  }
+  if (row.text) read_string(row.section, row.key.c_str(), row.text, row.capacity);
+}
+
+void write_setting(const setting& row) {
+  const char* key = row.key.c_str();
+  if (row.stored_name) {
+    SCRIPLIB_WriteString(setuphandle, row.section, key, row.stored_name(row.index));
+  } else if (row.text) {
+    SCRIPLIB_WriteString(setuphandle, row.section, key, row.text);
+  } else {
+    write_number(row.section, key, row.stored ? row.stored() : *row.number);
+  }
 }
 
 // "-name" and "-map" from the command line; a switch without a value is ignored.
@@ -292,8 +413,6 @@ void read_command_line() {
     }
   }
 }
-
-int32_t function_named(const char* name) { return CONFIG_GameFunctionByName(name); }
 
 void read_mouse_bindings() {
   const char* s = "Controls";
@@ -379,17 +498,6 @@ void read_gamepad_bindings() {
   }
 }
 
-void read_controls() {
-  const char* s = "Controls";
-  read_number(s, "ControllerType", ControllerType);
-  read_number(s, "MouseAimingFlipped", MouseAimingFlipped);
-  read_number(s, "MouseAiming", MouseAiming);
-  int32_t game_mouse_aiming = 0;
-  read_number(s, "GameMouseAiming", game_mouse_aiming);
-  players[0].mouseaim = game_mouse_aiming;
-  read_number(s, "AimingFlag", AimingFlag);
-}
-
 void read_controller_bindings() {
   mouse_bindings_read = false;
   switch (ControllerType) {
@@ -413,94 +521,6 @@ void read_controller_bindings() {
   }
 }
 
-const char* function_name_or_empty(int32_t function) {
-  const char* name = CONFIG_GameFunctionName(function);
-  return name ? name : "";
-}
-
-void write_screen_setup() {
-  const char* s = "Screen Setup";
-  write_number(s, "Shadows", Shadows);
-  SCRIPLIB_WriteString(setuphandle, s, "Password", Password);
-  write_number(s, "Detail", Detail);
-  write_number(s, "Tilt", Tilt);
-  write_number(s, "Messages", Messages);
-  write_number(s, "Out", Out);
-  write_number(s, "ShowFPS", ShowFPS & 1);
-  // Before a video mode is set there is no mode to store: the requested one stays.
-  write_number(s, "ScreenWidth", screenwidth > 0 ? screenwidth : ScreenWidth);
-  write_number(s, "ScreenHeight", screenheight > 0 ? screenheight : ScreenHeight);
-  write_number(s, "Fullscreen", Fullscreen);
-}
-
-void write_sound_setup() {
-  const char* s = "Sound Setup";
-  const std::pair<const char*, int32_t> values[] = {{"FXVolume", FXVolume},
-                                                    {"MusicVolume", MusicVolume},
-                                                    {"MaxMidiReverb", MaxMidiReverb},
-                                                    {"FXDevice", FXDevice},
-                                                    {"MusicDevice", MusicDevice},
-                                                    {"SoundToggle", SoundToggle},
-                                                    {"VoiceToggle", VoiceToggle},
-                                                    {"AmbienceToggle", AmbienceToggle},
-                                                    {"OpponentSoundToggle", OpponentSoundToggle},
-                                                    {"MusicToggle", MusicToggle},
-                                                    {"NumVoices", NumVoices},
-                                                    {"NumChannels", NumChannels},
-                                                    {"NumBits", NumBits},
-                                                    {"MixRate", MixRate},
-                                                    {"ReverseStereo", ReverseStereo}};
-  for (const auto& [key, value] : values) write_number(s, key, value);
-}
-
-void write_screen_sizes() {
-  const char* s = "Screen Setup";
-  const std::pair<const char*, int32_t> values[] = {
-      {"ScreenSize", ScreenSize},         {"ExtScreenSize", ExtScreenSize},
-      {"ScreenGamma", ScreenGamma},       {"ResolutionControl", ResolutionControl},
-      {"HUDBackground", HUDBackground},   {"FragBarLayout", FragBarLayout},
-      {"StatusBarWidth", StatusBarWidth}, {"StatusBarHeight", StatusBarHeight},
-      {"CrosshairWidth", CrosshairWidth}, {"CrosshairHeight", CrosshairHeight},
-      {"FragBarWidth", FragBarWidth},     {"FragBarHeight", FragBarHeight},
-      {"MessagesWidth", MessagesWidth},   {"MessagesHeight", MessagesHeight},
-      {"MenuWidth", MenuWidth},           {"MenuHeight", MenuHeight}};
-  for (const auto& [key, value] : values) write_number(s, key, value);
-}
-
-void write_misc() {
-  const char* s = "Misc";
-  write_number(s, "Executions", Executions);
-  write_number(s, "RunMode", RunMode);
-  write_number(s, "Crosshairs", Crosshairs);
-  write_number(s, "ShowCinematics", ShowCinematics);
-  write_number(s, "HideWeapon", HideWeapon);
-  write_number(s, "ShowWeapon", ShowWeapon);
-  write_number(s, "WeaponAutoSwitch", WeaponAutoSwitch);
-  if (!autoaimoffanswer) write_number(s, "AutoAim", AutoAim);
-}
-
-void write_controls() {
-  const char* s = "Controls";
-  write_number(s, "MouseAimingFlipped", MouseAimingFlipped);
-  write_number(s, "MouseAiming", MouseAiming);
-  write_number(s, "GameMouseAiming", players[myconnectindex].mouseaim);
-  write_number(s, "AimingFlag", AimingFlag);
-  // The mouse entries are written only from tables that were read: the joystick readers leave them alone.
-  if (!mouse_bindings_read) return;
-  for (int32_t button = 0; button < 7; ++button) {
-    char key[40];
-    std::snprintf(key, sizeof key, "MouseButton%d", button);
-    SCRIPLIB_WriteString(setuphandle, s, key, function_name_or_empty(ctl_mouse_button_fn[button]));
-  }
-  for (int32_t axis = 0; axis < 2; ++axis) {
-    for (int32_t direction = 0; direction < 2; ++direction) {
-      char key[40];
-      std::snprintf(key, sizeof key, "MouseDigitalAxes%d_%d", axis, direction);
-      SCRIPLIB_WriteString(setuphandle, s, key, function_name_or_empty(ctl_axis_direction_fn[axis][direction]));
-    }
-  }
-}
-
 void write_key_definitions() {
   for (int32_t function = 0; function < game_function_count; ++function) {
     const keyassignrec& keys = ctl_key_assignments[function];
@@ -508,26 +528,6 @@ void write_key_definitions() {
     const char* key2 = keys.key2 ? kbd_code_name(keys.key2) : "";
     SCRIPLIB_WriteStringPair(setuphandle, "KeyDefinitions", function_names[function], key1 ? key1 : "",
                              key2 ? key2 : "");
-  }
-}
-
-void write_tail() {
-  for (int32_t i = 0; i < 10; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "WeaponChoice%d", i);
-    write_number("Misc", key, weaponorder[i]);
-  }
-  if (mouse_bindings_read) {
-    write_number("Controls", "MouseSensitivity_X_Tallow", ctl_mouse_sens_x());
-    write_number("Controls", "MouseSensitivity_Y_Tallow", ctl_mouse_sens_y());
-  }
-  write_number("Controls", "ControllerType", ControllerType);
-  SCRIPLIB_WriteString(setuphandle, "Comm Setup", "PlayerName", PlayerName);
-  SCRIPLIB_WriteString(setuphandle, "Comm Setup", "RTSName", RTSName);
-  for (int32_t i = 0; i < 10; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "ChatMacro#%d", i);
-    SCRIPLIB_WriteString(setuphandle, "Comm Setup", key, chatmacros[i].data());
   }
 }
 
@@ -593,14 +593,19 @@ void CONFIG_ReadSetup() {
     CONSOLE_Log("%s does not exist. Don't forget to set it up!\n", setupfilename);
     if (std::FILE* created = std::fopen(setupfilename, "w")) std::fclose(created);
   }
-  load_defaults();
+  weapon_order_given = weaponorder[0] != 0 || weaponorder[1] != 0;
+  const settingstable& table = settings();
+  for (const setting& row : table.rows)
+    if (applies(row.reads)) load_default(row);
   if (setuphandle >= 0) SCRIPLIB_Release(setuphandle);
   setuphandle = SCRIPLIB_LoadFile(setupfilename);
-  read_comm_setup();
-  read_screen_setup();
-  read_misc();
-  read_sound_setup();
-  read_controls();
+  for (const setting& row : table.rows)
+    if (applies(row.reads)) read_setting(row);
+  ShowFPS &= 1;
+  if (Detail != 0) Detail = 1;
+  ++Executions;
+  players[0].mouseaim = game_mouse_aiming;
+  for (hudlayoutrec& element : hudlayout) element.rendersize = -1;
   read_command_line();
   CONFIG_ReadKeyBindings();
   read_controller_bindings();
@@ -611,13 +616,11 @@ void CONFIG_WriteSetup() {
   if (!setupread) return;
   CONSOLE_Log("CONFIG_WriteSetup...\n");
   if (Password[0] && !looks_hashed(Password)) CONFIG_SetPassword(Password);
-  write_screen_setup();
-  write_sound_setup();
-  write_screen_sizes();
-  write_misc();
-  write_controls();
-  write_key_definitions();
-  write_tail();
+  const settingstable& table = settings();
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    if (i == table.key_definitions_at) write_key_definitions();
+    if (applies(table.rows[i].writes)) write_setting(table.rows[i]);
+  }
   if (!SCRIPLIB_SaveFile(setuphandle, setupfilename)) CONSOLE_Log("CONFIG_WriteSetup: %s not written\n", setupfilename);
   SCRIPLIB_Release(setuphandle);
   setuphandle = -1;

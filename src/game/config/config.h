@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "audio/fx.h"
+
 void CONFIG_ChooseSetupFile();
 void CONFIG_ReadSetup();
 void CONFIG_ReadSlotTitles();
@@ -33,6 +35,8 @@ extern int32_t MouseAiming, MouseAimingFlipped, WeaponAutoSwitch, MedKitWhenHurt
 // "Sound Setup".
 extern int32_t FXDevice, MusicDevice, SoundToggle, MusicToggle, VoiceToggle, AmbienceToggle, OpponentSoundToggle;
 extern int32_t FXVolume, MusicVolume, NumVoices, NumChannels, NumBits, MixRate, ReverseStereo, MaxMidiReverb, MidiPort;
+// The "Blaster" card settings; the music start adds the MIDI port.
+extern blastersetuprec blastersetup;
 // "Comm Setup".
 extern char RTSName[128];
 extern char PlayerName[33];  // "XBRAX" unless set; the first 10 characters travel in network games

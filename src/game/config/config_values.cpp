@@ -9,6 +9,7 @@ int32_t FXDevice, MusicDevice, SoundToggle = 1, MusicToggle = 1, VoiceToggle = 1
                                OpponentSoundToggle = 1;
 int32_t FXVolume = 256, MusicVolume = 256, NumVoices = 32, NumChannels = 2, NumBits = 16, MixRate = 44100,
         ReverseStereo, MaxMidiReverb = 1, MidiPort;
+blastersetuprec blastersetup;
 char RTSName[128];
 char PlayerName[33] = "XBRAX";
 std::array<std::array<char, 41>, 10> chatmacros;

@@ -81,7 +81,7 @@ void repair_known_song(uint8_t* song, int32_t length) {
 
 void openmusic() {
   if (music_off()) return;
-  blastersetuprec card{};
+  blastersetuprec card = blastersetup;
   card.midi_port = MidiPort;
   if (FXDevice == 0 || FXDevice == 6) FX_CardSettings(&card);
   list_devices();

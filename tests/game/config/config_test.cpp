@@ -2,10 +2,15 @@
 // orderly exit writes back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/view/player_view.h"
 #include "platform/controls.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
@@ -79,4 +84,50 @@ TEST_F(Config, ThePasswordIsStoredOnlyAsAHash) {
   EXPECT_TRUE(CONFIG_PasswordMatches("letmein"));
   EXPECT_FALSE(CONFIG_PasswordMatches("guess"));
   CONFIG_WriteSetup();
+}
+
+TEST_F(Config, DisplaySettingsAndBindingsSurviveARestartAndARewriteChangesOnlyTheRunCount) {
+  folder.write("brax3d.cfg",
+               "[Screen Setup]\nDetail = 0\nTilt = 0\nScreenSize = 4\nExtScreenSize = 1\nScreenGamma = 40\n"
+               "ShowFPS = 3\nResolutionControl = 2\nHUDBackground = 0\nFragBarLayout = 1\nStatusBarWidth = 800\n"
+               "StatusBarHeight = 600\nMenuWidth = 320\nMenuHeight = 200\nFullscreen = 0\n"
+               "[Controls]\nMouseButton2 = \"Jump\"\nMouseDigitalAxes1_0 = \"Console\"\n"
+               "[KeyDefinitions]\nFire = \"Z\" \"\"\n");
+  CONFIG_ChooseSetupFile();
+  CONFIG_ReadSetup();
+  const std::array<std::pair<const char*, int32_t>, 14> expected{{{"Detail", 0},
+                                                                  {"Tilt", 0},
+                                                                  {"ScreenSize", 4},
+                                                                  {"ExtScreenSize", 1},
+                                                                  {"ScreenGamma", 40},
+                                                                  {"ShowFPS", 1},
+                                                                  {"ResolutionControl", 2},
+                                                                  {"HUDBackground", 0},
+                                                                  {"FragBarLayout", 1},
+                                                                  {"StatusBarWidth", 800},
+                                                                  {"StatusBarHeight", 600},
+                                                                  {"MenuWidth", 320},
+                                                                  {"MenuHeight", 200},
+                                                                  {"Fullscreen", 0}}};
+  const std::array<int32_t, 14> read{
+      Detail,        Tilt,          ScreenSize,     ExtScreenSize,   ScreenGamma, ShowFPS,    ResolutionControl,
+      HUDBackground, FragBarLayout, StatusBarWidth, StatusBarHeight, MenuWidth,   MenuHeight, Fullscreen};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(read[i], expected[i].second) << expected[i].first;
+  EXPECT_EQ(ctl_mouse_button_fn[2], gamefunc::jump);
+  EXPECT_EQ(ctl_axis_direction_fn[1][0], game_function_count - 1);
+  EXPECT_EQ(ctl_key_assignments[gamefunc::fire].key2, 0);
+  CONFIG_WriteSetup();
+  const std::string first = written();
+  for (const auto& [key, value] : expected)
+    EXPECT_NE(first.find(std::string(key) + " = " + std::to_string(value) + "\n"), std::string::npos) << key;
+  EXPECT_NE(first.find("MouseButton2 = \"Jump\"\n"), std::string::npos);
+  EXPECT_NE(first.find("Fire = \"Z\" \"\"\n"), std::string::npos);
+
+  CONFIG_ReadSetup();
+  CONFIG_WriteSetup();
+  std::string again = written();
+  const size_t count = again.find("Executions = 2");
+  ASSERT_NE(count, std::string::npos) << again;
+  again.replace(count, 14, "Executions = 1");
+  EXPECT_EQ(again, first);
 }
