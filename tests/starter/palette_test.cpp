@@ -63,7 +63,7 @@ TEST(Lookup, RemapsAndScreenPalettes) {
   for (int k = 0; k < 5; ++k) {
     std::vector<uint8_t> screen(file.begin() + 1 + 257 * count + 768 * k,
                                 file.begin() + 1 + 257 * count + 768 * (k + 1));
-    EXPECT_NE(Rgb(screen[3 * 40], screen[3 * 40 + 1], screen[3 * 40 + 2]), base[40]) << k;
+    EXPECT_NE((Rgb{screen[3 * 40], screen[3 * 40 + 1], screen[3 * 40 + 2]}), base[40]) << k;
     seen.insert(screen);
   }
   EXPECT_EQ(seen.size(), 5u);
