@@ -194,6 +194,90 @@ Picture lamp(int32_t frame) {
   return p;
 }
 
+// The first episode's closing scene, seen from the salvage ship's bridge: two viewports over a console.
+// The left one looks down on the colony's intake, the right one holds the signal lamp. The scene is drawn
+// 50 rows down the screen, so a viewport at screen row 59 starts 9 rows into it.
+constexpr int32_t bridge_h = 150;
+constexpr int32_t port_w = 64, port_h = 48;
+struct Spot {
+  int32_t x, y;
+};
+constexpr Spot left_port{86, 9}, right_port{176, 9};
+
+// The intake seen through the left viewport: the gate in the rock, lit (`lit`), bursting (`burst` 1..4,
+// the fire growing then breaking up) or left in ruins (`ruined`).
+Picture intake_view(bool lit, int32_t burst, bool ruined) {
+  Picture p(port_w, port_h);
+  for (int32_t y = 0; y < port_h; ++y)
+    for (int32_t x = 0; x < port_w; ++x)
+      p.at(x, y) =
+          y < 18 ? colour(Ramp::violet, 2 + y / 6) : ramp_colour(Ramp::rust, 2, 6, fractal_noise(x, y, 8, 64, 931));
+  const uint8_t gate = ruined ? colour(Ramp::grey, 1) : colour(Ramp::steel, lit ? 9 : 6);
+  fill_rect(p, 22, 14, 42, 34, gate);
+  if (!ruined) {
+    for (int32_t y = 17; y < 34; y += 4) draw_line(p, 23, y, 41, y, colour(Ramp::steel, lit ? 12 : 4));
+    if (lit)
+      for (int32_t x = 18; x <= 46; x += 7) fill_rect(p, x, 36, x + 2, 38, colour(Ramp::gold, 15));
+  } else {
+    for (int32_t i = 0; i < 40; ++i) {
+      const uint32_t h = hash3(i, 3, 933);
+      p.put(22 + static_cast<int32_t>(h % 20), 4 + static_cast<int32_t>(h / 20 % 14), colour(Ramp::grey, 4 + i % 4));
+    }
+  }
+  if (burst > 0) {
+    const int32_t r = burst <= 2 ? 6 + burst * 6 : 18;
+    for (int32_t y = 0; y < port_h; ++y)
+      for (int32_t x = 0; x < port_w; ++x) {
+        const int32_t dx = x - 32, dy = (y - 24) * 5 / 4, d2 = dx * dx + dy * dy;
+        if (d2 > r * r) continue;
+        const int32_t heat = 15 - d2 * 12 / (r * r) - (burst > 2 ? (burst - 2) * 4 : 0);
+        if (burst > 2 && hash3(x, y, 935 + burst) % 3 == 0) continue;  // the fire breaking up into smoke
+        p.at(x, y) = heat > 3 ? colour(Ramp::fire, heat) : colour(Ramp::grey, 3 + heat);
+      }
+  }
+  bevel(p, 0, 0, port_w, port_h, -2);
+  return p;
+}
+
+// The signal lamp behind the right viewport: dim, lit, or bright.
+Picture signal_view(int32_t light) {
+  Picture p(port_w, port_h);
+  fill_rect(p, 0, 0, port_w, port_h, colour(Ramp::steel, 2));
+  for (int32_t i = 0; i < 3; ++i)
+    draw_small_text(p, 6, 6 + i * 8, i == 0 ? "LINK" : i == 1 ? "HOLD" : "HOME", colour(Ramp::teal, 6 + light * 3));
+  fill_circle(p, 46, 24, 9, colour(Ramp::grey, 3));
+  fill_circle(p, 46, 24, 7, light == 0 ? colour(Ramp::red, 3) : colour(Ramp::fire, 8 + light * 3));
+  if (light == 2) fill_circle(p, 44, 22, 2, colour(Ramp::cream, 15));
+  bevel(p, 0, 0, port_w, port_h, -2);
+  return p;
+}
+
+Picture bridge_scene() {
+  Picture p(screen_w, bridge_h);
+  for (int32_t y = 0; y < bridge_h; ++y)
+    for (int32_t x = 0; x < screen_w; ++x)
+      p.at(x, y) = ramp_colour(Ramp::steel, 1, 5, fractal_noise(x, y, 32, 320, 937));
+  for (int32_t x = 0; x < screen_w; x += 40) bevel(p, x, 0, x + 40, 80, 1);
+  for (const Spot at : {left_port, right_port}) bevel(p, at.x - 4, at.y - 4, at.x + port_w + 4, at.y + port_h + 4, 2);
+  const Picture intake = intake_view(false, 0, false), signal = signal_view(0);
+  for (int32_t y = 0; y < port_h; ++y)
+    for (int32_t x = 0; x < port_w; ++x) {
+      p.at(left_port.x + x, left_port.y + y) = intake.at(x, y);
+      p.at(right_port.x + x, right_port.y + y) = signal.at(x, y);
+    }
+  // The console: a sloped desk of keys and screens across the bottom.
+  for (int32_t y = 84; y < bridge_h; ++y)
+    for (int32_t x = 0; x < screen_w; ++x) p.at(x, y) = colour(Ramp::grey, 2 + (y - 84) / 12);
+  bevel(p, 0, 84, screen_w, 92, 1);
+  for (int32_t x = 16; x < screen_w - 16; x += 12)
+    for (int32_t row = 0; row < 3; ++row)
+      fill_rect(p, x, 100 + row * 12, x + 8, 106 + row * 12,
+                colour(hash3(x, row, 939) % 5 == 0 ? Ramp::gold : Ramp::steel,
+                       6 + static_cast<int32_t>(hash3(x, row, 941) % 5)));
+  title_text(p, screen_w / 2, 62, "SALVAGE CLEARED", Ramp::gold, 1);
+  return p;
+}
+
 }  // namespace
 
 void add_screens(TileSet& tiles) {
@@ -243,8 +327,12 @@ void add_screens(TileSet& tiles) {
     tiles[3240 + b * 5] = {statistics_board(b ? Ramp::red : Ramp::gold)};
     for (int32_t f = 1; f <= 4; ++f) tiles[3240 + b * 5 + f] = {lamp(f)};
   }
-  tiles[3260] = {statistics_board(Ramp::teal)};
-  for (int32_t f = 1; f <= 8; ++f) tiles[3260 + f] = {lamp(f % 5)};
+  tiles[3260] = {bridge_scene()};
+  tiles[3261] = {signal_view(1)};
+  tiles[3262] = {signal_view(2)};
+  tiles[3263] = {intake_view(true, 0, false)};
+  for (int32_t f = 1; f <= 4; ++f) tiles[3263 + f] = {intake_view(false, f, false)};
+  tiles[3268] = {intake_view(false, 0, true)};
 }
 
 void add_menu_pieces(TileSet& tiles) {

@@ -20,7 +20,6 @@
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "os/clock.h"
-#include "platform/display.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 
@@ -142,7 +141,7 @@ void set_cutscene_palette(const uint8_t* palette) {
     request[4 * i + 1] = static_cast<uint8_t>(palette[3 * i + 1] >> 2);
     request[4 * i + 2] = static_cast<uint8_t>(palette[3 * i] >> 2);
   }
-  display_set_palette(0, 256, request.data());
+  if (display_calls().set_palette) display_calls().set_palette(0, 256, request.data());
 }
 
 void show(int16_t tile, uint8_t kind) {
