@@ -1,11 +1,13 @@
 // A small PNG writer: RGB rows, stored in uncompressed deflate blocks.
 #include "support/picture.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "base/crc.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 
@@ -108,3 +110,38 @@ uint32_t frame_checksum() {
     crc = crc32update(framebuffer + static_cast<size_t>(y) * bytesperrow, static_cast<size_t>(screenwidth), crc);
   return crc;
 }
+
+namespace {
+
+std::array<uint8_t, 768> shown_palette{};
+bool shown_palette_known = false;
+void (*display_set_palette_call)(int32_t, int32_t, const uint8_t*) = nullptr;
+
+void record_palette(int32_t first, int32_t count, const uint8_t* entries) {
+  for (int32_t i = 0; entries && first >= 0 && i < count && first + i < 256; ++i) {
+    shown_palette[3 * (first + i)] = entries[4 * i + 2];
+    shown_palette[3 * (first + i) + 1] = entries[4 * i + 1];
+    shown_palette[3 * (first + i) + 2] = entries[4 * i];
+  }
+  shown_palette_known = true;
+  if (display_set_palette_call) display_set_palette_call(first, count, entries);
+}
+
+}  // namespace
+
+void watch_shown_palette() {
+  DisplayCalls calls = display_calls();
+  if (calls.set_palette == record_palette) return;
+  display_set_palette_call = calls.set_palette;
+  calls.set_palette = record_palette;
+  set_display_calls(calls);
+}
+
+bool save_shown_frame_png(const std::string& path) {
+  if (!framebuffer) return false;
+  const std::span<const uint8_t> palette =
+      shown_palette_known ? std::span<const uint8_t>(shown_palette) : std::span<const uint8_t>(basepalette);
+  return write_indexed_png(path, framebuffer, screenwidth, screenheight, bytesperrow, palette);
+}
+
+uint32_t shown_palette_checksum() { return crc32block(shown_palette.data(), shown_palette.size()); }

@@ -21,3 +21,10 @@ void forget_shown_frame();
 
 // A checksum of the visible frame (width x height pixels), for guarding a picture once it has been looked at.
 uint32_t frame_checksum();
+
+// The palette last sent to the display, as 6-bit components, recorded from the moment this is first called
+// after the display has started (calling it again is harmless); the base palette until then.
+void watch_shown_palette();
+// The current frame buffer through the palette the display shows, when it is being watched.
+bool save_shown_frame_png(const std::string& path);
+uint32_t shown_palette_checksum();
