@@ -169,7 +169,7 @@ int32_t tick_knuckle_crack(playerrec* p) {
     // The choice of words is the runtime's own random number, no part of the world.
     if (timerclock > 1024 && hears_own_sounds(p)) play((std::rand() & 1) ? sound::crack_quip : sound::crack_quip_2, p);
     play(sound::knuckle_crack, p);
-  } else if (p->crackanim == 22 || (tickinputs[player_index(p)].actions & action::fire)) {
+  } else if (p->crackanim == 22 || (tick_actions(player_index(p)) & action::fire)) {
     p->crackanim = 0;
   }
   return 1;

@@ -16,6 +16,8 @@ inline int16_t player_index(const playerrec* player) { return static_cast<int16_
 inline int16_t player_read_sector(const playerrec& player) {
   return player.sector >= 0 && player.sector < 1024 ? player.sector : 0;
 }
+// The action bits that a player's tick acts on: none while the player is entering a typed code.
+inline uint32_t tick_actions(int16_t player) { return players[player].codephase > 0 ? 0u : tickinputs[player].actions; }
 // Whether the sounds meant for the player's own ears play: the viewed player's, or everybody's in a
 // cooperative game.
 bool hears_own_sounds(const playerrec* player);

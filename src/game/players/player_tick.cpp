@@ -706,7 +706,7 @@ void playertick(int16_t index) {
   PlayerTick t{.index = index,
                .p = p,
                .s = sprites[p.sprite],
-               .actions = p.codephase > 0 ? 0u : tickinputs[index].actions,
+               .actions = tick_actions(index),
                .sector = player_read_sector(p),
                .eye = standing_eye,
                .speed = tick_units(),

@@ -10,6 +10,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/quotes.h"
 #include "game/hud/messages.h"
+#include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
@@ -404,7 +405,7 @@ void advance(const weapontick& t) {
 
 void tickweapon(int16_t player) {
   playerrec& p = players[player];
-  const weapontick t{player, p, sprites[p.sprite], tickinputs[player].actions};
+  const weapontick t{player, p, sprites[p.sprite], tick_actions(player)};
   if (p.weapon == weapon::shrinker || p.weapon == weapon::shrinker_form)
     p.gunglow = static_cast<int16_t>(p.gunglow + 64);
   if (p.firelatch == 1) {

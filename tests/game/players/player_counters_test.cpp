@@ -72,6 +72,13 @@ TEST(KnuckleCrack, RunsItsTicksBlockingTheWeaponAndStopsOnFire) {
   tickinputs[0].actions = action::fire;
   EXPECT_EQ(tickplayercounters(&p), 1);
   EXPECT_EQ(p.crackanim, 0);
+
+  // Keys typed into a code are no fire.
+  p.crackanim = 1;
+  p.codephase = 1;
+  EXPECT_EQ(tickplayercounters(&p), 1);
+  EXPECT_EQ(tickplayercounters(&p), 1);
+  EXPECT_EQ(p.crackanim, 3);
   tickinputs[0] = {};
 }
 

@@ -110,6 +110,17 @@ TEST_F(WeaponTicks, ShrunkOrBusyPlayersDoNotFire) {
   EXPECT_EQ(p.ammo[1], 10);
 }
 
+TEST_F(WeaponTicks, FireTypedIntoACodeIsNoShot) {
+  playerrec& p = hold(1, 10);
+  p.codephase = 1;
+  tick(true);
+  EXPECT_EQ(p.weaponanim, 0);
+  EXPECT_EQ(p.ammo[1], 10);
+  p.codephase = 0;
+  tick(true);
+  EXPECT_EQ(p.ammo[1], 9);
+}
+
 TEST_F(WeaponTicks, HolsteredWeaponComesOutWithoutFiring) {
   playerrec& p = hold(1, 10);
   p.holstered = 1;
