@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
@@ -11,6 +12,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/actors/freed_sprites.h"
 #include "game/actors/movers.h"
 #include "game/players/player_record.h"
 #include "game/script/compiler.h"
@@ -35,6 +37,7 @@ bool load_data() {
   const std::string archive = std::string(BRAX_STARTER_FOLDER) + "/brax3d.grp";
   if (grpmount(archive.c_str()) < 0) return false;
   enginestartup();
+  set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
   if (loadartfiles("tiles000.art", "") != 0) return false;
   compile_script("GAME.CON", 0);
   ok = true;

@@ -2,6 +2,7 @@
 // that fixes the order in which movers meet their sprites, and with it the order of random draws.
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 
@@ -139,7 +140,9 @@ int16_t allocsprite(int16_t sector, int16_t status) {
 int32_t freesprite(int16_t sprite) {
   if (!valid_sprite(sprite)) return -1;
   statuslistremove(sprite);
-  return sectorlistremove(sprite);
+  const int32_t result = sectorlistremove(sprite);
+  if (result == 0) report_sprite_freed(sprite);
+  return result;
 }
 
 int32_t switchspritesector(int16_t sprite, int16_t sector) { return list_switch(by_sector, sprite, sector); }

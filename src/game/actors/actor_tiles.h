@@ -59,3 +59,11 @@ namespace effect_sound {
 inline constexpr int16_t splash = 22;
 inline constexpr int16_t burn = 211;
 }  // namespace effect_sound
+
+namespace actor_tile {
+// Holders of another sprite: the clinging creature's prey and the crane's load.
+inline constexpr int16_t clinging_creature_first = 2370;
+inline constexpr int16_t clinging_creature_last = 2377;
+inline constexpr int16_t crane_first = 1222;
+inline constexpr int16_t crane_last = 1225;
+}  // namespace actor_tile

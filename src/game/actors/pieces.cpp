@@ -111,15 +111,6 @@ int32_t shard_height(int16_t sector, const spriterec& owner, int32_t& draw_into)
   return height;
 }
 
-// An entry names a slot, not a piece: once the piece is gone its slot may hold a live actor or an item, which
-// must not be hidden. Only the kinds the queue takes, on their own lists, are.
-bool still_debris(int16_t sprite) {
-  if (!sprite_in_use(sprite)) return false;
-  const spriterec& s = sprites[sprite];
-  return s.status == status::effects || (s.status == status::actors && (s.tile == actor_tile::flame_column ||
-                                                                        s.tile == actor_tile::flame_column_tall));
-}
-
 }  // namespace
 
 void addammo(int16_t weapon, playerrec* player, int16_t amount) {
@@ -381,7 +372,7 @@ void debris_queue_add(int16_t sprite) {
   }
   if (debris_queue_pos < 0 || debris_queue_pos >= debris_queue_size) debris_queue_pos = 0;
   const int16_t previous = debris_queue[debris_queue_pos];
-  if (still_debris(previous)) sprites[previous].scalex = 0;
+  if (sprite_in_use(previous)) sprites[previous].scalex = 0;  // a freed piece left its entry empty
   debris_queue[debris_queue_pos] = sprite;
   debris_queue_pos = static_cast<int16_t>((debris_queue_pos + 1) % debris_queue_size);
 }

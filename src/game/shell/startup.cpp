@@ -22,6 +22,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
+#include "game/actors/freed_sprites.h"
 #include "game/config/config.h"
 #include "game/config/scriplib.h"
 #include "game/console/console.h"
@@ -118,6 +119,7 @@ void load_saved_game_at_start() {
 // The lower libraries' calls upwards.
 void install_upward_calls() {
   set_input_sampler(sampleandsendinput);
+  set_sprite_freed_report(forget_freed_sprite);
   set_console_open_query(CONSOLE_IsOpen);
   set_fullscreen_request(request_fullscreen_toggle);
   installhudhooks();

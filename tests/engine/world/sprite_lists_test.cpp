@@ -1,6 +1,9 @@
 // The sprite lists: head insertion, last-in first-out free lists and refusals that change nothing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/engine_hooks.h"
 #include "engine/world/records.h"
 #include "world_fixture.h"
 
@@ -29,6 +32,24 @@ TEST_F(SpriteLists, FreedSpriteIsTheNextOneHandedOut) {
   EXPECT_EQ(freesprite(7), -1);
   EXPECT_EQ(allocsprite(3, 4), 7);
   EXPECT_TRUE(spritelists_consistent());
+}
+
+TEST_F(SpriteLists, EveryFreedSpriteIsReportedOnceAndOffItsLists) {
+  static std::vector<int16_t> reported;
+  reported.clear();
+  set_sprite_freed_report([](int16_t sprite) {
+    EXPECT_EQ(sprites[sprite].sector, free_list);  // gone from its lists before anyone hears of it
+    EXPECT_EQ(statusspritehead[free_list], sprite);
+    reported.push_back(sprite);
+  });
+  for (int i = 0; i < 4; ++i) allocsprite(0, 1);
+  freesprite(2);
+  freesprite(2);   // already free
+  freesprite(-1);  // no sprite
+  freesprite(0);
+  set_sprite_freed_report(nullptr);
+  freesprite(1);
+  EXPECT_EQ(reported, (std::vector<int16_t>{2, 0}));
 }
 
 TEST_F(SpriteLists, SwitchingKeepsTheIndexAndRefusesBadTargets) {

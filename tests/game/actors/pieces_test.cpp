@@ -122,15 +122,28 @@ TEST_F(Pieces, FullDebrisQueueHidesItsOldestPiece) {
   EXPECT_EQ(sprites[lone].scaley, 0);
 }
 
+// A queued piece freed by other means leaves its entry empty, so the slot's next owner, whatever it is and
+// on whatever list, is not hidden when the queue comes round to it.
 TEST_F(Pieces, QueueSparesWhatNowHoldsAFreedPiecesSlot) {
-  debris_queue_size = 1;
-  const int16_t pool = place(0, 100, 100, 0, 1226, status::effects);
-  debris_queue_add(pool);
-  freesprite(pool);
-  const int16_t enemy = place(0, 100, 100, 0, 1680, status::actors);
-  ASSERT_EQ(enemy, pool);  // the slot is taken again
-  debris_queue_add(place(0, 100, 100, 0, 1226, status::effects));
-  EXPECT_EQ(sprites[enemy].scalex, 32);
+  struct Case {
+    int16_t tile, list;
+  };
+  for (const Case c : {Case{1680, status::actors}, Case{1226, status::effects}}) {
+    debris_queue_size = 1;
+    debris_queue_pos = 0;
+    const int16_t pool = place(0, 100, 100, 0, 1226, status::effects);
+    debris_queue_add(pool);
+    freesprite(pool);
+    const int16_t next_owner = place(0, 100, 100, 0, c.tile, c.list);
+    ASSERT_EQ(next_owner, pool);  // the slot is taken again at once
+    EXPECT_EQ(debris_queue[0], -1);
+    const int16_t newer = place(0, 100, 100, 0, 1226, status::effects);
+    debris_queue_add(newer);
+    EXPECT_EQ(sprites[next_owner].scalex, 32) << c.tile;
+    EXPECT_EQ(debris_queue[0], newer);
+    freesprite(next_owner);
+    freesprite(newer);
+  }
 }
 
 TEST_F(Pieces, ScrapBurstDrawsSevenNumbersAPiece) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_hooks.h"
 #include "engine/world/world_fixture.h"
 #include "game/actors/actor_record.h"
+#include "game/actors/freed_sprites.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
@@ -17,6 +19,7 @@
 class EffectorWorld : public ::testing::Test {
  protected:
   void SetUp() override {
+    set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
     world_fixture::clear_world();
     world_fixture::fill_sine_table();
     initsqrttables();

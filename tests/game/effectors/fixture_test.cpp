@@ -119,3 +119,40 @@ TEST_F(Fixtures, CraneWithoutItsChainStaysIdleAndOneWithItGoesForItsLoad) {
   for (int32_t i = 0; i < 20 && actors[crane].work[0] < 4; ++i) tick_fixtures();
   EXPECT_EQ(sprites[crane].parent, box);
 }
+
+// The crane's load and then its chain are freed, each slot taken at once by a sprite far off: the crane lets
+// go of the load, then stands idle without its chain, and neither newcomer is dragged to it.
+TEST_F(Fixtures, CraneLetsGoOfFreedLoadAndChain) {
+  const int16_t s = add_box(0, 0, 4096, 4096, -16384, 8192);
+  const int16_t crane = add_fixture(s, 1222, 0, 0);
+  sprites[crane].z = -4000;
+  actors[crane].work[0] = 5;  // rising with its load
+  actors[crane].work[1] = s;
+  actors[crane].work[4] = 0;
+  const int16_t chain = add_sprite(s, 0, 0, 0, 0, 1221);
+  mover_wall_dx[0] = mover_wall_dy[0] = 3000;
+  mover_wall_dx[1] = mover_wall_dy[1] = 512;
+  mover_wall_dx[2] = -13000;
+  mover_wall_dy[2] = chain;
+  const int16_t load = add_fixture(s, 1232, 0, 0);
+  sprites[crane].parent = load;
+  tick_fixtures();
+  ASSERT_EQ(sprites[load].z, sprites[crane].z);  // carried
+
+  freesprite(load);
+  const int16_t newcomer = add_sprite(s, 3900, 3900, 8192, 0, 1232);
+  ASSERT_EQ(newcomer, load);
+  tick_fixtures();
+  EXPECT_EQ(sprites[crane].parent, -1);
+  EXPECT_EQ(sprites[newcomer].x, 3900);
+  EXPECT_EQ(sprites[newcomer].z, 8192);
+
+  freesprite(chain);
+  const int16_t other = add_sprite(s, 3800, 3800, 8192, 0, 1232);
+  ASSERT_EQ(other, chain);
+  const int32_t z = sprites[crane].z;
+  tick_fixtures();
+  EXPECT_EQ(mover_wall_dy[2], -1);
+  EXPECT_EQ(sprites[crane].z, z);  // idle
+  EXPECT_EQ(sprites[other].z, 8192);
+}

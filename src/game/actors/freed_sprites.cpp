@@ -1,0 +1,55 @@
+// The game's side of the engine's freed-sprite report.
+#include "game/actors/freed_sprites.h"
+
+#include <algorithm>
+
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/actor_tiles.h"
+#include "game/actors/spawn.h"
+#include "game/actors/status_walk.h"
+#include "game/players/player_record.h"
+
+namespace {
+
+bool in_range(int16_t tile, int16_t first, int16_t last) { return tile >= first && tile <= last; }
+
+void forget_prey(int16_t list, int16_t sprite) {
+  walk_status_list(list, [sprite](int16_t i) {
+    std::array<int32_t, 6>& work = actors[i].work;
+    if (work[5] == sprite &&
+        in_range(sprites[i].tile, actor_tile::clinging_creature_first, actor_tile::clinging_creature_last))
+      work[5] = -1;
+  });
+}
+
+// A crane's load lets go; a crane whose chain is gone has no points left and stays idle.
+void forget_crane_load(int16_t sprite) {
+  walk_status_list(status::fixtures, [sprite](int16_t i) {
+    spriterec& crane = sprites[i];
+    if (!in_range(crane.tile, actor_tile::crane_first, actor_tile::crane_last)) return;
+    if (crane.parent == sprite) crane.parent = -1;
+    const int32_t k = actors[i].work[4];
+    if (k >= 0 && k + 2 < max_mover_walls && mover_wall_dy[k + 2] == sprite) mover_wall_dy[k + 2] = -1;
+  });
+}
+
+void forget_in_players(int16_t sprite) {
+  for (playerrec& p : players) {
+    if (p.clinger == sprite) p.clinger = -1;
+    if (p.cranesprite == sprite) p.cranesprite = -1;
+    if (p.decoysprite == sprite) p.decoysprite = -1;
+    if (p.wadermarker == sprite) p.wadermarker = -1;
+  }
+}
+
+}  // namespace
+
+void forget_freed_sprite(int16_t sprite) {
+  if (!valid_sprite(sprite)) return;
+  std::replace(debris_queue.begin(), debris_queue.end(), sprite, static_cast<int16_t>(-1));
+  forget_prey(status::actors, sprite);
+  forget_prey(status::dormant, sprite);
+  forget_crane_load(sprite);
+  forget_in_players(sprite);
+}
