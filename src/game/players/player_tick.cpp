@@ -158,8 +158,8 @@ bool timed_exit(PlayerTick& t) {
   if (p.exittimer == 130) {
     FX_StopAll();
     releaseallsounds();
-    if (p.exitsound >= 0 && p.exitsound < max_sounds) {
-      soundatlistener(p.exitsound);
+    if (p.exitsound >= 0) {
+      soundatlistener(p.exitsound);  // which plays nothing for a number beyond the sound table
       showquote(quote::timed_exit, &p, 0);
     }
     return false;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/content/quotes.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
@@ -253,6 +255,25 @@ TEST(PlayerExit, TheTimedExitEndsTheLevelWithoutWrapping) {
   EXPECT_EQ(p.mode, player_mode::level_ended);
   EXPECT_EQ(curlevel, 11);
   EXPECT_EQ(menulevel, 11);
+}
+
+TEST(PlayerExit, TheTimedExitAnnouncesItselfEvenWithASoundOutOfRange) {
+  struct Case {
+    int16_t sound;
+    bool quoted;
+  };
+  Messages = 1;
+  for (const Case c : {Case{10, true}, Case{900, true}, Case{-1, false}}) {
+    load(one_room());
+    playerrec& p = stand_player(8192, 8192);
+    p.exittimer = 132;
+    p.exitsound = c.sound;
+    run(1);
+    EXPECT_EQ(p.quotenum, 0) << c.sound;
+    run(1);
+    EXPECT_EQ(p.exittimer, 130);
+    EXPECT_EQ(p.quotenum == quote::timed_exit, c.quoted) << c.sound;
+  }
 }
 
 TEST(PlayerExit, ThePunchWrapsAndASecretExitRemembersTheWayBack) {
