@@ -328,10 +328,8 @@ bool operate_rotating_door(int16_t s, int16_t source) {
 bool operate_two_way_train(int16_t s, int16_t source) {
   const int16_t e = hitag_effector(s);
   if (e < 0) return false;
-  if (actors[e].work[4] == 0) {
-    actors[e].work[4] = 1;
-    togglesectorsound(s, source);
-  }
+  if (actors[e].work[4] == 0) actors[e].work[4] = 1;
+  togglesectorsound(s, source);
   return true;
 }
 

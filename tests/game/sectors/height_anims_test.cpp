@@ -124,6 +124,23 @@ TEST_F(Doors, SplitDoorWithoutNeighboursLeavesTheNextSoundAlone) {
   EXPECT_EQ(actors[sound].work[0], 0);
 }
 
+TEST_F(Doors, TwoWayTrainStartsOnceAndTogglesItsSoundEveryTime) {
+  enter(sector_kind::two_way_train, 0, -16384);
+  const int16_t sound = sound_sprite();
+  const int16_t train = allocsprite(door, status::effectors);
+  sectors[door].hitag = train;
+  actuatesector(door, -1);
+  EXPECT_EQ(actors[train].work[4], 1);
+  EXPECT_EQ(actors[sound].work[0], 1);
+  actuatesector(door, -1);  // already under way: only the sound answers
+  EXPECT_EQ(actors[train].work[4], 1);
+  EXPECT_EQ(actors[sound].work[0], 0);
+
+  sectors[door].hitag = sound;  // no effector there: nothing at all
+  actuatesector(door, -1);
+  EXPECT_EQ(actors[sound].work[0], 0);
+}
+
 TEST_F(Doors, TableTakesSixtyThreeEntriesAndRestartsInPlace) {
   enter(sector_kind::inert, 0, -16384);
   for (int w = 0; w < 63; ++w) ASSERT_EQ(startheightanim(door, wall_x(w), 100, 8), w);
