@@ -272,9 +272,8 @@ void fly(PlayerTick& t) {
   if (p.jetlift < 11) {
     ++p.jetlift;
     p.eyez -= p.jetlift * 128;
-  } else {
-    t.play_unless_playing(sound::thruster_loop);
   }
+  if (p.jetlift == 11) t.play_unless_playing(sound::thruster_loop);
   const int32_t step = t.shrunk ? 512 : 2048;
   if (t.held(action::jump)) {
     p.eyez -= step;

@@ -10,7 +10,9 @@
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
 #include "player_world.h"
+#include "support/sound_bench.h"
 
 using namespace player_world;
 
@@ -190,6 +192,40 @@ TEST(PlayerSwim, GearGoesOnUnderWater) {
   EXPECT_EQ(p.scubacharge, 0);
   EXPECT_EQ(p.scubaactive, 0);
   EXPECT_EQ(p.breath, 390);  // the gear kept the breath
+}
+
+TEST(PlayerJetpack, LiftsForTenTicksAndHumsFromTheTickItIsUp) {
+  SoundBench bench({50});
+  load(one_room(-65536));
+  playerrec& p = stand_player(8192, 8192);
+  p.jetlift = 1;
+  p.jetfuel = 100;
+  const int32_t standing = p.eyez;
+  run(9);
+  EXPECT_EQ(p.jetlift, 10);
+  EXPECT_EQ(sound_instances(50), 0);
+  run(1);
+  EXPECT_EQ(p.jetlift, 11);
+  EXPECT_EQ(sound_instances(50), 1);
+  EXPECT_LT(p.eyez, standing - 128 * (2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11) / 2);
+}
+
+TEST(PlayerSteps, FloorboardsCreakOnDryLandOnly) {
+  SoundBench bench({40, 43});
+  for (const int16_t kind : {0, 2}) {
+    starter::MapPlan plan = one_room(-65536, kind);
+    plan.rooms[0].sector.floortile = 342;
+    load(plan);
+    playerrec& p = stand_player(1024, 8192);
+    int32_t creaks = 0;
+    for (int tick = 0; tick < 60; ++tick) {
+      run(1, with(0, 1280));
+      creaks += sound_instances(43);
+      killsound(43);
+    }
+    EXPECT_EQ(creaks > 0, kind == 0) << kind;
+    EXPECT_EQ(p.grounded, 1) << kind;  // under water too: only the floor's kind keeps it quiet
+  }
 }
 
 TEST(PlayerView, RecentringAfterALookSettlesAtLevel) {

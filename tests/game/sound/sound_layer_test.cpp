@@ -14,31 +14,19 @@
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
+#include "support/sound_bench.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 
 namespace {
-
-std::vector<uint8_t> wav16(size_t count, int16_t value) {
-  std::vector<uint8_t> out = {'R',  'I',  'F', 'F', 0, 0, 0,  0, 'W', 'A', 'V',  'E',  'f', 'm',
-                              't',  ' ',  16,  0,   0, 0, 1,  0, 1,   0,   0x11, 0x2B, 0,   0,
-                              0x22, 0x56, 0,   0,   2, 0, 16, 0, 'd', 'a', 't',  'a'};
-  const auto bytes = static_cast<uint32_t>(count * 2);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(bytes >> shift));
-  for (size_t i = 0; i < count; ++i) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8));
-  }
-  return out;
-}
 
 class SoundLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     arena.assign(1 << 20, 0);
     setupcache(arena.data(), static_cast<int32_t>(arena.size()));
-    folder.write("steady.wav", wav16(20000, 16384));
-    folder.write("short.wav", wav16(100, 8000));
+    folder.write("steady.wav", wave_file(20000, 16384));
+    folder.write("short.wav", wave_file(100, 8000));
     define(1, "steady.wav", 0);
     define(2, "short.wav", 0);
     define(3, "steady.wav", 0x01);
