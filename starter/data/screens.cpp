@@ -340,14 +340,16 @@ void add_menu_pieces(TileSet& tiles) {
   tiles[2499] = {small_logo("BRAX", Ramp::gold)};
   tiles[2503] = {small_logo("3D", Ramp::red)};
   for (int32_t f = 0; f < 7; ++f) tiles[2813 + f] = {cursor_frame(f)};
-  tiles[2820] = {Picture(16, 16, colour(Ramp::grey, 0))};
+  // Only its width counts: a list's cursor stands that far and 4 more before the list's x.
+  tiles[2820] = {Picture(28, 16, colour(Ramp::grey, 0))};
   tiles[2489] = {slider_bar()};
   tiles[2490] = {slider_knob()};
   tiles[2494] = {frame_piece(4, 160)};  // a bar across the screen once turned a quarter
   tiles[2495] = {frame_piece(64, 10)};
   tiles[2496] = {frame_piece(4, 96)};
-  Picture pattern(16, 4);
-  for (int32_t y = 0; y < 4; ++y)
+  // Drawn 32 times its size behind the binding lists: 8 rows reach below the longest list.
+  Picture pattern(16, 8);
+  for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 16; ++x) pattern.at(x, y) = colour(Ramp::blue, (x + y) % 4 == 0 ? 3 : 1);
   tiles[3026] = {pattern};
   tiles[1141] = {plating()};

@@ -183,6 +183,10 @@ bool run_screen(bool& leave) {
     leave = lastgamescreen();
   } else if (s == 25000) {
     leave = noquickslotscreen();
+  } else if (s >= 703 && s <= 707) {
+    static constexpr bool (*setup_screens[])() = {keyboardsetupscreen, mousebuttonsscreen, digitalaxesscreen,
+                                                  videosetupscreen, hudsetupscreen};
+    leave = setup_screens[s - 703]();
   } else {
     return false;
   }

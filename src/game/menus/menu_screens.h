@@ -13,6 +13,10 @@ extern int16_t menumousebuttons;
 extern deviceinputrec menudeviceinput;
 extern int32_t menumousey;
 extern int32_t menuuptime, menudowntime, menuupdelay, menudowndelay;
+// The binding screens' edited key column or step direction; the video screen's unapplied resolution.
+extern int32_t menuaux;
+extern int32_t menuwaitkey;    // the keyboard screen waits for a key for this row + 1, 0 idle
+extern int32_t menumodeindex;  // the screen-mode table entry the video screen shows
 
 namespace menu_button {
 inline constexpr int16_t choose = 0x01;
@@ -61,3 +65,11 @@ bool loadrefusedscreen();
 bool overwritescreen();
 bool lastgamescreen();
 bool noquickslotscreen();
+bool keyboardsetupscreen();
+bool mousebuttonsscreen();
+bool digitalaxesscreen();
+bool videosetupscreen();
+bool hudsetupscreen();
+
+// Opens the video screen on the current resolution, with no change waiting.
+void entervideosetup();

@@ -1,0 +1,166 @@
+// The binding and display set-up screens of the shipped program, driven by keys from the title menu: what they
+// change takes effect at once and is in the configuration the orderly exit writes. With BRAX_FRAMES set, the
+// screens passed are written there as pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/screen.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/menus/menu_screens.h"
+#include "game/menus/menus.h"
+#include "game/players/player_record.h"
+#include "game/view/player_view.h"
+#include "platform/controls.h"
+#include "platform/display.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/picture.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr uint8_t key_g = 0x22, key_y = 0x15, key_q = 0x10;
+
+// One press on a screen once it has stood for a while; `then` looks at the result before the next step.
+struct Step {
+  int32_t screen;
+  uint8_t key;
+  const char* picture = nullptr;
+  std::function<void()> then = nullptr;
+};
+
+bool in_menu() { return (players[myconnectindex].mode & player_mode::menu) != 0; }
+
+// Runs the steps from the title menu; `open` puts the menus on the first screen under test, as the options
+// screen would. Keys are let go after a moment, as a finger would. The last step should leave the program.
+int run_steps(const std::function<void()>& open, std::vector<Step> steps, size_t& done) {
+  GameRun game;
+  int32_t since = -1;
+  uint8_t held = 0;
+  int32_t release_at = 0;
+  bool opened = false;
+  done = 0;
+  const GameRunResult result = game.run({}, [&] {
+    if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
+    if (!opened) {
+      if (!in_menu() || menuscreen != 0) return timerclock > 120 * 60;
+      open();
+      opened = true;
+      return false;
+    }
+    if (done == steps.size()) return timerclock > 120 * 120;
+    const Step& step = steps[done];
+    if (!in_menu() || menuscreen != step.screen) {
+      since = -1;
+      return timerclock > 120 * 120;
+    }
+    if (since < 0) since = timerclock;
+    if (timerclock - since < 30 || !GameRun::frame_shown()) return false;
+    if (step.picture)
+      if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + step.picture);
+    if (step.then) step.then();
+    GameRun::press(step.key);
+    held = step.key, release_at = timerclock + 4;
+    since = -1;
+    ++done;
+    return false;
+  });
+  return result.status;
+}
+
+std::string written_config(const TestFolder& folder) {
+  const auto bytes = folder.read("brax3d.cfg");
+  return {bytes.begin(), bytes.end()};
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  return text.find("\n" + line + "\n") != std::string::npos;
+}
+
+class SetupMenus : public ::testing::Test {
+ protected:
+  void SetUp() override { link_starter_archive(); }
+  TestFolder folder;
+  OutputCapture output;
+};
+
+}  // namespace
+
+TEST_F(SetupMenus, TheKeyboardScreenBindsTheEditedColumnAndEscapeCancelsTheWait) {
+  size_t done = 0;
+  keyassignrec run_keys{}, after_escape{};
+  int32_t waiting_on = 0;
+  const int status = run_steps(
+      [] {
+        setmenu(703);
+        menucursor = 7;  // the options screen opens the list with Run highlighted
+      },
+      {
+          {703, key::enter, "keys-0-list.png"},
+          {703, key_g, "keys-1-waiting.png", [&] { waiting_on = menuwaitkey; }},
+          {703, key::right, nullptr, [&] { run_keys = ctl_key_assignments[gamefunc::run]; }},
+          {703, key::del},
+          {703, key::enter},
+          {703, key::escape},
+          {703, key::escape, "keys-2-after.png", [&] { after_escape = ctl_key_assignments[gamefunc::run]; }},
+          {200, key::escape},
+          {0, key_q},
+          {501, key_y},
+      },
+      done);
+  EXPECT_EQ(done, 10u);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(waiting_on, gamefunc::run + 1);
+  EXPECT_EQ(run_keys.key1, key_g);
+  EXPECT_EQ(run_keys.key2, key::rshift);
+  // Delete cleared the second column alone; Escape while waiting changed nothing.
+  EXPECT_EQ(after_escape.key1, key_g);
+  EXPECT_EQ(after_escape.key2, 0);
+  EXPECT_TRUE(has_line(written_config(folder), "Run = \"G\" \"\""));
+}
+
+TEST_F(SetupMenus, MouseButtonsAndDigitalAxesStepThroughTheFunctions) {
+  size_t done = 0;
+  int32_t left_on_none = 0, button1 = -1, button2 = -1, y_down = 0;
+  const int status =
+      run_steps([] { setmenu(704); },
+                {
+                    {704, key::left, "mouse-0-buttons.png"},
+                    {704, key::down, nullptr, [&] { left_on_none = ctl_mouse_button_fn[0]; }},
+                    {704, key::down},
+                    {704, key::right},
+                    {704, key::up},
+                    {704, key::enter},
+                    {704, key::escape, "mouse-1-changed.png"},
+                    {701, 0, nullptr,
+                     [&] {
+                       button2 = ctl_mouse_button_fn[2];
+                       button1 = ctl_mouse_button_fn[1];
+                       setmenu(705);
+                     }},
+                    {705, key::up},
+                    {705, key::backspace},
+                    {705, key::escape, "mouse-2-axes.png", [&] { y_down = ctl_axis_direction_fn[1][1]; }},
+                    {701, 0, nullptr, [] { setmenu(501); }},
+                    {501, key_y},
+                },
+                done);
+  EXPECT_EQ(done, 13u);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(left_on_none, game_function_count - 1);  // "..." steps back to the last function
+  EXPECT_EQ(button1, gamefunc::move_forward);
+  EXPECT_EQ(button2, gamefunc::move_forward);
+  EXPECT_EQ(y_down, game_function_count - 1);
+  const std::string config = written_config(folder);
+  EXPECT_TRUE(has_line(config, "MouseButton0 = \"Console\"")) << config;
+  EXPECT_TRUE(has_line(config, "MouseButton2 = \"Move_Forward\""));
+  EXPECT_TRUE(has_line(config, "MouseDigitalAxes1_1 = \"Console\""));
+}
