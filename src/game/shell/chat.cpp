@@ -105,13 +105,13 @@ void choose_receiver(int32_t y) {
 
 int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t mode) {
   while (kbd_any_key_hit()) {
-    // Keypad Enter gives no character; its key code ends the line.
-    if (kbd_state[key::kpad_enter]) {
+    const uint8_t c = kbd_wait_char();
+    if (c == no_character) {
+      // Keypad Enter gives no character: the code of the key just read ends the line.
+      if (kbd_latest_key != key::kpad_enter) continue;
       kbd_state[key::kpad_enter] = 0;
-      kbd_wait_char();
       return 1;
     }
-    const uint8_t c = kbd_wait_char();
     if (c == 8) {
       if (inputlength > 0) buffer[--inputlength] = '\0';
     } else if (c == 13) {
