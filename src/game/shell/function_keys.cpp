@@ -259,8 +259,9 @@ void help_pages() {
   stop_single_player_game();
 }
 
-void save_key() {
-  if (playing_demo() || !take_key(key::f1 + 1) || !may_save_or_load() || local_player_dead()) return;
+// The save screen with a fresh picture of the view, as F2 opens it.
+void open_save_screen() {
+  if (!may_save_or_load() || local_player_dead()) return;
   setmenu(350);
   capture_thumbnail();
   open_menu(-1);
@@ -269,6 +270,10 @@ void save_key() {
     timerclock = lasttickclock;
     viewedplayer = myconnectindex;
   }
+}
+
+void save_key() {
+  if (!playing_demo() && take_key(key::f1 + 1)) open_save_screen();
 }
 
 void load_key() {
@@ -289,13 +294,12 @@ void sound_menu_key() {
 
 void quick_save_key() {
   if (!(local_player().mode & player_mode::in_game) || !kbd_state[key::f1 + 5]) return;
+  kbd_state[key::f1 + 5] = 0;
   if (lastsaveslot == -1) {
-    kbd_state[key::f1 + 1] = 1;
-    kbd_state[key::f1 + 5] = 0;
-    save_key();
+    // As F2, which does nothing while a demo plays.
+    if (!playing_demo()) open_save_screen();
     return;
   }
-  kbd_state[key::f1 + 5] = 0;
   if (!may_save_or_load()) return;
   kbd_pump_and_clear();
   if (local_player_dead()) return;
