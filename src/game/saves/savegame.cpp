@@ -122,30 +122,54 @@ struct savesnapshot {
   int32_t skyscale;
 };
 
-// The blocks in file order, each as (address, element size, count).
+// The blocks in file order. The visitor takes (name, address, element size, count, record size), where the
+// record size is that of one entry of the array behind the block, for telling which entry differs.
 template <class Visit>
 bool forblocks(savesnapshot& s, Visit&& v) {
-  auto one = [&](auto& value) { return v(&value, static_cast<int32_t>(sizeof value), 1); };
-  auto many = [&](auto& array) {
-    return v(array.data(), static_cast<int32_t>(sizeof array[0]), static_cast<int32_t>(array.size()));
+  auto one = [&](const char* name, auto& value) {
+    return v(name, &value, static_cast<int32_t>(sizeof value), 1, static_cast<int32_t>(sizeof value));
   };
-  auto bytes = [&](auto& array) { return v(array.data(), static_cast<int32_t>(sizeof array), 1); };
-  return one(s.version) && one(s.players) && bytes(s.title) && one(s.volume) && one(s.level) && one(s.skill) &&
-         v(s.picture.data(), 160, 100) && one(s.wallcount) && many(s.walls) && one(s.sectorcount) && many(s.sectors) &&
-         many(s.sprites) && many(s.secthead) && many(s.sectprev) && many(s.sectnext) && many(s.stathead) &&
-         many(s.statprev) && many(s.statnext) && one(s.cyclingcount) && many(s.cycling) && bytes(s.players_) &&
-         bytes(s.startspots_) && one(s.activecount) && bytes(s.active) && many(s.moverdx) && many(s.moverdy) &&
-         one(s.debrispos) && one(s.debrissize) && v(s.debris.data(), 2, std::clamp<int32_t>(s.debrissize, 0, 1024)) &&
-         one(s.mirrors) && many(s.mirrorwalls) && many(s.mirrorsectors) && many(s.seensectors) &&
-         many(s.useractorkinds) && bytes(s.usermap) && one(s.clouds) && bytes(s.cloudsect) && bytes(s.cloudpanx) &&
-         bytes(s.cloudpany) && many(s.codeflags) && many(s.code) && many(s.actorheads) && many(s.actorflags) &&
-         many(s.actors_) && one(s.clock) && one(s.skybits) && many(s.skyoffsets) && one(s.animcount) &&
-         many(s.animsector) && many(s.animtarget) && many(s.animgoal) && many(s.animspeed) && one(s.quake) &&
-         one(s.returnlevel_) && one(s.secretlevel_) && one(s.respawnmonsters_) && one(s.respawnitems_) &&
-         one(s.respawninventory_) && one(s.god) && one(s.runmode) && one(s.crosshairs) && one(s.monstersoff_) &&
-         one(s.enteredlevel_) && one(s.episodeended_) && one(s.gametype_) && one(s.markers_) && one(s.friendlyfire_) &&
-         one(s.camerascreen_) && one(s.listhead) && bytes(s.listnext) && one(s.spotcount) && bytes(s.frags) &&
-         one(s.seed) && one(s.tickrandom_) && one(s.skyscale);
+  auto many = [&](const char* name, auto& array) {
+    return v(name, array.data(), static_cast<int32_t>(sizeof array[0]), static_cast<int32_t>(array.size()),
+             static_cast<int32_t>(sizeof array[0]));
+  };
+  auto bytes = [&](const char* name, auto& array) {
+    return v(name, array.data(), static_cast<int32_t>(sizeof array), 1, static_cast<int32_t>(sizeof array[0]));
+  };
+  // The queue holds as many entries as its size says, known only once the size is read.
+  auto queue = [&] {
+    const int32_t count = std::clamp<int32_t>(s.debrissize, 0, static_cast<int32_t>(s.debris.size()));
+    return v("debris_queue", s.debris.data(), 2, count, 2);
+  };
+  return one("version", s.version) && one("players", s.players) && bytes("title", s.title) &&
+         one("curvolume", s.volume) && one("curlevel", s.level) && one("curskill", s.skill) &&
+         v("picture", s.picture.data(), 160, 100, 160) && one("wall count", s.wallcount) && many("walls", s.walls) &&
+         one("sector count", s.sectorcount) && many("sectors", s.sectors) && many("sprites", s.sprites) &&
+         many("sector sprite heads", s.secthead) && many("sector sprite previous", s.sectprev) &&
+         many("sector sprite next", s.sectnext) && many("status heads", s.stathead) &&
+         many("status previous", s.statprev) && many("status next", s.statnext) &&
+         one("cycling_count", s.cyclingcount) && many("cycling_sectors", s.cycling) && bytes("players", s.players_) &&
+         bytes("startspots", s.startspots_) && one("activewallcount", s.activecount) &&
+         bytes("activewalls", s.active) && many("mover_wall_dx", s.moverdx) && many("mover_wall_dy", s.moverdy) &&
+         one("debris_queue_pos", s.debrispos) && one("debris_queue_size", s.debrissize) && queue() &&
+         one("mirrorcount", s.mirrors) && many("mirrorwall", s.mirrorwalls) && many("mirrorsector", s.mirrorsectors) &&
+         many("seensectorbits", s.seensectors) && many("useractor_kind", s.useractorkinds) &&
+         bytes("usermapname", s.usermap) && one("cloudsectorcount", s.clouds) && bytes("cloudsectors", s.cloudsect) &&
+         bytes("cloudx", s.cloudpanx) && bytes("cloudy", s.cloudpany) && many("script address flags", s.codeflags) &&
+         many("con_code", s.code) && many("actor_code", s.actorheads) && many("actor address flags", s.actorflags) &&
+         many("actors", s.actors_) && one("gameclock", s.clock) && one("skytilebits", s.skybits) &&
+         many("skytileoffsets", s.skyoffsets) && one("heightanimcount", s.animcount) &&
+         many("heightanimsector", s.animsector) && many("heightanimtarget", s.animtarget) &&
+         many("heightanimgoal", s.animgoal) && many("heightanimspeed", s.animspeed) && one("quake_timer", s.quake) &&
+         one("returnlevel", s.returnlevel_) && one("secretlevel", s.secretlevel_) &&
+         one("respawnmonsters", s.respawnmonsters_) && one("respawnitems", s.respawnitems_) &&
+         one("respawninventory", s.respawninventory_) && one("godmode", s.god) && one("RunMode", s.runmode) &&
+         one("Crosshairs", s.crosshairs) && one("monstersoff", s.monstersoff_) &&
+         one("enteredlevel", s.enteredlevel_) && one("episodeended", s.episodeended_) && one("gametype", s.gametype_) &&
+         one("markers", s.markers_) && one("friendlyfire", s.friendlyfire_) && one("camerascreen", s.camerascreen_) &&
+         one("playerlisthead", s.listhead) && bytes("playerlistnext", s.listnext) &&
+         one("startspotcount", s.spotcount) && bytes("fragmatrix", s.frags) && one("randstate", s.seed) &&
+         one("tickrandom", s.tickrandom_) && one("skyyscale", s.skyscale);
 }
 
 constexpr std::array<int, 3> address_work_words{1, 4, 5};
@@ -157,7 +181,8 @@ void capture(savesnapshot& s, int32_t slot) {
   s.version = save_version;
   s.players = gameplayers;
   s.title.fill(0);
-  std::strncpy(s.title.data(), slottitles[static_cast<size_t>(slot)].data(), s.title.size() - 1);
+  if (slot >= 0 && slot < static_cast<int32_t>(slottitles.size()))
+    std::strncpy(s.title.data(), slottitles[static_cast<size_t>(slot)].data(), s.title.size() - 1);
   s.volume = curvolume, s.level = curlevel, s.skill = curskill;
   s.picture.fill(0);
   if (const uint8_t* pixels = tilepixels[thumbnail_tile];
@@ -337,8 +362,9 @@ bool write_file(savesnapshot& s, const std::string& path) {
   const std::string temporary = path + ".new";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) return false;
-  const bool written = forblocks(
-      s, [file](void* data, int32_t size, int32_t count) { return writepacked(data, size, count, file) == 0; });
+  const bool written = forblocks(s, [file](const char*, void* data, int32_t size, int32_t count, int32_t) {
+    return writepacked(data, size, count, file) == 0;
+  });
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
@@ -420,7 +446,13 @@ void rebuild_after_load(bool music_followed_level) {
   net_level_reset_stub();
   resetinputqueues();
   waitforeverybody();
+  // The game clock is part of the saved game and goes on from where it stood, as in the game that was saved.
+  // Both it and the tick counter start at 0 with the level and advance once per tick, so the clock also gives
+  // back the counter, whose parity picks the every-second-tick work.
+  const int32_t clock = gameclock;
   resetclocks();
+  gameclock = clock;
+  if (tick_units() > 0) tickparity = static_cast<uint8_t>(gameclock / tick_units());
 }
 
 struct saveheaderrec {
@@ -431,6 +463,18 @@ struct saveheaderrec {
 };
 
 }  // namespace
+
+std::vector<saveblock> saveblocks() {
+  auto snapshot = std::make_unique<savesnapshot>();
+  capture(*snapshot, -1);
+  std::vector<saveblock> blocks;
+  forblocks(*snapshot, [&](const char* name, void* data, int32_t size, int32_t count, int32_t record) {
+    const auto* begin = static_cast<const uint8_t*>(data);
+    blocks.push_back({name, record, std::vector<uint8_t>(begin, begin + static_cast<size_t>(size) * count)});
+    return true;
+  });
+  return blocks;
+}
 
 int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* skill, int32_t* playercount) {
   if (!valid_slot(slot)) return -1;
@@ -504,7 +548,7 @@ int32_t loadsavegame(int32_t slot) {
   auto staging = std::make_unique<savesnapshot>();
   int block = 0;
   bool header_right = true;
-  const bool read = forblocks(*staging, [&](void* data, int32_t size, int32_t count) {
+  const bool read = forblocks(*staging, [&](const char*, void* data, int32_t size, int32_t count, int32_t) {
     if (grpreadpacked(data, size, count, handle) != 0) return false;
     ++block;
     if (block == 1 && staging->version != save_version) return header_right = false, false;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 int32_t loadsavegame(int32_t slot);   // 0 loaded, 1 refused, -1 no file
 int32_t writesavegame(int32_t slot);  // 0 written, -1 failed
@@ -16,3 +17,12 @@ extern char usermapname[128];
 // The header of slot n for the load list's preview: 0 read, 1 another version (quote 114), -1 no file or a
 // damaged header. The title goes to the scratch text, the picture to tile 9213.
 int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* skill, int32_t* players);
+
+// The blocks that a save of the running game would hold now, in file order (the script's addresses as
+// offsets, an empty title); nothing is written. Two games that agree here agree in all that a file keeps.
+struct saveblock {
+  const char* name;
+  int32_t record;  // bytes of one entry of the array behind the block
+  std::vector<uint8_t> bytes;
+};
+std::vector<saveblock> saveblocks();
