@@ -18,6 +18,7 @@
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
+#include "game/players/player_movement.h"
 #include "game/players/view_and_death.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
@@ -30,10 +31,7 @@
 
 namespace {
 
-constexpr int32_t standing_eye = 40;  // eye heights in units of 256
 constexpr int16_t idle_time = 777;
-constexpr int32_t high_above_water = 0x3600;
-constexpr int32_t jump_room = 0x3800;
 constexpr int32_t body_below_eye = 9728;
 
 // What one tick of one player knows besides the records.
@@ -42,16 +40,14 @@ struct PlayerTick {
   playerrec& p;
   spriterec& s;
   uint32_t actions;
-  int16_t sector;    // the sector the tick reads: the player's, or 0 outside the map
-  int32_t kind = 0;  // that sector's raw lotag: 1 shallow water, 2 under water, anything else dry
-  int32_t floorz = 0, floorhit = 0, ceilz = 0, ceilhit = 0;
+  int16_t sector;  // the sector the tick reads: the player's, or 0 outside the map
+  HeightProbe probe{};
   int32_t floordist = 0;  // |eye - floor under the eye|
   int32_t eye = standing_eye;
   int32_t speed = 0;  // clock units per tick
   bool shrunk = false;
 
   bool held(uint32_t bits) const { return (actions & bits) != 0; }
-  bool dry() const { return kind != 1 && kind != 2; }
   int16_t health() const { return s.aux; }
   void play(int32_t sound) const { soundfromsprite(sound, p.sprite); }
   void play_unless_playing(int32_t sound) const {
@@ -78,39 +74,25 @@ void set_up(PlayerTick& t) {
     killplayernow(&t.p);
     t.play(sound::body_thud);
   }
-  t.kind = sectors[t.sector].lotag;
+  t.probe.kind = sectors[t.sector].lotag;
   t.p.onsprite = 0;
 }
 
-void probe(PlayerTick& t) {
+void probe_around(PlayerTick& t) {
   playerrec& p = t.p;
-  heightrangeat(p.eyex, p.eyey, p.eyez, t.sector, &t.ceilz, &t.ceilhit, &t.floorz, &t.floorhit, 163, 65537);
   p.floorunder = floorheightat(t.sector, p.eyex, p.eyey);
   p.ceilingover = ceilheightat(t.sector, p.eyex, p.eyey);
   t.floordist = intabs(p.eyez - p.floorunder);
-  if ((t.floorhit & hit::kind_mask) == hit::sector && t.kind == 1 && t.floordist > high_above_water) t.kind = 0;
-  actors[p.sprite].floor_below = t.floorz;
-  actors[p.sprite].ceiling_above = t.ceilz;
+  take_height_probes(motion_of(p), t.sector, p.floorunder, t.probe);
+  actors[p.sprite].floor_below = t.probe.floorz;
+  actors[p.sprite].ceiling_above = t.probe.ceilz;
 }
 
-// Actors overhead are no ceiling; a solid floor sprite is dry ground; an enemy underfoot pushes off.
-void sprites_above_and_below(PlayerTick& t) {
+void stand_on_sprites(PlayerTick& t) {
   playerrec& p = t.p;
-  if ((t.ceilhit & hit::kind_mask) == hit::sprite) {
-    const spriterec& above = sprites[t.ceilhit & hit::index_mask];
-    if (above.status == 1 && above.aux >= 0) t.ceilz = p.ceilingover;
-  }
-  if ((t.floorhit & hit::kind_mask) != hit::sprite) return;
-  const spriterec& below = sprites[t.floorhit & hit::index_mask];
-  if ((below.cstat & 0x21) == 0x21) {
-    t.kind = 0;
-    p.printcount = 0;
-    p.onsprite = 1;
-  } else if (isenemysprite(&below) && below.scalex > 24 && intabs(t.s.z - below.z) < 0x5400) {
-    const int32_t a = vectorangle(below.x - p.eyex, below.y - p.eyey);
-    p.velx -= cosine(a) * 16;
-    p.vely -= sine(a) * 16;
-  }
+  if (!sprites_above_and_below(motion_of(p), t.s.z, p.ceilingover, t.probe)) return;
+  p.printcount = 0;
+  p.onsprite = 1;
 }
 
 void health_and_armour(PlayerTick& t) {
@@ -231,24 +213,9 @@ void stride_and_interpolation(PlayerTick& t) {
 
 void swim(PlayerTick& t) {
   playerrec& p = t.p;
-  p.jumptime = 0;
   bob(p, 7);
   t.play_unless_playing(sound::underwater);
-  if (t.held(action::jump))
-    p.velz = std::max(std::min(p.velz, 0) - 348, -1536);
-  else if (t.held(action::crouch))
-    p.velz = std::min(std::max(p.velz, 0) + 348, 1536);
-  else if (p.velz < 0)
-    p.velz = std::min(p.velz + 256, 0);
-  else
-    p.velz = std::max(p.velz - 256, 0);
-  if (p.velz > 2048) p.velz >>= 1;
-  p.eyez += p.velz;
-  if (p.eyez > t.floorz - 3840) p.eyez += (t.floorz - 3840 - p.eyez) >> 1;
-  if (p.eyez < t.ceilz + 1024) {
-    p.eyez = t.ceilz + 1024;
-    p.velz = 0;
-  }
+  swim_vertically(motion_of(p), t.held(action::jump), t.held(action::crouch), t.probe);
   if (p.scubaactive && (enginerand() & 255) < 8) {
     const int16_t bubble = spawn(p.sprite, tile::bubble);
     if (!sprite_in_use(bubble)) return;
@@ -264,9 +231,6 @@ void swim(PlayerTick& t) {
 
 void fly(PlayerTick& t) {
   playerrec& p = t.p;
-  p.grounded = 0;
-  p.jumptime = 0;
-  p.landdip = 0;
   p.falltime = 0;
   bob(p, 7);
   if (p.jetlift < 11) {
@@ -274,17 +238,11 @@ void fly(PlayerTick& t) {
     p.eyez -= p.jetlift * 128;
   }
   if (p.jetlift == 11) t.play_unless_playing(sound::thruster_loop);
-  const int32_t step = t.shrunk ? 512 : 2048;
-  if (t.held(action::jump)) {
-    p.eyez -= step;
-    p.idletime = idle_time;
-  }
-  if (t.held(action::crouch)) {
-    p.eyez += step;
-    p.idletime = idle_time;
-  }
-  const int32_t margin = (t.shrunk || t.kind != 0) ? 16 : 32;
-  if (p.eyez > t.floorz - margin * 256) p.eyez += (t.floorz - margin * 256 - p.eyez) >> 1;
+  const bool up = t.held(action::jump);
+  const bool down = t.held(action::crouch);
+  if (up || down) p.idletime = idle_time;
+  const int32_t margin = (t.shrunk || t.probe.kind != 0) ? 16 : 32;
+  jet(motion_of(p), up, down, t.shrunk, t.probe.floorz, margin);
   if (p.scubaactive == 1) p.scubaactive = 0;
   p.eyez = std::max(p.eyez, actors[p.sprite].ceiling_above + 4608);
 }
@@ -348,13 +306,8 @@ void land_from_fall(PlayerTick& t) {
 
 void fall(PlayerTick& t, int32_t stand) {
   playerrec& p = t.p;
-  if (!t.held(action::jump) && !t.held(action::crouch) && p.grounded && (sectors[t.sector].floorflags & 0x2) &&
-      p.eyez >= stand - 4096) {
-    p.eyez = stand;
-    return;
-  }
-  p.grounded = 0;
-  p.velz = std::min(p.velz + gravity + 80, 6144);
+  const bool sloped = sectors[t.sector].floorflags & 0x2;
+  if (!fall_or_slide(motion_of(p), t.held(action::jump), t.held(action::crouch), sloped, stand)) return;
   if (p.velz > 2400 && p.falltime < 255) {
     ++p.falltime;
     if (p.falltime == 38) p.fallvoice = soundfromsprite(sound::fall_scream, p.sprite);
@@ -367,78 +320,33 @@ void stand_on_floor(PlayerTick& t) {
   p.falltime = 0;
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
-  if (t.dry() && !p.grounded && p.velz > 3072) p.landdip = static_cast<uint8_t>(p.velz >> 10);
-  p.grounded = 1;
-  if (t.eye == standing_eye) {
-    int32_t d = (t.floorz - 10240 - p.eyez) / 2;
-    if (intabs(d) < 256) d = 0;
-    p.eyez += d;
-    p.velz = std::max(p.velz - 768, 0);
-  } else {
-    if (p.jumptime == 0) p.eyez += (t.floorz - t.eye * 128 - p.eyez) >> 1;
-    if (!p.onteleporter && p.eyez > t.floorz - 4096) {
-      p.eyez = t.floorz - 4096;
-      p.velz >>= 1;
-    }
-  }
+  land_on_floor(motion_of(p), t.probe, t.eye, p.onteleporter);
   p.onteleporter = 0;
   if (t.held(action::crouch)) {
     p.eyez += 2816;
     p.idletime = idle_time;
   }
-  // A jump starts from the floor only, once per press.
-  if (t.held(action::jump)) {
-    if (!p.jumplatch && p.jumptime == 0 && t.floorz - t.ceilz > jump_room) {
-      p.jumptime = 1;
-      p.jumplatch = 1;
-    }
-  } else {
-    p.jumplatch = 0;
-  }
-}
-
-void jump_and_ceiling(PlayerTick& t) {
-  playerrec& p = t.p;
-  if (p.jumptime != 0) {
-    if (p.jumptime > 1279) {
-      p.jumptime = 0;
-      p.velz = 0;
-    } else if (t.kind == 1 && p.jumptime > 768) {
-      p.jumptime = 0;
-      p.velz = -512;
-    } else {
-      p.velz -= sine(p.jumptime + 1920) / 12;
-      p.jumptime = static_cast<int16_t>(p.jumptime + 180);
-      p.grounded = 0;
-    }
-  }
-  p.eyez += p.velz;
-  if (p.eyez < t.ceilz + 1024) {
-    p.jumptime = 0;
-    if (p.velz < 0) p.velx = p.vely = 0;
-    p.velz = 128;
-    p.eyez = t.ceilz + 1024;
-  }
+  latch_jump(motion_of(p), t.held(action::jump), t.probe);
 }
 
 void walk_or_fall(PlayerTick& t) {
   playerrec& p = t.p;
   p.breath = 390;
   if (p.scubaactive == 1) p.scubaactive = 0;
-  if (t.kind != 1 || p.onsprite)
+  if (t.probe.kind != 1 || p.onsprite)
     leave_footprint(t);
   else
     wade(t);
-  const int32_t stand = t.floorz - t.eye * 256;
+  const int32_t stand = t.probe.floorz - t.eye * 256;
   if (p.eyez < stand)
     fall(t, stand);
   else
     stand_on_floor(t);
-  jump_and_ceiling(t);
+  jump_and_ceiling(motion_of(p), t.probe);
 }
 
 void vertical_movement(PlayerTick& t) {
-  if (t.kind == 2)
+  if (t.probe.kind == 2)
     swim(t);
   else if (t.p.jetlift)
     fly(t);
@@ -446,18 +354,11 @@ void vertical_movement(PlayerTick& t) {
     walk_or_fall(t);
 }
 
-bool held_still(const playerrec& p) {
-  return p.punchanim || p.teleporthold > 2 || p.landdip || p.cardanim > 0 || p.kickanim > 0 ||
-         (p.weapon == 8 && (p.weaponanim == 2 || p.weaponanim == 3));
-}
-
 void turn(PlayerTick& t) {
   playerrec& p = t.p;
   const int32_t input = tickinputs[t.index].turn;
   if (input == 0) return;
-  int32_t rate = 2 * input;
-  if (t.kind == 2) rate -= rate >> 3;
-  rate *= intsign(t.speed);
+  const int32_t rate = turn_rate(input, t.probe.kind, t.speed);
   p.turnspeed = static_cast<int16_t>(rate);
   p.angle = static_cast<int16_t>((p.angle + rate) & angle_mask);
   p.idletime = idle_time;
@@ -517,10 +418,10 @@ void footsteps(PlayerTick& t) {
   }
   if (p.onsprite || p.stepsound || !p.grounded) return;
   const int16_t floor = sectors[t.sector].floortile;
-  if (t.dry() && (floor == tile::creaky_floor || floor == tile::creaky_floor + 1)) {
+  if (t.probe.dry() && (floor == tile::creaky_floor || floor == tile::creaky_floor + 1)) {
     t.play(sound::creaky_step);
     p.stepsound = 1;
-  } else if (t.kind == 1) {
+  } else if (t.probe.kind == 1) {
     if (enginerand() & 1) t.play(sound::splash);
     p.stepsound = 1;
   }
@@ -534,27 +435,12 @@ void walk(PlayerTick& t) {
   footsteps(t);
   int32_t speed = t.speed;
   if (p.steroidcharge > 0 && p.steroidcharge < 400 && !p.jetlift) speed *= 2;
-  p.velx += in.movex * speed * 64;
-  p.vely += in.movey * speed * 64;
-  int32_t friction = player_friction;
-  if (p.grounded && (t.held(action::crouch) || (p.weapon == 0 && p.weaponanim > 10)))
-    friction -= 8192;
-  else if (t.kind == 2)
-    friction -= 5120;
-  p.velx = mulshift(p.velx, friction, 16);
-  p.vely = mulshift(p.vely, friction, 16);
-  if (intabs(p.velx) < 2048 && intabs(p.vely) < 2048) p.velx = p.vely = 0;
-  if (t.shrunk) {
-    const int32_t f = player_friction;
-    const int32_t small = f + f / 4 - f / 2;
-    p.velx = mulshift(p.velx, small, 16);
-    p.vely = mulshift(p.vely, small, 16);
-  }
+  push_and_slow(motion_of(p), p, in, speed, t.held(action::crouch), t.probe.kind, t.shrunk);
 }
 
 void turn_and_walk(PlayerTick& t) {
   playerrec& p = t.p;
-  if (held_still(p)) {
+  if (held_still(p, p.landdip)) {
     t.speed = 0;
     p.velx = p.vely = 0;
   } else {
@@ -566,7 +452,7 @@ void turn_and_walk(PlayerTick& t) {
 
 void clipped_move(PlayerTick& t) {
   playerrec& p = t.p;
-  const int32_t floor_distance = (t.kind == 1 || p.onsprite) ? 1024 : 5120;
+  const int32_t floor_distance = (t.probe.kind == 1 || p.onsprite) ? 1024 : 5120;
   int32_t hit = 0;
   if (passwalls) {
     p.eyex += p.velx >> 14;
@@ -576,7 +462,7 @@ void clipped_move(PlayerTick& t) {
   } else {
     hit = moveclipped(&p.eyex, &p.eyey, &p.eyez, &p.sector, p.velx, p.vely, 164, 1024, floor_distance, 65537);
   }
-  if (!p.jetlift && t.dry() && t.shrunk) p.eyez += 8192;
+  if (!p.jetlift && t.probe.dry() && t.shrunk) p.eyez += 8192;
   if (hit != 0) playertouchwall(&p, hit);
 }
 
@@ -585,8 +471,8 @@ void weapon_bob(PlayerTick& t) {
   if (p.jetlift) return;
   const int32_t stride = t.s.velx;
   if (stride < 17) {
-    if (t.dry()) p.gunbob = 0;
-  } else if (t.dry() && p.grounded) {
+    if (t.probe.dry()) p.gunbob = 0;
+  } else if (t.probe.dry() && p.grounded) {
     p.bobphase = static_cast<int16_t>((p.bobphase + 52) & angle_mask);
     p.gunbob = intabs(stride * sine(p.bobphase)) / 1596;
   }
@@ -604,11 +490,11 @@ bool place_body(PlayerTick& t) {
   playerrec& p = t.p;
   placesprite(p.sprite, p.eyex, p.eyey, p.eyez + body_below_eye);
   const sectorrec& body_sector = sectors[valid_sector(t.s.sector) ? t.s.sector : 0];
-  if (t.kind < 3 && !passwalls && on_moving_train(body_sector)) {
+  if (t.probe.kind < 3 && !passwalls && on_moving_train(body_sector)) {
     killplayernow(&p);
     return true;
   }
-  if (t.floordist < body_below_eye && p.grounded && t.kind != 1 && !t.shrunk && body_sector.lotag == 1)
+  if (t.floordist < body_below_eye && p.grounded && t.probe.kind != 1 && !t.shrunk && body_sector.lotag == 1)
     t.play_unless_playing(sound::splash);
   if (valid_sector(p.sector) && p.sector != t.s.sector) switchspritesector(p.sprite, p.sector);
   return false;
@@ -629,7 +515,7 @@ bool squeeze(PlayerTick& t) {
       killplayernow(&p);
       return true;
     }
-  } else if (t.floorz - t.ceilz < 8192 && valid_sector(sector) && isfootoperated(lotag)) {
+  } else if (t.probe.floorz - t.probe.ceilz < 8192 && valid_sector(sector) && isfootoperated(lotag)) {
     triggersector(sector, p.sprite);
   }
   return false;
@@ -711,16 +597,16 @@ void playertick(int16_t index) {
                .speed = tick_units(),
                .shrunk = sprites[p.sprite].scaley < 32};
   set_up(t);
-  probe(t);
+  probe_around(t);
   p.prevhorizon = p.horizon;
   p.prevhorizonadj = p.horizonadj;
-  slope_look(p, t.kind);
-  sprites_above_and_below(t);
+  slope_look(p, t.probe.kind);
+  stand_on_sprites(t);
   health_and_armour(t);
   if (end_of_level_punch(t) || timed_exit(t)) return;
   count_down_messages(p);
   if (t.s.aux <= 0)
-    tick_dead_player(p, t.kind, t.floorz, t.ceilz);
+    tick_dead_player(p, t.probe.kind, t.probe.floorz, t.probe.ceilz);
   else
     living_tick(t);
 }

@@ -19,6 +19,7 @@
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
 #include "game/players/player_counters.h"
+#include "game/players/player_movement.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int16_t recentre_ticks = 9;
 constexpr int32_t kick_reach = 1400;
 constexpr int16_t quote_killed_by = quote::kill_messages;
 constexpr int16_t quote_killed = quote::kill_messages + 1;
@@ -136,10 +136,7 @@ void slope_look(playerrec& p, int32_t kind) {
     if (probe == own || intabs(floorheightat(probe, x, y) - h) <= 1024)
       p.horizonadj = static_cast<int16_t>(p.horizonadj + ((p.floorunder - h) * 160 >> 16));
   }
-  if (p.horizonadj > 0)
-    p.horizonadj = static_cast<int16_t>(p.horizonadj - ((p.horizonadj >> 3) + 1));
-  else if (p.horizonadj < 0)
-    p.horizonadj = static_cast<int16_t>(p.horizonadj + ((-p.horizonadj >> 3) + 1));
+  ease_slope_tilt(motion_of(p));
 }
 
 void roll_and_glance(playerrec& p, uint32_t actions) {
@@ -179,21 +176,7 @@ void update_horizon(playerrec& p, uint32_t actions, int8_t pitch) {
   } else if (actions & action::aim_down) {
     p.horizon -= running ? 12 : 6;
   }
-  if (p.recentre > 0 && !look_up && !look_down) {
-    --p.recentre;
-    p.horizon += 33 - p.horizon / 3;
-  }
-  if (p.landdip > 0) {
-    --p.landdip;
-    p.horizon -= p.landdip * 16;
-  }
-  if (p.mouseaim) {
-    p.horizon += pitch >> 1;
-  } else {
-    if (p.horizon > 95 && p.horizon < 105) p.horizon = 100;
-    if (p.horizonadj >= -4 && p.horizonadj <= 4) p.horizonadj = 0;
-  }
-  p.horizon = std::clamp(p.horizon, -99, 299);
+  p.horizon = steady_horizon(motion_of(p), p.horizon, look_up || look_down, p.mouseaim, pitch);
 }
 
 void tick_kick(playerrec& p) {

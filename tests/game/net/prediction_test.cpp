@@ -13,15 +13,6 @@ using namespace player_world;
 
 namespace {
 
-inputrec with(uint32_t actions, int16_t movex = 0, int16_t movey = 0, int8_t turn = 0) {
-  inputrec in{};
-  in.actions = actions;
-  in.movex = movex;
-  in.movey = movey;
-  in.turn = turn;
-  return in;
-}
-
 class Prediction : public ::testing::Test {
  protected:
   void SetUp() override {

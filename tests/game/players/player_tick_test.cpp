@@ -18,15 +18,6 @@ using namespace player_world;
 
 namespace {
 
-inputrec with(uint32_t actions, int16_t movex = 0, int16_t movey = 0, int8_t turn = 0) {
-  inputrec in{};
-  in.actions = actions;
-  in.movex = movex;
-  in.movey = movey;
-  in.turn = turn;
-  return in;
-}
-
 starter::MapPlan one_room(int32_t ceiling = -32768, int16_t lotag = 0) {
   starter::MapPlan plan;
   plan.rooms.push_back(room(0, 0, 16384, 16384, 0, ceiling));

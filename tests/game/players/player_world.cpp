@@ -93,6 +93,15 @@ playerrec& stand_player(int32_t x, int32_t y, int16_t angle) {
   return p;
 }
 
+inputrec with(uint32_t actions, int16_t movex, int16_t movey, int8_t turn) {
+  inputrec in{};
+  in.actions = actions;
+  in.movex = movex;
+  in.movey = movey;
+  in.turn = turn;
+  return in;
+}
+
 void run(int32_t ticks, const inputrec& input) {
   for (int32_t i = 0; i < ticks; ++i) {
     tickinputs[0] = input;
