@@ -127,6 +127,7 @@ constexpr std::pair<SDLKey, int32_t> key_positions[] = {
 };
 
 FullscreenRequest fullscreen_request = nullptr;
+WindowCloseHandler window_close_handler = nullptr;
 bool fullscreen_toggle_held = false;
 bool shift_enter_down = false;  // a Return press went out as keypad Enter
 
@@ -205,6 +206,7 @@ void events_dispatch(const SDL_Event& event) {
       events_on_mouse_button(event.button);
       break;
     case SDL_QUIT:
+      if (window_close_handler) window_close_handler();
       FatalExit(0, "Exit through SDL\n");
     default:
       break;
@@ -229,6 +231,8 @@ void events_pump_idle() {
 }
 
 void set_fullscreen_request(FullscreenRequest request) { fullscreen_request = request; }
+
+void set_window_close_handler(WindowCloseHandler handler) { window_close_handler = handler; }
 
 void run_held_fullscreen_toggle() {
   if (!fullscreen_toggle_held) return;

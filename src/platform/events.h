@@ -12,3 +12,8 @@ void events_fill_key_table();
 // installed the toggle waits for the next presentation of a frame. The shell may install its own.
 using FullscreenRequest = void (*)();
 void set_fullscreen_request(FullscreenRequest request);
+
+// What the game finishes before the program ends because the window was closed (a demo being recorded
+// is closed properly); the exit itself stays the pump's. nullptr removes it.
+using WindowCloseHandler = void (*)();
+void set_window_close_handler(WindowCloseHandler handler);

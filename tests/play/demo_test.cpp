@@ -1,4 +1,5 @@
 // Demos: a level recorded and then played back in the title loop reproduces the same world tick by tick.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -106,4 +107,31 @@ TEST(Demo, ADemoOfOtherArchivesIsRefusedArchiveByArchive) {
   EXPECT_NE(text.find("You have GRP #1:"), std::string::npos);
   EXPECT_EQ(text.find("You have GRP #2:"), std::string::npos);
   EXPECT_EQ(demomode, 0);  // the title shows instead
+}
+
+TEST(Demo, ClosingTheWindowWhileRecordingKeepsTheTicksRecorded) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  int32_t ticks = 0;
+  bool closed = false;
+  GameRun game("y", 2000);
+  const GameRunResult result = game.run({"/r", "/v1", "/l1"}, [&] {
+    if (closed || demomode != 1 || !levelrunning || gametickcount < 100) return false;
+    ticks = gametickcount;
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    closed = true;
+    return false;
+  });
+  std::fflush(stdout);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(output.contains("Exit through SDL"));
+  ASSERT_TRUE(closed);
+  const std::vector<uint8_t> file = folder.read("demo1.dmo");
+  ByteReader header(file);
+  const auto records = static_cast<int32_t>(header.u32());
+  EXPECT_GE(records, ticks);  // every tick run until the window went, one player
+  EXPECT_LE(records, ticks + 4);
 }

@@ -35,6 +35,7 @@
 #include "game/script/compiler.h"
 #include "game/shell/command_line.h"
 #include "game/shell/data_set.h"
+#include "game/shell/demos.h"
 #include "game/shell/exit.h"
 #include "game/shell/frame_loop.h"
 #include "game/shell/game_state.h"
@@ -122,6 +123,7 @@ void install_upward_calls() {
   set_sprite_freed_report(forget_freed_sprite);
   set_console_open_query(CONSOLE_IsOpen);
   set_fullscreen_request(request_fullscreen_toggle);
+  set_window_close_handler(finishdemorecording);
   installhudhooks();
 }
 
