@@ -342,7 +342,9 @@ void add_menu_pieces(TileSet& tiles) {
   for (int32_t f = 0; f < 7; ++f) tiles[2813 + f] = {cursor_frame(f)};
   // Only its width counts: a list's cursor stands that far and 4 more before the list's x.
   tiles[2820] = {Picture(28, 16, colour(Ramp::grey, 0))};
-  tiles[2489] = {slider_bar()};
+  // The knob travels 64 units from 1 past the slider's x; the bar is drawn 22 past it, so its origin lies
+  // 11 left of its middle, and 4 up to meet the knob's middle.
+  tiles[2489] = {slider_bar(), animation_word(0, animation::none, 0, -11, -4)};
   tiles[2490] = {slider_knob()};
   tiles[2494] = {frame_piece(4, 160)};  // a bar across the screen once turned a quarter
   tiles[2495] = {frame_piece(64, 10)};

@@ -164,3 +164,85 @@ TEST_F(SetupMenus, MouseButtonsAndDigitalAxesStepThroughTheFunctions) {
   EXPECT_TRUE(has_line(config, "MouseButton2 = \"Move_Forward\""));
   EXPECT_TRUE(has_line(config, "MouseDigitalAxes1_1 = \"Console\""));
 }
+
+TEST_F(SetupMenus, TheVideoScreensTakeEffectAtOnceAndAfterARestart) {
+  folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\n");
+  size_t done = 0;
+  int32_t shown_mode = -1, width_after = 0, fullscreen_between = -1, size_between = -1, ext_between = -1;
+  std::vector<int32_t> linked;
+  const auto down = [](int32_t screen) { return Step{screen, key::down}; };
+  const int status = run_steps(entervideosetup,
+                               {
+                                   {706, key::down, "video-0-video.png"},
+                                   {706, key::enter},
+                                   {706, key::enter, nullptr, [&] { fullscreen_between = Fullscreen; }},
+                                   {706, key::up},
+                                   {706, key::right},
+                                   {706, key::enter, "video-1-pending.png", [&] { shown_mode = menumodeindex; }},
+                                   {706, key::down, nullptr, [&] { width_after = screenwidth; }},
+                                   {706, key::down, "video-2-changed.png"},
+                                   {706, key::enter},
+                                   down(706),
+                                   {706, key::right},
+                                   {706, key::right},
+                                   {706, key::right, nullptr,
+                                    [&] {
+                                      size_between = ScreenSize;
+                                      ext_between = ExtScreenSize;
+                                    }},
+                                   down(706),
+                                   {706, key::right},
+                                   down(706),
+                                   {706, key::enter},
+                                   down(706),
+                                   {706, key::enter, "video-3-all-set.png"},
+                                   {707, key::enter, "video-4-hud.png"},
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   {707, key::left},
+                                   {707, key::escape, "video-5-linked.png",
+                                    [&] {
+                                      for (const hudlayoutrec& element : hudlayout)
+                                        linked.push_back(element.rendersize);
+                                    }},
+                                   {706, key::escape},
+                                   {200, key::escape},
+                                   {0, key_q},
+                                   {501, key_y},
+                               },
+                               done);
+  EXPECT_EQ(done, 32u);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown_mode, 7);  // the table's row after 640 x 480
+  EXPECT_EQ(width_after, 720);
+  EXPECT_EQ(fullscreen_between, 1);
+  EXPECT_EQ(size_between, 4);  // at the mini-HUD size the second step switches the extended HUD on
+  EXPECT_EQ(ext_between, 1);
+  EXPECT_EQ(linked, (std::vector<int32_t>{5, 5, 5, 5, 5}));  // 640 x 480 in the 4/3 list
+  const std::string config = written_config(folder);
+  for (const char* line : {"ScreenWidth = 720", "ScreenHeight = 540", "Fullscreen = 0", "Detail = 0", "ScreenSize = 0",
+                           "ExtScreenSize = 1", "ScreenGamma = 24", "ShowFPS = 1", "ResolutionControl = 1",
+                           "MenuWidth = 640", "MenuHeight = 480", "StatusBarWidth = 640"})
+    EXPECT_TRUE(has_line(config, line)) << line << "\n" << config;
+
+  // The next run starts in the chosen mode with the chosen sizes.
+  GameRun again;
+  int32_t width = 0, height = 0, menu_width = 0;
+  std::vector<int32_t> indices;
+  again.run({}, [&] {
+    if (!in_menu() || !GameRun::frame_shown()) return timerclock > 120 * 60;
+    width = screenwidth, height = screenheight, menu_width = MenuWidth;
+    for (const hudlayoutrec& element : hudlayout) indices.push_back(element.rendersize);
+    return true;
+  });
+  EXPECT_EQ(width, 720);
+  EXPECT_EQ(height, 540);
+  EXPECT_EQ(menu_width, 640);
+  EXPECT_EQ(indices, (std::vector<int32_t>{5, 5, 5, 5, 5}));
+  EXPECT_EQ(Detail, 0);
+  EXPECT_EQ(ScreenGamma, 24);
+}
