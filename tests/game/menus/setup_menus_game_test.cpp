@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/screen.h"
+#include "engine/render/view.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
 #include "game/menus/menu_screens.h"
@@ -39,19 +40,24 @@ struct Step {
 
 bool in_menu() { return (players[myconnectindex].mode & player_mode::menu) != 0; }
 
-// Runs the steps from the title menu; `open` puts the menus on the first screen under test, as the options
-// screen would. Keys are let go after a moment, as a finger would. The last step should leave the program.
-int run_steps(const std::function<void()>& open, std::vector<Step> steps, size_t& done) {
+// Runs the steps from the title menu, or with arguments that start a level from the menu over it; `open` puts
+// the menus on the first screen under test, as the options screen would. Keys are let go after a moment, as a
+// finger would. The last step should leave the program.
+int run_steps(const std::function<void()>& open, std::vector<Step> steps, size_t& done,
+              const std::vector<std::string>& arguments = {}) {
   GameRun game;
   int32_t since = -1;
   uint8_t held = 0;
   int32_t release_at = 0;
   bool opened = false;
   done = 0;
-  const GameRunResult result = game.run({}, [&] {
+  const int32_t first_screen = arguments.empty() ? 0 : 50;
+  const GameRunResult result = game.run(arguments, [&] {
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     if (!opened) {
-      if (!in_menu() || menuscreen != 0) return timerclock > 120 * 60;
+      const bool in_level = (players[myconnectindex].mode & player_mode::in_game) != 0;
+      if (!arguments.empty() && in_level && !in_menu() && timerclock > 120) GameRun::press(key::escape);
+      if (!in_menu() || menuscreen != first_screen) return timerclock > 120 * 60;
       open();
       opened = true;
       return false;
@@ -245,4 +251,46 @@ TEST_F(SetupMenus, TheVideoScreensTakeEffectAtOnceAndAfterARestart) {
   EXPECT_EQ(indices, (std::vector<int32_t>{5, 5, 5, 5, 5}));
   EXPECT_EQ(Detail, 0);
   EXPECT_EQ(ScreenGamma, 24);
+}
+
+TEST_F(SetupMenus, OverARunningLevelTheModeChangesAndTheHudFollows) {
+  folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\n");
+  size_t done = 0;
+  int32_t width = 0, view_right = 0;
+  const auto down = [](int32_t screen) { return Step{screen, key::down}; };
+  const int status = run_steps(entervideosetup,
+                               {
+                                   {706, key::right, "level-0-video.png"},
+                                   {706, key::enter},
+                                   {706, key::down, "level-1-changed.png",
+                                    [&] {
+                                      width = screenwidth;
+                                      view_right = viewright;
+                                    }},
+                                   {706, key::enter},
+                                   {706, key::enter, "level-2-fullscreen.png"},
+                                   down(706),
+                                   down(706),
+                                   {706, key::right},
+                                   down(706),
+                                   down(706),
+                                   down(706),
+                                   {706, key::enter, "level-3-mini-hud.png"},
+                                   {707, key::enter},
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   down(707),
+                                   {707, key::left, "level-4-fragbar.png"},
+                                   {707, key::escape, "level-5-smaller.png"},
+                                   {706, key::escape},
+                                   {200, key::escape},
+                                   {50, key::escape},
+                               },
+                               done, {"/v1", "/l1"});
+  EXPECT_EQ(done, 23u);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(width, 720);
+  EXPECT_EQ(view_right, 719);  // the view window follows the new screen at once
 }
