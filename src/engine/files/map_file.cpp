@@ -178,6 +178,11 @@ int32_t loadmapfile(const char* name, int32_t* x, int32_t* y, int32_t* z, int16_
   return 0;
 }
 
+bool map_records_consistent(std::span<const sectorrec> sector_records, std::span<const wallrec> wall_records) {
+  return counts_fit(static_cast<int32_t>(sector_records.size()), static_cast<int32_t>(wall_records.size())) &&
+         indices_consistent(sector_records, wall_records);
+}
+
 bool map_records_consistent(int32_t sector_count, int32_t wall_count) {
   if (!counts_fit(sector_count, wall_count)) return false;
   return indices_consistent(std::span(sectors).first(static_cast<size_t>(sector_count)),

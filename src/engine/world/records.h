@@ -197,3 +197,14 @@ int32_t statuslistremove(int16_t sprite);
 // Checks that the lists and the records' sector and status fields agree and that the two free lists hold
 // the same sprites in the same order (a saved game's lists come from a file). False when any list is broken.
 bool spritelists_consistent();
+// The same over copies of the records and lists (a saved game's, before they replace the world's).
+struct spritelistcopy {
+  const std::array<spriterec, max_sprites>& sprites;
+  const std::array<int16_t, max_sectors + 1>& sectorhead;
+  const std::array<int16_t, max_sprites>& sectorprev;
+  const std::array<int16_t, max_sprites>& sectornext;
+  const std::array<int16_t, max_sectors + 1>& statushead;
+  const std::array<int16_t, max_sprites>& statusprev;
+  const std::array<int16_t, max_sprites>& statusnext;
+};
+bool spritelists_consistent(const spritelistcopy& lists);

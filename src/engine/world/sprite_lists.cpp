@@ -89,13 +89,21 @@ void reset_family(SpriteListFamily& family) {
   family.head[free_list] = 0;
 }
 
-bool family_consistent(const SpriteListFamily& family) {
+// One family of lists as read: heads, links, and the sprite field that names each sprite's list.
+struct ListCopy {
+  const std::array<int16_t, max_sectors + 1>& head;
+  const std::array<int16_t, max_sprites>& next;
+  const std::array<int16_t, max_sprites>& prev;
+  int16_t spriterec::*field;
+};
+
+bool family_consistent(const std::array<spriterec, max_sprites>& records, const ListCopy& family) {
   std::vector<uint8_t> seen(max_sprites, 0);
   for (int number = 0; number <= free_list; ++number) {
     int16_t previous = -1;
     for (int16_t s = family.head[number]; s != -1; s = family.next[s]) {
       if (!valid_sprite(s) || seen[s] || family.prev[s] != previous) return false;
-      if (sprites[s].*family.field != number) return false;
+      if (records[s].*family.field != number) return false;
       seen[s] = 1;
       previous = s;
     }
@@ -107,12 +115,12 @@ bool family_consistent(const SpriteListFamily& family) {
 
 // Every operation takes from or gives to both free lists together, so they must hold the same sprites in
 // the same order; otherwise one allocation would put two different sprites on its two lists.
-bool free_lists_agree() {
-  int16_t a = sectorspritehead[free_list];
-  int16_t b = statusspritehead[free_list];
+bool free_lists_agree(const spritelistcopy& l) {
+  int16_t a = l.sectorhead[free_list];
+  int16_t b = l.statushead[free_list];
   for (int steps = 0; steps < max_sprites && a == b && a >= 0; ++steps) {
-    a = sectorspritenext[a];
-    b = statusspritenext[b];
+    a = l.sectornext[a];
+    b = l.statusnext[b];
   }
   return a == b && a < 0;
 }
@@ -161,6 +169,13 @@ int32_t placesprite(int16_t sprite, int32_t x, int32_t y, int32_t z) {
   return 0;
 }
 
+bool spritelists_consistent(const spritelistcopy& l) {
+  return family_consistent(l.sprites, {l.sectorhead, l.sectornext, l.sectorprev, &spriterec::sector}) &&
+         family_consistent(l.sprites, {l.statushead, l.statusnext, l.statusprev, &spriterec::status}) &&
+         free_lists_agree(l);
+}
+
 bool spritelists_consistent() {
-  return family_consistent(by_sector) && family_consistent(by_status) && free_lists_agree();
+  return spritelists_consistent({sprites, sectorspritehead, sectorspriteprev, sectorspritenext, statusspritehead,
+                                 statusspriteprev, statusspritenext});
 }

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "audio/fx.h"
 #include "audio/music.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
+#include "engine/files/map_file.h"
 #include "engine/files/packed.h"
 #include "engine/files/tiles.h"
 #include "engine/render/frame.h"
@@ -57,7 +59,7 @@ namespace {
 
 constexpr int32_t save_version = 119;
 constexpr int picture_bytes = 160 * 100;
-constexpr int16_t thumbnail_tile = 9215;
+constexpr int16_t thumbnail_tile = 9215, preview_tile = 9213;
 constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
 constexpr int32_t sector_bytes = max_sectors * static_cast<int32_t>(sizeof(sectorrec));
 constexpr int32_t wall_values = 40960;
@@ -141,7 +143,7 @@ bool forblocks(savesnapshot& s, Visit&& v) {
     const int32_t count = std::clamp<int32_t>(s.debrissize, 0, static_cast<int32_t>(s.debris.size()));
     return v("debris_queue", s.debris.data(), 2, count, 2);
   };
-  return one("version", s.version) && one("players", s.players) && bytes("title", s.title) &&
+  return one("version", s.version) && one("gameplayers", s.players) && bytes("title", s.title) &&
          one("curvolume", s.volume) && one("curlevel", s.level) && one("curskill", s.skill) &&
          v("picture", s.picture.data(), 160, 100, 160) && one("wall count", s.wallcount) && many("walls", s.walls) &&
          one("sector count", s.sectorcount) && many("sectors", s.sectors) && many("sprites", s.sprites) &&
@@ -234,43 +236,107 @@ void capture(savesnapshot& s, int32_t slot) {
 
 bool sprite_or_none(int32_t i) { return i == -1 || valid_sprite(i); }
 bool player_or_none(int32_t i) { return i == -1 || (i >= 0 && i < max_players); }
+bool tile_index(int32_t t) { return t >= 0 && t < max_tiles; }
+bool terminated(std::span<const char> text) { return std::find(text.begin(), text.end(), '\0') != text.end(); }
+bool in_range(int32_t value, int32_t first, int32_t last) { return value >= first && value <= last; }
 
-// Every count, index and offset the game will trust.
-bool valid(const savesnapshot& s) {
-  if (s.wallcount < 0 || s.wallcount > max_walls || s.sectorcount < 0 || s.sectorcount > max_sectors) return false;
-  if (std::find(s.title.begin(), s.title.end(), '\0') == s.title.end()) return false;
-  if (std::find(s.usermap.begin(), s.usermap.end(), '\0') == s.usermap.end()) return false;
-  if (s.volume < 0 || s.volume > 3 || s.level < 0 || s.level > 10 || s.skill < 0 || s.skill > 4) return false;
-  if (s.cyclingcount < 0 || s.cyclingcount > max_cycling_sectors) return false;
-  if (s.activecount < 0 || s.activecount > max_active_walls) return false;
-  if (s.debrissize < 0 || s.debrissize > 1024 || s.debrispos < 0 || (s.debrissize > 0 && s.debrispos >= s.debrissize))
-    return false;
-  if (s.mirrors < 0 || s.mirrors > max_mirrors || s.clouds < 0 || s.clouds > 128) return false;
-  if (s.animcount < 0 || s.animcount > max_height_anims || s.spotcount > 16) return false;
-  for (const auto* head : {&s.secthead, &s.stathead})
-    if (!std::all_of(head->begin(), head->end(), sprite_or_none)) return false;
-  for (const auto* link : {&s.sectprev, &s.sectnext, &s.statprev, &s.statnext})
-    if (!std::all_of(link->begin(), link->end(), sprite_or_none)) return false;
-  for (const spriterec& sprite : s.sprites)
-    if (sprite.sector < 0 || sprite.sector > free_list || sprite.status < 0 || sprite.status > free_list ||
-        sprite.tile < 0 || sprite.tile >= max_tiles)
+// The map: counts, the sectors' walls and loops, portals, and the tiles that the drawers look up.
+bool map_valid(const savesnapshot& s) {
+  if (!in_range(s.wallcount, 0, max_walls) || !in_range(s.sectorcount, 0, max_sectors)) return false;
+  const auto sectors_used = std::span(s.sectors).first(static_cast<size_t>(s.sectorcount));
+  const auto walls_used = std::span(s.walls).first(static_cast<size_t>(s.wallcount));
+  if (!map_records_consistent(sectors_used, walls_used)) return false;
+  for (const sectorrec& sector : sectors_used)
+    if (!tile_index(sector.floortile) || !tile_index(sector.ceiltile)) return false;
+  for (const wallrec& wall : walls_used)
+    if (!tile_index(wall.tile) || !tile_index(wall.masktile)) return false;
+  return true;
+}
+
+// The sprites in use stand in sectors of the map with tiles of the art, and both families of lists hold
+// every slot once, as the records say.
+bool sprites_valid(const savesnapshot& s) {
+  for (const spriterec& sprite : s.sprites) {
+    if (sprite.sector == free_list) continue;
+    if (!in_range(sprite.sector, 0, s.sectorcount - 1) || !in_range(sprite.status, 0, free_list - 1) ||
+        !tile_index(sprite.tile))
       return false;
-  for (int i = 0; i < s.activecount; ++i)
-    if (!valid_wall(s.active[i].wall)) return false;
-  for (int i = 0; i < s.cyclingcount; ++i)
-    if (!valid_sector(s.cycling[i].sector)) return false;
-  for (int i = 0; i < s.mirrors; ++i)
-    if (!valid_wall(s.mirrorwalls[i]) || !valid_sector(s.mirrorsectors[i])) return false;
-  for (int i = 0; i < s.clouds; ++i)
-    if (!valid_sector(s.cloudsect[i])) return false;
-  for (int i = 0; i < s.debrissize; ++i)
-    if (!sprite_or_none(s.debris[i])) return false;
-  for (int i = 0; i < s.animcount; ++i) {
-    const int32_t t = s.animtarget[i];
-    const bool in_sectors = t >= 0 && t + 4 <= sector_bytes;
-    const bool in_walls = t >= wall_values && t + 4 <= wall_values + wall_bytes;
-    if (!valid_sector(s.animsector[i]) || (!in_sectors && !in_walls)) return false;
   }
+  return spritelists_consistent({s.sprites, s.secthead, s.sectprev, s.sectnext, s.stathead, s.statprev, s.statnext});
+}
+
+bool weapon_slot(int32_t w) { return in_range(w, 0, 11); }
+bool weapon_or_none(int32_t w) { return w == -1 || weapon_slot(w); }
+
+// A player's indices: its sprite, sector and weapons, the sprites it refers to, its counts of splats and
+// taken pickups, and the animation counters that pick pictures. A player of the list must have a body.
+bool player_valid(const savesnapshot& s, const playerrec& p, bool listed) {
+  if (!valid_sprite(p.sprite) || (listed && s.sprites[static_cast<size_t>(p.sprite)].sector == free_list)) return false;
+  if (!in_range(p.sector, -1, s.sectorcount - 1) || !in_range(p.skysector, -1, max_sectors - 1)) return false;
+  if (!weapon_slot(p.weapon) || !weapon_or_none(p.prevweapon) || !weapon_or_none(p.queuedweapon) ||
+      !weapon_or_none(p.fallbackweapon))
+    return false;
+  for (int32_t sprite : {p.remoteview, p.cardsprite, p.kicktarget, p.decoysprite, p.lastattacker, p.clinger,
+                         p.cranesprite, p.wadermarker})
+    if (!sprite_or_none(sprite)) return false;
+  if (!in_range(p.cardwall, -1, max_walls - 1) || !player_or_none(p.killerplayer)) return false;
+  if (!in_range(p.splatcount, 0, static_cast<int32_t>(p.splatx.size())) ||
+      !in_range(p.takenpickupcount, 0, static_cast<int32_t>(p.takenpickups.size())))
+    return false;
+  if (p.invitem > 7) return false;
+  for (int32_t counter : {p.kickanim, p.cardanim, p.tipanim, p.punchanim, p.weaponanim, p.quickkicktime})
+    if (counter < 0) return false;
+  return in_range(p.gunraise, -10, 10);
+}
+
+bool players_valid(const savesnapshot& s) {
+  if (!player_or_none(s.listhead) || !std::all_of(s.listnext.begin(), s.listnext.end(), player_or_none)) return false;
+  std::array<bool, max_players> listed{};
+  int32_t steps = 0;
+  for (int16_t p = s.listhead; p != -1; p = s.listnext[static_cast<size_t>(p)]) {
+    if (listed[static_cast<size_t>(p)] || ++steps > max_players) return false;  // a loop would never end
+    listed[static_cast<size_t>(p)] = true;
+  }
+  if (s.listhead == -1) return false;
+  for (int i = 0; i < max_players; ++i)
+    if (!player_valid(s, s.players_[static_cast<size_t>(i)], listed[static_cast<size_t>(i)])) return false;
+  for (int i = 0; i < s.spotcount; ++i)
+    if (!in_range(s.startspots_[static_cast<size_t>(i)].sector, 0, s.sectorcount - 1)) return false;
+  return s.spotcount <= 16;
+}
+
+// The game's tables of walls, sectors and sprites refer only to the map's.
+bool tables_valid(const savesnapshot& s) {
+  auto sector = [&](int32_t i) { return in_range(i, 0, s.sectorcount - 1); };
+  auto wall = [&](int32_t i) { return in_range(i, 0, s.wallcount - 1); };
+  if (!in_range(s.cyclingcount, 0, max_cycling_sectors) || !in_range(s.activecount, 0, max_active_walls) ||
+      !in_range(s.mirrors, 0, max_mirrors) || !in_range(s.clouds, 0, 128))
+    return false;
+  if (!in_range(s.debrissize, 0, static_cast<int32_t>(s.debris.size())) || s.debrispos < 0 ||
+      (s.debrissize > 0 && s.debrispos >= s.debrissize))
+    return false;
+  for (int i = 0; i < s.activecount; ++i)
+    if (!wall(s.active[static_cast<size_t>(i)].wall)) return false;
+  for (int i = 0; i < s.cyclingcount; ++i)
+    if (!sector(s.cycling[static_cast<size_t>(i)].sector)) return false;
+  for (int i = 0; i < s.mirrors; ++i)
+    if (!wall(s.mirrorwalls[static_cast<size_t>(i)]) || !sector(s.mirrorsectors[static_cast<size_t>(i)])) return false;
+  for (int i = 0; i < s.clouds; ++i)
+    if (!sector(s.cloudsect[static_cast<size_t>(i)])) return false;
+  for (int i = 0; i < s.debrissize; ++i)
+    if (!sprite_or_none(s.debris[static_cast<size_t>(i)])) return false;
+  if (!heightanims_valid(s.animcount, s.animsector, s.animtarget, s.sectorcount)) return false;
+  for (int i = 0; i < s.animcount; ++i) {
+    const worldvalue target = s.animtarget[static_cast<size_t>(i)];
+    if (target >= wall_values_base && !wall((target - wall_values_base) / static_cast<int32_t>(sizeof(wallrec))))
+      return false;
+  }
+  return in_range(s.camerascreen_, -1, max_sprites - 1);
+}
+
+// Code positions: every flagged word of the script, every actor's entry and every flagged work word is an
+// offset of a word inside the code buffer.
+bool script_valid(const savesnapshot& s) {
   for (int i = 0; i < script_words; ++i)
     if (s.codeflags[i] > 1 || (s.codeflags[i] && !is_offset(s.code[i]))) return false;
   for (int32_t head : s.actorheads)
@@ -278,10 +344,14 @@ bool valid(const savesnapshot& s) {
   for (int i = 0; i < max_sprites; ++i)
     for (size_t b = 0; b < address_work_words.size(); ++b)
       if ((s.actorflags[i] & (1 << b)) && !is_offset(s.actors_[i].work[address_work_words[b]])) return false;
-  for (const playerrec& p : s.players_)
-    if (!sprite_or_none(p.sprite) || p.sector < -1 || p.sector >= max_sectors) return false;
-  if (!player_or_none(s.listhead) || !std::all_of(s.listnext.begin(), s.listnext.end(), player_or_none)) return false;
-  return s.camerascreen_ >= -1 && s.camerascreen_ < max_sprites;
+  return true;
+}
+
+// Every count, index, offset and text that the game will trust, checked before anything is replaced.
+bool valid(const savesnapshot& s) {
+  if (!terminated(s.title) || !terminated(s.usermap)) return false;
+  if (!in_range(s.volume, 0, 3) || !in_range(s.level, 0, 10) || !in_range(s.skill, 0, 4)) return false;
+  return map_valid(s) && sprites_valid(s) && players_valid(s) && tables_valid(s) && script_valid(s);
 }
 
 void commit(savesnapshot& s) {
@@ -455,6 +525,15 @@ void rebuild_after_load(bool music_followed_level) {
   if (tick_units() > 0) tickparity = static_cast<uint8_t>(gameclock / tick_units());
 }
 
+// The picture of a saved game into tile 9213, 100 columns of 160 pixels, held at `lock` once it is there.
+void put_preview(const std::array<uint8_t, picture_bytes>& picture, uint8_t lock) {
+  lock_write(tilelock[preview_tile], lock_permanent);
+  if (!tilepixels[preview_tile]) allocache(&tilepixels[preview_tile], picture_bytes, &tilelock[preview_tile]);
+  tilewidth[preview_tile] = 100, tileheight[preview_tile] = 160;
+  if (tilepixels[preview_tile]) std::memcpy(tilepixels[preview_tile], picture.data(), picture_bytes);
+  lock_write(tilelock[preview_tile], lock);
+}
+
 struct saveheaderrec {
   int32_t version, players;
   std::array<char, 19> title;
@@ -470,7 +549,8 @@ std::vector<saveblock> saveblocks() {
   std::vector<saveblock> blocks;
   forblocks(*snapshot, [&](const char* name, void* data, int32_t size, int32_t count, int32_t record) {
     const auto* begin = static_cast<const uint8_t*>(data);
-    blocks.push_back({name, record, std::vector<uint8_t>(begin, begin + static_cast<size_t>(size) * count)});
+    blocks.push_back(
+        {name, size, count, record, std::vector<uint8_t>(begin, begin + static_cast<size_t>(size) * count)});
     return true;
   });
   return blocks;
@@ -497,11 +577,7 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
   header->title.back() = '\0';
   std::snprintf(scratchtext, sizeof scratchtext, "%s", header->title.data());
   *playercount = header->players, *volume = header->volume, *level = header->level, *skill = header->skill;
-  constexpr int16_t preview = 9213;
-  lock_write(tilelock[preview], lock_permanent);
-  if (!tilepixels[preview]) allocache(&tilepixels[preview], picture_bytes, &tilelock[preview]);
-  tilewidth[preview] = 100, tileheight[preview] = 160;
-  if (tilepixels[preview]) std::memcpy(tilepixels[preview], header->picture.data(), picture_bytes);
+  put_preview(header->picture, lock_permanent);
   return 0;
 }
 
@@ -574,6 +650,7 @@ int32_t loadsavegame(int32_t slot) {
     std::snprintf(slottitles[static_cast<size_t>(slot)].data(), slottitles[0].size(), "%s", staging->title.data());
   }
   const bool music_followed_level = currentmusic == curvolume * 11 + curlevel;
+  put_preview(staging->picture, lock_evictable);
   commit(*staging);
   rebuild_after_load(music_followed_level);
   return 0;

@@ -22,7 +22,8 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
 // offsets, an empty title); nothing is written. Two games that agree here agree in all that a file keeps.
 struct saveblock {
   const char* name;
-  int32_t record;  // bytes of one entry of the array behind the block
+  int32_t element, count;  // as the packed stream of the block has them
+  int32_t record;          // bytes of one entry of the array behind the block
   std::vector<uint8_t> bytes;
 };
 std::vector<saveblock> saveblocks();

@@ -106,10 +106,12 @@ int32_t findheightanim(worldvalue value) {
 }
 
 bool heightanims_valid(int32_t count, const std::array<int16_t, max_height_anims>& sector,
-                       const std::array<worldvalue, max_height_anims>& target) {
+                       const std::array<worldvalue, max_height_anims>& target, int32_t sectorcount) {
   if (count < 0 || count > height_anims_in_use) return false;
   for (int32_t i = 0; i < count; ++i) {
-    if (sector[i] < 0 || sector[i] >= mapsectorcount || !valid_worldvalue(target[i])) return false;
+    if (sector[i] < 0 || sector[i] >= sectorcount || !valid_worldvalue(target[i])) return false;
+    if (target[i] < wall_values_base && target[i] / static_cast<int32_t>(sizeof(sectorrec)) >= sectorcount)
+      return false;
   }
   return true;
 }

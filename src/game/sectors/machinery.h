@@ -50,9 +50,9 @@ int32_t startheightanim(int16_t sector, worldvalue value, int32_t goal, int32_t 
 int32_t findheightanim(worldvalue value);  // -1 when the value is not moving
 void tickheightanims();
 // True when a table read from a file may replace the running one: a count in 0..63 and, for each entry in
-// use, a sector of the map and a handle naming a sector height or a wall point.
+// use, a sector of a map of `sectorcount` sectors and a handle naming a sector height or a wall point.
 bool heightanims_valid(int32_t count, const std::array<int16_t, max_height_anims>& sector,
-                       const std::array<worldvalue, max_height_anims>& target);
+                       const std::array<worldvalue, max_height_anims>& target, int32_t sectorcount);
 
 // Starts or stops the sector's sound sprite, played from `source` (-1: the sound sprite itself). Returns the
 // start sound of the sprite handled, -1 when the sector has none, 1 when the call was skipped.

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/files/packed.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/shell/game_state.h"
@@ -75,38 +80,137 @@ TEST(SavedGames, ALoadedGameIsTheSavedWorldAndGoesOn) {
   EXPECT_NE(loaded_later, loaded);  // the loaded level runs on
 }
 
+// A saved game's blocks changed by a test and written as a file.
+std::vector<uint8_t> file_of(const std::vector<saveblock>& blocks) {
+  std::FILE* file = std::tmpfile();
+  for (const saveblock& block : blocks) writepacked(block.bytes.data(), block.element, block.count, file);
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
+  std::rewind(file);
+  const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+saveblock& block(std::vector<saveblock>& blocks, const std::string& name, int nth = 1) {
+  for (saveblock& b : blocks)
+    if (name == b.name && --nth == 0) return b;
+  throw std::runtime_error("no block " + name);
+}
+
+// Entry `index` of the block's array, seen as records of type T.
+template <typename T>
+T& entry(std::vector<saveblock>& blocks, const std::string& name, size_t index = 0) {
+  saveblock& b = block(blocks, name);
+  if ((index + 1) * sizeof(T) > b.bytes.size()) throw std::runtime_error("past the block " + name);
+  return reinterpret_cast<T*>(b.bytes.data())[index];
+}
+
+playerrec& first_player(std::vector<saveblock>& blocks) { return entry<playerrec>(blocks, "players"); }
+
 TEST(SavedGames, ADamagedOrForeignFileIsRefusedWithTheGameUntouched) {
   TestFolder folder;
+  using Damage = std::function<void(std::vector<saveblock>&)>;
   struct Case {
     const char* what;
-    std::vector<uint8_t> bytes;
+    Damage damage;
   };
-  std::vector<Case> cases;
-  std::vector<std::pair<int32_t, bool>> seen;  // result, and whether world and clocks stayed as they were
+  const std::vector<Case> cases{
+      {"a title without its end", [](auto& b) { std::memset(block(b, "title").bytes.data(), 'A', 19); }},
+      {"a user map name without its end", [](auto& b) { std::memset(block(b, "usermapname").bytes.data(), 'M', 128); }},
+      {"a fifth episode", [](auto& b) { entry<int32_t>(b, "curvolume") = 4; }},
+      {"a level past the episode", [](auto& b) { entry<int32_t>(b, "curlevel") = 11; }},
+      {"a sixth skill", [](auto& b) { entry<int32_t>(b, "curskill") = 5; }},
+      {"more walls than there are", [](auto& b) { entry<int16_t>(b, "wall count") = 8193; }},
+      {"a portal past the walls",
+       [](auto& b) { entry<wallrec>(b, "walls", 0).otherwall = entry<int16_t>(b, "wall count"); }},
+      {"a sector's walls past the walls", [](auto& b) { entry<sectorrec>(b, "sectors", 0).firstwall = 8000; }},
+      {"a wall of a tile past the art", [](auto& b) { entry<wallrec>(b, "walls", 1).tile = 9216; }},
+      {"a sprite in a sector past the map",
+       [](auto& b) { entry<spriterec>(b, "sprites", first_player(b).sprite).sector = 1000; }},
+      {"a sprite of a tile past the art",
+       [](auto& b) { entry<spriterec>(b, "sprites", first_player(b).sprite).tile = -2; }},
+      {"a status list that runs in a circle",
+       [](auto& b) {
+         const int16_t me = first_player(b).sprite;
+         entry<int16_t>(b, "status next", static_cast<size_t>(me)) = me;
+       }},
+      {"a player without a body", [](auto& b) { first_player(b).sprite = 4095; }},
+      {"a player in a sector past the map", [](auto& b) { first_player(b).sector = 1023; }},
+      {"a thirteenth weapon", [](auto& b) { first_player(b).weapon = 12; }},
+      {"a queued weapon past the slots", [](auto& b) { first_player(b).queuedweapon = 14; }},
+      {"a kick aimed past the sprites", [](auto& b) { first_player(b).kicktarget = 4096; }},
+      {"seventeen pickups taken", [](auto& b) { first_player(b).takenpickupcount = 17; }},
+      {"sixty-five splats", [](auto& b) { first_player(b).splatcount = 65; }},
+      {"a player list that runs in a circle", [](auto& b) { entry<int16_t>(b, "playerlistnext", 0) = 0; }},
+      {"a debris queue longer than its room", [](auto& b) { entry<int16_t>(b, "debris_queue_size") = 2000; }},
+      {"a mirror past the walls",
+       [](auto& b) {
+         entry<int16_t>(b, "mirrorcount") = 1;
+         entry<int16_t>(b, "mirrorwall", 0) = 8191;
+       }},
+      {"sixty-four height animations", [](auto& b) { entry<int32_t>(b, "heightanimcount") = 64; }},
+      {"a height animation of no height",
+       [](auto& b) {
+         entry<int32_t>(b, "heightanimcount") = 1;
+         entry<int32_t>(b, "heightanimtarget", 0) = 9;
+       }},
+      {"a height animation of a wall past the map",
+       [](auto& b) {
+         entry<int32_t>(b, "heightanimcount") = 1;
+         entry<int32_t>(b, "heightanimtarget", 0) = 40960 + 32 * 8000;
+       }},
+      {"a script address inside no word",
+       [](auto& b) {
+         entry<uint8_t>(b, "script address flags", 5) = 1;
+         entry<int32_t>(b, "con_code", 5) = 2;
+       }},
+      {"an actor entry past the script", [](auto& b) { entry<int32_t>(b, "actor_code", 1680) = 4 * 20460; }},
+      {"an actor's code position past the script",
+       [](auto& b) {
+         const int16_t me = first_player(b).sprite;
+         entry<uint8_t>(b, "actor address flags", static_cast<size_t>(me)) = 1;
+         entry<actorrec>(b, "actors", static_cast<size_t>(me)).work[1] = -4;
+       }},
+  };
+  struct Seen {
+    std::string what;
+    int32_t result;
+    bool untouched;
+  };
+  std::vector<Seen> seen;
   in_first_level([&](int32_t tick) {
-    if (tick == 30 && writesavegame(0) == 0) {
-      const std::vector<uint8_t> whole = folder.read("game0.sav");
-      std::vector<uint8_t> other_version = whole;
-      other_version[4] ^= 0x01;  // the version's first packed byte
-      cases = {
-          {"cut in half", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
-          {"cut after the header", std::vector<uint8_t>(whole.begin(), whole.begin() + 40)},
-          {"another version", other_version},
-          {"empty", {}},
-      };
-      for (size_t i = 0; i < cases.size(); ++i) {
-        folder.write("game" + std::to_string(i + 1) + ".sav", cases[i].bytes);
-        const uint32_t before = world_hash();
-        const int32_t result = loadsavegame(static_cast<int32_t>(i + 1));
-        seen.emplace_back(result, before == world_hash() && levelrunning == 1);
-      }
+    if (tick != 30 || writesavegame(0) != 0) return tick >= 30;
+    const std::vector<uint8_t> whole = folder.read("game0.sav");
+    std::vector<uint8_t> other_version = whole;
+    other_version[4] ^= 0x01;  // the version's first packed byte
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
+        {"cut in half", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
+        {"cut after the header", std::vector<uint8_t>(whole.begin(), whole.begin() + 40)},
+        {"another version", other_version},
+        {"empty", {}},
+    };
+    const std::vector<saveblock> blocks = saveblocks();
+    for (const Case& c : cases) {
+      std::vector<saveblock> damaged = blocks;
+      c.damage(damaged);
+      files.emplace_back(c.what, file_of(damaged));
     }
-    return tick >= 30;
+    for (const auto& [what, bytes] : files) {
+      folder.write("game1.sav", bytes);
+      const uint32_t before = world_hash();
+      const int32_t result = loadsavegame(1);
+      seen.push_back({what, result, before == world_hash() && levelrunning == 1});
+    }
+    // The same blocks undamaged load.
+    folder.write("game2.sav", file_of(blocks));
+    seen.push_back({"undamaged", loadsavegame(2) == 0 ? 1 : -2, true});
+    return true;
   });
-  ASSERT_EQ(seen.size(), cases.size());
-  for (size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(seen[i].first, 1) << cases[i].what;
-    EXPECT_TRUE(seen[i].second) << cases[i].what;
+  ASSERT_EQ(seen.size(), cases.size() + 5);
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.result, 1) << s.what;
+    EXPECT_TRUE(s.untouched) << s.what;
   }
 }
 

@@ -169,14 +169,14 @@ TEST_F(Doors, EndedEntryIsReplacedByTheLast) {
 }
 
 TEST(HeightTable, LoadedTablesAreChecked) {
-  mapsectorcount = 2;
+  constexpr int32_t map_sectors = 2;
   std::array<int16_t, max_height_anims> sector{};
   std::array<worldvalue, max_height_anims> target{};
   target[0] = sector_floor(1);
-  EXPECT_TRUE(heightanims_valid(1, sector, target));
-  EXPECT_TRUE(heightanims_valid(0, sector, target));
-  EXPECT_FALSE(heightanims_valid(64, sector, target));
-  EXPECT_FALSE(heightanims_valid(-1, sector, target));
+  EXPECT_TRUE(heightanims_valid(1, sector, target, map_sectors));
+  EXPECT_TRUE(heightanims_valid(0, sector, target, map_sectors));
+  EXPECT_FALSE(heightanims_valid(64, sector, target, map_sectors));
+  EXPECT_FALSE(heightanims_valid(-1, sector, target, map_sectors));
   struct Case {
     int16_t sector;
     worldvalue target;
@@ -184,10 +184,10 @@ TEST(HeightTable, LoadedTablesAreChecked) {
   };
   for (const Case c : {Case{0, wall_y(8191), true}, Case{0, wall_x(3) + 2, false}, Case{0, sector_floor(0) + 1, false},
                        Case{0, world_values_end, false}, Case{0, -40, false}, Case{2, sector_ceiling(0), false},
-                       Case{-1, sector_ceiling(0), false}}) {
+                       Case{0, sector_floor(2), false}, Case{-1, sector_ceiling(0), false}}) {
     sector[0] = c.sector;
     target[0] = c.target;
-    EXPECT_EQ(heightanims_valid(1, sector, target), c.valid) << c.sector << " " << c.target;
+    EXPECT_EQ(heightanims_valid(1, sector, target, map_sectors), c.valid) << c.sector << " " << c.target;
   }
 }
 
