@@ -7,6 +7,7 @@
 
 extern int16_t menuprevcursor;
 extern int16_t menumainrow, menuingamerow, menuslotrow;
+extern int32_t previewplayers, previewvolume, previewlevel, previewskill;  // the header of the slot last read
 extern int16_t menurowadjust;
 extern int16_t menushade;
 extern int16_t menumousebuttons;

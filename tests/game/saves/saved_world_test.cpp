@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -14,21 +16,28 @@
 #include <vector>
 
 #include "base/crc.h"
+#include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
+#include "engine/world/trig.h"
 #include "engine/world/world_value.h"
 #include "game/config/config.h"
+#include "game/menus/menu_screens.h"
+#include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
+#include "game/shell/ticks.h"
 #include "platform/controls.h"
+#include "platform/game_clock.h"
 #include "platform/game_functions.h"
 #include "platform/keyboard.h"
 #include "starter/builders/map_builder.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
+#include "support/picture.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 
@@ -301,4 +310,140 @@ TEST(SavedWorld, ALoadInANewProgramGoesOnToTheWorldOfTheUninterruptedGame) {
   ASSERT_EQ(loaded.count(0), 1u);
   EXPECT_GT(loaded.size(), ticks_compared / 2u);
   EXPECT_EQ(first_difference(played, loaded, block_names()), "");
+}
+
+namespace {
+
+// What the saving game knew when it saved, for the program that loads it.
+struct AtSave {
+  int32_t randstate;
+  int32_t eyex, eyey;
+  uint32_t sprites;
+  std::array<uint8_t, 16000> picture;
+};
+
+uint32_t sprites_checksum() { return crc32block(sprites.data(), sizeof sprites); }
+
+// The first level at skill 2, saved in slot 0 as "FIRST" with a captured picture; slot 1 gets the first half
+// of the same file.
+bool save_first_level(const TestFolder& folder) {
+  link_starter_archive();
+  OutputCapture output;
+  GameRun game;
+  levelrunning = 0;
+  AtSave at{};
+  bool saved = false;
+  game.run({"/v1", "/l1", "/s2"}, [&] {
+    if (!levelrunning || !GameRun::frame_shown() || gametickcount < 40) return false;
+    capture_thumbnail();
+    std::memcpy(at.picture.data(), tilepixels[9215], at.picture.size());
+    std::snprintf(slottitles[0].data(), slottitles[0].size(), "FIRST");
+    at.randstate = randstate, at.eyex = me().eyex, at.eyey = me().eyey, at.sprites = sprites_checksum();
+    saved = writesavegame(0) == 0;
+    return true;
+  });
+  if (!saved) return false;
+  const std::vector<uint8_t> whole = folder.read("game0.sav");
+  folder.write("game1.sav", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&at);
+  folder.write("at_save", std::vector<uint8_t>(bytes, bytes + sizeof at));
+  return true;
+}
+
+void frame(const std::string& name) {
+  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
+}
+
+// A press made once the screen has stood a while; arrow keys are let go a moment later.
+struct Step {
+  int32_t screen;  // -1: the level running with the menus closed
+  uint8_t key;
+  const char* picture;
+};
+
+}  // namespace
+
+TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
+  TestFolder folder;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) _exit(save_first_level(folder) ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first level was never saved";
+  const std::vector<uint8_t> file = folder.read("game0.sav");
+  const std::vector<uint8_t> header{8, 0, 4, 0, 0, 0, 119, 0, 0, 0, 8, 0, 4, 0, 0, 0, 1, 0, 0, 0};
+  ASSERT_GE(file.size(), header.size());
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 20), header);  // version 119, one player
+  AtSave at{};
+  const std::vector<uint8_t> at_bytes = folder.read("at_save");
+  ASSERT_EQ(at_bytes.size(), sizeof at);
+  std::memcpy(&at, at_bytes.data(), sizeof at);
+
+  link_starter_archive();
+  OutputCapture output;
+  GameRun game;
+  constexpr uint8_t down = 0x50, enter = 0x1C, escape = 0x01, key_y = 0x15;
+  const std::vector<Step> steps{
+      {0, down, "new-0-title"},
+      {0, down, nullptr},
+      {0, enter, nullptr},
+      {300, enter, "new-1-list"},
+      {1000, key_y, "new-2-confirm"},
+      {-1, escape, "new-3-loaded"},
+      {50, down, nullptr},
+      {50, down, nullptr},
+      {50, enter, nullptr},
+      {300, down, nullptr},
+      {300, enter, nullptr},
+      {1001, key_y, nullptr},
+      {1010, escape, "new-4-refused"},
+      {300, escape, nullptr},
+      {-1, 0, "new-5-goes-on"},
+  };
+  size_t next = 0;
+  int32_t since = -1, held = 0, release_at = 0;
+  std::array<int32_t, 4> preview{-1, -1, -1, -1};
+  bool picture_shown = false, loaded_as_saved = false;
+  uint32_t loaded_sprites = 0;
+  int32_t ticks_after_refusal = -1, refused_at = -1;
+  game.run({}, [&] {
+    if (next == steps.size()) return true;
+    if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
+    const Step& step = steps[next];
+    const bool in_menu = (me().mode & player_mode::menu) != 0;
+    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me().mode & player_mode::in_game))
+                                      : (in_menu && menuscreen == step.screen);
+    if (!here) {
+      since = -1;
+      return timerclock > 240 * 120;
+    }
+    if (since < 0) {
+      since = timerclock;
+      if (step.screen == -1 && next == 5) {  // the first look at the loaded game, before it has run a tick
+        loaded_sprites = sprites_checksum();
+        loaded_as_saved = gametickcount == 0 && randstate == at.randstate && me().eyex == at.eyex &&
+                          me().eyey == at.eyey && loaded_sprites == at.sprites;
+      }
+      if (step.screen == 1010) refused_at = gametickcount;
+    }
+    if (timerclock - since < 40 || !GameRun::frame_shown()) return false;
+    if (step.picture) frame(step.picture);
+    if (step.screen == 300 && next == 3) {
+      preview = {previewplayers, previewvolume, previewlevel, previewskill};
+      picture_shown = tilepixels[9213] && std::memcmp(tilepixels[9213], at.picture.data(), at.picture.size()) == 0;
+    }
+    if (next == steps.size() - 1) ticks_after_refusal = gametickcount - refused_at;
+    if (step.key != 0) GameRun::press(step.key);
+    if (step.key == down) held = step.key, release_at = timerclock + 4;
+    since = -1;
+    ++next;
+    return false;
+  });
+  EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+  EXPECT_EQ(preview, (std::array<int32_t, 4>{1, 0, 0, 2}));  // "EPISODE: 1  / LEVEL: 1  / SKILL: 2 "
+  EXPECT_TRUE(picture_shown);
+  EXPECT_TRUE(loaded_as_saved) << "sprites " << loaded_sprites << " saved " << at.sprites;
+  EXPECT_TRUE(std::memcmp(tilepixels[9213], at.picture.data(), at.picture.size()) == 0);
+  EXPECT_GT(ticks_after_refusal, 0);  // the running game went on after the refused load
 }
