@@ -57,6 +57,9 @@ inline constexpr int16_t kind_count = 132;  // kinds above these do nothing
 namespace control_tile {
 inline constexpr int16_t effector = 1;
 inline constexpr int16_t activator = 2;
+inline constexpr int16_t lock = 4;
 inline constexpr int16_t sector_sound = 5;
 inline constexpr int16_t locator = 6;
+inline constexpr int16_t master_switch = 8;
+inline constexpr int16_t respawn_point = 9;
 }  // namespace control_tile

@@ -27,7 +27,6 @@ constexpr int16_t beam_tile = 2567;
 constexpr int16_t canister_tile = 916;
 constexpr int16_t charge_tile = 1079;
 constexpr int16_t timed_charge_tile = 1247;  // steps 1247 -> 1248 -> 1249 before it goes off
-constexpr int16_t master_switch_tile = 8;
 constexpr int16_t touch_plate_tile = 3;
 constexpr int16_t ember_tile = 1226;
 constexpr int8_t counting_shade = -32;
@@ -585,7 +584,7 @@ fixture_tick fixture_machine(int16_t tile) {
     case 978:
     case 990:
       return tick_burning;
-    case master_switch_tile:
+    case control_tile::master_switch:
       return tick_master_switch;
     case touch_plate_tile:
       return tick_touch_plate;

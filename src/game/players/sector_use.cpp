@@ -9,6 +9,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -28,7 +29,6 @@ constexpr int32_t use_range = 1280;
 constexpr int16_t lock_bit = 0x4000;
 constexpr int16_t camera_tile = 621;
 constexpr int16_t activator_tile = 2;
-constexpr int16_t master_switch_tile = 8;
 
 // Sprites that never react to Open, though a wider search may meet them.
 constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 1323, 3450, 1334, 1336, 1395, 4864, 4866};
@@ -100,7 +100,7 @@ void end_camera_view(playerrec& p) {
 
 bool holds_activator_or_master(int16_t sector) {
   for (int16_t i = sectorspritehead[sector]; i >= 0; i = sectorspritenext[i])
-    if (sprites[i].tile == activator_tile || sprites[i].tile == master_switch_tile) return true;
+    if (sprites[i].tile == activator_tile || sprites[i].tile == control_tile::master_switch) return true;
   return false;
 }
 

@@ -8,7 +8,9 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/quotes.h"
 #include "game/hud/messages.h"
 #include "game/players/player_tick.h"
 #include "game/sectors/machinery.h"
@@ -30,14 +32,6 @@ constexpr int16_t two_state_pairs[] = {132, 134, 136, 138, 140, 164, 168, 712, 8
 // First tiles (position 0) of the combination switches.
 constexpr int16_t combination_pairs[] = {162, 166, 1142};
 
-namespace marker_tile {
-constexpr int16_t activator = 2;
-constexpr int16_t lock = 4;
-constexpr int16_t master_switch = 8;
-constexpr int16_t respawn_point = 9;
-constexpr int16_t effector = 1;
-}  // namespace marker_tile
-
 constexpr int16_t spawn_effect_tile = 1630;
 constexpr int32_t respawn_rise = 8192;
 constexpr int16_t respawn_delay = 54;
@@ -47,14 +41,6 @@ constexpr int32_t click = 76;
 constexpr int32_t big_dial = 272;  // the click of the 1142/1143 combination
 constexpr int32_t combination_right = 83;
 }  // namespace switch_sound
-
-namespace switch_quote {
-constexpr int32_t machine_off = 2;
-constexpr int32_t machine_on = 15;
-constexpr int32_t locked = 4;
-constexpr int32_t unlocked = 8;
-constexpr int32_t need_blue = 70, need_red = 71, need_yellow = 72;
-}  // namespace switch_quote
 
 // Effector kinds that listen to switches.
 namespace effector_kind {
@@ -115,9 +101,7 @@ int16_t card_bit(uint8_t palette) {
   }
 }
 
-int32_t missing_card_quote(uint8_t palette) {
-  return palette == 0 ? switch_quote::need_blue : palette == 21 ? switch_quote::need_red : switch_quote::need_yellow;
-}
+int32_t missing_card_quote(uint8_t palette) { return quote::card_needed + (palette == 0 ? 0 : palette == 21 ? 1 : 2); }
 
 // A card slot used while no card is shown: starts the card animation, which uses the switch again later.
 void show_card(const switchuse& u) {
@@ -191,13 +175,13 @@ void wake_effectors(const switchuse& u, int16_t channel) {
         if (++work[0] == 2) work[0] = 3;
         break;
       case effector_kind::machine_message:
-        showquote(switch_quote::machine_off, &players[viewedplayer], 1);
+        showquote(quote::machine_off, &players[viewedplayer], 1);
         break;
       case effector_kind::conveyor:
       case effector_kind::water_flow:
       case effector_kind::machine_toggle:
         work[4] = work[4] == 0 ? 1 : 0;
-        showquote(work[4] == 1 ? switch_quote::machine_on : switch_quote::machine_off, &players[u.player], 1);
+        showquote(work[4] == 1 ? quote::machine_on : quote::machine_off, &players[u.player], 1);
         break;
       default:
         break;
@@ -299,11 +283,11 @@ void triggerlotag(int16_t lotag, int16_t player) {
   int32_t split_door_sound = -1;
   for (int16_t j = statusspritehead[status::activators]; j >= 0; j = statusspritenext[j]) {
     if (sprites[j].lotag != lotag) continue;
-    if (sprites[j].tile == marker_tile::lock) {
+    if (sprites[j].tile == control_tile::lock) {
       sectorrec& s = sectors[sprites[j].sector];
       s.lotag = static_cast<int16_t>(s.lotag ^ sector_kind::locked);
       if (player >= 0)
-        showquote((s.lotag & sector_kind::locked) ? switch_quote::locked : switch_quote::unlocked, &players[player], 0);
+        showquote((s.lotag & sector_kind::locked) ? quote::locked : quote::unlocked, &players[player], 0);
     } else {
       run_activator(j, split_door_sound);
     }
@@ -315,7 +299,7 @@ void triggersector(int16_t sector, int16_t sprite) {
   if (!valid_sector(sector)) return;
   bool any = false;
   for (int16_t j = sectorspritehead[sector]; j >= 0; j = sectorspritenext[j]) {
-    if (sprites[j].tile != marker_tile::activator) continue;
+    if (sprites[j].tile != control_tile::activator) continue;
     any = true;
     triggerlotag(sprites[j].lotag, -1);
   }
@@ -344,7 +328,7 @@ int32_t activatorsbusy(int16_t lotag) {
 }
 
 void toggleforcefields(int16_t sprite, int16_t lotag) {
-  const bool from_rotating_door = sprite_in_use(sprite) && sprites[sprite].tile == marker_tile::effector &&
+  const bool from_rotating_door = sprite_in_use(sprite) && sprites[sprite].tile == control_tile::effector &&
                                   sprites[sprite].lotag == effector_kind::rotating_door;
   for (int32_t i = activewallcount - 1; i >= 0; --i) {
     wallrec& w = walls[activewalls[i].wall];
@@ -364,14 +348,14 @@ void toggleforcefields(int16_t sprite, int16_t lotag) {
 void armmasterswitches(int16_t lotag) {
   for (int16_t j = statusspritehead[status::fixtures]; j >= 0; j = statusspritenext[j]) {
     spriterec& s = sprites[j];
-    if (s.tile == marker_tile::master_switch && s.lotag == lotag && s.vely == 0) s.vely = 1;
+    if (s.tile == control_tile::master_switch && s.lotag == lotag && s.vely == 0) s.vely = 1;
   }
 }
 
 void triggerrespawns(int16_t lotag) {
   for (int16_t j = statusspritehead[status::ambient]; j >= 0; j = statusspritenext[j]) {
     spriterec& point = sprites[j];
-    if (point.tile != marker_tile::respawn_point || point.lotag != lotag) continue;
+    if (point.tile != control_tile::respawn_point || point.lotag != lotag) continue;
     if (point.hitag < 0 || point.hitag >= max_tiles) continue;
     if (isenemytile(point.hitag) && monstersoff) continue;
     const int16_t effect = spawn(j, spawn_effect_tile);

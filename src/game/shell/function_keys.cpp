@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/quotes.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
@@ -40,32 +41,6 @@
 #include "transport/transport.h"
 
 namespace {
-
-namespace function {
-constexpr int32_t auto_run = 8;
-constexpr int32_t send_message = 37;
-constexpr int32_t map = 38;
-constexpr int32_t shrink_screen = 39;
-constexpr int32_t enlarge_screen = 40;
-constexpr int32_t show_opponents_weapon = 43;
-constexpr int32_t map_follow_mode = 44;
-constexpr int32_t see_coop_view = 45;
-constexpr int32_t toggle_crosshair = 47;
-}  // namespace function
-
-namespace quote {
-constexpr int32_t crosshair_on = 20;
-constexpr int32_t messages_on = 23;
-constexpr int32_t music_name = 26;
-constexpr int32_t brightness_low = 29;
-constexpr int32_t brightness_high = 91;
-constexpr int32_t weapons_shown = 81;
-constexpr int32_t map_following = 83;
-constexpr int32_t run_mode = 85;
-constexpr int32_t screenshot = 103;
-constexpr int32_t third_person = 109;
-constexpr int32_t dead_cannot_save = 118;
-}  // namespace quote
 
 constexpr int16_t sound_view_size = 158;
 constexpr int16_t sound_screenshot = 243;
@@ -126,7 +101,7 @@ bool local_player_dead() {
 
 void resize_view() {
   if (alt_held() || mapmode != 0) return;
-  if (take_function(function::enlarge_screen)) {
+  if (take_function(gamefunc::enlarge_screen)) {
     if (ScreenSize > 0) soundatlistener(sound_view_size);
     if (ScreenSize == 4) {
       if (++ExtScreenSize >= 2) ExtScreenSize = 1, ScreenSize -= 4;
@@ -136,7 +111,7 @@ void resize_view() {
     layoutfragbar();
     setviewwindow();
   }
-  if (take_function(function::shrink_screen)) {
+  if (take_function(gamefunc::shrink_screen)) {
     if (ScreenSize < 64) soundatlistener(sound_view_size);
     if (ScreenSize == 4) {
       if (--ExtScreenSize < 0) ExtScreenSize = 0, ScreenSize += 4;
@@ -151,21 +126,21 @@ void resize_view() {
 }
 
 void next_view_player() {
-  if (!(gametype == 1 || playing_demo()) || !take_function(function::see_coop_view)) return;
+  if (!(gametype == 1 || playing_demo()) || !take_function(gamefunc::see_coop_view)) return;
   viewedplayer = playerlistnext[viewedplayer] != -1 ? playerlistnext[viewedplayer] : playerlisthead;
   palettechanged = 1;
 }
 
 void toggles() {
-  if (gameplayers > 1 && take_function(function::show_opponents_weapon)) {
+  if (gameplayers > 1 && take_function(gamefunc::show_opponents_weapon)) {
     ShowWeapon = flipped(ShowWeapon);
     show(quote::weapons_shown + 1 - ShowWeapon, viewed_player());
   }
-  if (take_function(function::toggle_crosshair)) {
+  if (take_function(gamefunc::toggle_crosshair)) {
     Crosshairs = flipped(Crosshairs);
     show(quote::crosshair_on + 1 - Crosshairs, viewed_player());
   }
-  if (mapmode != 0 && take_function(function::map_follow_mode)) {
+  if (mapmode != 0 && take_function(gamefunc::map_follow_mode)) {
     mapscroll = static_cast<uint8_t>(flipped(mapscroll));
     if (mapscroll) {
       mapscrollx = viewed_player().preveyex;
@@ -238,7 +213,7 @@ void shifted_function_keys() {
 }
 
 void start_chat() {
-  if (gameplayers <= 1 || !take_function(function::send_message)) return;
+  if (gameplayers <= 1 || !take_function(gamefunc::sendmessage)) return;
   kbd_pump_and_clear();
   local_player().mode |= player_mode::typing;
   chattext[0] = '\0';
@@ -322,7 +297,7 @@ void third_person_key() {
     cameradist = 0;
     cameraclock = timerclock;
   }
-  show(quote::third_person + me.thirdperson, me);
+  show(quote::first_person + me.thirdperson, me);
 }
 
 void music_name_key() {
@@ -356,8 +331,8 @@ void zoom_map() {
   mapzoomclock = timerclock;
   playerrec& me = local_player();
   const int32_t step = static_cast<int32_t>((int64_t{d} * std::max(me.mapzoom, int32_t{256})) >> 6);
-  if (ctl_function_active(function::enlarge_screen)) me.mapzoom += step;
-  if (ctl_function_active(function::shrink_screen)) me.mapzoom -= step;
+  if (ctl_function_active(gamefunc::enlarge_screen)) me.mapzoom += step;
+  if (ctl_function_active(gamefunc::shrink_screen)) me.mapzoom -= step;
   me.mapzoom = std::clamp(me.mapzoom, int32_t{48}, int32_t{2048});
 }
 
@@ -368,11 +343,11 @@ void map_keys() {
     mapscroll = 0;
     setviewwindow();
   }
-  if (take_function(function::auto_run)) {
+  if (take_function(gamefunc::autorun)) {
     RunMode = flipped(RunMode);
-    show(quote::run_mode + RunMode, local_player());
+    show(quote::walking + RunMode, local_player());
   }
-  if (take_function(function::map)) {
+  if (take_function(gamefunc::map)) {
     if (savedmapmode != 0 && savedmapmode != mapmode) {
       mapmode = savedmapmode;
       savedmapmode = 0;
