@@ -183,6 +183,21 @@ voicerec* take(int32_t priority, uint32_t callback_value) {
   return voice;
 }
 
+// A voice taken for a sample held in memory, whose first block `next_block` reads at byte `first_block`; null when
+// no voice is free.
+voicerec* take_for_sample(int32_t priority, uint32_t callback_value, voice_format format, uint8_t bits,
+                          const uint8_t* data, uint32_t length, NextBlockRoutine next_block, uint32_t first_block) {
+  voicerec* voice = take(priority, callback_value);
+  if (!voice) return nullptr;
+  voice->format = format;
+  voice->bits = bits;
+  voice->data = data;
+  voice->data_length = length;
+  voice->next_block = next_block;
+  voice->next_data = {first_block, true};
+  return voice;
+}
+
 // The checked layout of a WAV file.
 struct wavinfo {
   uint32_t rate;
@@ -337,14 +352,9 @@ int32_t TS_StartLoopedVoc(const uint8_t* data, uint32_t length, int32_t loop_sta
   if (!data || length < voc_header_bytes || std::memcmp(data, "Creative Voice File", 19) != 0 ||
       read16(data + 20) >= length)
     return TS_SetError(11);
-  voicerec* voice = take(priority, callback_value);
+  voicerec* voice =
+      take_for_sample(priority, callback_value, voice_format::voc, 8, data, length, TS_VocNextBlock, read16(data + 20));
   if (!voice) return -1;
-  voice->format = voice_format::voc;
-  voice->bits = 8;
-  voice->data = data;
-  voice->data_length = length;
-  voice->next_data = {read16(data + 20), true};
-  voice->next_block = TS_VocNextBlock;
   voice->pitch_factor = PITCHTAB_Scale(pitch);
   if (loop_start >= 0) {
     // Sample offsets of the first played block, placed when that block is read.
@@ -374,14 +384,9 @@ int32_t TS_StartLoopedWav(const uint8_t* data, uint32_t length, int32_t loop_sta
   if (!ts.installed) return TS_SetError(2);
   wavinfo info{};
   if (!data || !read_wav(data, length, info)) return TS_SetError(12);
-  voicerec* voice = take(priority, callback_value);
+  voicerec* voice = take_for_sample(priority, callback_value, voice_format::wav, info.bits, data, length,
+                                    TS_WavNextBlock, info.samples_offset);
   if (!voice) return -1;
-  voice->format = voice_format::wav;
-  voice->bits = info.bits;
-  voice->data = data;
-  voice->data_length = length;
-  voice->next_block = TS_WavNextBlock;
-  voice->next_data = {info.samples_offset, true};
   const uint32_t bytes = info.bits == 16 ? 2 : 1;
   const uint32_t samples = (info.data_bytes & ~(bytes - 1)) / bytes;
   voice->playing = 1;
@@ -414,14 +419,8 @@ int32_t TS_StartLoopedRaw(const uint8_t* data, uint32_t length, int32_t loop_sta
                           int32_t pitch, int32_t volume, int32_t left, int32_t right, int32_t priority,
                           uint32_t callback_value) {
   if (!ts.installed) return TS_SetError(2);
-  voicerec* voice = take(priority, callback_value);
+  voicerec* voice = take_for_sample(priority, callback_value, voice_format::raw, 8, data, length, TS_WavNextBlock, 0);
   if (!voice) return -1;
-  voice->format = voice_format::raw;
-  voice->bits = 8;
-  voice->data = data;
-  voice->data_length = length;
-  voice->next_block = TS_WavNextBlock;
-  voice->next_data = {0, true};
   voice->block_length = data ? length : 0;
   if (data && loop_start >= 0 && static_cast<uint32_t>(loop_start) < length) {
     const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(std::max(loop_end, loop_start)), length - 1);
