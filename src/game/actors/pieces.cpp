@@ -111,6 +111,33 @@ int32_t shard_height(int16_t sector, const spriterec& owner, int32_t& draw_into)
   return height;
 }
 
+// Throws `count` glass shards evenly spaced along a wall from (x, y) on, back against the owner's facing, each
+// with a lift under `lift_mask`; `dress` then sees each shard.
+template <typename Dress>
+void shards_along_wall(int16_t owner, const wallrec& w, int32_t x, int32_t y, int16_t count, int32_t lift_mask,
+                       Dress dress) {
+  const wallrec& next = walls[w.nextpoint];
+  const int32_t dx = (next.x - w.x) / (count + 1);
+  const int32_t dy = (next.y - w.y) / (count + 1);
+  int16_t sector = -1;
+  for (int32_t k = count; k > 0; --k) {
+    x += dx;
+    y += dy;
+    findsector(x, y, &sector);
+    if (sector < 0) continue;
+    int32_t draw = enginerand();
+    const spriterec& o = sprites[owner];
+    const int32_t height = shard_height(sector, o, draw);
+    const int32_t lift = enginerand() & lift_mask;
+    const int32_t speed = enginerand() & 63;
+    const int16_t shard =
+        createsprite(o.sector, x, y, height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
+                     static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed),
+                     static_cast<int16_t>(-lift), owner, effects_list);
+    dress(shard);
+  }
+}
+
 }  // namespace
 
 void addammo(int16_t weapon, playerrec* player, int16_t amount) {
@@ -301,29 +328,10 @@ void spawncolouredshards(int16_t owner, int16_t wall, int16_t count) {
   }
   if (!valid_wall(wall) || !valid_wall(walls[wall].nextpoint)) return;
   const wallrec& w = walls[wall];
-  const wallrec& next = walls[w.nextpoint];
-  const int32_t dx = (next.x - w.x) / (count + 1);
-  const int32_t dy = (next.y - w.y) / (count + 1);
-  int32_t x = w.x;
-  int32_t y = w.y;
-  int16_t sector = -1;
-  for (int32_t k = count; k > 0; --k) {
-    x += dx;
-    y += dy;
-    findsector(x, y, &sector);
-    if (sector < 0) continue;
-    int32_t draw = enginerand();
-    const spriterec& o = sprites[owner];
-    const int32_t height = shard_height(sector, o, draw);
-    const int32_t lift = enginerand() & 2047;
-    const int32_t speed = enginerand() & 63;
-    const int16_t shard =
-        createsprite(o.sector, x, y, height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
-                     static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed),
-                     static_cast<int16_t>(-lift), owner, effects_list);
+  shards_along_wall(owner, w, w.x, w.y, count, 2047, [](int16_t shard) {
     const int32_t palette = enginerand() & 7;
     sprites[shard].spritepal = static_cast<uint8_t>(palette);
-  }
+  });
 }
 
 void spawnwallshards(int16_t owner, int16_t wall, int16_t count) {
@@ -344,25 +352,10 @@ void spawnwallshards(int16_t owner, int16_t wall, int16_t count) {
   const wallrec& next = walls[w.nextpoint];
   const int32_t wx = next.x - w.x;
   const int32_t wy = next.y - w.y;
-  int32_t x = w.x - ((wy > 0) - (wy < 0));
-  int32_t y = w.y + ((wx > 0) - (wx < 0));
-  const int32_t dx = wx / (count + 1);
-  const int32_t dy = wy / (count + 1);
-  int16_t sector = -1;
-  for (int32_t k = count; k > 0; --k) {
-    x += dx;
-    y += dy;
-    findsector(x, y, &sector);
-    if (sector < 0) continue;
-    int32_t draw = enginerand();
-    const spriterec& o = sprites[owner];
-    const int32_t height = shard_height(sector, o, draw);
-    const int32_t lift = enginerand() & 1023;
-    const int32_t speed = enginerand() & 63;
-    createsprite(o.sector, x, y, height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
-                 static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed), static_cast<int16_t>(-lift),
-                 owner, effects_list);
-  }
+  // One unit off the line of the wall.
+  const int32_t x = w.x - ((wy > 0) - (wy < 0));
+  const int32_t y = w.y + ((wx > 0) - (wx < 0));
+  shards_along_wall(owner, w, x, y, count, 1023, [](int16_t) {});
 }
 
 void debris_queue_add(int16_t sprite) {
