@@ -40,6 +40,9 @@ struct Step {
 
 bool in_menu() { return (players[myconnectindex].mode & player_mode::menu) != 0; }
 
+// Looked at on every clock reading of a run, also in the middle of a frame.
+std::function<void()> watch;
+
 // Runs the steps from the title menu, or with arguments that start a level from the menu over it; `open` puts
 // the menus on the first screen under test, as the options screen would. Keys are let go after a moment, as a
 // finger would. The last step should leave the program.
@@ -54,6 +57,7 @@ int run_steps(const std::function<void()>& open, std::vector<Step> steps, size_t
   const int32_t first_screen = arguments.empty() ? 0 : 50;
   const GameRunResult result = game.run(arguments, [&] {
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
+    if (watch) watch();
     if (!opened) {
       const bool in_level = (players[myconnectindex].mode & player_mode::in_game) != 0;
       if (!arguments.empty() && in_level && !in_menu() && timerclock > 120) GameRun::press(key::escape);
@@ -256,11 +260,25 @@ TEST_F(SetupMenus, TheVideoScreensTakeEffectAtOnceAndAfterARestart) {
 TEST_F(SetupMenus, OverARunningLevelTheModeChangesAndTheHudFollows) {
   folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\n");
   size_t done = 0;
-  int32_t width = 0, view_right = 0;
+  int32_t width = 0, view_right = 0, smaller_height = 0;
+  bool view_over_bar = false;
+  // Every frame shown at the full view size leaves the status bar's rows to the bar, also the first one after
+  // a change of mode.
+  watch = [&] {
+    if (GameRun::frame_shown() && in_menu() && menuscreen == 706 && ScreenSize == 8)
+      view_over_bar = view_over_bar || viewbottom >= statusbartop;
+  };
   const auto down = [](int32_t screen) { return Step{screen, key::down}; };
   const int status = run_steps(entervideosetup,
                                {
-                                   {706, key::right, "level-0-video.png"},
+                                   {706, key::left, "level-0-video.png"},
+                                   {706, key::left},
+                                   {706, key::left},
+                                   {706, key::enter},
+                                   {706, key::right, nullptr, [&] { smaller_height = screenheight; }},
+                                   {706, key::right},
+                                   {706, key::right},
+                                   {706, key::right},
                                    {706, key::enter},
                                    {706, key::down, "level-1-changed.png",
                                     [&] {
@@ -289,8 +307,11 @@ TEST_F(SetupMenus, OverARunningLevelTheModeChangesAndTheHudFollows) {
                                    {50, key::escape},
                                },
                                done, {"/v1", "/l1"});
-  EXPECT_EQ(done, 23u);
+  watch = nullptr;
+  EXPECT_EQ(done, 30u);
   EXPECT_EQ(status, -1);
+  EXPECT_EQ(smaller_height, 384);
+  EXPECT_FALSE(view_over_bar);
   EXPECT_EQ(width, 720);
   EXPECT_EQ(view_right, 719);  // the view window follows the new screen at once
 }
