@@ -14,6 +14,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/freed_sprites.h"
 #include "game/actors/movers.h"
+#include "game/actors/spawn.h"
 #include "game/players/player_record.h"
 #include "game/script/compiler.h"
 #include "game/sectors/machinery.h"
@@ -44,10 +45,14 @@ bool load_data() {
   return ok;
 }
 
-// The level afresh, with sixteen players at its start and `count` enemies awake, spread over its rooms.
+// The level afresh, with sixteen players at its start and `count` enemies awake, spread over its rooms, and the
+// random numbers and the debris queue as a level starts them.
 bool set_up_crowd(int32_t count) {
   Start start{};
   if (!load_data()) return false;
+  randstate = 17;
+  debris_queue.fill(-1);
+  debris_queue_pos = 0;
   if (loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector) != 0) return false;
   for (int16_t s = 0; s < max_sprites; ++s)
     if (sprite_in_use(s) && sprites[s].status != status::static_sprites) freesprite(s);
@@ -98,13 +103,23 @@ void run_movers() {
   tick_movers();
 }
 
+// The same first ticks of the crowd over and over: it wakes, fights and leaves debris; left to run for ever,
+// the fight's pieces would fill the sprite table.
+constexpr int32_t ticks_per_fight = 200;
+
 void tick_crowd(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
-  if (!set_up_crowd(count)) {
-    state.SkipWithError("the crowd did not fit into the starter level");
-    return;
-  }
+  int32_t tick = 0;
   for (auto _ : state) {
+    if (tick++ % ticks_per_fight == 0) {
+      state.PauseTiming();
+      const bool fits = set_up_crowd(count);
+      state.ResumeTiming();
+      if (!fits) {
+        state.SkipWithError("the crowd did not fit into the starter level");
+        return;
+      }
+    }
     tickrandom = static_cast<int16_t>(enginerand());
     run_movers();
     benchmark::ClobberMemory();

@@ -3,6 +3,7 @@
 // their low 32 bits. Demos and network play depend on each of these roundings, so none may change.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +32,28 @@ constexpr int32_t muldiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return 0;
   return static_cast<int32_t>(int64_t{a} * b / c);
 }
+
+// `muldiv`(a, b, d) for one positive divisor d and any a and b, with a multiply and a shift in place of the
+// division, for the queries that divide many products by the same length. The multiplier is d's reciprocal
+// rounded up, scaled so that every product magnitude below 2^63 gives the exact truncated quotient.
+class fixed_divisor {
+ public:
+  explicit constexpr fixed_divisor(int32_t d)
+      : shift_(63 + std::bit_width(static_cast<uint32_t>(d) - 1)),
+        magic_(static_cast<uint64_t>(((wide{1} << shift_) + static_cast<uint32_t>(d) - 1) / static_cast<uint32_t>(d))) {
+  }
+  constexpr int32_t muldiv(int32_t a, int32_t b) const {
+    const int64_t product = int64_t{a} * b;  // its magnitude is at most 2^62
+    const uint64_t magnitude = product < 0 ? 0 - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
+    const auto quotient = static_cast<uint64_t>((wide{magnitude} * magic_) >> shift_);
+    return static_cast<int32_t>(product < 0 ? 0 - quotient : quotient);
+  }
+
+ private:
+  __extension__ using wide = unsigned __int128;
+  int shift_;
+  uint64_t magic_;
+};
 
 // a * b / c plus bit 7 of (a * b * 256) / c: for non-negative quotients, rounded to nearest, halves up.
 // A zero divisor, and the one quotient that traps (INT64_MIN / -1), give 0.

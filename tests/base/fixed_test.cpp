@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 
 #include "base/fixed.h"
 
@@ -12,6 +14,26 @@ TEST(Fixed, MultiplyShiftFloorsWhileDivisionsTruncate) {
   EXPECT_EQ(divshift(-3, 1, 0), -3);
   EXPECT_EQ(divshift16(-1, 65537), 0);
   EXPECT_EQ(muldiv(-7, 1, 2), -3);
+}
+
+// Every quotient by a fixed divisor is the one the division gives: the extremes of both factors and of the
+// divisor, powers of two and their neighbours, and a sweep of random operands.
+TEST(Fixed, FixedDivisorGivesTheDivisionsQuotients) {
+  const int32_t factors[] = {0, 1, -1, 2, -2, 3, 46341, -46341, 65535, 1 << 30, INT_MAX, INT_MIN, INT_MIN + 1};
+  std::vector<int32_t> divisors = {1, 2, 3, 5, 7, 641, 1000003, INT_MAX, INT_MAX - 1};
+  for (int k = 1; k < 31; ++k)
+    for (const int32_t near : {-1, 0, 1}) divisors.push_back((1 << k) + near);
+  std::mt19937 random(17);
+  for (const int32_t d : divisors) {
+    const fixed_divisor by(d);
+    for (const int32_t a : factors)
+      for (const int32_t b : factors) ASSERT_EQ(by.muldiv(a, b), muldiv(a, b, d)) << a << " * " << b << " / " << d;
+    for (int i = 0; i < 2000; ++i) {
+      const auto a = static_cast<int32_t>(random());
+      const auto b = static_cast<int32_t>(random() >> (i % 32));
+      ASSERT_EQ(by.muldiv(a, b), muldiv(a, b, d)) << a << " * " << b << " / " << d;
+    }
+  }
 }
 
 TEST(Fixed, DotShiftSumsBeforeShifting) {

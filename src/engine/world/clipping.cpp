@@ -91,6 +91,7 @@ class ClipLines {
     if (count_ < max_clip_lines) lines_[count_++] = {x1, y1, x2, y2, static_cast<int16_t>(code)};
   }
   int32_t count() const { return count_; }
+  bool full() const { return count_ == max_clip_lines; }
   const clip_line& operator[](int32_t i) const { return lines_[i]; }
 
  private:
@@ -180,8 +181,12 @@ class ClippedMove {
   int32_t run() {
     for (int32_t i = 0; i < walk_.count; ++i) {
       const int16_t s = walk_.order[i];
-      gather_walls(s);
-      for (int16_t spr = sectorspritehead[s]; spr >= 0; spr = sectorspritenext[spr]) gather_sprite(spr);
+      gather_walls(s);  // also enters the sectors beyond, so it runs when the list is full
+      // A sprite adds nothing but lines, which a full list drops.
+      for (int16_t spr = sectorspritehead[s]; spr >= 0 && !lines_.full(); spr = sectorspritenext[spr]) {
+        prefetch_sprite_after_next(spr);
+        gather_sprite(spr);
+      }
     }
     int32_t code = 0;
     if (slide(&code)) settle_sector();
@@ -538,6 +543,7 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
 
   for (int32_t i = 0; i < walk.count; ++i) {
     for (int16_t index = sectorspritehead[walk.order[i]]; index >= 0; index = sectorspritenext[index]) {
+      prefetch_sprite_after_next(index);
       const spriterec& spr = sprites[index];
       if ((spr.cstat & sprite_mask) == 0) continue;
       int32_t bottom = spr.z, top = spr.z;

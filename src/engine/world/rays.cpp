@@ -40,6 +40,11 @@ class HitScan {
         vz_(vz),
         wall_mask_(cliptype & 0xFFFF),
         sprite_mask_((cliptype >> 16) & 0xFFFF),
+        len2_(vx * vx + vy * vy),
+        by_len2_(len2_ > 0 ? len2_ : 1),
+        no_wrap_bound_(len2_ > 0 && int64_t{vx} * vx + int64_t{vy} * vy == len2_
+                           ? uint64_t{32767 * 32767} * static_cast<uint64_t>(len2_)
+                           : 0),
         hit_(*hit),
         walk_(sector) {}
 
@@ -49,7 +54,10 @@ class HitScan {
       test_plane(s, ceiling_of(s));
       test_plane(s, floor_of(s));
       test_walls(s);
-      for (int16_t spr = sectorspritehead[s]; spr >= 0; spr = sectorspritenext[spr]) test_sprite(s, spr);
+      for (int16_t spr = sectorspritehead[s]; spr >= 0; spr = sectorspritenext[spr]) {
+        prefetch_sprite_after_next(spr);
+        test_sprite(s, spr);
+      }
     }
   }
 
@@ -167,16 +175,19 @@ class HitScan {
   // A face sprite is a vertical cylinder of radius width / sqrt(128) about its position, ends included.
   bool meet_face_sprite(const spriterec& spr, int32_t* ix, int32_t* iy, int32_t* iz) const {
     const int32_t dot = (spr.x - x_) * vx_ + (spr.y - y_) * vy_;
-    const int32_t len2 = vx_ * vx_ + vy_ * vy_;
+    const int32_t len2 = len2_;
     if (dot <= 0 || len2 == 0) return false;
+    // The tests only decide together; the one that most sprites fail, beside the ray, comes first.
+    const int32_t perp = (spr.y - y_) * vx_ - (spr.x - x_) * vy_;
+    const int32_t width = tilewidth[sprite_tile(spr)] * spr.scalex;
+    const int32_t radius2 = (width * width) >> 7;
+    if (surely_beside(perp, radius2)) return false;
+    const int32_t px = len2 > 0 ? by_len2_.muldiv(vx_, perp) : muldiv(vx_, perp, len2);
+    const int32_t py = len2 > 0 ? by_len2_.muldiv(vy_, perp) : muldiv(vy_, perp, len2);
+    if (px * px + py * py > radius2) return false;
     const sprite_extent extent = spriteextent(spr);
     const int32_t hz = z_ + muldiv(vz_, dot, len2);
     if (hz < extent.bottom - extent.height || hz > extent.bottom) return false;
-    const int32_t perp = (spr.y - y_) * vx_ - (spr.x - x_) * vy_;
-    const int32_t px = muldiv(vx_, perp, len2);
-    const int32_t py = muldiv(vy_, perp, len2);
-    const int32_t width = tilewidth[sprite_tile(spr)] * spr.scalex;
-    if (px * px + py * py > (width * width) >> 7) return false;
     const int32_t hx = x_ + muldiv(vx_, dot, len2);
     const int32_t hy = y_ + muldiv(vy_, dot, len2);
     if (!nearer_or_as_near(hx, hy)) return false;
@@ -184,6 +195,17 @@ class HitScan {
     *iy = hy;
     *iz = hz;
     return true;
+  }
+
+  // Whether the radius test of a face sprite must fail, found without dividing. With the squared length L
+  // exact, the truncated quotients px, py of the test have px^2 + py^2 >= (|perp| / sqrt L - sqrt 2)^2 - 2,
+  // which exceeds r2 once perp^2 > (2 r2 + 8) L; and while perp^2 <= 32767^2 L neither quotient exceeds
+  // 32767, so the test's 32-bit sum of squares does not wrap and is that sum.
+  bool surely_beside(int32_t perp, int32_t r2) const {
+    if (no_wrap_bound_ == 0 || r2 < 0) return false;
+    const auto p2 = static_cast<uint64_t>(int64_t{perp} * perp);
+    const wide bound = wide{static_cast<uint64_t>(2 * int64_t{r2} + 8)} * static_cast<uint64_t>(len2_);
+    return p2 > bound && p2 <= no_wrap_bound_;
   }
 
   // A wall-aligned sprite is met strictly between its bottom and its top.
@@ -219,6 +241,10 @@ class HitScan {
 
   const int32_t x_, y_, z_, vx_, vy_, vz_;
   const int32_t wall_mask_, sprite_mask_;
+  const int32_t len2_;            // the ray vector's squared length, wrapped to 32 bits
+  const fixed_divisor by_len2_;   // dividing by it, when it is positive
+  const uint64_t no_wrap_bound_;  // 32767^2 times it, 0 when it is not the exact squared length
+  __extension__ using wide = unsigned __int128;
   rayhit& hit_;
   SectorWalk walk_;
 };

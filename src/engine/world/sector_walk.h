@@ -23,3 +23,12 @@ struct SectorWalk {
   }
   bool contains(int16_t sector) const { return valid_sector(sector) && entered[sector]; }
 };
+
+// Starts loading the record two places further down a sector's sprite list. The queries that test every
+// sprite of the sectors they enter would otherwise wait on memory at each sprite of a crowded sector.
+inline void prefetch_sprite_after_next(int16_t sprite) {
+  const int16_t next = sectorspritenext[sprite];
+  if (next < 0) return;
+  const int16_t after = sectorspritenext[next];
+  if (after >= 0) __builtin_prefetch(&sprites[after]);
+}

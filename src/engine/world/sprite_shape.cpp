@@ -22,18 +22,6 @@ int32_t sprite_y_offset(const spriterec& spr, int16_t tile) {
 
 }  // namespace
 
-int16_t sprite_tile(const spriterec& spr) { return valid_tile(spr.tile) ? spr.tile : 0; }
-
-sprite_extent spriteextent(const spriterec& spr) {
-  const int16_t tile = sprite_tile(spr);
-  sprite_extent extent;
-  extent.height = tileheight[tile] * spr.scaley * 4;
-  extent.bottom = spr.z;
-  if (spr.cstat & sprite_flag::centred) extent.bottom += tileheight[tile] * spr.scaley * 2;
-  extent.bottom -= tile_y_offset(tile) * spr.scaley * 4;
-  return extent;
-}
-
 std::array<corner, 2> wallspriteends(const spriterec& spr) {
   const int16_t tile = sprite_tile(spr);
   const int32_t ax = sine(spr.angle) * spr.scalex;

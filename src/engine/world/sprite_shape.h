@@ -6,17 +6,29 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/files/tiles.h"
 #include "engine/world/records.h"
 
 // A sprite's tile, tile 0 for a number outside the tile table.
-int16_t sprite_tile(const spriterec& spr);
+inline int16_t sprite_tile(const spriterec& spr) { return valid_tile(spr.tile) ? spr.tile : 0; }
 
-// The bottom and the height (tile height x scale y x 4) of a sprite; its top is bottom - height.
+// The bottom and the height (tile height x scale y x 4) of a sprite; its top is bottom - height. Inline, as
+// the movement and hit queries ask it of every sprite near them.
 struct sprite_extent {
   int32_t bottom;
   int32_t height;
 };
-sprite_extent spriteextent(const spriterec& spr);
+inline sprite_extent spriteextent(const spriterec& spr) {
+  const int16_t tile = sprite_tile(spr);
+  const int32_t tile_height = tileheight[tile];
+  const int32_t y_offset = static_cast<int8_t>(tileanim[tile] >> 16);
+  sprite_extent extent;
+  extent.height = tile_height * spr.scaley * 4;
+  extent.bottom = spr.z;
+  if (spr.cstat & sprite_flag::centred) extent.bottom += tile_height * spr.scaley * 2;
+  extent.bottom -= y_offset * spr.scaley * 4;
+  return extent;
+}
 
 struct corner {
   int32_t x, y;

@@ -10,4 +10,6 @@ ActorMover built_in_actor_mover(int16_t tile);
 // The freeze rule of the typed code, then the actor's script with its nearest player.
 void tick_generic_actor(int16_t sprite);
 void tick_clinging_creature(int16_t sprite);
+// The tiles a clinging creature eats.
+bool is_creature_prey(int16_t tile);
 void tick_flying_gun(int16_t sprite);

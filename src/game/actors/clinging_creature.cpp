@@ -184,12 +184,10 @@ void shrink_back(Creature& c) {
   c.sprite.scaley = static_cast<uint8_t>(c.sprite.scaley - shrink);
 }
 
-bool is_prey(int16_t tile) { return tile == 2120 || tile == 1680 || tile == 2000 || tile == 4610; }
-
 void eat(Creature& c) {
   sprite_fall(c.index);
   const int16_t prey = static_cast<int16_t>(c.work[5]);
-  if (!sprite_in_use(prey) || !is_prey(sprites[prey].tile)) {  // eaten by another, or its slot reused
+  if (!sprite_in_use(prey) || !is_creature_prey(sprites[prey].tile)) {  // eaten by another, or its slot reused
     c.work[5] = -1;
     c.work[0] = state::done_eating;
     return;
@@ -213,7 +211,7 @@ void eat(Creature& c) {
 bool find_prey(Creature& c) {
   for (int16_t other = sectorspritehead[c.sprite.sector]; valid_sprite(other); other = sectorspritenext[other]) {
     const spriterec& o = sprites[other];
-    if (!is_prey(o.tile)) continue;
+    if (!is_creature_prey(o.tile)) continue;
     if (spritedist2d(&c.sprite, &o) >= 768 || std::abs(c.sprite.z - o.z) >= 8192) continue;
     c.work[5] = other;
     c.work[0] = state::eating;
@@ -340,6 +338,8 @@ void tick_loose(Creature& c) {
 }
 
 }  // namespace
+
+bool is_creature_prey(int16_t tile) { return tile == 2120 || tile == 1680 || tile == 2000 || tile == 4610; }
 
 void tick_clinging_creature(int16_t index) {
   spriterec& sprite = sprites[index];

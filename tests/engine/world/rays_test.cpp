@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "base/fixed.h"
 #include "engine/world/geometry.h"
+#include "engine/world/sprite_shape.h"
 #include "world_fixture.h"
 
 using namespace world_fixture;
@@ -266,4 +270,53 @@ TEST_F(Rays, NearestTaggedKeepsEarlierEntriesAndTheLastDistance) {
   EXPECT_EQ(found.sprite, -1);
   nearesttagged(300, 512, 500, -1, 0, &found, 2000, 3);
   EXPECT_EQ(found.sector, -1);
+}
+
+// The hit scan's face-sprite test against its plain statement, one sprite at a time, over random sprites and
+// rays, short and long, whose 32-bit products do and do not wrap: the scan finds the sprite exactly when the
+// statement meets it no farther away than what the scan meets without it.
+TEST(RaysFaceSprites, HitScanMeetsFaceSpritesAsTheirStatementSays) {
+  clear_world();
+  fill_sine_table();
+  initsqrttables();
+  const int16_t room = add_box(-120000, -120000, 120000, 120000, -(1 << 29), 1 << 29);
+  std::mt19937 random(5);
+  auto pick = [&](int32_t span) { return static_cast<int32_t>(random() % (2u * span + 1)) - span; };
+  const auto distance = [](int32_t x, int32_t y, int32_t hx, int32_t hy) { return intabs(hx - x) + intabs(hy - y); };
+  int met = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int32_t reach = 1 << (random() % 20);
+    const int32_t x = pick(100000), y = pick(100000), z = pick(1 << 20);
+    const int32_t vx = pick(reach), vy = pick(reach), vz = pick(reach);
+    set_tile(1, static_cast<int16_t>(1 + random() % 600), static_cast<int16_t>(1 + random() % 600));
+    const int16_t s = add_sprite(room, x + pick(reach < 65536 ? reach * 2 : 131072),
+                                 y + pick(reach < 65536 ? reach * 2 : 131072), z + pick(1 << 18), 0, 1);
+    spriterec& spr = sprites[s];
+    spr.scalex = static_cast<uint8_t>(random());
+    spr.scaley = static_cast<uint8_t>(random());
+    rayhit without{}, with{};
+    castray(x, y, z, room, vx, vy, vz, &without, clipmask::shots);
+    spr.cstat = target;
+    castray(x, y, z, room, vx, vy, vz, &with, clipmask::shots);
+
+    bool expected = false;
+    const int32_t dot = (spr.x - x) * vx + (spr.y - y) * vy;
+    const int32_t len2 = vx * vx + vy * vy;
+    if (dot > 0 && len2 != 0) {
+      const sprite_extent e = spriteextent(spr);
+      const int32_t hz = z + muldiv(vz, dot, len2);
+      const int32_t perp = (spr.y - y) * vx - (spr.x - x) * vy;
+      const int32_t px = muldiv(vx, perp, len2);
+      const int32_t py = muldiv(vy, perp, len2);
+      const int32_t width = tilewidth[1] * spr.scalex;
+      const int32_t hx = x + muldiv(vx, dot, len2);
+      const int32_t hy = y + muldiv(vy, dot, len2);
+      expected = hz >= e.bottom - e.height && hz <= e.bottom && px * px + py * py <= (width * width) >> 7 &&
+                 distance(x, y, hx, hy) <= distance(x, y, without.x, without.y);
+    }
+    ASSERT_EQ(with.sprite == s, expected) << i;
+    met += expected;
+    freesprite(s);
+  }
+  EXPECT_GT(met, 100);  // the cases are not all misses
 }
