@@ -1,6 +1,7 @@
 // The levels, each a plan of rooms and things.
 #include "starter/data/levels.h"
 
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "starter/data/level_kit.h"
 
@@ -34,6 +35,16 @@ inline constexpr int16_t teleporter = 7;
 Thing water_link(int32_t x, int32_t y, int16_t channel) {
   Thing t = thing(1, x, y);
   t.sprite.lotag = effector_kind::teleporter;
+  t.sprite.hitag = channel;
+  return t;
+}
+
+// A see-through link between the pool's floor and the ceiling of the deep water under it: an anchor at
+// each end says how the two sectors lie, and each sector's marker names the plane that the other side's
+// view shows through. The markers look along the link, at angle 512.
+Thing see_through(int16_t kind, int32_t x, int32_t y, int16_t channel) {
+  Thing t = thing(1, x, y, 512);
+  t.sprite.lotag = kind;
   t.sprite.hitag = channel;
   return t;
 }
@@ -199,9 +210,26 @@ MapPlan arena() {
 // in the pool dives into the deep water under it, drawn apart east of the map; swimming up surfaces again.
 MapPlan first_level() {
   MapPlan plan;
-  Room hall = room({{0, 2048}, {0, 0}, {1024, 0}, {2048, 0}, {3072, 0}, {3072, 768}, {3072, 1280}, {3072, 2048}}, 0,
-                   -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
+  Room hall = room({{0, 2048},
+                    {0, 1664},
+                    {0, 640},
+                    {0, 0},
+                    {1024, 0},
+                    {2048, 0},
+                    {3072, 0},
+                    {3072, 768},
+                    {3072, 1280},
+                    {3072, 2048}},
+                   0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
   hall.holes.push_back(rectangle(1280, 768, 1792, 1280));
+  // The west wall holds a mirror: a one-way wall onto a shallow closet, which the view of the reflection
+  // starts in.
+  wallrec glass = hall.wall;
+  glass.masktile = tile::mirror;
+  glass.flags = wall_flag::blocks_move | wall_flag::one_way | wall_flag::blocks_hitscan;
+  hall.paints.push_back({{0, 1664}, {0, 640}, glass});
+  Room closet =
+      room(rectangle(-64, 640, 0, 1664), 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
   Room doorway = room(rectangle(1024, -256, 2048, 0), 0, -storey + 4096, tile::metal_plate, tile::metal_plate,
                       tile::hazard_stripes, 4);
   Room yard = room({{0, -3328}, {3072, -3328}, {3072, -256}, {2048, -256}, {1024, -256}, {0, -256}}, 2048, -3 * storey,
@@ -209,18 +237,19 @@ MapPlan first_level() {
   sky(yard, tile::sky_clouds);
   yard.holes.push_back(rectangle(2048, -2560, 2816, -1280));
   Room pool =
-      room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::water, tile::sky_clouds, tile::rock_wall, 2);
+      room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::water, tile::sky_clouds, tile::floor_tiles, 2);
   sky(pool, tile::sky_clouds);
   pool.sector.lotag = sector_kind::shallow_water;
   constexpr int32_t deep_offset = 4096;  // east of the store room, joined to nothing
-  Room deep = room(rectangle(2048 + deep_offset, -2560, 2816 + deep_offset, -1280), 4096 + storey, 4096,
-                   tile::rock_wall, tile::water, tile::rock_wall, 12);
+  Room deep = room(rectangle(2048 + deep_offset, -2560, 2816 + deep_offset, -1280), 4096 + storey / 2, 4096,
+                   tile::floor_tiles, tile::water, tile::floor_tiles, 12);
   deep.sector.lotag = sector_kind::under_water;
+  deep.sector.ceiltile = tile::link_plane;  // from below, the surface shows the yard above
   Room corridor = room(rectangle(3072, 768, 4096, 1280), 0, -storey + 4096, tile::metal_plate, tile::panel_wall,
                        tile::brick_wall, 6);
   Room store = room({{4096, 0}, {5120, 0}, {5120, 2048}, {4096, 2048}, {4096, 1280}, {4096, 768}}, -1024,
                     -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
-  plan.rooms = {hall, doorway, yard, pool, corridor, store, deep};
+  plan.rooms = {hall, doorway, yard, pool, corridor, store, deep, closet};
   plan.things = {
       thing(21, 1024, 1536),
       thing(41, 1200, 1536),
@@ -233,6 +262,10 @@ MapPlan first_level() {
       exit_button(5112, 1024, 1024, -1024 - 4096),
       water_link(2432, -1920, 1),
       water_link(2432 + deep_offset, -1920, 1),
+      see_through(effector::floor_anchor, 2304, -1920, 2),
+      see_through(effector::view_floor_marker, 2560, -1920, 2),
+      see_through(effector::ceiling_anchor, 2304 + deep_offset, -1920, 2),
+      see_through(effector::ceiling_link, 2560 + deep_offset, -1920, 2),
   };
   plan.start = {512, 1536};
   plan.start_z = eye_height;

@@ -138,9 +138,11 @@ void watch_shown_palette() {
 }
 
 bool save_shown_frame_png(const std::string& path) {
-  if (!framebuffer) return false;
   const std::span<const uint8_t> palette =
       shown_palette_known ? std::span<const uint8_t>(shown_palette) : std::span<const uint8_t>(basepalette);
+  if (!shown.pixels.empty())
+    return write_indexed_png(path, shown.pixels.data(), shown.width, shown.height, shown.width, palette);
+  if (!framebuffer) return false;
   return write_indexed_png(path, framebuffer, screenwidth, screenheight, bytesperrow, palette);
 }
 

@@ -25,6 +25,7 @@ uint32_t frame_checksum();
 // The palette last sent to the display, as 6-bit components, recorded from the moment this is first called
 // after the display has started (calling it again is harmless); the base palette until then.
 void watch_shown_palette();
-// The current frame buffer through the palette the display shows, when it is being watched.
+// The frame last shown (as `save_frame_png` takes it) through the palette the display shows, when it is being
+// watched.
 bool save_shown_frame_png(const std::string& path);
 uint32_t shown_palette_checksum();

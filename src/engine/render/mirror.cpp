@@ -57,7 +57,10 @@ void finishmirror() {
     mirrorpending = 0;
     return;
   }
-  if (mirrorleft > 0) --mirrorleft;
+  // The area grows by a column on each side, which the mirror's view did not draw: each takes its
+  // neighbour's pixels, so that neither edge of the reflection shows an older frame.
+  const bool widened_left = mirrorleft > 0;
+  if (widened_left) --mirrorleft;
   if (mirrorright < viewright - viewleft - 1) ++mirrorright;
   if (mirrorright < mirrorleft) return;
   const int32_t n = mirrorright - mirrorleft;
@@ -66,6 +69,7 @@ void finishmirror() {
   for (int32_t row = mirrortop; row < mirrorbottom; ++row) {
     copybytes(p, mirrorrow.data(), n + 1);
     if (n > 0) mirrorrow[n] = mirrorrow[n - 1];
+    if (n > 1 && widened_left) mirrorrow[0] = mirrorrow[1];
     copybytesbackward(mirrorrow.data() + n, p + shift, n + 1);
     p += rowoffsets[1];
     sample_input();

@@ -40,6 +40,12 @@ bool classic_screen() {
          (screenwidth == 1280 && screenheight == 1024);
 }
 
+}  // namespace
+
+int32_t designbandwidth() { return classic_screen() ? viewwidth : muldiv(320, viewheight, 240); }
+
+namespace {
+
 // Where the origin goes and how large a texel is, in 16.16 screen pixels.
 struct Placement {
   int32_t x, y, zoom;

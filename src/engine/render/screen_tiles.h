@@ -24,6 +24,9 @@ inline constexpr int16_t aspect_4 = 0x800;
 // the 3D view. Flag persistent does nothing: the display has one page.
 void drawscreentile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t tile, int8_t shade, uint8_t palette,
                     int16_t flags, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2);
+// The pixels across that the 320 design columns span in the view window (without tile_flag::whole_screen):
+// the whole window on the classic screens, a 4:3 band of the window's height on the others.
+int32_t designbandwidth();
 // Has nothing to empty on a single-page display; the game calls it when it changes screens.
 void clearscreentiles();
 

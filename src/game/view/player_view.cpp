@@ -11,6 +11,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/files/tiles.h"
+#include "engine/render/frame.h"
 #include "engine/render/masked.h"
 #include "engine/render/mirror.h"
 #include "engine/render/screen.h"
@@ -81,6 +82,7 @@ enum class target { screen, thumbnail, work_tile };
 struct viewtarget {
   target kind = target::screen;
   int32_t tilt = 0;
+  int32_t band = 0;  // the pixels across that the design columns span in the window
 };
 
 // The thumbnail of a frame without a 3D view is black.
@@ -105,8 +107,17 @@ viewtarget begin_target(const playerrec& player) {
   t.tilt = Tilt != 0 ? player.screentilt : 0;
   hold_work_tile(view_tile::low_detail, low_detail_bytes, lock_permanent);
   const int32_t s = Detail != 0 ? 0 : 1;
-  const int32_t columns = 320 >> s;
   const int32_t rows = (t.tilt & 1023) == 0 ? 200 >> s : 320 >> s;
+  // An upright picture covers the 320 design columns; a window wider than they reach gets a wider picture
+  // with a view widened alike, so that it is filled edge to edge.
+  int32_t columns = 320 >> s;
+  int32_t range = tilt_stretch(t.tilt) / 2;
+  t.band = designbandwidth();
+  if ((t.tilt & 1023) == 0 && t.band > 0 && viewwidth > t.band) {
+    const int32_t wide = std::min(muldiv(columns, viewwidth, t.band) + 1, low_detail_bytes / rows);
+    range = muldiv(range, wide, columns);
+    columns = wide;
+  }
   if (!beginrendertotile(view_tile::low_detail, rows, columns)) {
     lock_write(tilelock[view_tile::low_detail], lock_fresh);
     return t;
@@ -119,7 +130,7 @@ viewtarget begin_target(const playerrec& player) {
       colbottomstart[x] = colbottomstart[columns - 1 - x] = 0;
     }
   }
-  setprojection(tilt_stretch(t.tilt) / 2, aspectyx);
+  setprojection(range, aspectyx);
   return t;
 }
 
@@ -137,6 +148,8 @@ void end_target(const viewtarget& t) {
       tileanim[view_tile::low_detail] &= ~0xFFFF00;
       int32_t zoom = tilt_stretch(t.tilt);
       if (Detail != 0) zoom >>= 1;
+      // A turned picture leaves the sides of a wide window bare: they are black, not the last frame's.
+      if ((t.tilt & 1023) != 0 && viewwidth > t.band) fillviewwindow(0);
       drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), view_tile::low_detail, 0, 0, 0x46,
                      viewleft, viewtop, viewright, viewbottom);
       lock_write(tilelock[view_tile::low_detail], lock_fresh);

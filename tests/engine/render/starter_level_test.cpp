@@ -16,6 +16,18 @@
 
 namespace {
 
+// The game draws its mirrors and see-through planes in passes of its own before the view, which the engine
+// alone leaves empty: here they take the wall's own tile and a plain surface.
+void stand_in_for_the_game_passes() {
+  constexpr int16_t mirror = 560, link_plane = 13;
+  for (int16_t w = 0; w < mapwallcount; ++w)
+    if (walls[w].masktile == mirror) walls[w].masktile = walls[w].tile;
+  for (int16_t s = 0; s < mapsectorcount; ++s) {
+    if (sectors[s].floortile == link_plane) sectors[s].floortile = walls[sectors[s].firstwall].tile;
+    if (sectors[s].ceiltile == link_plane) sectors[s].ceiltile = walls[sectors[s].firstwall].tile;
+  }
+}
+
 class StarterLevel : public RenderTest {
  protected:
   void SetUp() override {
@@ -27,6 +39,7 @@ class StarterLevel : public RenderTest {
     ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector), 0);
+    stand_in_for_the_game_passes();
     setblendtable(blendtable);
     set_screen(640, 480);
   }

@@ -94,6 +94,7 @@ TEST_F(GameView, BarChangesAreFoundFieldByField) {
 
 TEST_F(GameView, LowDetailRendersHalfSizeIntoItsTile) {
   Detail = 0;
+  set_screen(320, 200, 320, 200);
   draw_frame();
   save_png("low_detail");
   EXPECT_EQ(tilewidth[view_tile::low_detail], 100);
@@ -104,6 +105,25 @@ TEST_F(GameView, LowDetailRendersHalfSizeIntoItsTile) {
   uint8_t* const block = tilepixels[view_tile::low_detail];
   for (int i = 0; i < 5; ++i) draw_frame();
   EXPECT_EQ(tilepixels[view_tile::low_detail], block);
+}
+
+// On a screen wider than the design space reaches, the picture is widened with its view, so that nothing of
+// an earlier frame is left at the window's sides.
+TEST_F(GameView, LowDetailFillsAWideWindow) {
+  Detail = 0;
+  players[0].angle = players[0].prevangle = 0;  // east, down the hall, with no mirror in sight
+  for (const auto [w, h] : {std::pair{640, 480}, {1920, 1080}}) {
+    set_screen(w, h, w, h);
+    std::fill(screen.begin(), screen.end(), 255);
+    drawplayerview(viewedplayer, 65536);
+    save_png("low_detail_" + std::to_string(w));
+    EXPECT_EQ(tilewidth[view_tile::low_detail], 100);
+    EXPECT_GT(tileheight[view_tile::low_detail], 160) << w;
+    int32_t bare = 0;
+    for (int32_t y = viewtop; y <= viewbottom; ++y)
+      for (int32_t x = viewleft; x <= viewright; ++x) bare += pixel(x, y) == 255;
+    EXPECT_EQ(bare, 0) << w;
+  }
 }
 
 TEST_F(GameView, ATiltedViewTurnsTheWholePicture) {
