@@ -29,6 +29,7 @@ class ViewAtSize : public GameView, public ::testing::WithParamInterface<screens
 TEST_P(ViewAtSize, DrawsTheViewTheBarAndAMessage) {
   const screensize s = GetParam();
   set_screen(s.width, s.height, std::min(640, s.width), std::min(480, s.height));
+  players[0].angle = players[0].prevangle = 0;  // down the hall: the mirror's own pass is the level's, not drawn here
   std::snprintf(quotetable[5].data(), quote_length, "%s", "A QUOTE AT THE TOP");
   showquote(5, &players[0], 1);
   addmessageline("A MESSAGE ABOVE THE BAR");
@@ -112,7 +113,7 @@ TEST_F(GameView, LowDetailRendersHalfSizeIntoItsTile) {
 TEST_F(GameView, LowDetailFillsAWideWindow) {
   Detail = 0;
   players[0].angle = players[0].prevangle = 0;  // east, down the hall, with no mirror in sight
-  for (const auto [w, h] : {std::pair{640, 480}, {1920, 1080}}) {
+  for (const auto& [w, h] : {std::pair{640, 480}, {1920, 1080}}) {
     set_screen(w, h, w, h);
     std::fill(screen.begin(), screen.end(), 255);
     drawplayerview(viewedplayer, 65536);
