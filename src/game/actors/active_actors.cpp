@@ -91,10 +91,7 @@ void tick_actors() {
       freesprite(index);
       return;
     }
-    actorrec& record = actors[index];
-    record.prev_x = sprite.x;
-    record.prev_y = sprite.y;
-    record.prev_z = sprite.z;
+    remember_position(index);
     actor_movers[valid_tile(sprite.tile) ? sprite.tile : 0](index);
   });
 }

@@ -30,6 +30,15 @@ static_assert(sizeof(actorrec) == 72, "stored as is in saved games");
 
 extern std::array<actorrec, max_sprites> actors;
 
+// Keeps the sprite's position as where it stood at the start of the tick, which the view smooths from.
+inline void remember_position(int16_t index) {
+  const spriterec& sprite = sprites[index];
+  actorrec& record = actors[index];
+  record.prev_x = sprite.x;
+  record.prev_y = sprite.y;
+  record.prev_z = sprite.z;
+}
+
 inline constexpr int max_interpolations = 2048;
 extern std::array<worldvalue, max_interpolations> interp_ptrs;
 extern std::array<int32_t, max_interpolations> interp_old;

@@ -10,6 +10,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
+#include "game/actors/tile_runs.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -436,12 +437,8 @@ void tick_scrap(int16_t index) {
   freesprite(index);
 }
 
-struct EffectKind {
-  int16_t first_tile, last_tile;
-  EffectMover tick;
-};
-
-constexpr EffectKind built_in_effects[] = {
+constexpr TileRun<EffectMover> built_in_effects[] = {
+    {effect_tile::scrap, effect_tile::scrap + 29, tick_scrap},
     {661, 661, run_script},
     {1261, 1261, run_script},
     {1620, 1620, run_script},
@@ -495,14 +492,7 @@ constexpr EffectKind built_in_effects[] = {
     {4095, 4095, tick_trail_copy},
 };
 
-constexpr std::array<EffectMover, max_tiles> effect_movers = [] {
-  std::array<EffectMover, max_tiles> table{};
-  for (EffectMover& mover : table) mover = stay;
-  for (int16_t tile = effect_tile::scrap; tile < effect_tile::scrap + 30; ++tile) table[tile] = tick_scrap;
-  for (const EffectKind& kind : built_in_effects)
-    for (int32_t tile = kind.first_tile; tile <= kind.last_tile; ++tile) table[tile] = kind.tick;
-  return table;
-}();
+constexpr std::array<EffectMover, max_tiles> effect_movers = tile_table(built_in_effects, EffectMover{stay});
 
 }  // namespace
 
@@ -518,10 +508,7 @@ void tick_effects() {
       freesprite(index);
       return;
     }
-    actorrec& record = actors[index];
-    record.prev_x = sprite.x;
-    record.prev_y = sprite.y;
-    record.prev_z = sprite.z;
+    remember_position(index);
     effect_movers[valid_tile(sprite.tile) ? sprite.tile : 0](index);
   });
 }

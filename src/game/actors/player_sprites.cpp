@@ -27,18 +27,10 @@ constexpr int32_t decoy_height = 36;
 
 bool valid_player(int32_t p) { return p >= 0 && p < max_players; }
 
-void copy_position(int16_t index) {
-  const spriterec& sprite = sprites[index];
-  actorrec& record = actors[index];
-  record.prev_x = sprite.x;
-  record.prev_y = sprite.y;
-  record.prev_z = sprite.z;
-}
-
 // A decoy grows into view, walks a few steps along its player's heading, then stands facing back.
 void tick_decoy(int16_t index, const playerrec& player) {
   spriterec& sprite = sprites[index];
-  copy_position(index);
+  remember_position(index);
   sprite.cstat = 0;
   if (sprite.scalex < decoy_width) {
     sprite.scalex = static_cast<uint8_t>(std::min(sprite.scalex + 4, decoy_width));

@@ -318,10 +318,7 @@ void tick_projectile(int16_t index) {
     freesprite(index);
     return;
   }
-  actorrec& record = actors[index];
-  record.prev_x = p.x;
-  record.prev_y = p.y;
-  record.prev_z = p.z;
+  remember_position(index);
   switch (p.tile) {
     case spit:
     case tracer:

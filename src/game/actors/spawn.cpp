@@ -44,9 +44,7 @@ void reset_map_record(int16_t index) {
   record.stayput_sector = -1;
   record.floor_below = sectors[sprite.sector].floorheight;
   record.ceiling_above = sectors[sprite.sector].ceilheight;
-  record.prev_x = sprite.x;
-  record.prev_y = sprite.y;
-  record.prev_z = sprite.z;
+  remember_position(index);
   sprite.parent = index;
 }
 

@@ -10,6 +10,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/actors/spawn_rules.h"
+#include "game/actors/tile_runs.h"
 #include "game/content/kinds.h"
 #include "game/players/player_record.h"
 #include "game/script/actor_movement.h"
@@ -751,12 +752,7 @@ void shell_casing(const Spawned& s) {
   to_list(s, status::effects);
 }
 
-struct DecorationRow {
-  int16_t first_tile, last_tile;
-  SpawnSetUp set_up;
-};
-
-constexpr DecorationRow decorations[] = {
+constexpr TileRun<SpawnSetUp> decorations[] = {
     // Static decorations and props.
     {342, 343, blocking_prop},
     {407, 407, blocking_prop},
@@ -959,12 +955,7 @@ constexpr DecorationRow decorations[] = {
     {2535, 2535, shell_casing},
 };
 
-constexpr std::array<SpawnSetUp, max_tiles> decoration_table = [] {
-  std::array<SpawnSetUp, max_tiles> table{};
-  for (const DecorationRow& row : decorations)
-    for (int32_t tile = row.first_tile; tile <= row.last_tile; ++tile) table[tile] = row.set_up;
-  return table;
-}();
+constexpr std::array<SpawnSetUp, max_tiles> decoration_table = tile_table(decorations);
 
 }  // namespace
 
