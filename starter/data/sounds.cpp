@@ -80,6 +80,38 @@ std::vector<int16_t> to_s16(const Sound& s) {
   return out;
 }
 
+// One voice of a mixed sound: a tone that glides from one pitch to another, plain or square, or filtered noise.
+struct Voice {
+  bool noisy = false;
+  int32_t from_hz = 0, to_hz = 0;
+  int32_t level = 0, attack = 0;
+  bool square = false;
+  int32_t smooth = 0;
+  uint32_t seed = 1;
+};
+
+constexpr Voice glide(int32_t from_hz, int32_t to_hz, int32_t level, int32_t attack) {
+  return {.from_hz = from_hz, .to_hz = to_hz, .level = level, .attack = attack};
+}
+constexpr Voice buzz(int32_t from_hz, int32_t to_hz, int32_t level, int32_t attack) {
+  return {.from_hz = from_hz, .to_hz = to_hz, .level = level, .attack = attack, .square = true};
+}
+constexpr Voice hiss(int32_t level, int32_t smooth, int32_t attack, uint32_t seed = 1) {
+  return {.noisy = true, .level = level, .attack = attack, .smooth = smooth, .seed = seed};
+}
+
+// A sound of `ms` milliseconds made of these voices, added in turn.
+Sound mix(int32_t ms, std::initializer_list<Voice> voices) {
+  Sound s(ms);
+  for (const Voice& v : voices) {
+    if (v.noisy)
+      noise(s, v.level, v.smooth, v.attack, v.seed);
+    else
+      tone(s, v.from_hz, v.to_hz, v.level, v.attack, v.square);
+  }
+  return s;
+}
+
 Sound make(int32_t ms, const std::function<void(Sound&)>& voices) {
   Sound s(ms);
   voices(s);
@@ -155,76 +187,27 @@ std::vector<ArchiveEntry> sound_files() {
   auto wav8 = [&](const char* name, const Sound& s) { files.push_back({name, wav_file(to_u8(s), rate)}); };
   auto wav16 = [&](const char* name, const Sound& s) { files.push_back({name, wav16_file(to_s16(s), rate)}); };
 
-  voc("BOOT.VOC", make(180, [](Sound& s) { noise(s, 200, 230, 400); }));
-  voc("CLICK.VOC", make(60, [](Sound& s) {
-        noise(s, 240, 60, 4);
-        tone(s, 1800, 1200, 80, 4);
-      }));
-  wav16("PISTOL.WAV", make(320, [](Sound& s) {
-          noise(s, 256, 120, 8, 3);
-          tone(s, 220, 90, 160, 8);
-        }));
-  voc("RELOAD.VOC", make(260, [](Sound& s) {
-        noise(s, 120, 30, 10, 5);
-        tone(s, 900, 700, 100, 10, true);
-      }));
-  voc("RICOCHET.VOC", make(400, [](Sound& s) {
-        tone(s, 3200, 1400, 140, 10);
-        noise(s, 60, 100, 10, 7);
-      }));
-  wav8("NAILER.WAV", make(140, [](Sound& s) {
-         noise(s, 230, 90, 4, 9);
-         tone(s, 600, 300, 120, 4, true);
-       }));
-  wav16("HOWLER.WAV", make(700, [](Sound& s) {
-          noise(s, 200, 200, 60, 11);
-          tone(s, 160, 420, 120, 60);
-        }));
-  wav16("BLAST.WAV", make(3200, [](Sound& s) {
-          noise(s, 256, 235, 30, 13);
-          tone(s, 70, 30, 200, 30);
-        }));
-  voc("ARC.VOC", make(380, [](Sound& s) {
-        tone(s, 1400, 300, 150, 10, true);
-        noise(s, 90, 20, 10, 15);
-      }));
-  voc("SHARD.VOC", make(300, [](Sound& s) {
-        tone(s, 2600, 2000, 110, 10);
-        tone(s, 3900, 3100, 70, 10);
-        noise(s, 80, 40, 10, 17);
-      }));
-  voc("DOORRUN.VOC", make(900, [](Sound& s) {
-        noise(s, 150, 245, 600, 19);
-        tone(s, 55, 60, 140, 600, true);
-      }));
-  voc("DOORHIT.VOC", make(350, [](Sound& s) {
-        noise(s, 220, 220, 6, 21);
-        tone(s, 90, 50, 200, 6);
-      }));
-  voc("SWITCH.VOC", make(120, [](Sound& s) {
-        tone(s, 700, 700, 160, 4, true);
-        noise(s, 80, 80, 4, 23);
-      }));
-  voc("PICKUP.VOC", make(300, [](Sound& s) {
-        tone(s, 880, 880, 120, 20);
-        tone(s, 1320, 1760, 90, 20);
-      }));
-  voc("WEAPON.VOC", make(450, [](Sound& s) {
-        tone(s, 330, 660, 140, 20, true);
-        noise(s, 70, 40, 20, 25);
-      }));
-  voc("DEEP.VOC", make(900, [](Sound& s) {
-        noise(s, 150, 240, 80, 41);
-        tone(s, 110, 80, 90, 80);
-      }));
+  voc("BOOT.VOC", mix(180, {hiss(200, 230, 400)}));
+  voc("CLICK.VOC", mix(60, {hiss(240, 60, 4), glide(1800, 1200, 80, 4)}));
+  wav16("PISTOL.WAV", mix(320, {hiss(256, 120, 8, 3), glide(220, 90, 160, 8)}));
+  voc("RELOAD.VOC", mix(260, {hiss(120, 30, 10, 5), buzz(900, 700, 100, 10)}));
+  voc("RICOCHET.VOC", mix(400, {glide(3200, 1400, 140, 10), hiss(60, 100, 10, 7)}));
+  wav8("NAILER.WAV", mix(140, {hiss(230, 90, 4, 9), buzz(600, 300, 120, 4)}));
+  wav16("HOWLER.WAV", mix(700, {hiss(200, 200, 60, 11), glide(160, 420, 120, 60)}));
+  wav16("BLAST.WAV", mix(3200, {hiss(256, 235, 30, 13), glide(70, 30, 200, 30)}));
+  voc("ARC.VOC", mix(380, {buzz(1400, 300, 150, 10), hiss(90, 20, 10, 15)}));
+  voc("SHARD.VOC", mix(300, {glide(2600, 2000, 110, 10), glide(3900, 3100, 70, 10), hiss(80, 40, 10, 17)}));
+  voc("DOORRUN.VOC", mix(900, {hiss(150, 245, 600, 19), buzz(55, 60, 140, 600)}));
+  voc("DOORHIT.VOC", mix(350, {hiss(220, 220, 6, 21), glide(90, 50, 200, 6)}));
+  voc("SWITCH.VOC", mix(120, {buzz(700, 700, 160, 4), hiss(80, 80, 4, 23)}));
+  voc("PICKUP.VOC", mix(300, {glide(880, 880, 120, 20), glide(1320, 1760, 90, 20)}));
+  voc("WEAPON.VOC", mix(450, {buzz(330, 660, 140, 20), hiss(70, 40, 20, 25)}));
+  voc("DEEP.VOC", mix(900, {hiss(150, 240, 80, 41), glide(110, 80, 90, 80)}));
   voc("SCREAM.VOC", voice({560, 520, 470, 420, 370, 320}));
   voc("HURT.VOC", voice({260, 200}));
   voc("DIE.VOC", voice({240, 190, 140, 100}));
-  voc("LAND.VOC", make(200, [](Sound& s) {
-        noise(s, 200, 240, 6, 27);
-        tone(s, 80, 50, 180, 6);
-      }));
-  wav8("SPLASH.WAV", make(600, [](Sound& s) { noise(s, 210, 150, 30, 29); }));
+  voc("LAND.VOC", mix(200, {hiss(200, 240, 6, 27), glide(80, 50, 180, 6)}));
+  wav8("SPLASH.WAV", mix(600, {hiss(210, 150, 30, 29)}));
   voc("HUM.VOC", make(1000, [](Sound& s) {
         for (int32_t i = 0; i < s.size(); ++i) s.samples[i] = sine_table()[(i * 4096 * 60 / rate) & 4095] / 3;
       }));
@@ -237,28 +220,18 @@ std::vector<ArchiveEntry> sound_files() {
       }));
   voc("SEE.VOC", voice({330, 420}));
   voc("GROWL.VOC", voice({110, 90, 120}));
-  wav16("ROAR.WAV", make(1400, [](Sound& s) {
-          tone(s, 90, 60, 200, 200, true);
-          noise(s, 120, 200, 200, 33);
-        }));
-  voc("SQUISH.VOC", make(350, [](Sound& s) {
-        noise(s, 220, 200, 10, 35);
-        tone(s, 140, 60, 100, 10);
-      }));
-  voc("MENU.VOC", make(70, [](Sound& s) { tone(s, 1200, 1200, 150, 4, true); }));
+  wav16("ROAR.WAV", mix(1400, {buzz(90, 60, 200, 200), hiss(120, 200, 200, 33)}));
+  voc("SQUISH.VOC", mix(350, {hiss(220, 200, 10, 35), glide(140, 60, 100, 10)}));
+  voc("MENU.VOC", mix(70, {buzz(1200, 1200, 150, 4)}));
   // Exactly 12288 bytes: 26 of header, 4 + 2 of block header, the samples and the terminator.
   Sound beep(0);
   beep.samples.resize(12288 - 33);
   tone(beep, 660, 660, 140, 20);
   voc("BEEP.VOC", beep);
-  voc("STEAM.VOC", make(800, [](Sound& s) { noise(s, 160, 10, 200, 37); }));
-  voc("DRIP.VOC", make(150, [](Sound& s) { tone(s, 1800, 900, 150, 4); }));
-  files.push_back({"CHIME16.VOC", voc16_file(to_s16(make(500,
-                                                         [](Sound& s) {
-                                                           tone(s, 1320, 1320, 120, 10);
-                                                           tone(s, 1980, 1980, 60, 10);
-                                                         })),
-                                             rate)});
+  voc("STEAM.VOC", mix(800, {hiss(160, 10, 200, 37)}));
+  voc("DRIP.VOC", mix(150, {glide(1800, 900, 150, 4)}));
+  const Sound chime = mix(500, {glide(1320, 1320, 120, 10), glide(1980, 1980, 60, 10)});
+  files.push_back({"CHIME16.VOC", voc16_file(to_s16(chime), rate)});
   // The skill voices: short and never looped.
   voc("SKILL1.VOC", voice({300, 360}));
   voc("SKILL2.VOC", voice({280, 330, 280}));
@@ -274,7 +247,7 @@ namespace starter {
 
 std::vector<uint8_t> taunt_file() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> lumps;
-  lumps.push_back({"RTSSTART", voc_file(to_u8(make(50, [](Sound&) {})), rate)});
+  lumps.push_back({"RTSSTART", voc_file(to_u8(Sound(50)), rate)});
   const std::initializer_list<int32_t> lines[10] = {
       {300, 360, 420}, {420, 300},      {260, 260, 330}, {380, 320, 260, 200}, {240, 360},
       {330, 440, 330}, {200, 240, 280}, {460, 400, 340}, {280, 210},           {350, 350, 280, 420}};
