@@ -10,6 +10,7 @@
 #include "os/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/sdl_state.h"
 
 namespace {
@@ -139,16 +140,6 @@ void feed_code(int32_t code, bool pressed) {
   feed(pressed ? low : static_cast<uint8_t>(low | release_bit));
 }
 
-void toggle_input_grab() {
-  if (input_grabbed()) {
-    SDL_WM_GrabInput(SDL_GRAB_OFF);
-    SDL_ShowCursor(SDL_ENABLE);
-  } else {
-    SDL_WM_GrabInput(SDL_GRAB_ON);
-    SDL_ShowCursor(SDL_DISABLE);
-  }
-}
-
 void toggle_fullscreen() {
   if (fullscreen_request)
     fullscreen_request();
@@ -177,7 +168,7 @@ void events_on_key(const SDL_KeyboardEvent& event) {
   const bool pressed = event.type == SDL_KEYDOWN;
   const SDLKey sym = event.keysym.sym;
   if (pressed && sym == SDLK_m && (event.keysym.mod & KMOD_CTRL)) {
-    toggle_input_grab();
+    mouse_toggle_grab();
     return;
   }
   if (pressed && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.keysym.mod & KMOD_ALT)) {

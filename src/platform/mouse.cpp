@@ -64,6 +64,19 @@ void mouse_take_buttons(int16_t* buttons) {
   drv_mouse_buttons &= static_cast<int16_t>(~wheel_bits);
 }
 
+bool mouse_grabbed() { return display_surface != nullptr && input_grabbed(); }
+
+void mouse_toggle_grab() {
+  if (!display_surface) return;
+  if (input_grabbed()) {
+    SDL_WM_GrabInput(SDL_GRAB_OFF);
+    SDL_ShowCursor(SDL_ENABLE);
+  } else {
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    SDL_ShowCursor(SDL_DISABLE);
+  }
+}
+
 int32_t mouse_grab() {
   if (!display_surface) return 0;
   SDL_WM_GrabInput(SDL_GRAB_ON);

@@ -19,6 +19,10 @@ void mouse_take_buttons(int16_t* buttons);
 // Grabs the input into the window, forgets what was gathered and queued, and sets the engine's `mouseactive`;
 // 0 without a window.
 int32_t mouse_grab();
+// Whether the window holds the input grab; the toggle releases it and shows the cursor, or grabs the input and
+// hides the cursor. Neither does anything without a window.
+bool mouse_grabbed();
+void mouse_toggle_grab();
 
 void joy_open();
 void joy_close();

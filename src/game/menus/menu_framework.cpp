@@ -187,6 +187,16 @@ bool run_screen(bool& leave) {
     static constexpr bool (*setup_screens[])() = {keyboardsetupscreen, mousebuttonsscreen, digitalaxesscreen,
                                                   videosetupscreen, hudsetupscreen};
     leave = setup_screens[s - 703]();
+  } else if (s == 200) {
+    leave = optionsscreen();
+  } else if (s == 700) {
+    leave = soundscreen();
+  } else if (s == 701) {
+    leave = mousescreen();
+  } else if (s == 702) {
+    leave = gameoptionsscreen();
+  } else if (s == 10000 || s == 10001) {
+    leave = parentallockscreen();
   } else {
     return false;
   }

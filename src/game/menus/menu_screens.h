@@ -71,6 +71,11 @@ bool mousebuttonsscreen();
 bool digitalaxesscreen();
 bool videosetupscreen();
 bool hudsetupscreen();
+bool optionsscreen();
+bool soundscreen();
+bool mousescreen();
+bool gameoptionsscreen();
+bool parentallockscreen();
 
 // Opens the video screen on the current resolution, with no change waiting.
 void entervideosetup();

@@ -1,0 +1,110 @@
+// The parental lock ("ADULT MODE"): locking hides the adult pictures of the level's animated walls, opening
+// the lock gives them back, and a password, once set, guards the opening.
+#include "engine/files/tiles.h"
+#include "engine/world/records.h"
+#include "game/config/config.h"
+#include "game/hud/messages.h"
+#include "game/menus/menu_screens.h"
+#include "game/menus/menus.h"
+#include "game/shell/game_state.h"
+#include "game/shell/level_objects.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int32_t password_length = 19;
+constexpr int32_t stars = 998;  // the text entry draws one '*' a character
+
+// Each animated wall's own picture is kept in its extra word while the level runs.
+void lockwalls() {
+  for (int32_t i = 0; i < activewallcount; ++i) {
+    const int16_t index = activewalls[static_cast<size_t>(i)].wall;
+    if (index < 0 || index >= max_walls) continue;
+    wallrec& wall = walls[static_cast<size_t>(index)];
+    if (wall.tile == 1280) {
+      wall.tile = 1293;
+    } else if (wall.tile == 1289 || wall.tile == 1298) {
+      wall.tile = 268;
+    }
+  }
+}
+
+void restorewalls() {
+  for (int32_t i = 0; i < activewallcount; ++i) {
+    const int16_t index = activewalls[static_cast<size_t>(i)].wall;
+    if (index < 0 || index >= max_walls) continue;
+    wallrec& wall = walls[static_cast<size_t>(index)];
+    if (wall.tile >= 357 && wall.tile <= 359) continue;
+    if (wall.aux >= 0 && wall.aux < max_tiles) wall.tile = wall.aux;
+  }
+}
+
+void openlock() {
+  Out = 0;
+  restorewalls();
+}
+
+void askpassword() {
+  menuscreen = 10001;
+  chattext[0] = '\0';
+  inputlength = 0;
+  kbd_pump_and_clear();
+}
+
+void passwordentry() {
+  drawmenutext(160, 79, "ENTER PASSWORD");
+  const int32_t r = textentry(160, 91, chattext, password_length, stars);
+  if (r == 1) {
+    if (!CONFIG_PasswordSet() || Out == 0) {
+      CONFIG_SetPassword(chattext);
+    } else if (CONFIG_PasswordMatches(chattext)) {
+      chattext[0] = '\0';
+      openlock();
+    }
+    menuscreen = 10000;
+    kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
+    kbd_pump_and_clear();
+  } else if (r == -1) {
+    chattext[0] = '\0';
+    menuscreen = 10000;
+    kbd_state[key::escape] = 0;
+  }
+}
+
+void drawrows() {
+  drawbigfonttext(40, 43, 0, 0, "ADULT MODE");
+  drawbigfonttext(240, 43, 0, 0, Out == 1 ? "OFF" : "ON");  // ON while adult content is shown
+  drawbigfonttext(40, 59, 0, 0, "ENTER PASSWORD");
+}
+
+}  // namespace
+
+bool parentallockscreen() {
+  drawmenutitle("ADULT MODE");
+  // While the password is typed the keys belong to the text entry: Escape there returns to the lock's rows.
+  if (menuscreen == 10001) {
+    drawrows();
+    passwordentry();
+    return false;
+  }
+  const int16_t r = menuselect(46, 43, 16, 2);
+  if (r == -1) {
+    setmenu(702);
+    menucursor = 6;
+    return false;
+  }
+  if (r == 1) {
+    askpassword();
+  } else if (r == 0 && Out == 1) {
+    if (CONFIG_PasswordSet()) {
+      askpassword();
+    } else {
+      openlock();
+    }
+  } else if (r == 0) {
+    Out = 1;
+    lockwalls();
+  }
+  drawrows();
+  return false;
+}

@@ -1,0 +1,277 @@
+// The player's set-up screens: the options list, sound, mouse and the game options. Each change takes effect at
+// once; the configuration file keeps it at an orderly exit.
+#include <algorithm>
+
+#include "audio/fx.h"
+#include "audio/music.h"
+#include "game/config/config.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
+#include "game/menus/menu_screens.h"
+#include "game/menus/menus.h"
+#include "game/script/tables.h"
+#include "game/shell/demos.h"
+#include "game/shell/game_state.h"
+#include "game/sound/music.h"
+#include "game/sound/sound_layer.h"
+#include "game/view/player_view.h"
+#include "platform/controls.h"
+#include "platform/mouse.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr int32_t no_device = 13;
+constexpr int32_t label_x = 40, value_x = 240, first_row_y = 43, row_step = 16;
+constexpr uint8_t normal = 0, greyed = 1;
+
+int32_t row_y(int32_t row) { return first_row_y + row_step * row; }
+uint8_t greyif(bool condition) { return condition ? greyed : normal; }
+int32_t flipped(int32_t flag) { return flag != 0 ? 0 : 1; }
+const char* onoff(int32_t flag) { return flag != 0 ? "ON" : "OFF"; }
+
+// A row of the option lists: its label on the left, its value (if any) on the right, both in the big font.
+void drawrow(int32_t row, const char* label, const char* value, uint8_t palette = normal) {
+  drawbigfonttext(label_x, row_y(row), 0, palette, label);
+  if (value) drawbigfonttext(value_x, row_y(row), 0, palette, value);
+}
+
+bool mouse_in_use() { return ControllerType == 1 || ControllerType == 7; }
+bool sound_usable() { return SoundToggle != 0 && FXDevice != no_device; }
+bool music_blocked() { return MusicDevice == no_device || (lowsoundmode && netplayercount > 1); }
+
+void restart_music() {
+  if (inlevel() && demomode != 2) {
+    if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
+  } else {
+    startsong(menumusicfiles[0].data());
+  }
+  MUSIC_Resume();
+}
+
+// A volume of 0..256 moved on a slider of 0..64 in steps of 4; a changed volume goes to `apply`.
+void volumeslider(int32_t y, int32_t& volume, bool active, uint8_t palette, void (*apply)(int32_t)) {
+  auto value = static_cast<int16_t>(volume >> 2);
+  menuslider(247, y, &value, 4, active ? 1 : 0, 0, palette);
+  if (value * 4 != volume) {
+    volume = value * 4;
+    apply(volume);
+  }
+}
+
+}  // namespace
+
+bool optionsscreen() {
+  drawmenutitle("OPTIONS");
+  const int16_t r = menuselect(46, 43, 16, 6);
+  switch (r) {
+    case -1:
+      backtomainmenus();
+      break;
+    case 0:
+      setmenu(702);
+      break;
+    case 1:
+      setmenu(703);
+      menucursor = 7;  // the first fifteen functions fill the list
+      break;
+    case 2:
+      setmenu(701);
+      break;
+    case 3:
+      setmenu(700);
+      break;
+    case 4:
+      entervideosetup();
+      break;
+    case 5:
+      if (inlevel()) {
+        finishdemorecording();
+      } else {
+        menudemomode = 1 - menudemomode;
+      }
+      break;
+    default:
+      break;
+  }
+  drawrow(0, "GAME OPTIONS", nullptr);
+  drawrow(1, "SETUP KEYBOARD", nullptr);
+  drawrow(2, "SETUP MOUSE", nullptr);
+  drawrow(3, "SETUP SOUND", nullptr);
+  drawrow(4, "SETUP VIDEO", nullptr);
+  drawrow(5, "RECORD", menudemomode == 1 ? "ON" : "OFF", greyif(inlevel() && menudemomode != 1));
+  return false;
+}
+
+bool soundscreen() {
+  drawmenutitle("SETUP SOUNDS");
+  menurowadjust = (menucursor == 2 && SoundToggle) || (menucursor == 3 && MusicToggle) ? 1 : 0;
+  const int16_t r = menuselect(46, 43, 16, 8);
+  const bool fx_present = FXDevice != no_device;
+  const bool music_present = MusicDevice != no_device;
+  switch (r) {
+    case -1:
+      setmenu(200);
+      menucursor = 3;
+      return false;
+    case 0:
+      if (!fx_present) break;
+      if (SoundToggle) {
+        SoundToggle = 0;
+        FX_StopAll();
+        releaseallsounds();
+      } else {
+        SoundToggle = 1;
+      }
+      break;
+    case 1:
+      if (music_blocked()) break;
+      if (MusicToggle) {
+        MusicToggle = 0;
+        MUSIC_Stop();
+      } else {
+        MusicToggle = 1;
+        restart_music();
+      }
+      break;
+    case 4:
+      if (sound_usable()) VoiceToggle = flipped(VoiceToggle);
+      break;
+    case 5:
+      if (sound_usable()) AmbienceToggle = flipped(AmbienceToggle);
+      break;
+    case 6:
+      if (sound_usable()) {
+        ReverseStereo = flipped(ReverseStereo);
+        FX_SetSwapStereo(ReverseStereo);
+      }
+      break;
+    case 7:
+      if (sound_usable()) OpponentSoundToggle = flipped(OpponentSoundToggle);
+      break;
+    default:
+      break;
+  }
+
+  const bool usable = sound_usable();
+  const uint8_t fx_palette = greyif(!fx_present);
+  const uint8_t music_palette = greyif(!music_present);
+  const uint8_t volume_palette = greyif(!music_present || music_blocked() || !MusicToggle);
+  const uint8_t sound_palette = greyif(!usable);
+  drawrow(0, "SOUND", usable ? "ON" : "OFF", fx_palette);
+  drawbigfonttext(label_x, row_y(1), 0, music_palette, "MUSIC");
+  drawbigfonttext(value_x, row_y(1), 0, music_palette, !MusicToggle || music_blocked() ? "OFF" : "ON");
+  drawrow(2, "SOUND VOLUME", nullptr, sound_palette);
+  volumeslider(75, FXVolume, fx_present && r == 2, sound_palette, FX_SetMasterVolume);
+  drawrow(3, "MUSIC VOLUME", nullptr, volume_palette);
+  volumeslider(91, MusicVolume, !music_blocked() && r == 3, volume_palette, MUSIC_SetLevel);
+  drawrow(4, "BRAX TALK", onoff(VoiceToggle), sound_palette);
+  drawrow(5, "AMBIENCE", onoff(AmbienceToggle), sound_palette);
+  drawrow(6, "FLIP STEREO", onoff(ReverseStereo), sound_palette);
+  drawrow(7, "OPPONENT SOUND", onoff(OpponentSoundToggle), sound_palette);
+  return false;
+}
+
+bool mousescreen() {
+  drawmenutitle("SETUP MOUSE");
+  menurowadjust = menucursor == 0 || menucursor == 1 ? 1 : 0;
+  const int16_t r = menuselect(46, 43, 16, 8);
+  switch (r) {
+    case -1:
+      setmenu(200);
+      menucursor = 2;
+      return false;
+    case 2:
+      if (!mouse_in_use()) break;
+      MouseAiming = flipped(MouseAiming);
+      if (MouseAiming == 1) AimingFlag = 0;
+      break;
+    case 3:
+      if (mouse_in_use() && MouseAiming == 0) AimingFlag = flipped(AimingFlag);
+      break;
+    case 4:
+      if (mouse_in_use()) MouseAimingFlipped = flipped(MouseAimingFlipped);
+      break;
+    case 5:
+      mouse_toggle_grab();
+      break;
+    case 6:
+      setmenu(704);
+      break;
+    case 7:
+      setmenu(705);
+      break;
+    default:
+      break;
+  }
+
+  drawrow(0, "X SENSITIVITY", nullptr);
+  auto sensitivity = static_cast<int16_t>(ctl_mouse_sens_x());
+  menuslider(247, row_y(0), &sensitivity, 1, r == 0 ? 1 : 0, 0, 0);
+  ctl_mouse_sens_x_set(sensitivity);
+  drawrow(1, "Y SENSITIVITY", nullptr);
+  sensitivity = static_cast<int16_t>(ctl_mouse_sens_y());
+  menuslider(247, row_y(1), &sensitivity, 1, r == 1 ? 1 : 0, 0, 0);
+  ctl_mouse_sens_y_set(sensitivity);
+  drawrow(2, "MOUSE AIM TYPE", MouseAiming == 1 ? "HELD" : "TOGGLE");
+  drawrow(3, "MOUSE AIMING", onoff(AimingFlag), greyif(MouseAiming == 1));
+  drawrow(4, "MOUSE AIMING FLIP", onoff(MouseAimingFlipped));
+  drawrow(5, "MOUSE CURSOR", mouse_grabbed() ? "TAKEN" : "FREE'D");
+  drawrow(6, "BUTTON SETUP...", nullptr);
+  drawrow(7, "DIGITAL AXES SETUP...", nullptr);
+  if (menucursor == 5) drawmenutext(160, 158, "*** SHORTCUT: ALT-M ***");
+  return false;
+}
+
+bool gameoptionsscreen() {
+  drawmenutitle("GAME OPTIONS");
+  menurowadjust = 0;
+  const int16_t r = menuselect(46, 43, 16, 7);
+  switch (r) {
+    case -1:
+      setmenu(200);
+      return false;
+    case 0:
+      Shadows = flipped(Shadows);
+      break;
+    case 1:
+      // From full tilting (2) the view goes back to none.
+      Tilt = std::max(0, 1 - Tilt);
+      break;
+    case 2:
+      ShowCinematics = flipped(ShowCinematics);
+      break;
+    case 3:
+      HideWeapon = flipped(HideWeapon);
+      setviewwindow();
+      break;
+    case 4:
+      WeaponAutoSwitch = flipped(WeaponAutoSwitch);
+      break;
+    case 5:
+      if (!autoaimoffanswer) AutoAim = AutoAim == 1 ? 2 : 1;
+      break;
+    case 6:
+      setmenu(10000);
+      break;
+    default:
+      break;
+  }
+
+  static constexpr const char* tilts[] = {"OFF", "ON", "FULL"};
+  drawrow(0, "SHADOWS", onoff(Shadows));
+  drawrow(1, "SCREEN TILTING", Tilt >= 0 && Tilt <= 2 ? tilts[Tilt] : nullptr);
+  drawrow(2, "CINEMATICS", onoff(ShowCinematics));
+  drawrow(3, "WEAPON MODEL", HideWeapon ? "OFF" : "ON");
+  // Set means the weapon picked up is not taken in hand.
+  drawrow(4, "WEAPON SWITCH", WeaponAutoSwitch ? "OFF" : "ON");
+  if (AutoAim == 0) {
+    drawrow(5, "AUTOAIM DISABLED BY HOST", nullptr, greyif(autoaimoffanswer != 0));
+  } else if (AutoAim == 1) {
+    drawrow(5, "AUTOAIM BULLET ONLY", nullptr);
+  } else if (AutoAim == 2) {
+    drawrow(5, "AUTOAIM REGULAR FULL", nullptr);
+  }
+  drawrow(6, "PARENTAL LOCK", nullptr);
+  return false;
+}
