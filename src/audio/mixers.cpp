@@ -38,8 +38,6 @@ uint32_t mix_frames(voicerec& voice, uint32_t position, uint32_t step, int32_t f
 // Ring buffer reverb of 22 taps at distances given in 22050 Hz samples.
 namespace reverb {
 
-constexpr int32_t tap_samples[22] = {227,  169,  3579, 2904, 3337, 2620, 3033, 2419, 2905, 2266, 2265,
-                                     1513, 2028, 1200, 1775, 978,  1514, 797,  796,  568,  340,  170};
 constexpr double c0 = 0.8701171875, c1 = 0.622314453125, c2 = -0.5244140625, c3 = 0.53955078125, c4 = -0.50830078125,
                  c5 = -0.69921875, c6 = 0.67578125, c7 = 0.646484375;
 constexpr double input_gain = -2.0;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t plane_clearance = 1024;  // the ceiling and floor distance of every actor's clipped move
 constexpr int16_t water_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
 constexpr int16_t deep_water_lotag = 3;
 constexpr int32_t large_scale = 60;       // actors drawn wider than this keep the widest wall distance
 constexpr uint8_t useractor_sized = 0x3;  // a user actor of these kinds clips with its own `clipdist`

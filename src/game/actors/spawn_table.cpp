@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int16_t cooperative = 1;
 constexpr int16_t water_lotag = 1;
 constexpr int16_t underwater_lotag = 2;
 constexpr int16_t locked_sector = 0x4000;

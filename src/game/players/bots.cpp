@@ -24,7 +24,6 @@ std::array<int32_t, max_players> bottarget, botgoalx, botgoaly, botgoalz, botgoa
 namespace {
 
 constexpr int32_t eye_up = 0x3000;
-constexpr int16_t player_tile = 1405;
 constexpr int16_t teleporter_lotag = 7;
 
 constexpr int32_t botweaponrange[12][12] = {

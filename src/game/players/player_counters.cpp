@@ -25,7 +25,6 @@ constexpr int16_t relief_sound_time = 5694;
 constexpr int16_t relief_over_time = 5668;
 constexpr int16_t idle_time = 777;
 constexpr int32_t drowning_damage = 32;  // 1/8 of a health point, in 1/256 points
-constexpr int32_t breath_of_fresh_air = 390;
 
 // The pickup tile of each weapon slot, dropped by "tossweapon".
 constexpr int16_t deathdroptiles[12] = {2521, 21, 28, 22, 23, 26, 25, 29, 27, 24, 26, 25};

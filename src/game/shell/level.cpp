@@ -109,7 +109,7 @@ std::string map_path(const char* name) {
 // Loads the level's map into player record 0's start position. A map whose start lies in no sector fails.
 void load_level_map() {
   playerrec& start = players[0];
-  const auto load = [&start](const std::string& path) {
+  const auto load = [&](const std::string& path) {
     if (loadmapfile(path.c_str(), &start.eyex, &start.eyey, &start.eyez, &start.angle, &start.sector) != 0)
       return false;
     return start.sector >= 0 && start.sector < mapsectorcount;

@@ -43,8 +43,6 @@ int32_t cloudtime;
 
 namespace {
 
-constexpr int16_t effector_tile = 1;
-constexpr int16_t locator_list = 7;
 constexpr int32_t low_detail_bytes = 102400;
 
 bool tile_was_drawn(int16_t tile) { return (tileusedbits[tile >> 3] & (1 << (tile & 7))) != 0; }

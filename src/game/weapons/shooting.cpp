@@ -24,7 +24,6 @@ namespace {
 
 namespace shot_tile {
 constexpr int16_t bullet = 2595, pellet = 2613, rapid = 2536, kick = 2521;
-constexpr int16_t splat_first = 2296, splat_last = 2299;
 constexpr int16_t shrinker = 2556, shrink_ball = 1646, mine_shot = 2563, mine = 2566;
 constexpr int16_t spit = 1636, fireball = 1360, laser = 1625, lob_a = 940, lob_b = 1650;
 constexpr int16_t missile = 2605, bouncer = 1641;

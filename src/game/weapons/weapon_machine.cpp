@@ -32,8 +32,8 @@ constexpr int16_t pistol_casing = 2533, pellet_casing = 2535, bomb_tile = 26, mi
 constexpr int16_t force_field_tile = 230;
 
 namespace snd {
-constexpr int32_t pistol = 3, reload_out = 4, reload_in = 5, rapid = 6, missile_fire = 7, twin = 10, shrinker = 11,
-                  pellets = 109, pump = 169, second_form = 388;
+constexpr int32_t pistol = 3, reload_out = 4, reload_in = 5, rapid = 6, twin = 10, shrinker = 11, pellets = 109,
+                  pump = 169, second_form = 388;
 }  // namespace snd
 
 constexpr int32_t pistol_clip = 12;
