@@ -4,6 +4,7 @@
 #include "starter/data/equipment.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/content/tiles.h"
 #include "starter/data/models.h"
@@ -82,6 +83,21 @@ Picture chunk(Ramp ramp, int32_t size, uint32_t seed) {
       const int32_t dx = x - size / 2, dy = y - size / 2;
       if (dx * dx + dy * dy > size * size / 4 * (static_cast<int32_t>(hash3(x, y, seed) % 64) + 192) / 256) continue;
       p.at(x, y) = colour(ramp, 12 - (dx + dy + size) * 8 / (2 * size));
+    }
+  return p;
+}
+
+// A boot print left on the floor: the sole and heel, with the tread of one of two boots, left or right.
+Picture footprint(bool left, int32_t tread) {
+  Picture p(12, 24);
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 12; ++x) {
+      const int32_t cx = left ? 5 + (y < 12 ? 1 : 0) : 6 - (y < 12 ? 1 : 0);
+      const bool sole = y < 15 && (x - cx) * (x - cx) * 16 + (y - 7) * (y - 7) * 4 < 360;
+      const bool heel = y >= 17 && y < 23 && std::abs(x - 6) < 4;
+      if (!sole && !heel) continue;
+      const bool groove = tread == 0 ? y % 3 == 0 : (x + y) % 4 == 0;
+      p.at(x, y) = colour(Ramp::grey, groove ? 2 : 4);
     }
   return p;
 }
@@ -175,8 +191,10 @@ void add_effects(TileSet& tiles) {
   tiles[2567] = {beam};
   tiles[952] = {chunk(Ramp::grey, 4, 9)};
   tiles[2533] = {chunk(Ramp::gold, 3, 10)};
+  tiles[2534] = {chunk(Ramp::gold, 3, 12)};  // the casing tumbling, its other side up
   tiles[2535] = {chunk(Ramp::red, 4, 11)};
   tiles[1226] = {chunk(Ramp::red, 24, 12)};
+  for (int32_t i = 0; i < 4; ++i) tiles[tile::footprints[i]] = {footprint(i % 2 == 0, i / 2)};
   tiles[1233] = {chunk(Ramp::red, 6, 13)};
   for (int32_t i = 0; i < 24; ++i)
     tiles[2245 + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
