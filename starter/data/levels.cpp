@@ -2,6 +2,7 @@
 #include "starter/data/levels.h"
 
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "starter/data/level_kit.h"
 
@@ -18,23 +19,11 @@ struct Box {
   int16_t sky_tile = 0;  // a parallax sky ceiling when not 0
 };
 
-namespace sector_kind {
-inline constexpr int16_t ceiling_door = 20;
-inline constexpr int16_t floor_lift = 16;
-inline constexpr int16_t shallow_water = 1;
-inline constexpr int16_t under_water = 2;
-inline constexpr int16_t secret = 32767;
-}  // namespace sector_kind
-
-namespace effector_kind {
-inline constexpr int16_t teleporter = 7;
-}
-
 // One end of a water surface: a teleporter standing on the floor of its sector, paired with the other end
 // through `channel`. A swimmer is moved by the difference between the two ends.
 Thing water_link(int32_t x, int32_t y, int16_t channel) {
   Thing t = thing(1, x, y);
-  t.sprite.lotag = effector_kind::teleporter;
+  t.sprite.lotag = effector::teleporter;
   t.sprite.hitag = channel;
   return t;
 }
@@ -117,7 +106,7 @@ MapPlan second_level() {
       {2176, 0, 4096, 2048, 0, -3 * storey, tile::metal_plate, tile::sky_ridges, tile::rock_wall, 8, 0,
        tile::sky_ridges},
       {4096, 768, 4608, 1280, 0, -storey, tile::hazard_stripes, tile::metal_plate, tile::panel_wall, 4,
-       sector_kind::floor_lift},
+       sector_kind::floor_lift_down},
       {4608, 0, 6144, 2048, -8192, -8192 - storey, tile::metal_plate, tile::concrete, tile::brick_wall, 2},
       {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
   };

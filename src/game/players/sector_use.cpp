@@ -11,6 +11,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/quotes.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
@@ -71,7 +72,7 @@ bool sector_lotag(playerrec& p, int16_t index) {
     next_level_after_exit_sector();
     return true;
   }
-  if (lotag == 32767) {
+  if (lotag == sector_kind::secret) {
     sector.lotag = 0;
     showquote(quote::secret_found, &p, 0);
     ++p.secretsfound;

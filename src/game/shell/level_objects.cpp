@@ -8,6 +8,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/shell/exit.h"
 #include "game/shell/level.h"
@@ -31,7 +32,6 @@ constexpr int16_t effector_light_switch = 12;
 constexpr int16_t mirror_tile = 560;
 constexpr int16_t cloud_sky = 79;
 constexpr int16_t animated_sky = 89;
-constexpr int16_t secret_lotag = 32767;
 constexpr int16_t door_lotags[] = {20, 22};
 constexpr int16_t switch_tiles[] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
 
@@ -58,7 +58,7 @@ void scan_sector(int16_t index) {
     if (sector.ceiltile == cloud_sky && cloudsectorcount < max_cloud_sectors) cloudsectors[cloudsectorcount++] = index;
     if (players[0].skysector == -1) players[0].skysector = index;
   }
-  if (sector.lotag == secret_lotag) ++players[0].secretstotal;
+  if (sector.lotag == sector_kind::secret) ++players[0].secretstotal;
 }
 
 void scan_static_sprites() {
