@@ -183,8 +183,9 @@ void capture(savesnapshot& s, int32_t slot) {
   s.version = save_version;
   s.players = gameplayers;
   s.title.fill(0);
+  // A title of 19 characters fills the block without an end; every reader ends it.
   if (slot >= 0 && slot < static_cast<int32_t>(slottitles.size()))
-    std::strncpy(s.title.data(), slottitles[static_cast<size_t>(slot)].data(), s.title.size() - 1);
+    std::strncpy(s.title.data(), slottitles[static_cast<size_t>(slot)].data(), s.title.size());
   s.volume = curvolume, s.level = curlevel, s.skill = curskill;
   s.picture.fill(0);
   if (const uint8_t* pixels = tilepixels[thumbnail_tile];
@@ -349,7 +350,7 @@ bool script_valid(const savesnapshot& s) {
 
 // Every count, index, offset and text that the game will trust, checked before anything is replaced.
 bool valid(const savesnapshot& s) {
-  if (!terminated(s.title) || !terminated(s.usermap)) return false;
+  if (!terminated(s.usermap)) return false;
   if (!in_range(s.volume, 0, 3) || !in_range(s.level, 0, 10) || !in_range(s.skill, 0, 4)) return false;
   return map_valid(s) && sprites_valid(s) && players_valid(s) && tables_valid(s) && script_valid(s);
 }
@@ -574,8 +575,7 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
                      read(&header->level, 4, 1) && read(&header->skill, 4, 1) && read(header->picture.data(), 160, 100);
   grpclose(handle);
   if (!whole) return -1;
-  header->title.back() = '\0';
-  std::snprintf(scratchtext, sizeof scratchtext, "%s", header->title.data());
+  std::snprintf(scratchtext, sizeof scratchtext, "%.19s", header->title.data());
   *playercount = header->players, *volume = header->volume, *level = header->level, *skill = header->skill;
   put_preview(header->picture, lock_permanent);
   return 0;
@@ -612,13 +612,21 @@ int32_t loadsavegame(int32_t slot) {
     return -1;
   }
   if (!valid_slot(slot)) return -1;
+  // The other players of a network game load at the same tick and wait at the two meetings of a load; a
+  // machine that cannot load still comes to both, so that nobody waits for it for ever.
+  auto meet_the_others = [] {
+    if (netplayercount < 2) return;
+    waitforeverybody();
+    waitforeverybody();
+  };
   const int32_t handle = opendatafile(slot_file_name(slot).c_str(), 0);
-  if (handle < 0) return -1;
+  if (handle < 0) return meet_the_others(), -1;
   if (demomode != 2) levelrunning = 0;
-  auto refuse = [handle](int32_t quote) {
+  auto refuse = [&](int32_t quote) {
     grpclose(handle);
     resume_clocks();
     if (quote >= 0) showquote(quote, &players[myconnectindex], 1);
+    meet_the_others();
     return 1;
   };
   auto staging = std::make_unique<savesnapshot>();
@@ -647,7 +655,9 @@ int32_t loadsavegame(int32_t slot) {
   releaseallsounds();
   MUSIC_Stop();
   if (netplayercount < 2) {
-    std::snprintf(slottitles[static_cast<size_t>(slot)].data(), slottitles[0].size(), "%s", staging->title.data());
+    std::snprintf(slottitles[static_cast<size_t>(slot)].data(), slottitles[0].size(), "%.19s", staging->title.data());
+  } else {
+    std::snprintf(chattext, sizeof chattext, "%.19s", staging->title.data());
   }
   const bool music_followed_level = currentmusic == curvolume * 11 + curlevel;
   put_preview(staging->picture, lock_evictable);

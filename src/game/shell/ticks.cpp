@@ -163,7 +163,9 @@ void capture_thumbnail() {
   drawplayerview(myconnectindex, 65536);
   if (tilepixels[thumbnail_tile]) writerawfile("brax3d.tmp", tilepixels[thumbnail_tile], thumbnail_bytes);
   capturethumbnail = 0;
-  lock_write(tilelock[thumbnail_tile], 1);
+  // The picture stays pinned: the naming screen shows it and the save writes it, later, while other
+  // pictures come and go in the cache.
+  lock_write(tilelock[thumbnail_tile], lock_permanent);
 }
 
 // The movers of everything that is not a player, in their fixed order.

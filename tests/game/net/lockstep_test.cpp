@@ -2,11 +2,13 @@
 // and what the sampler sends tick by tick, through a transport that records the traffic.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/files/cache.h"
 #include "game/config/config.h"
 #include "game/menus/menus.h"
 #include "game/net/input_fields.h"
@@ -413,13 +415,34 @@ TEST_F(Lockstep, APeerCannotRunTheRingOver) {
 TEST_F(Lockstep, APacketThatReplacesTheWorldWaitsUntilDrawingIsOver) {
   TestFolder folder;  // no saved games here
   const int32_t ready = playerready[1];
-  arriving = {{1, {packet::chat, 'h', 'i'}}, {1, {packet::load_game, 3}}, {1, {packet::ready}}};
+  // The peer loads and meets this machine twice; this one has no file but comes to both meetings.
+  arriving = {{1, {packet::chat, 'h', 'i'}}, {1, {packet::load_game, 3}}, {1, {packet::ready}}, {1, {packet::ready}}};
   processnetpacketsfromsampler();
   EXPECT_STREQ(chatline, "hi");
   EXPECT_EQ(playerready[1], ready);
   processnetpacketsfromsampler();  // still inside drawing: the load keeps waiting, and what follows it
   EXPECT_EQ(playerready[1], ready);
   processnetpackets();
-  EXPECT_EQ(playerready[1], ready + 1);
+  EXPECT_EQ(playerready[1], ready + 2);
   EXPECT_TRUE(arriving.empty());
+}
+
+TEST_F(Lockstep, AMachineThatCannotLoadStillMeetsThePeersTwice) {
+  TestFolder folder;
+  auto meetings = [] {
+    int32_t n = 0;
+    for (const sentpacket& p : sent) n += p.to == 1 && p.data == bytes{packet::ready};
+    return n;
+  };
+  static std::array<uint8_t, 1 << 20> arena;
+  setupcache(arena.data(), static_cast<int32_t>(arena.size()));
+  playerready[1] = 1000;           // the peer is already waiting
+  EXPECT_EQ(loadsavegame(4), -1);  // no such file
+  EXPECT_EQ(meetings(), 2);
+  sent.clear();
+  folder.write("game5.sav", std::string("not a saved game"));
+  EXPECT_EQ(loadsavegame(5), 1);
+  EXPECT_EQ(meetings(), 2);
+  EXPECT_EQ(levelrunning, 1);
+  playerready.fill(0);
 }

@@ -2,6 +2,8 @@
 // and a damaged file or a failed write leaves both the game and the earlier file alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "engine/files/packed.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/config/config.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/shell/game_state.h"
@@ -116,7 +119,6 @@ TEST(SavedGames, ADamagedOrForeignFileIsRefusedWithTheGameUntouched) {
     Damage damage;
   };
   const std::vector<Case> cases{
-      {"a title without its end", [](auto& b) { std::memset(block(b, "title").bytes.data(), 'A', 19); }},
       {"a user map name without its end", [](auto& b) { std::memset(block(b, "usermapname").bytes.data(), 'M', 128); }},
       {"a fifth episode", [](auto& b) { entry<int32_t>(b, "curvolume") = 4; }},
       {"a level past the episode", [](auto& b) { entry<int32_t>(b, "curlevel") = 11; }},
@@ -214,22 +216,63 @@ TEST(SavedGames, ADamagedOrForeignFileIsRefusedWithTheGameUntouched) {
   }
 }
 
+TEST(SavedGames, ATitleOfNineteenCharactersIsKeptWhole) {
+  TestFolder folder;
+  constexpr char title[] = "NINETEEN CHARACTERS";
+  static_assert(sizeof title == 20);
+  int32_t written = -1, read = -1, loaded = -1;
+  std::string header_title, slot_title;
+  int32_t volume = -1, level = -1, skill = -1, count = -1;
+  in_first_level([&](int32_t tick) {
+    if (tick < 10) return false;
+    std::snprintf(slottitles[4].data(), slottitles[4].size(), "%s", title);
+    written = writesavegame(4);
+    slottitles[4].fill('X');  // a reader that does not end the title would run on into this
+    read = readsaveheader(4, &volume, &level, &skill, &count);
+    header_title = scratchtext;
+    loaded = loadsavegame(4);
+    slot_title = slottitles[4].data();
+    return true;
+  });
+  ASSERT_EQ(written, 0);
+  const std::vector<uint8_t> file = folder.read("game4.sav");
+  EXPECT_NE(std::search(file.begin(), file.end(), title, title + 19), file.end());  // the block is stored as is
+  EXPECT_EQ(read, 0);
+  EXPECT_EQ(header_title, title);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(slot_title, title);
+}
+
 TEST(SavedGames, AFailedWriteKeepsTheEarlierSave) {
   TestFolder folder;
-  int32_t first = 1, second = 0, outside = 0;
+  folder.write("game3.sav.new", std::string("the half of a write that was killed"));
+  int32_t first = 1, full = 0, blocked = 0, outside = 0, loaded = 1;
+  std::vector<uint8_t> saved;
   in_first_level([&](int32_t tick) {
-    if (tick == 10) first = writesavegame(3);
+    if (tick == 10) {
+      first = writesavegame(3);
+      saved = folder.read("game3.sav");
+    }
     if (tick == 20) {
+      std::filesystem::remove("game3.sav.new");
+      std::filesystem::create_symlink("/dev/full", "game3.sav.new");  // a disk with no room left
+      full = writesavegame(3);
+      std::filesystem::remove("game3.sav.new");
       std::filesystem::create_directory("game3.sav.new");  // nothing can be written in its place
-      second = writesavegame(3);
+      blocked = writesavegame(3);
       outside = writesavegame(12);
+      std::filesystem::remove("game3.sav.new");
+      folder.write("game3.sav.new", std::vector<uint8_t>(saved.begin(), saved.begin() + 100));
+      loaded = loadsavegame(3);  // a write killed half way leaves the earlier save to load
     }
     return tick >= 20;
   });
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, -1);
+  EXPECT_EQ(full, -1);
+  EXPECT_EQ(blocked, -1);
   EXPECT_EQ(outside, -1);
+  EXPECT_EQ(loaded, 0);
   EXPECT_EQ(loadsavegame(17), -1);
-  EXPECT_TRUE(folder.exists("game3.sav"));
+  EXPECT_EQ(folder.read("game3.sav"), saved);
   EXPECT_FALSE(folder.exists("game12.sav"));
 }
