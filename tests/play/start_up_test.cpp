@@ -82,6 +82,18 @@ TEST(StartUp, ABadOptionPrintsTheHelpAndFails) {
   EXPECT_TRUE(output.contains(" -name NAME    Foward NAME\n"));
 }
 
+TEST(StartUp, OptionsSpeakInTheirOrderAroundTheAutoAimQuestion) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game("yy");
+  EXPECT_EQ(
+      game.run({"-game_dir", starter_folder(), "/r", "/disableautoaim", "/a", "/gnone", "/k"}, [] { return false; })
+          .status,
+      1);
+  EXPECT_TRUE(in_order(output.text(), {"Commands: ", "Demo record mode on.\n", "(Y/N)? y \n", "Other player AI.\n",
+                                       "Could not find group file ", "Command line help."}));
+}
+
 TEST(StartUp, TheHelpAloneIsAnOrdinaryEnd) {
   TestFolder folder;
   OutputCapture output;

@@ -75,17 +75,17 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       return true;
     case 'a':
       s.playerai = 1;
-      s.messages.emplace_back("Other player AI.\n");
+      s.steps.push_back({commandlinestep::log, "Other player AI.\n"});
       return true;
     case 'c': {
       s.menugametype = (n >= 1 && n <= 3) ? n - 1 : 0;
       constexpr const char* names[] = {"Viravavir (spawn).\n", "Cooperative play.\n", "Viravavir (no spawn).\n"};
-      s.messages.emplace_back(names[s.menugametype]);
+      s.steps.push_back({commandlinestep::log, names[s.menugametype]});
       return true;
     }
     case 'd':
       s.demofilename = leaf_has_dot(value) ? value : value + ".dmo";
-      s.messages.push_back("Play demo " + s.demofilename + ".\n");
+      s.steps.push_back({commandlinestep::log, "Play demo " + s.demofilename + ".\n"});
       return true;
     case 'f':
       if (n == 1 || n == 2 || n == 4) s.sendfewerfactor = static_cast<uint8_t>(n);
@@ -94,10 +94,11 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
     case 'g':
       if (value.empty()) return true;
       s.groupfiles.push_back(in_game_folder(s.gamedir, leaf_has_dot(value) ? value : value + ".grp"));
+      s.steps.push_back({commandlinestep::mount, s.groupfiles.back()});
       return true;
     case 'i':
       if (n == 0 || n == 1) s.networkmode = static_cast<uint8_t>(n);
-      s.messages.push_back("Network Mode " + std::to_string(s.networkmode) + "\n");
+      s.steps.push_back({commandlinestep::log, "Network Mode " + std::to_string(s.networkmode) + "\n"});
       return true;
     case 'j':
       outcome = commandlineoutcome::obsolete;
@@ -112,17 +113,17 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       if (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'a') return true;
       s.menumonstersoff = 1;
       s.curskill = s.menuskill = 0;
-      s.messages.emplace_back("Monsters off.\n");
+      s.steps.push_back({commandlinestep::log, "Monsters off.\n"});
       return true;
     case 'n':
       if (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 's') {
         s.nosound = 2;
-        s.messages.emplace_back("Sound off.\n");
+        s.steps.push_back({commandlinestep::log, "Sound off.\n"});
         return true;
       }
       if (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'm') {
         s.nomusic = 1;
-        s.messages.emplace_back("Music off.\n");
+        s.steps.push_back({commandlinestep::log, "Music off.\n"});
         return true;
       }
       return false;
@@ -130,12 +131,12 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       const int32_t players = value.empty() ? 1 : n % 17;
       if (players <= 0) return false;
       set_fake_multiplayer(s, players);
-      s.messages.emplace_back("Fake multiplayer mode.\n");
+      s.steps.push_back({commandlinestep::log, "Fake multiplayer mode.\n"});
       return true;
     }
     case 'r':
       s.menudemomode = 1;
-      s.messages.emplace_back("Demo record mode on.\n");
+      s.steps.push_back({commandlinestep::log, "Demo record mode on.\n"});
       return true;
     case 's':
       if (n < 0) return false;
@@ -151,18 +152,18 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
         s.menurespawninventory = 1;
       else
         s.menurespawnmonsters = s.menurespawnitems = s.menurespawninventory = 1;
-      s.messages.emplace_back("Respawn on.\n");
+      s.steps.push_back({commandlinestep::log, "Respawn on.\n"});
       return true;
     case 'u': {
       if (value.empty()) {
-        s.messages.emplace_back("Using default weapon orders.\n");
+        s.steps.push_back({commandlinestep::log, "Using default weapon orders.\n"});
         return true;
       }
       if (value.size() > 10) return false;
       for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
       for (size_t i = 0; i < 10; ++i) s.weaponorder[i] = i < value.size() ? value[i] - '0' : (i == 9 ? 1 : 2);
-      s.messages.emplace_back("Using favorite weapon order(s).\n");
+      s.steps.push_back({commandlinestep::log, "Using favorite weapon order(s).\n"});
       return true;
     }
     case 'v':
@@ -177,6 +178,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       if (value.empty()) return true;
       s.scriptfilename = in_game_folder(s.gamedir, value);
       s.script_given = true;
+      s.steps.push_back({commandlinestep::script, s.scriptfilename});
       return true;
     case 'z':
       s.heapreport = 1;
@@ -229,6 +231,7 @@ commandlineoutcome parse_command_line(const std::vector<std::string>& arguments,
       s.stunmode = 1;
     } else if (equals_nocase(arg, "/disableautoaim")) {
       s.ask_autoaim = true;
+      s.steps.push_back({commandlinestep::ask_autoaim, ""});
     } else if (equals_nocase(arg, "-map") || equals_nocase(arg, "-name")) {
       // Their words belong to the configuration reader; an absolute path there is no option.
       if (has_next) ++i;
@@ -295,6 +298,44 @@ void printcommandlinehelp(const char* program) {
   std::printf("\n");
 }
 
+namespace {
+
+void ask_about_autoaim() {
+  CONSOLE_Log(
+      "\nThe Host used the /disableautoaim option to turn your Weapon AutoAim OFF\nPlaying without AutoAim is "
+      "usually extremely difficult and can make boring\ngames ruining Brax's playability. Brax3D was not "
+      "designed to play with\nAutoAim OFF like in modern FPS.\n\nDo you authorize the HOST to turn your "
+      "AutoAim OFF (Y/N)? ");
+  // The end of input refuses. The key reader has echoed the key; the blank and the line end follow it.
+  const int key = os_read_accepted_key("yn") | 0x20;
+  std::printf(" \n");
+  autoaimoffanswer = key == 'y' ? 1 : 2;
+}
+
+// What the arguments say and do, in their order, as each is met.
+void run_step(const commandlinestep& step) {
+  switch (step.what) {
+    case commandlinestep::log:
+      CONSOLE_Log("%s", step.text.c_str());
+      break;
+    case commandlinestep::ask_autoaim:
+      ask_about_autoaim();
+      break;
+    case commandlinestep::mount:
+      if (grpmount(step.text.c_str()) == -1) CONSOLE_Log("Could not find group file %s.\n", step.text.c_str());
+      break;
+    case commandlinestep::script:
+      if (!FileAccessible(step.text.c_str())) {
+        mark_exit_as_failure();
+        FatalExit(0, "Could not find con file '%s'.\n", step.text.c_str());
+      }
+      CONSOLE_Log("Using con file: '%s'\n", step.text.c_str());
+      break;
+  }
+}
+
+}  // namespace
+
 void parsecommandline(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string logged = "Commands: ";
@@ -303,6 +344,12 @@ void parsecommandline(int argc, char** argv) {
 
   commandlinesettings settings = current_command_line_settings();
   const commandlineoutcome outcome = parse_command_line(arguments, settings);
+  if (outcome == commandlineoutcome::run && settings.gamedir.size() >= sizeof gamedir) {
+    mark_exit_as_failure();
+    FatalExit(0, "The game folder name is too long (%d characters at most).\n", static_cast<int>(sizeof gamedir - 1));
+  }
+  // The arguments before one that ends the start-up have had their say.
+  for (const commandlinestep& step : settings.steps) run_step(step);
   switch (outcome) {
     case commandlineoutcome::run:
       break;
@@ -318,32 +365,5 @@ void parsecommandline(int argc, char** argv) {
                 "This port has a auto adaptive version system. All versions supported, simply change your "
                 "brax3d.grp\n");
   }
-  if (settings.gamedir.size() >= sizeof gamedir) {
-    mark_exit_as_failure();
-    FatalExit(0, "The game folder name is too long (%d characters at most).\n", static_cast<int>(sizeof gamedir - 1));
-  }
-
-  if (settings.ask_autoaim) {
-    CONSOLE_Log(
-        "\nThe Host used the /disableautoaim option to turn your Weapon AutoAim OFF\nPlaying without AutoAim is "
-        "usually extremely difficult and can make boring\ngames ruining Brax's playability. Brax3D was not "
-        "designed to play with\nAutoAim OFF like in modern FPS.\n\nDo you authorize the HOST to turn your "
-        "AutoAim OFF (Y/N)? ");
-    // The end of input refuses.
-    const int key = os_read_accepted_key("yn") | 0x20;
-    std::printf("%c \n", key);
-    autoaimoffanswer = key == 'y' ? 1 : 2;
-  }
-
-  for (const std::string& message : settings.messages) CONSOLE_Log("%s", message.c_str());
   apply_command_line(settings);
-  for (const std::string& path : settings.groupfiles)
-    if (grpmount(path.c_str()) == -1) CONSOLE_Log("Could not find group file %s.\n", path.c_str());
-  if (settings.script_given) {
-    if (!FileAccessible(scriptfilename.c_str())) {
-      mark_exit_as_failure();
-      FatalExit(0, "Could not find con file '%s'.\n", scriptfilename.c_str());
-    }
-    CONSOLE_Log("Using con file: '%s'\n", scriptfilename.c_str());
-  }
 }

@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+// What an argument says or does at its place among the others: a line for the log, the auto-aim question,
+// an archive to mount, a script file to check.
+struct commandlinestep {
+  enum kind { log, ask_autoaim, mount, script } what;
+  std::string text;
+};
+
 // Everything the command line may set. `current_command_line_settings` fills it from the game's values,
 // the parser changes what the arguments ask for, and `apply_command_line` writes it back.
 struct commandlinesettings {
@@ -26,7 +33,7 @@ struct commandlinesettings {
   std::string demofilename;
   std::array<int32_t, 12> weaponorder;
   std::vector<std::string> groupfiles;  // archives to mount, in argument order
-  std::vector<std::string> messages;    // lines to log, in argument order
+  std::vector<commandlinestep> steps;   // in argument order
 };
 
 enum class commandlineoutcome {

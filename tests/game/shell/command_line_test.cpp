@@ -89,7 +89,7 @@ TEST(CommandLine, WeaponOrderFillsTheRest) {
   const Parsed p = parse({"/u34"});
   const std::array<int32_t, 12> expected = {3, 4, 2, 2, 2, 2, 2, 2, 2, 1, 0, 0};
   EXPECT_EQ(p.settings.weaponorder, expected);
-  EXPECT_EQ(p.settings.messages.back(), "Using favorite weapon order(s).\n");
+  EXPECT_EQ(p.settings.steps.back().text, "Using favorite weapon order(s).\n");
 }
 
 TEST(CommandLine, SwitchesAndTheirWords) {
