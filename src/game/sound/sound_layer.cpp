@@ -410,6 +410,8 @@ void menuentrysound() {
 }
 
 void opensoundfx() {
+  // The cache was set up anew before: no sound of an earlier start is in it.
+  for (soundslotrec& slot : soundslot) slot.cached = nullptr, slot.hold = 0, slot.instances = 0;
   if (FXDevice == no_effects_device) return;
   const bool slow_link = netplayercount > 1 && lowsoundmode;
   const int32_t voices = std::max(1, slow_link ? std::min(NumVoices, 4) : NumVoices);
