@@ -17,9 +17,13 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
+#include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
+#include "game/script/tables.h"
 #include "game/shell/game_state.h"
+#include "platform/game_clock.h"
+#include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
@@ -275,4 +279,53 @@ TEST(SavedGames, AFailedWriteKeepsTheEarlierSave) {
   EXPECT_EQ(loadsavegame(17), -1);
   EXPECT_EQ(folder.read("game3.sav"), saved);
   EXPECT_FALSE(folder.exists("game12.sav"));
+}
+
+TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
+  TestFolder folder;
+  std::filesystem::create_directory("game0.sav.new");  // nothing can be written in its place
+  link_starter_archive();
+  OutputCapture output;
+  GameRun game;
+  levelrunning = 0;
+  constexpr uint8_t escape = 0x01, down = 0x50, enter = 0x1C, key_x = 0x2D;
+  struct Step {
+    int32_t screen;  // -1: the level with the menus closed
+    uint8_t key;
+  };
+  const std::vector<Step> steps{{-1, escape}, {50, down},   {50, enter}, {351, enter},
+                                {360, key_x}, {360, enter}, {-1, 0}};
+  size_t next = 0;
+  int32_t since = -1, release_at = -1;
+  std::string quote;
+  game.run({"/v1", "/l1"}, [&] {
+    if (next == steps.size()) return true;
+    if (release_at >= 0 && timerclock >= release_at) kbd_state[down] = 0, release_at = -1;
+    const Step& step = steps[next];
+    playerrec& me = players[myconnectindex];
+    const bool in_menu = (me.mode & player_mode::menu) != 0;
+    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me.mode & player_mode::in_game))
+                                      : (in_menu && menuscreen == step.screen);
+    if (!here) {
+      since = -1;
+      return timerclock > 120 * 120;
+    }
+    if (since < 0) since = timerclock;
+    if (timerclock - since < 30) return false;
+    if (next == steps.size() - 1) quote = me.quotenum >= 0 ? quotetable[me.quotenum].data() : "";
+    if (step.key == key_x) {  // the text entry reads typed characters
+      kbd_feed_byte(key_x);
+      kbd_feed_byte(static_cast<uint8_t>(key_x | 0x80));
+    } else if (step.key != 0) {
+      GameRun::press(step.key);
+    }
+    if (step.key == down) release_at = timerclock + 4;
+    since = -1;
+    ++next;
+    return false;
+  });
+  EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+  EXPECT_EQ(quote, "CAN'T WRITE FILE!");
+  EXPECT_EQ(lastsaveslot, -1);
+  EXPECT_FALSE(folder.exists("game0.sav"));
 }
