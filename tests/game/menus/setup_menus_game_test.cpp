@@ -1,4 +1,4 @@
-// The binding and display set-up screens of the shipped program, driven by keys from the title menu: what they
+// The binding and display set-up screens of the shipped program, reached by keys from the menus: what they
 // change takes effect at once and is in the configuration the orderly exit writes. With BRAX_FRAMES set, the
 // screens passed are written there as pictures.
 #include <gtest/gtest.h>
@@ -43,29 +43,19 @@ bool in_menu() { return (players[myconnectindex].mode & player_mode::menu) != 0;
 // Looked at on every clock reading of a run, also in the middle of a frame.
 std::function<void()> watch;
 
-// Runs the steps from the title menu, or with arguments that start a level from the menu over it; `open` puts
-// the menus on the first screen under test, as the options screen would. Keys are let go after a moment, as a
-// finger would. The last step should leave the program.
-int run_steps(const std::function<void()>& open, std::vector<Step> steps, size_t& done,
-              const std::vector<std::string>& arguments = {}) {
+// Runs the steps from the title menu, or with arguments that start a level from the in-game menu that Escape
+// opens over it. Keys are let go after a moment, as a finger would. The last step should leave the program.
+int run_steps(std::vector<Step> steps, size_t& done, const std::vector<std::string>& arguments = {}) {
   GameRun game;
   int32_t since = -1;
   uint8_t held = 0;
   int32_t release_at = 0;
-  bool opened = false;
   done = 0;
-  const int32_t first_screen = arguments.empty() ? 0 : 50;
   const GameRunResult result = game.run(arguments, [&] {
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     if (watch) watch();
-    if (!opened) {
-      const bool in_level = (players[myconnectindex].mode & player_mode::in_game) != 0;
-      if (!arguments.empty() && in_level && !in_menu() && timerclock > 120) GameRun::press(key::escape);
-      if (!in_menu() || menuscreen != first_screen) return timerclock > 120 * 60;
-      open();
-      opened = true;
-      return false;
-    }
+    const bool in_level = (players[myconnectindex].mode & player_mode::in_game) != 0;
+    if (done == 0 && !arguments.empty() && in_level && !in_menu() && timerclock > 120) GameRun::press(key::escape);
     if (done == steps.size()) return timerclock > 120 * 120;
     const Step& step = steps[done];
     if (!in_menu() || menuscreen != step.screen) {
@@ -107,26 +97,27 @@ class SetupMenus : public ::testing::Test {
 TEST_F(SetupMenus, TheKeyboardScreenBindsTheEditedColumnAndEscapeCancelsTheWait) {
   size_t done = 0;
   keyassignrec run_keys{}, after_escape{};
-  int32_t waiting_on = 0;
+  int32_t waiting_on = 0, options_row = -1;
   const int status = run_steps(
-      [] {
-        setmenu(703);
-        menucursor = 7;  // the options screen opens the list with Run highlighted
-      },
       {
-          {703, key::enter, "keys-0-list.png"},
+          {0, key::down},
+          {0, key::enter},
+          {200, key::down, "keys-options.png"},
+          {200, key::enter},
+          {703, key::enter, "keys-0-list.png"},  // the list opens with Run highlighted
           {703, key_g, "keys-1-waiting.png", [&] { waiting_on = menuwaitkey; }},
           {703, key::right, nullptr, [&] { run_keys = ctl_key_assignments[gamefunc::run]; }},
           {703, key::del},
           {703, key::enter},
           {703, key::escape},
           {703, key::escape, "keys-2-after.png", [&] { after_escape = ctl_key_assignments[gamefunc::run]; }},
-          {200, key::escape},
+          {200, key::escape, nullptr, [&] { options_row = menucursor; }},
           {0, key_q},
           {501, key_y},
       },
       done);
-  EXPECT_EQ(done, 10u);
+  EXPECT_EQ(done, 14u);
+  EXPECT_EQ(options_row, 1);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(waiting_on, gamefunc::run + 1);
   EXPECT_EQ(run_keys.key1, key_g);
@@ -139,31 +130,41 @@ TEST_F(SetupMenus, TheKeyboardScreenBindsTheEditedColumnAndEscapeCancelsTheWait)
 
 TEST_F(SetupMenus, MouseButtonsAndDigitalAxesStepThroughTheFunctions) {
   size_t done = 0;
-  int32_t left_on_none = 0, button1 = -1, button2 = -1, y_down = 0;
-  const int status =
-      run_steps([] { setmenu(704); },
-                {
-                    {704, key::left, "mouse-0-buttons.png"},
-                    {704, key::down, nullptr, [&] { left_on_none = ctl_mouse_button_fn[0]; }},
-                    {704, key::down},
-                    {704, key::right},
-                    {704, key::up},
-                    {704, key::enter},
-                    {704, key::escape, "mouse-1-changed.png"},
-                    {701, 0, nullptr,
-                     [&] {
-                       button2 = ctl_mouse_button_fn[2];
-                       button1 = ctl_mouse_button_fn[1];
-                       setmenu(705);
-                     }},
-                    {705, key::up},
-                    {705, key::backspace},
-                    {705, key::escape, "mouse-2-axes.png", [&] { y_down = ctl_axis_direction_fn[1][1]; }},
-                    {701, 0, nullptr, [] { setmenu(501); }},
-                    {501, key_y},
-                },
-                done);
-  EXPECT_EQ(done, 13u);
+  int32_t left_on_none = 0, button1 = -1, button2 = -1, y_down = 0, setup_row = -1;
+  const int status = run_steps(
+      {
+          {0, key::down},
+          {0, key::enter},
+          {200, key::down},
+          {200, key::down},
+          {200, key::enter},
+          {701, key::up},
+          {701, key::up},
+          {701, key::enter},
+          {704, key::left, "mouse-0-buttons.png"},
+          {704, key::down, nullptr, [&] { left_on_none = ctl_mouse_button_fn[0]; }},
+          {704, key::down},
+          {704, key::right},
+          {704, key::up},
+          {704, key::enter},
+          {704, key::escape, "mouse-1-changed.png"},
+          {701, key::down, nullptr,
+           [&] {
+             button2 = ctl_mouse_button_fn[2];
+             button1 = ctl_mouse_button_fn[1];
+           }},
+          {701, key::enter},
+          {705, key::up},
+          {705, key::backspace},
+          {705, key::escape, "mouse-2-axes.png", [&] { y_down = ctl_axis_direction_fn[1][1]; }},
+          {701, key::escape, nullptr, [&] { setup_row = menucursor; }},
+          {200, key::escape},
+          {0, key_q},
+          {501, key_y},
+      },
+      done);
+  EXPECT_EQ(done, 24u);
+  EXPECT_EQ(setup_row, 7);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(left_on_none, game_function_count - 1);  // "..." steps back to the last function
   EXPECT_EQ(button1, gamefunc::move_forward);
@@ -181,51 +182,55 @@ TEST_F(SetupMenus, TheVideoScreensTakeEffectAtOnceAndAfterARestart) {
   int32_t shown_mode = -1, width_after = 0, fullscreen_between = -1, size_between = -1, ext_between = -1;
   std::vector<int32_t> linked;
   const auto down = [](int32_t screen) { return Step{screen, key::down}; };
-  const int status = run_steps(entervideosetup,
-                               {
-                                   {706, key::down, "video-0-video.png"},
-                                   {706, key::enter},
-                                   {706, key::enter, nullptr, [&] { fullscreen_between = Fullscreen; }},
-                                   {706, key::up},
-                                   {706, key::right},
-                                   {706, key::enter, "video-1-pending.png", [&] { shown_mode = menumodeindex; }},
-                                   {706, key::down, nullptr, [&] { width_after = screenwidth; }},
-                                   {706, key::down, "video-2-changed.png"},
-                                   {706, key::enter},
-                                   down(706),
-                                   {706, key::right},
-                                   {706, key::right},
-                                   {706, key::right, nullptr,
-                                    [&] {
-                                      size_between = ScreenSize;
-                                      ext_between = ExtScreenSize;
-                                    }},
-                                   down(706),
-                                   {706, key::right},
-                                   down(706),
-                                   {706, key::enter},
-                                   down(706),
-                                   {706, key::enter, "video-3-all-set.png"},
-                                   {707, key::enter, "video-4-hud.png"},
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   {707, key::left},
-                                   {707, key::escape, "video-5-linked.png",
-                                    [&] {
-                                      for (const hudlayoutrec& element : hudlayout)
-                                        linked.push_back(element.rendersize);
-                                    }},
-                                   {706, key::escape},
-                                   {200, key::escape},
-                                   {0, key_q},
-                                   {501, key_y},
-                               },
-                               done);
-  EXPECT_EQ(done, 32u);
+  const int status = run_steps(
+      {
+          {0, key::down},
+          {0, key::enter},
+          {200, key::up},
+          {200, key::up},
+          {200, key::enter},
+          {706, key::down, "video-0-video.png"},
+          {706, key::enter},
+          {706, key::enter, nullptr, [&] { fullscreen_between = Fullscreen; }},
+          {706, key::up},
+          {706, key::right},
+          {706, key::enter, "video-1-pending.png", [&] { shown_mode = menumodeindex; }},
+          {706, key::down, nullptr, [&] { width_after = screenwidth; }},
+          {706, key::down, "video-2-changed.png"},
+          {706, key::enter},
+          down(706),
+          {706, key::right},
+          {706, key::right},
+          {706, key::right, nullptr,
+           [&] {
+             size_between = ScreenSize;
+             ext_between = ExtScreenSize;
+           }},
+          down(706),
+          {706, key::right},
+          down(706),
+          {706, key::enter},
+          down(706),
+          {706, key::enter, "video-3-all-set.png"},
+          {707, key::enter, "video-4-hud.png"},
+          down(707),
+          down(707),
+          down(707),
+          down(707),
+          down(707),
+          down(707),
+          {707, key::left},
+          {707, key::escape, "video-5-linked.png",
+           [&] {
+             for (const hudlayoutrec& element : hudlayout) linked.push_back(element.rendersize);
+           }},
+          {706, key::escape},
+          {200, key::escape},
+          {0, key_q},
+          {501, key_y},
+      },
+      done);
+  EXPECT_EQ(done, 37u);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(shown_mode, 7);  // the table's row after 640 x 480
   EXPECT_EQ(width_after, 720);
@@ -269,46 +274,53 @@ TEST_F(SetupMenus, OverARunningLevelTheModeChangesAndTheHudFollows) {
       view_over_bar = view_over_bar || viewbottom >= statusbartop;
   };
   const auto down = [](int32_t screen) { return Step{screen, key::down}; };
-  const int status = run_steps(entervideosetup,
-                               {
-                                   {706, key::left, "level-0-video.png"},
-                                   {706, key::left},
-                                   {706, key::left},
-                                   {706, key::enter},
-                                   {706, key::right, nullptr, [&] { smaller_height = screenheight; }},
-                                   {706, key::right},
-                                   {706, key::right},
-                                   {706, key::right},
-                                   {706, key::enter},
-                                   {706, key::down, "level-1-changed.png",
-                                    [&] {
-                                      width = screenwidth;
-                                      view_right = viewright;
-                                    }},
-                                   {706, key::enter},
-                                   {706, key::enter, "level-2-fullscreen.png"},
-                                   down(706),
-                                   down(706),
-                                   {706, key::right},
-                                   down(706),
-                                   down(706),
-                                   down(706),
-                                   {706, key::enter, "level-3-mini-hud.png"},
-                                   {707, key::enter},
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   down(707),
-                                   {707, key::left, "level-4-fragbar.png"},
-                                   {707, key::escape, "level-5-smaller.png"},
-                                   {706, key::escape},
-                                   {200, key::escape},
-                                   {50, key::escape},
-                               },
-                               done, {"/v1", "/l1"});
+  const int status = run_steps(
+      {
+          {50, key::down},
+          {50, key::down},
+          {50, key::down},
+          {50, key::enter},
+          {200, key::up},
+          {200, key::up},
+          {200, key::enter},
+          {706, key::left, "level-0-video.png"},
+          {706, key::left},
+          {706, key::left},
+          {706, key::enter},
+          {706, key::right, nullptr, [&] { smaller_height = screenheight; }},
+          {706, key::right},
+          {706, key::right},
+          {706, key::right},
+          {706, key::enter},
+          {706, key::down, "level-1-changed.png",
+           [&] {
+             width = screenwidth;
+             view_right = viewright;
+           }},
+          {706, key::enter},
+          {706, key::enter, "level-2-fullscreen.png"},
+          down(706),
+          down(706),
+          {706, key::right},
+          down(706),
+          down(706),
+          down(706),
+          {706, key::enter, "level-3-mini-hud.png"},
+          {707, key::enter},
+          down(707),
+          down(707),
+          down(707),
+          down(707),
+          down(707),
+          {707, key::left, "level-4-fragbar.png"},
+          {707, key::escape, "level-5-smaller.png"},
+          {706, key::escape},
+          {200, key::escape},
+          {50, key::escape},
+      },
+      done, {"/v1", "/l1"});
   watch = nullptr;
-  EXPECT_EQ(done, 30u);
+  EXPECT_EQ(done, 37u);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(smaller_height, 384);
   EXPECT_FALSE(view_over_bar);
