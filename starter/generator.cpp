@@ -9,6 +9,7 @@
 #include "starter/builders/png.h"
 #include "starter/data/data_set.h"
 #include "starter/data/levels.h"
+#include "starter/data/machines.h"
 #include "starter/data/palette.h"
 #include "starter/data/sounds.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   if (!write(folder / "BRAX.RTS", starter::taunt_file())) return 1;
   const auto user = starter::user_map();
   if (!write(folder / user.name, user.bytes)) return 1;
+  const auto machines = starter::machine_hall_map();
+  if (!write(folder / machines.name, machines.bytes)) return 1;
   if (!write(folder / "addon.grp", starter::addon_archive())) return 1;
   if (argc == 4 && !write_pictures(argv[3])) return 1;
   return 0;

@@ -4,12 +4,16 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/crc.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/shell/demos.h"
 #include "game/shell/game_state.h"
@@ -26,7 +30,7 @@ constexpr int32_t recorded_ticks = 300;
 // sprite. (The player record also holds what only this machine shows, such as quotes and the mode byte.)
 struct worldrec {
   int32_t eyex, eyey, eyez, angle, health, randstate;
-  uint32_t sprites;
+  uint32_t sprites, world;
   bool operator==(const worldrec&) const = default;
 };
 
@@ -36,9 +40,70 @@ void remember(Hashes& hashes) {
   if (gametickcount <= 0 || hashes.count(gametickcount)) return;
   const playerrec& p = players[myconnectindex];
   uint32_t crc = 0;
-  for (int i = 0; i < max_sprites; ++i)
-    if (sprites[i].sector != free_list) crc = crc32update(&sprites[i], sizeof(spriterec), crc32update(&i, 4, crc));
-  hashes[gametickcount] = {p.eyex, p.eyey, p.eyez, p.angle, sprites[p.sprite].aux, randstate, crc};
+  for (int i = 0; i < max_sprites; ++i) {
+    if (sprites[i].sector == free_list) continue;
+    spriterec s = sprites[i];
+    // A demo camera shows itself only while a demo is recorded.
+    if (s.tile == control_tile::effector && s.lotag == effector::demo_camera) s.cstat = s.scalex = s.scaley = 0;
+    crc = crc32update(&s, sizeof s, crc32update(&i, 4, crc));
+  }
+  // The sectors, walls and actor records too, but not what only drawing writes: the drift of the clouds in
+  // the panning of sky ceilings, the tile an actor was last drawn with.
+  uint32_t world = 0;
+  for (int i = 0; i < mapsectorcount; ++i) {
+    sectorrec s = sectors[i];
+    if (s.ceilflags & plane_flag::sky) s.ceilpanx = s.ceilpany = 0;
+    world = crc32update(&s, sizeof s, world);
+  }
+  world = crc32update(walls.data(), sizeof(wallrec) * mapwallcount, world);
+  for (int i = 0; i < max_sprites; ++i) {
+    if (sprites[i].sector == free_list) continue;
+    actorrec a = actors[i];
+    a.shown_tile = 0;
+    world = crc32update(&a, sizeof a, world);
+  }
+  hashes[gametickcount] = {p.eyex, p.eyey, p.eyez, p.angle, sprites[p.sprite].aux, randstate, crc, world};
+}
+
+struct Recording {
+  Hashes recorded, played;
+  int32_t ticks = 0;
+};
+
+// Records `recorded_ticks` of a game started with `arguments` ("/r" among them), leaves for the title as the
+// menus would, and watches the title loop play the recording back.
+Recording record_and_play_back(const std::vector<std::string>& arguments) {
+  Recording r;
+  bool playing_back = false;
+  GameRun game("y", 2000);  // fine steps: every tick is seen
+  game.run(arguments, [&] {
+    playerrec& me = players[myconnectindex];
+    if (demomode == 1 && levelrunning) {
+      remember(r.recorded);
+      if (gametickcount < recorded_ticks) return false;
+      // What the menus do when the player leaves for the title: the recording ends, the title loop plays it.
+      r.ticks = gametickcount;
+      finishdemorecording();
+      me.mode = player_mode::demo;
+      return false;
+    }
+    // The playback's level starts afresh: its ticks count from 0 again.
+    if (demomode == 2 && gametickcount < r.ticks) playing_back = true;
+    if (playing_back) remember(r.played);
+    return r.played.count(r.ticks) != 0 || (r.ticks == 0 && r.recorded.size() > 1000);
+  });
+  std::fflush(stdout);
+  return r;
+}
+
+void expect_same_world(const Recording& r) {
+  ASSERT_GE(r.ticks, recorded_ticks);
+  EXPECT_NE(r.recorded.at(1).randstate, r.recorded.at(r.ticks).randstate);  // the world went on
+  for (const int32_t tick : {1, r.ticks / 2, r.ticks}) {
+    SCOPED_TRACE(tick);
+    ASSERT_TRUE(r.played.count(tick));
+    EXPECT_TRUE(r.played.at(tick) == r.recorded.at(tick));
+  }
 }
 
 }  // namespace
@@ -47,38 +112,21 @@ TEST(Demo, ALevelRecordedPlaysBackToTheSameWorld) {
   TestFolder folder;
   OutputCapture output;
   link_starter_archive();
-  Hashes recorded, played;
-  int32_t ticks = 0;
-  bool playing_back = false;
-  GameRun game("y", 2000);  // fine steps: every tick is seen
-  game.run({"/r", "/v1", "/l1"}, [&] {
-    playerrec& me = players[myconnectindex];
-    if (demomode == 1 && levelrunning) {
-      remember(recorded);
-      if (gametickcount < recorded_ticks) return false;
-      // What the menus do when the player leaves for the title: the recording ends, the title loop plays it.
-      ticks = gametickcount;
-      finishdemorecording();
-      me.mode = player_mode::demo;
-      return false;
-    }
-    // The playback's level starts afresh: its ticks count from 0 again.
-    if (demomode == 2 && gametickcount < ticks) playing_back = true;
-    if (playing_back) remember(played);
-    return played.count(ticks) != 0 || (ticks == 0 && recorded.size() > 1000);
-  });
-  fflush(stdout);
-  ASSERT_GE(ticks, recorded_ticks);
+  const Recording r = record_and_play_back({"/r", "/v1", "/l1"});
   const std::vector<uint8_t> file = folder.read("demo1.dmo");
   ByteReader header(file);
-  EXPECT_EQ(static_cast<int32_t>(header.u32()), ticks);  // one player: one record a tick
+  EXPECT_EQ(static_cast<int32_t>(header.u32()), r.ticks);  // one player: one record a tick
   EXPECT_TRUE(output.contains("demo1.dmo has version = 119\n"));
-  EXPECT_NE(recorded.at(1).randstate, recorded.at(ticks).randstate);  // the world went on
-  for (const int32_t tick : {1, ticks / 2, ticks}) {
-    SCOPED_TRACE(tick);
-    ASSERT_TRUE(played.count(tick));
-    EXPECT_TRUE(played.at(tick) == recorded.at(tick));
-  }
+  expect_same_world(r);
+}
+
+// The machine hall, where every kind of sector machine runs from the first tick, replays to the same world.
+TEST(Demo, TheMachineHallRecordedPlaysBackToTheSameWorld) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  link_starter_file("machines.map");
+  expect_same_world(record_and_play_back({"/r", "-map", "machines.map"}));
 }
 
 TEST(Demo, ADemoOfOtherArchivesIsRefusedArchiveByArchive) {

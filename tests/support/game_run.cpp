@@ -142,7 +142,9 @@ std::string starter_folder() {
   return folder ? folder : "";
 }
 
-void link_starter_archive() {
+void link_starter_archive() { link_starter_file("brax3d.grp"); }
+
+void link_starter_file(const std::string& name) {
   std::error_code ignored;
-  std::filesystem::create_symlink(starter_folder() + "/brax3d.grp", "brax3d.grp", ignored);
+  std::filesystem::create_symlink(starter_folder() + "/" + name, name, ignored);
 }

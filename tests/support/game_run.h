@@ -34,3 +34,5 @@ class GameRun {
 std::string starter_folder();
 // Makes the starter archive appear in the working folder, so that the program finds it there.
 void link_starter_archive();
+// The same for another file of the starter folder, such as a loose map.
+void link_starter_file(const std::string& name);
