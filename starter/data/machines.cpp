@@ -78,8 +78,7 @@ class HallPlan {
     plan_.rooms[id].sector.hitag = hitag;
     return id;
   }
-  int32_t bay_island(int32_t room, int32_t floor = 0, int32_t ceiling = -storey, int16_t lotag = 0,
-                     int16_t hitag = 0) {
+  int32_t bay_island(int32_t room, int32_t floor = 0, int32_t ceiling = -storey, int16_t lotag = 0, int16_t hitag = 0) {
     return island(room, bay_rect(320, 512, 960, 1536), floor, ceiling, tile::metal_plate, lotag, hitag);
   }
   Rect bay_rect(int32_t x0, int32_t d0, int32_t x1, int32_t d1) const { return {bay_x_ + x0, -d1, bay_x_ + x1, -d0}; }
@@ -230,8 +229,8 @@ void add_planes_and_doors(HallPlan& h) {
     const int32_t step = h.island(b, h.bay_rect(128, 512, 576, 1536), 0, -storey, tile::metal_plate);
     h.machine(step, effector::stepping_plane, h.channel(), h.bay_x(352), -1024, 512);
     h.activator(step);
-    const int32_t drop = h.island(b, h.bay_rect(704, 512, 1152, 1536), -4096, -storey, tile::metal_plate,
-                                  sector_kind::dropping_plane);
+    const int32_t drop =
+        h.island(b, h.bay_rect(704, 512, 1152, 1536), -4096, -storey, tile::metal_plate, sector_kind::dropping_plane);
     h.machine(drop, effector::dropping_plane, h.channel());
     h.put(drop, marker_tile::speed, h.bay_x(800), -1400, 64);
     h.activator(drop);
