@@ -90,14 +90,7 @@ bool load_level() {
 
 void set_screen(int32_t width, int32_t height) {
   screen.assign(static_cast<size_t>(width) * height, 0);
-  screenwidth = width;
-  screenheight = height;
-  bytesperrow = width;
-  framebuffer = screen.data();
-  for (int32_t i = 0; i <= height; ++i) rowoffsets[i] = i * width;
-  resetviewtables();
-  setcolumnstride(width);
-  setviewport(0, 0, width - 1, height - 1);
+  setframebuffer(screen.data(), width, height);
 }
 
 void frame(benchmark::State& state) {

@@ -16,9 +16,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "engine/render/frame.h"
-#include "engine/render/pixel_loops.h"
 #include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "os/clock.h"
 #include "platform/driver_log.h"
 #include "platform/events.h"
@@ -165,16 +163,9 @@ void init_new_res_vars() {
   screenwidth = display_surface->w;
   screenheight = display_surface->h;
   CONSOLE_Log("init_new_res_vars %d %d\n", screenwidth, screenheight);
-  bytesperrow = screenwidth;
   // Only a game mode counts as 200, which the caller sets next; no table height other than 200 is 200 here.
   graphicsmode = static_cast<uint8_t>(std::min(screenheight, 255));
-  framebuffer = attach_frame_buffer(display_surface);
-  viewframeorigin = framebuffer;
-  // Every entry, so that a tile taller than the screen can be a target.
-  for (int32_t row = 0; row < static_cast<int32_t>(rowoffsets.size()); ++row) rowoffsets[row] = row * bytesperrow;
-  resetviewtables();
-  setcolumnstride(bytesperrow);
-  setviewport(0, 0, screenwidth - 1, screenheight - 1);
+  setframebuffer(attach_frame_buffer(display_surface), screenwidth, screenheight);
   applybrightness(brightnesslevel, basepalette.data());
 }
 

@@ -14,7 +14,6 @@
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
 #include "engine/render/masked.h"
-#include "engine/render/pixel_loops.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/world/records.h"
@@ -55,14 +54,7 @@ class LevelViews : public ::testing::Test {
 
   void SetUp() override {
     screen.assign(static_cast<size_t>(width) * height, unpainted);
-    screenwidth = width;
-    screenheight = height;
-    bytesperrow = width;
-    framebuffer = screen.data();
-    for (int32_t i = 0; i <= height; ++i) rowoffsets[i] = i * width;
-    resetviewtables();
-    setcolumnstride(width);
-    setviewport(0, 0, width - 1, height - 1);
+    setframebuffer(screen.data(), width, height);
   }
   void TearDown() override { framebuffer = nullptr; }
 

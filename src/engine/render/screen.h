@@ -29,3 +29,6 @@ extern uint8_t skytype;     // 0 linear in the column, 1 by column angle, 2 also
 
 // Sets the view window (inclusive pixel bounds) and the projection that goes with it.
 void setviewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Draws from now on into `pixels`, a screen of `width` by `height` with its rows one after another, all of it the
+// view window.
+void setframebuffer(uint8_t* pixels, int32_t width, int32_t height);

@@ -6,6 +6,8 @@
 #include "base/fixed.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
+#include "engine/render/pixel_loops.h"
+#include "engine/render/screen.h"
 #include "engine/render/visible.h"
 #include "engine/render/walls.h"
 #include "engine/world/geometry.h"
@@ -185,6 +187,19 @@ void closecolumn(int32_t x) {
 int32_t distanceshade(int32_t distance, int32_t shade) {
   const int32_t row = (distance >> 8) + shade;
   return std::max(0, std::min(row, shadecount - 1));
+}
+
+void setframebuffer(uint8_t* pixels, int32_t width, int32_t height) {
+  screenwidth = width;
+  screenheight = height;
+  bytesperrow = width;
+  framebuffer = pixels;
+  viewframeorigin = pixels;
+  // Every entry, so that a tile taller than the screen can be a target.
+  for (int32_t row = 0; row < static_cast<int32_t>(rowoffsets.size()); ++row) rowoffsets[row] = row * width;
+  resetviewtables();
+  setcolumnstride(width);
+  setviewport(0, 0, width - 1, height - 1);
 }
 
 void setviewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

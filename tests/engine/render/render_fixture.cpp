@@ -118,14 +118,7 @@ void RenderTest::set_screen(int32_t w, int32_t h) {
   width = w;
   height = h;
   screen.assign(static_cast<size_t>(w) * h, fill_colour);
-  screenwidth = w;
-  screenheight = h;
-  bytesperrow = w;
-  framebuffer = screen.data();
-  for (int32_t i = 0; i <= h; ++i) rowoffsets[i] = i * w;
-  resetviewtables();
-  setcolumnstride(w);
-  setviewport(0, 0, w - 1, h - 1);
+  setframebuffer(screen.data(), w, h);
 }
 
 int16_t RenderTest::add_sector(const std::vector<Corner>& corners, int32_t ceiling, int32_t floor, int16_t walltile) {

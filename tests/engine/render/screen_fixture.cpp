@@ -45,12 +45,7 @@ void ScreenFixture::TearDown() {
 void ScreenFixture::use_screen(int width, int height) {
   pitch = width;
   screen.assign(static_cast<size_t>(width) * height, background);
-  screenwidth = width;
-  screenheight = height;
-  bytesperrow = width;
-  framebuffer = screen.data();
-  for (int r = 0; r <= height && r <= max_screen_height; ++r) rowoffsets[r] = r * width;
-  setcolumnstride(width);
+  setframebuffer(screen.data(), width, height);
   graphicsmode = 200;
   use_view_window(0, 0, width - 1, height - 1);
 }

@@ -128,11 +128,8 @@ struct Playback : ::testing::Test {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(art, 0);
     screen.assign(320 * 200, 0);
-    framebuffer = screen.data();
-    screenwidth = 320, screenheight = 200, bytesperrow = 320;
-    for (int32_t i = 0; i <= 200; ++i) rowoffsets[i] = i * 320;
+    setframebuffer(screen.data(), 320, 200);
     graphicsmode = 200;
-    setviewport(0, 0, 319, 199);
     presented.clear();
     set_display_calls({[] { presented.push_back(timerclock); }, nullptr, nullptr, nullptr, nullptr});
     kbd_clear_state();

@@ -20,11 +20,8 @@ namespace {
 struct Results : ::testing::Test {
   void SetUp() override {
     screen.assign(320 * 200, 0);
-    framebuffer = screen.data();
-    screenwidth = 320, screenheight = 200, bytesperrow = 320;
-    for (int32_t i = 0; i <= 200; ++i) rowoffsets[i] = i * 320;
+    setframebuffer(screen.data(), 320, 200);
     graphicsmode = 200;
-    setviewport(0, 0, 319, 199);
     set_player_list(1, 0);
     players[0] = {};
     players[0].mode = player_mode::in_game | player_mode::level_ended;

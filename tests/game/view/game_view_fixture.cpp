@@ -7,7 +7,6 @@
 #include "engine/files/tiles.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
@@ -94,12 +93,8 @@ void GameView::TearDown() {
 void GameView::set_screen(int32_t w, int32_t h, int32_t bar_width, int32_t bar_height) {
   width = w, height = h;
   screen.assign(static_cast<size_t>(w) * h, 0);
-  screenwidth = w, screenheight = h, bytesperrow = w;
   graphicsmode = 200;
-  framebuffer = screen.data();
-  for (int32_t i = 0; i <= h; ++i) rowoffsets[i] = i * w;
-  resetviewtables();
-  setcolumnstride(w);
+  setframebuffer(screen.data(), w, h);
   // The render sizes of the screen's aspect class, as the display driver lists them.
   const int row = find_screen_mode(w, h);
   ASSERT_GE(row, 0);
