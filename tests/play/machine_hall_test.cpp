@@ -42,7 +42,9 @@ void look_into_bay(int32_t bay) {
   findsector(p.eyex, p.eyey, &sector);
   p.sector = sector;
   p.eyez = p.preveyez = sectors[sector].floorheight - 40 * 256;
-  p.horizon = p.prevhorizon = 40;  // looking down onto the bay's floor
+  p.horizon = p.prevhorizon = 85;  // a little down, onto the bay's floor
+  p.velx = p.vely = p.velz = 0;
+  if (sprite_in_use(p.sprite)) placesprite(p.sprite, p.eyex, p.eyey, sectors[sector].floorheight);
 }
 
 }  // namespace

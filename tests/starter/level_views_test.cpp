@@ -16,6 +16,7 @@
 #include "engine/render/masked.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
+#include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/content/tiles.h"
 #include "starter/builders/png.h"
@@ -127,6 +128,26 @@ TEST_F(LevelViews, UserMapAndAddOnMapAreWhole) {
     ASSERT_EQ(load(name.c_str(), &x, &y, &z, &angle, &sector), 0) << name;
     ASSERT_GE(sector, 0) << name;
     EXPECT_EQ(draw(x, y, z, angle, sector, name == user ? "user-map" : "addon-map"), 0) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The machine hall before its machines start: each bay, seen from its entrance, drawn whole.
+TEST_F(LevelViews, MachineHallBaysAreWhole) {
+  const std::string map = std::string(std::getenv("BRAX_STARTER")) + "/machines.map";
+  int32_t x, y, z;
+  int16_t angle, sector = 0;
+  ASSERT_EQ(loadmapfile(map.c_str(), &x, &y, &z, &angle, &sector), 0);
+  for (int32_t bay = 0; bay < 20; ++bay) {
+    int16_t at = -1;
+    const int32_t bx = 256 + bay * 1536 + 640;
+    findsector(bx, -64, &at);
+    ASSERT_GE(at, 0) << bay;
+    EXPECT_EQ(draw(bx, -64, sectors[at].floorheight - 40 * 256, 1536, at, "machines-bay" + std::to_string(bay)), 0)
+        << "bay " << bay;
   }
 }
 
