@@ -2,6 +2,9 @@
 // that is checked whole before it replaces the game.
 #include "game/saves/savegame.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -48,11 +51,16 @@ std::array<uint8_t, 4> netsaverequest{};
 char usermapname[128]{};
 
 int32_t writerawfile(const char* name, const void* data, int32_t length) {
-  std::FILE* file = std::fopen(name, "wb");
-  if (!file) return -1;
-  const bool whole =
-      length <= 0 || std::fwrite(data, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-  return (std::fclose(file) == 0 && whole) ? 0 : -1;
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0600);  // for the player alone
+  if (fd < 0) return -1;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  int32_t done = 0;
+  while (done < length) {
+    const ssize_t wrote = ::write(fd, bytes + done, static_cast<size_t>(length - done));
+    if (wrote <= 0) break;
+    done += static_cast<int32_t>(wrote);
+  }
+  return ::close(fd) == 0 && done >= length ? 0 : -1;
 }
 
 namespace {

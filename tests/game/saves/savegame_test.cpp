@@ -328,4 +328,9 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
   EXPECT_EQ(quote, "CAN'T WRITE FILE!");
   EXPECT_EQ(lastsaveslot, -1);
   EXPECT_FALSE(folder.exists("game0.sav"));
+  // The picture captured for the save is kept for the player alone.
+  ASSERT_TRUE(folder.exists("brax3d.tmp"));
+  EXPECT_EQ(folder.read("brax3d.tmp").size(), 16000u);
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status("brax3d.tmp").permissions() & (perms::group_all | perms::others_all), perms::none);
 }
