@@ -243,20 +243,19 @@ void game_startup() {
   actor_respawn_time = *next++;
   item_respawn_time = *next++;
   player_friction = *next++;
-  if (long_form) gravity = *next++;
+  // The short form gives the values only the long one holds their defaults; the debris queue keeps its length.
+  gravity = long_form ? *next++ : 176;
   for (int32_t* radius : {&blast_radius_2605, &blast_radius_26, &blast_radius_1646, &blast_radius_2566,
                           &blast_radius_1650, &blast_radius_940, &blast_radius_916}) {
     *radius = *next++;
   }
   for (int weapon = 1; weapon <= 9; ++weapon) ammo_limit[weapon] = *next++;
-  if (long_form) ammo_limit[11] = *next++;
+  ammo_limit[11] = long_form ? *next++ : 50;
   cameras_shootable = static_cast<uint8_t>(*next++);
   bounces_1641 = *next++;
   hurts_owner_1641 = static_cast<uint8_t>(*next++);
-  if (long_form) {
-    debris_queue_size = std::clamp(static_cast<int32_t>(static_cast<int16_t>(*next++)), 0, 1024);
-    tripwire_mode = static_cast<uint8_t>(*next++);
-  }
+  if (long_form) debris_queue_size = std::clamp(static_cast<int32_t>(static_cast<int16_t>(*next++)), 0, 1024);
+  tripwire_mode = long_form ? static_cast<uint8_t>(*next++) : 0;
 }
 
 }  // namespace

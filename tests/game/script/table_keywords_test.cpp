@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/actors/spawn.h"
 #include "game/script/compiled.h"
 #include "game/script/script_files.h"
 #include "game/script/tables.h"
@@ -103,8 +104,10 @@ std::string startup_values(int count) {
 }
 
 TEST_F(TableKeywords, ShortStartupKeepsVersion13AndItsDefaults) {
-  gravity = 176;
-  ammo_limit[11] = 50;
+  gravity = 80;
+  ammo_limit[11] = 250;
+  tripwire_mode = 1;
+  debris_queue_size = 100;
   compile_ok(startup_values(26));
   EXPECT_TRUE(output.contains("Con version: Looks like v13\n"));
   EXPECT_EQ(default_visibility, 10);
@@ -117,6 +120,9 @@ TEST_F(TableKeywords, ShortStartupKeepsVersion13AndItsDefaults) {
   EXPECT_EQ(ammo_limit[11], 50);
   EXPECT_EQ(cameras_shootable, 240);
   EXPECT_EQ(hurts_owner_1641, 260 & 0xFF);
+  EXPECT_EQ(tripwire_mode, 0);
+  EXPECT_EQ(debris_queue_size, 100);
+  debris_queue_size = 64;
 }
 
 TEST_F(TableKeywords, LongStartupMeansVersion15) {
@@ -131,9 +137,10 @@ TEST_F(TableKeywords, LongStartupMeansVersion15) {
   EXPECT_EQ(bounces_1641, 270);
   EXPECT_EQ(hurts_owner_1641, 280 & 0xFF);
   EXPECT_EQ(debris_queue_size, 290);
-  // A second, short startup under version 15 is still read as the short form.
+  // A second, short startup under version 15 is still read as the short form, with its defaults.
   compile_ok(startup_values(26));
-  EXPECT_EQ(gravity, 80);
+  EXPECT_EQ(gravity, 176);
+  EXPECT_EQ(ammo_limit[11], 50);
   EXPECT_EQ(player_friction, 70);
   EXPECT_EQ(ammo_limit[1], 150);
   EXPECT_EQ(hurts_owner_1641, 260 & 0xFF);
