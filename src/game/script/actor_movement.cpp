@@ -170,6 +170,7 @@ void actor_move_step() {
   const int32_t flags = actor.hitag == -1 ? 0 : actor.hitag;
   ++work[0];
   if (!valid_sector(actor.sector)) return;
+  const int16_t start_angle = actor.angle;
   turn_by_flags(actor, flags, player);
 
   if (work[1] == 0 || flags == 0) {
@@ -182,7 +183,7 @@ void actor_move_step() {
     actor.velz = static_cast<int16_t>(actor.velz + ((wrap_mul(move.vspeed, 16) - actor.velz) >> 1));
   }
   if (flags & move_flag::dodge) dodge_projectiles(index);
-  if (actor.tile != script_tile::player) steer_actor(flags);
+  if (actor.tile != script_tile::player) steer_actor(flags, start_angle);
   if (actor.velx > -6 && actor.velx < 6) actor.velx = 0;
 
   const bool enemy = isenemysprite(&actor);
@@ -198,7 +199,7 @@ void actor_move_step() {
   if (enemy) take_sector_shade(index, actor);
 }
 
-void steer_actor(int32_t flags) {
+void steer_actor(int32_t flags, int32_t start_angle) {
   spriterec& actor = running_sprite();
   actorrec& record = running_actor();
   playerrec& player = running_player();
@@ -222,7 +223,7 @@ void steer_actor(int32_t flags) {
     if (actor.velx == 0 || actor.tile == script_tile::drone) {
       actor.angle = static_cast<int16_t>(goal);
     } else {
-      const int32_t difference = angle_delta(actor.angle, goal);
+      const int32_t difference = angle_delta(start_angle, goal);
       if (phase < 2 && intabs(difference) < 256) {
         const int32_t swerve = 128 - (enginerand() & 256);
         actor.angle = static_cast<int16_t>(actor.angle + swerve);

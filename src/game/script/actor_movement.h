@@ -23,8 +23,9 @@ inline constexpr int32_t dodge = 0x1000;
 
 // Moves the running actor (`script_sprite`) by its move record and flags.
 void actor_move_step();
-// The seeking turns and the speed easing of a running actor that is no player sprite.
-void steer_actor(int32_t flags);
+// The seeking turns and the speed easing of a running actor that is no player sprite. The seek measures
+// how far the goal lies from the angle the move step began with, before the flags turned the actor.
+void steer_actor(int32_t flags, int32_t start_angle);
 
 // Signed difference from angle a to angle b, -1024..1024.
 int16_t angle_delta(int32_t a, int32_t b);

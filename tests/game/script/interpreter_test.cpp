@@ -492,6 +492,19 @@ TEST_F(Interpreter, TurnFlagsFaceAndSwingAroundThePlayer) {
   EXPECT_EQ(sprites[facer].angle, 128);
 }
 
+TEST_F(Interpreter, SeekingMeasuresFromTheAngleTheStepBeganWith) {
+  // Facing the player (at angle 256) turns first; the seek towards the goal (at angle 512) then compares
+  // the goal with the angle the actor had before it turned.
+  compile_ok("move M 100 0 actor 10 0 0 M 513 enda");
+  const int16_t seeker = place(10);
+  sprites[seeker].angle = 0;
+  actors[seeker].goal_x = 0;
+  actors[seeker].goal_y = 4000;
+  actors[seeker].work[0] = 19;  // a phase of 20: the steering phase
+  tick(seeker);
+  EXPECT_EQ(sprites[seeker].angle, 64 + (512 >> 2));
+}
+
 }  // namespace
 
 namespace {
