@@ -18,6 +18,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/tiles.h"
+#include "starter/builders/hand_sectors.h"
 
 namespace {
 
@@ -121,45 +122,12 @@ BENCHMARK(frame_2560x1600)->Args({2560, 1600})->Unit(benchmark::kMillisecond);
 
 // The gallery: the costliest things in one place. Slopes in both planes, a mirror, a sky, a grate and
 // translucent sprites right in front of the eye.
-struct Corner {
-  int32_t x, y;
-};
-
-int16_t add_sector(std::initializer_list<Corner> corners, int32_t ceiling, int32_t floor, int16_t walltile) {
-  const int16_t s = mapsectorcount++;
-  sectorrec& sector = sectors[s];
-  sector = {};
-  sector.firstwall = mapwallcount;
-  sector.wallcount = static_cast<int16_t>(corners.size());
-  sector.ceilheight = ceiling;
-  sector.floorheight = floor;
-  sector.ceiltile = tile::ceiling_lamps;
-  sector.floortile = tile::floor_tiles;
-  int16_t w = mapwallcount;
-  for (const Corner& c : corners) {
-    walls[w] = {};
-    walls[w].x = c.x;
-    walls[w].y = c.y;
-    walls[w].nextpoint = static_cast<int16_t>(w + 1 == mapwallcount + sector.wallcount ? mapwallcount : w + 1);
-    walls[w].otherwall = walls[w].othersector = -1;
-    walls[w].tile = walltile;
-    walls[w].repeatx = walls[w].repeaty = 8;
-    ++w;
-  }
-  mapwallcount = w;
+// A sector of the gallery, under ceiling lamps on a tiled floor.
+int16_t add_sector(std::initializer_list<starter::Point> corners, int32_t ceiling, int32_t floor, int16_t walltile) {
+  const int16_t s = starter::add_sector({corners.begin(), corners.size()}, ceiling, floor, walltile);
+  sectors[s].ceiltile = tile::ceiling_lamps;
+  sectors[s].floortile = tile::floor_tiles;
   return s;
-}
-
-void join(int16_t a, int16_t b) {
-  for (int i = sectors[a].firstwall; i < sectors[a].firstwall + sectors[a].wallcount; ++i)
-    for (int j = sectors[b].firstwall; j < sectors[b].firstwall + sectors[b].wallcount; ++j)
-      if (walls[i].x == walls[walls[j].nextpoint].x && walls[i].y == walls[walls[j].nextpoint].y &&
-          walls[j].x == walls[walls[i].nextpoint].x && walls[j].y == walls[walls[i].nextpoint].y) {
-        walls[i].othersector = b;
-        walls[i].otherwall = static_cast<int16_t>(j);
-        walls[j].othersector = a;
-        walls[j].otherwall = static_cast<int16_t>(i);
-      }
 }
 
 int16_t gallery_hall, gallery_behind, gallery_mirror;
@@ -185,9 +153,9 @@ void build_gallery() {
       add_sector({{2048, -8192}, {6144, -8192}, {6144, -4096}, {2048, -4096}}, -24576, 8192, tile::rock_wall);
   gallery_behind =
       add_sector({{4096, 4096}, {4096, 12288}, {2048, 12288}, {2048, 4096}}, -16384, 8192, tile::panel_wall);
-  join(gallery_hall, step);
-  join(gallery_hall, sky);
-  join(gallery_hall, gallery_behind);
+  starter::join_sectors(gallery_hall, step);
+  starter::join_sectors(gallery_hall, sky);
+  starter::join_sectors(gallery_hall, gallery_behind);
   sectors[step].ceilflags = plane_flag::sloped;
   sectors[step].ceilslope = 512;
   sectors[step].floorflags = plane_flag::sloped | plane_flag::align_first_wall;

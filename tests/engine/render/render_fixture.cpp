@@ -14,6 +14,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/world/trig.h"
+#include "starter/builders/hand_sectors.h"
 #include "support/picture.h"
 
 namespace {
@@ -122,44 +123,13 @@ void RenderTest::set_screen(int32_t w, int32_t h) {
 }
 
 int16_t RenderTest::add_sector(const std::vector<Corner>& corners, int32_t ceiling, int32_t floor, int16_t walltile) {
-  const int16_t s = mapsectorcount++;
-  sectorrec& sector = sectors[s];
-  sector = {};
-  sector.firstwall = mapwallcount;
-  sector.wallcount = static_cast<int16_t>(corners.size());
-  sector.ceilheight = ceiling;
-  sector.floorheight = floor;
-  sector.ceiltile = test_tile::ceiling;
-  sector.floortile = test_tile::floor;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    wallrec& w = walls[mapwallcount + i];
-    w = {};
-    w.x = corners[i].x;
-    w.y = corners[i].y;
-    w.nextpoint = static_cast<int16_t>(i + 1 == corners.size() ? sector.firstwall : mapwallcount + i + 1);
-    w.otherwall = w.othersector = -1;
-    w.tile = walltile;
-    w.repeatx = 8;
-    w.repeaty = 8;
-  }
-  mapwallcount = static_cast<int16_t>(mapwallcount + corners.size());
+  const int16_t s = starter::add_sector(corners, ceiling, floor, walltile);
+  sectors[s].ceiltile = test_tile::ceiling;
+  sectors[s].floortile = test_tile::floor;
   return s;
 }
 
-void RenderTest::join(int16_t a, int16_t b) {
-  for (int i = sectors[a].firstwall; i < sectors[a].firstwall + sectors[a].wallcount; ++i)
-    for (int j = sectors[b].firstwall; j < sectors[b].firstwall + sectors[b].wallcount; ++j) {
-      const wallrec& wi = walls[i];
-      const wallrec& wj = walls[j];
-      if (wi.x == walls[wj.nextpoint].x && wi.y == walls[wj.nextpoint].y && wj.x == walls[wi.nextpoint].x &&
-          wj.y == walls[wi.nextpoint].y) {
-        walls[i].othersector = b;
-        walls[i].otherwall = static_cast<int16_t>(j);
-        walls[j].othersector = a;
-        walls[j].otherwall = static_cast<int16_t>(i);
-      }
-    }
-}
+void RenderTest::join(int16_t a, int16_t b) { starter::join_sectors(a, b); }
 
 int16_t RenderTest::add_sprite(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t tile, int16_t cstat,
                                uint8_t scale, int16_t status) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/world/records.h"
+#include "starter/builders/map_builder.h"
 
 // Colours are hue * 32 + level; level 31 is the brightest and each shade row darkens by one level.
 constexpr uint8_t colour(int hue, int level) { return static_cast<uint8_t>(hue * 32 + level); }
@@ -28,9 +29,7 @@ inline constexpr int16_t grate = 7;     // hue 6 bars, every other column transp
 inline constexpr int16_t solid = 8;     // hue 5, 64 x 64 without transparency
 }  // namespace test_tile
 
-struct Corner {
-  int32_t x, y;
-};
+using Corner = starter::Point;
 
 class RenderTest : public ::testing::Test {
  protected:
