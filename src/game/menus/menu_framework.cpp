@@ -207,6 +207,8 @@ bool run_screen(bool& leave) {
 
 void setmenu(int32_t screen) {
   menuscreen = screen;
+  // A key wait that another screen interrupted does not come back with the keyboard screen.
+  menuwaitkey = 0;
   if (screen == 600) clampnetsetup();
   if (screen >= 1000 && screen <= 1010) return;
   if (screen == 0) {
