@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   if (!write(folder / user.name, user.bytes)) return 1;
   const auto machines = starter::machine_hall_map();
   if (!write(folder / machines.name, machines.bytes)) return 1;
+  for (const auto& map : starter::broken_machine_maps())
+    if (!write(folder / map.name, map.bytes)) return 1;
   if (!write(folder / "addon.grp", starter::addon_archive())) return 1;
   if (argc == 4 && !write_pictures(argv[3])) return 1;
   return 0;

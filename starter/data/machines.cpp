@@ -351,4 +351,44 @@ MapPlan machine_hall() {
 
 ArchiveEntry machine_hall_map() { return {"machines.map", built_map_file("machines.map", machine_hall())}; }
 
+namespace {
+
+// One room with the start in it, and a machine that cannot run.
+MapPlan broken(int16_t kind, int16_t channel, Point at, bool with_track) {
+  MapPlan plan;
+  plan.split_touching_edges = true;
+  plan.rooms.push_back(
+      room(rectangle(0, 0, 4096, 4096), 0, -storey, tile::concrete, tile::ceiling_lamps, tile::brick_wall));
+  if (with_track) {
+    plan.rooms[0].holes.push_back(rectangle(768, 1792, 1280, 2304));
+    plan.rooms.push_back(
+        room(rectangle(768, 1792, 1280, 2304), 0, -storey, tile::metal_plate, tile::metal_plate, tile::hazard_stripes));
+  }
+  Thing spot = thing(tile::player, 3000, 3000, 1536);  // the first sprite: no machine at index 0
+  spot.sprite.cstat = sprite_flag::invisible;
+  plan.things.push_back(spot);
+  Thing machine = thing(control_tile::effector, at.x, at.y);
+  machine.sprite.lotag = kind;
+  machine.sprite.hitag = channel;
+  machine.sprite.cstat = sprite_flag::invisible;
+  plan.things.push_back(machine);
+  plan.start = {3000, 3000};
+  plan.start_z = eye_height;
+  plan.start_angle = 1536;
+  return plan;
+}
+
+}  // namespace
+
+std::vector<ArchiveEntry> broken_machine_maps() {
+  const std::pair<const char*, MapPlan> plans[] = {
+      {"lonely.map", broken(effector::rotating_sector, 5, {1024, 2048}, false)},  // no pivot of its channel
+      {"nolocate.map", broken(effector::subway_engine, 3, {1024, 2048}, true)},   // a track without locators
+      {"notrack.map", broken(effector::subway_engine, 3, {1024, 2048}, false)},   // no track beside it
+  };
+  std::vector<ArchiveEntry> maps;
+  for (const auto& [name, plan] : plans) maps.push_back({name, built_map_file(name, plan)});
+  return maps;
+}
+
 }  // namespace starter

@@ -109,3 +109,30 @@ TEST(MachineHall, EveryKindIsInPlaceAndTheStartSetsThemGoing) {
     EXPECT_TRUE(kinds.count(kind)) << "kind " << kind;
   EXPECT_EQ(door_opening, 16384);  // opened up to the bay's ceiling
 }
+
+// The three broken maps beside it: each ends the program with the message of its machine, at level start or
+// in the first tick.
+TEST(MachineHall, BrokenMachinesEndTheGameWithTheirMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"lonely.map", "Found lonely Sector Effector (lotag 0) at (1024,2048)"},
+      {"nolocate.map", "Could not find any locators for SE# 6 and 14 with a hitag of 3."},
+      {"notrack.map", "Subway found no zero'd sectors with locators\nat (1024,2048)."},
+  };
+  for (const auto& [map, message] : cases) {
+    SCOPED_TRACE(map);
+    TestFolder folder;
+    OutputCapture output;
+    link_starter_archive();
+    link_starter_file(map);
+    int32_t ticks = 0;
+    GameRun game("y", 2000);
+    const GameRunResult result = game.run({"-map", map}, [&] {
+      if (levelrunning) ticks = gametickcount;
+      return ticks > 30;  // it should not get this far
+    });
+    std::fflush(stdout);
+    EXPECT_NE(result.status, -1);
+    EXPECT_LE(ticks, 1);
+    EXPECT_TRUE(output.contains(message)) << output.text();
+  }
+}
