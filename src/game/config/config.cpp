@@ -134,7 +134,8 @@ void write_number(const char* section, const char* key, int32_t value) {
   SCRIPLIB_WriteNumber(setuphandle, section, key, value, 0, 0);
 }
 
-bool looks_hashed(const char* text) { return text[0] == '$'; }
+// A clear password may begin with '$' too: only a setting the hashing library knows counts as a hash.
+bool looks_hashed(const char* text) { return text[0] == '$' && crypt_checksalt(text) == CRYPT_SALT_OK; }
 
 std::string hash_password(const char* typed) {
   char salt[CRYPT_GENSALT_OUTPUT_SIZE];
@@ -663,5 +664,10 @@ void CONFIG_SetPassword(const char* typed) {
     return;
   }
   const std::string hashed = hash_password(typed);
+  // Without a hash the password stays as it was rather than the lock losing it.
+  if (hashed.empty()) {
+    CONSOLE_Log("The password could not be hashed: it is left as it was.\n");
+    return;
+  }
   std::snprintf(Password, sizeof Password, "%s", hashed.c_str());
 }

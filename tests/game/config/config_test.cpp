@@ -72,18 +72,22 @@ TEST_F(Config, UnusableValuesFallBackAndBindingsFollowTheFile) {
 }
 
 TEST_F(Config, ThePasswordIsStoredOnlyAsAHash) {
-  folder.write("brax3d.cfg", "[Screen Setup]\nPassword = \"letmein\"\n");
-  CONFIG_ChooseSetupFile();
-  CONFIG_ReadSetup();
-  EXPECT_TRUE(CONFIG_PasswordMatches("letmein"));
-  CONFIG_WriteSetup();
-  const std::string text = written();
-  EXPECT_EQ(text.find("letmein"), std::string::npos) << text;
-  CONFIG_ReadSetup();
-  EXPECT_TRUE(CONFIG_PasswordSet());
-  EXPECT_TRUE(CONFIG_PasswordMatches("letmein"));
-  EXPECT_FALSE(CONFIG_PasswordMatches("guess"));
-  CONFIG_WriteSetup();
+  // A clear password found in the file is taken, also one that begins as a hash would.
+  for (const std::string clear : {"letmein", "$ECRET"}) {
+    folder.write("brax3d.cfg", "[Screen Setup]\nPassword = \"" + clear + "\"\n");
+    CONFIG_ChooseSetupFile();
+    CONFIG_ReadSetup();
+    EXPECT_TRUE(CONFIG_PasswordMatches(clear.c_str())) << clear;
+    CONFIG_WriteSetup();
+    const std::string text = written();
+    EXPECT_EQ(text.find(clear), std::string::npos) << text;
+    EXPECT_NE(text.find("Password = \"$"), std::string::npos) << text;
+    CONFIG_ReadSetup();
+    EXPECT_TRUE(CONFIG_PasswordSet()) << written();
+    EXPECT_TRUE(CONFIG_PasswordMatches(clear.c_str())) << clear;
+    EXPECT_FALSE(CONFIG_PasswordMatches("guess"));
+    CONFIG_WriteSetup();
+  }
 }
 
 TEST_F(Config, DisplaySettingsAndBindingsSurviveARestartAndARewriteChangesOnlyTheRunCount) {
