@@ -452,6 +452,15 @@ bool write_file(savesnapshot& s, const std::string& path) {
   return true;
 }
 
+// The moving-wall tables are stored, their count is not: the effectors and cranes that took entries at the
+// level's set-up keep offsets there, few of them zero, so the entries in use run to the last one that is not.
+// An effector spawned later takes the entries after them.
+int32_t mover_walls_in_use() {
+  for (int32_t i = max_mover_walls - 1; i >= 0; --i)
+    if (mover_wall_dx[static_cast<size_t>(i)] != 0 || mover_wall_dy[static_cast<size_t>(i)] != 0) return i + 1;
+  return 0;
+}
+
 // Rebuilds what the file does not store, once the loaded world is in place.
 void rebuild_after_load(bool music_followed_level) {
   playerrec& me = players[myconnectindex];
@@ -482,6 +491,7 @@ void rebuild_after_load(bool music_followed_level) {
       wall.tile = wall.aux;
     }
   }
+  mover_wall_count = mover_walls_in_use();
   interp_count = 0;
   for (int16_t i = statusspritehead[3]; i >= 0;) {
     const int16_t next = statusspritenext[static_cast<size_t>(i)];

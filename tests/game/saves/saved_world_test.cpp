@@ -21,6 +21,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "engine/world/world_value.h"
+#include "game/actors/spawn.h"
 #include "game/config/config.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
@@ -125,7 +126,7 @@ Timeline read_timeline(const std::string& path) {
 std::string first_difference(const Timeline& played, const Timeline& loaded, const std::vector<std::string>& names) {
   for (const auto& [tick, sums] : loaded) {
     const auto other = played.find(tick);
-    if (other == played.end()) continue;
+    if (other == played.end() || tick < 0) continue;
     std::ostringstream where;
     for (size_t b = 0; b < sums.size() && b < other->second.size(); ++b) {
       const auto& mine = sums[b];
@@ -213,7 +214,10 @@ std::vector<uint8_t> fight_map() {
   light.sprite.shading = 2;
   starter::Thing speed = thing(sector_speed, 1100, 400);
   speed.sprite.lotag = 96;
-  plan.things = {light, speed};
+  starter::Thing bobbing = thing(1, 5400, 1000);  // a ceiling that bobs, with its walls' offsets kept
+  bobbing.sprite.lotag = 16;
+  bobbing.sprite.angle = 512;
+  plan.things = {light, speed, bobbing};
   for (const starter::Point at : {starter::Point{3000, 400}, {3600, 1600}, {3300, 1000}}) {
     starter::Thing t = thing(guard, at.x, at.y, 1024);
     t.sprite.cstat = 0x101;
@@ -270,6 +274,7 @@ bool play_and_save(const std::string& timeline_path) {
     }
     return gametickcount > 2000;
   });
+  timeline[-1] = {{static_cast<uint32_t>(mover_wall_count)}};  // taken by the level's set-up, kept by a load
   write_timeline(timeline_path, timeline);
   if (!scene || saved_at < 0)
     std::fprintf(stderr, "saved at %d, door moving %d, heights moving %d, eye x %d\n", saved_at, scene, heightanimcount,
@@ -301,6 +306,7 @@ TEST(SavedWorld, ALoadInANewProgramGoesOnToTheWorldOfTheUninterruptedGame) {
     game.run({"/0"}, [&] {
       if (!levelrunning || !GameRun::frame_shown() || gametickcount == last) return false;
       last = gametickcount;
+      if (loaded.empty()) loaded[-1] = {{static_cast<uint32_t>(mover_wall_count)}};
       loaded[gametickcount] = block_sums();
       return gametickcount >= ticks_compared;
     });
@@ -310,6 +316,9 @@ TEST(SavedWorld, ALoadInANewProgramGoesOnToTheWorldOfTheUninterruptedGame) {
   ASSERT_EQ(loaded.count(0), 1u);
   EXPECT_GT(loaded.size(), ticks_compared / 2u);
   EXPECT_EQ(first_difference(played, loaded, block_names()), "");
+  ASSERT_EQ(played.count(-1), 1u);
+  EXPECT_GT(played.at(-1)[0][0], 0u);
+  EXPECT_EQ(loaded.at(-1), played.at(-1)) << "the moving walls' entries in use";
 }
 
 namespace {
