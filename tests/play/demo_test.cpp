@@ -3,20 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/bytes.h"
 #include "base/crc.h"
+#include "engine/render/screen.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
 #include "game/content/effector_kinds.h"
+#include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
 #include "game/shell/demos.h"
 #include "game/shell/game_state.h"
+#include "platform/display.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
@@ -72,7 +76,8 @@ struct Recording {
 
 // Records `recorded_ticks` of a game started with `arguments` ("/r" among them), leaves for the title as the
 // menus would, and watches the title loop play the recording back.
-Recording record_and_play_back(const std::vector<std::string>& arguments) {
+Recording record_and_play_back(
+    const std::vector<std::string>& arguments, const std::function<void()>& before_playback = [] {}) {
   Recording r;
   bool playing_back = false;
   GameRun game("y", 2000);  // fine steps: every tick is seen
@@ -84,6 +89,7 @@ Recording record_and_play_back(const std::vector<std::string>& arguments) {
       // What the menus do when the player leaves for the title: the recording ends, the title loop plays it.
       r.ticks = gametickcount;
       finishdemorecording();
+      before_playback();
       me.mode = player_mode::demo;
       return false;
     }
@@ -117,6 +123,25 @@ TEST(Demo, ALevelRecordedPlaysBackToTheSameWorld) {
   ByteReader header(file);
   EXPECT_EQ(static_cast<int32_t>(header.u32()), r.ticks);  // one player: one record a tick
   EXPECT_TRUE(output.contains("demo1.dmo has version = 119\n"));
+  expect_same_world(r);
+}
+
+// The world does not depend on the screen: a demo recorded at 640 by 480 replays the same at 320 by 200 in a window.
+TEST(Demo, APlaybackAtAnotherResolutionReachesTheSameWorld) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  int32_t width = 0;
+  const Recording r = record_and_play_back({"/r", "/v1", "/l1"}, [&] {
+    width = screenwidth;
+    Fullscreen = 0;
+    ScreenWidth = 320;
+    ScreenHeight = 200;
+    display_enter_mode(0, 320, 200);
+    setviewwindow();
+  });
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(screenwidth, 320);
   expect_same_world(r);
 }
 
