@@ -193,3 +193,39 @@ TEST(LevelFlow, EquipmentCarriesOverToTheNextLevel) {
   EXPECT_EQ(ammo_next, ammo_at_end);
   EXPECT_EQ(ammo_next[1], 45);
 }
+
+TEST(LevelFlow, ThreeShotsFiredByKeysAreMissingOnTheNextLevel) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  constexpr uint8_t fire_key = 0x1D;  // left Ctrl, the program's own binding
+  int16_t weapon = -1, before = 0, after_shots = -1, on_next = -1;
+  bool ended = false;
+  game.run(starter({"/v1", "/l1"}), [&] {
+    if (ended && !levelrunning && !kbd_hit) GameRun::press(key::space);  // past the level's results
+    if (!levelrunning) return false;
+    if (!ended) {
+      if (gametickcount < 20) return false;
+      if (weapon < 0) {
+        weapon = me().weapon;
+        before = me().ammo[weapon];
+      }
+      if (me().ammo[weapon] > before - 3) {
+        if (!kbd_state[fire_key]) GameRun::press(fire_key);
+        return false;
+      }
+      kbd_state[fire_key] = 0;
+      if (me().weaponanim != 0) return false;  // the last shot's frames run out
+      after_shots = me().ammo[weapon];
+      me().mode |= player_mode::level_ended;
+      ended = true;
+      return false;
+    }
+    if (gametickcount != 0) return false;
+    on_next = me().ammo[weapon];
+    return true;
+  });
+  EXPECT_EQ(weapon, 1);
+  EXPECT_EQ(after_shots, before - 3);
+  EXPECT_EQ(on_next, before - 3);
+}
