@@ -479,7 +479,9 @@ void rebuild_after_load(bool music_followed_level) {
   demomode = 0;
   if (me.jetlift) soundfromsprite(50, me.sprite);
   palettechanged = 1;
-  setplayerpalette(&me);
+  // A stored palette is only a number: every player's is chosen again from where the player stands.
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[static_cast<size_t>(p)])
+    setplayerpalette(&players[static_cast<size_t>(p)]);
   setviewwindow();
   FX_SetFPReverbLevel(0);
   for (int i = 0; i < activewallcount; ++i) {

@@ -334,3 +334,21 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
   using std::filesystem::perms;
   EXPECT_EQ(std::filesystem::status("brax3d.tmp").permissions() & (perms::group_all | perms::others_all), perms::none);
 }
+
+TEST(SavedGames, AStoredViewPaletteIsChosenAgain) {
+  TestFolder folder;
+  int32_t loaded = -1;
+  viewpalette_id after = viewpalette_id::ending;
+  in_first_level([&](int32_t tick) {
+    if (tick < 10) return false;
+    std::vector<saveblock> blocks = saveblocks();
+    entry<playerrec>(blocks, "players", static_cast<size_t>(myconnectindex)).viewpalette =
+        static_cast<viewpalette_id>(77);
+    folder.write("game6.sav", file_of(blocks));
+    loaded = loadsavegame(6);
+    after = players[myconnectindex].viewpalette;
+    return true;
+  });
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(after, viewpalette_id::base);  // the player stands in the dry, lit hall
+}
