@@ -267,6 +267,7 @@ TEST_F(SetupMenus, OverARunningLevelTheModeChangesAndTheHudFollows) {
   size_t done = 0;
   int32_t width = 0, view_right = 0, smaller_height = 0;
   bool view_over_bar = false;
+  std::vector<int32_t> individual;
   // Every frame shown at the full view size leaves the status bar's rows to the bar, also the first one after
   // a change of mode.
   watch = [&] {
@@ -307,23 +308,31 @@ TEST_F(SetupMenus, OverARunningLevelTheModeChangesAndTheHudFollows) {
           down(706),
           {706, key::enter, "level-3-mini-hud.png"},
           {707, key::enter},
+          {707, key::enter},
           down(707),
           down(707),
           down(707),
           down(707),
           down(707),
           {707, key::left, "level-4-fragbar.png"},
-          {707, key::escape, "level-5-smaller.png"},
+          {707, key::escape, "level-5-smaller.png",
+           [&] {
+             for (const hudlayoutrec& element : hudlayout) individual.push_back(element.rendersize);
+           }},
           {706, key::escape},
           {200, key::escape},
           {50, key::escape},
       },
       done, {"/v1", "/l1"});
   watch = nullptr;
-  EXPECT_EQ(done, 37u);
+  EXPECT_EQ(done, 38u);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(smaller_height, 384);
   EXPECT_FALSE(view_over_bar);
   EXPECT_EQ(width, 720);
   EXPECT_EQ(view_right, 719);  // the view window follows the new screen at once
+  // With individual sizes only the frag bar took a smaller one.
+  ASSERT_EQ(individual.size(), 5u);
+  EXPECT_EQ(individual[hud_element::frag_bar], individual[hud_element::status_bar] - 1);
+  EXPECT_EQ(individual[hud_element::menu], individual[hud_element::status_bar]);
 }
