@@ -203,7 +203,7 @@ TEST(OptionMenus, TheParentalLockHidesTheWallsAndOpensOnlyToItsPassword) {
       {50, key::down},
       {50, key::down},
       {50, key::enter},
-      {200, key::enter},
+      {200, key::enter, "lock-options-over-a-level"},
       {702, key::up},
       {702, key::enter},
       {10000, key::enter, "lock-0-adult-mode"},  // locked at once: no password yet
