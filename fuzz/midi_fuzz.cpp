@@ -17,17 +17,6 @@ const MidiSink counting_sink = {nullptr, [](void*, uint32_t) { ++events; },
                                 [](void*, const uint8_t*, int32_t) { ++events; },
                                 [](void*, int16_t*, int32_t, int32_t) {}};
 
-const seqdriverrec stream_driver = {WMIDI_NoteOff,
-                                    WMIDI_NoteOn,
-                                    WMIDI_PolyPressure,
-                                    WMIDI_ControlChange,
-                                    WMIDI_ProgramChange,
-                                    WMIDI_ChannelPressure,
-                                    WMIDI_PitchBend,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr};
 const int32_t device = 0;
 const int32_t reverb = 0;
 
@@ -39,7 +28,7 @@ bool set_up = [] {
   midi_device_set_sink(&counting_sink);
   seq_device_number = &device;
   seq_max_reverb = &reverb;
-  SEQ_SetDriver(&stream_driver);
+  SEQ_SetDriver(&wmidi_driver);
   SEQ_SetSongLevel(255);
   return true;
 }();

@@ -93,17 +93,7 @@ int32_t MUSIC_Startup(const int32_t* device, int32_t port, const int32_t* max_re
 }
 
 int32_t MUSIC_FillDriverTable(int32_t, seqdriverrec* table, int32_t) {
-  *table = {WMIDI_NoteOff,
-            WMIDI_NoteOn,
-            WMIDI_PolyPressure,
-            WMIDI_ControlChange,
-            WMIDI_ProgramChange,
-            WMIDI_ChannelPressure,
-            WMIDI_PitchBend,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr};
+  *table = wmidi_driver;
   SEQ_SetDriver(table);
   return 0;
 }

@@ -6,6 +6,17 @@
 
 #include "os/midi_device.h"
 
+const seqdriverrec wmidi_driver = {WMIDI_NoteOff,
+                                   WMIDI_NoteOn,
+                                   WMIDI_PolyPressure,
+                                   WMIDI_ControlChange,
+                                   WMIDI_ProgramChange,
+                                   WMIDI_ChannelPressure,
+                                   WMIDI_PitchBend,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
 int32_t wmidi_runningtick;
 int32_t wmidi_immediate;
 

@@ -5,8 +5,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "audio/sequencer.h"
+
 extern int32_t wmidi_runningtick;  // grows by one per sequencer tick
 extern int32_t wmidi_immediate;    // immediate mode: messages go out at once
+
+// The sequencer's driver table of this output: the channel messages, with no patches and no volume of its own.
+extern const seqdriverrec wmidi_driver;
 
 int32_t WMIDI_Open(int32_t device);
 int32_t WMIDI_Close();

@@ -58,17 +58,6 @@ std::vector<int64_t> note_on_frames() {
   return frames;
 }
 
-const seqdriverrec stream_driver = {WMIDI_NoteOff,
-                                    WMIDI_NoteOn,
-                                    WMIDI_PolyPressure,
-                                    WMIDI_ControlChange,
-                                    WMIDI_ProgramChange,
-                                    WMIDI_ChannelPressure,
-                                    WMIDI_PitchBend,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr};
 const int32_t device = 0;
 const int32_t reverb = 0;
 
@@ -81,7 +70,7 @@ class Sequencer : public ::testing::Test {
     midi_device_set_sink(&recorder);
     seq_device_number = &device;
     seq_max_reverb = &reverb;
-    SEQ_SetDriver(&stream_driver);
+    SEQ_SetDriver(&wmidi_driver);
     SEQ_SetSongLevel(255);
   }
   void TearDown() override {
@@ -194,7 +183,7 @@ TEST(Sequencer_Timing, TempoAndDivisionGiveSecondsPerTick) {
   heard.clear();
   midi_device_set_sink(&recorder);
   seq_device_number = &device;
-  SEQ_SetDriver(&stream_driver);
+  SEQ_SetDriver(&wmidi_driver);
   const std::vector<uint8_t> data = song(quarter_notes(1));
   ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
   EXPECT_EQ(SEQ_QueryTempo(), 120);
