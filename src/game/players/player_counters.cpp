@@ -98,19 +98,6 @@ void tick_quick_kick(playerrec* p) {
   if (--p->quickkicktime == 8) shoot(p->sprite, tile::foot_shot);
 }
 
-int16_t keycard_bit(int32_t palette) {
-  switch (palette) {
-    case 0:
-      return 1;
-    case 21:
-      return 2;
-    case 23:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
 // The hand shows the card to the lock; at the twelfth tick the lock works and the card is spent.
 void tick_keycard(playerrec* p) {
   if (p->cardanim == 0 || body(p).spritepal == 1) return;
@@ -175,6 +162,19 @@ int32_t tick_knuckle_crack(playerrec* p) {
 }
 
 }  // namespace
+
+int16_t keycard_bit(int32_t palette) {
+  switch (palette) {
+    case 0:
+      return 1;
+    case 21:
+      return 2;
+    case 23:
+      return 4;
+    default:
+      return 0;
+  }
+}
 
 bool hears_own_sounds(const playerrec* player) { return player_index(player) == viewedplayer || gametype == 1; }
 

@@ -12,6 +12,7 @@
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"
 #include "game/hud/messages.h"
+#include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
@@ -87,26 +88,12 @@ struct switchuse {
 
 bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
 
-// The key bit that a card slot's palette asks for, 0 for a palette that is no card.
-int16_t card_bit(uint8_t palette) {
-  switch (palette) {
-    case 0:
-      return 1;
-    case 21:
-      return 2;
-    case 23:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
 int32_t missing_card_quote(uint8_t palette) { return quote::card_needed + (palette == 0 ? 0 : palette == 21 ? 1 : 2); }
 
 // A card slot used while no card is shown: starts the card animation, which uses the switch again later.
 void show_card(const switchuse& u) {
   playerrec& p = players[u.player];
-  const int16_t bit = card_bit(u.palette);
+  const int16_t bit = keycard_bit(u.palette);
   if (bit == 0) return;
   if ((p.keycards & bit) == 0) {
     showquote(missing_card_quote(u.palette), &p, 1);
