@@ -14,6 +14,7 @@
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
+#include "game/shell/demo_header.h"
 #include "game/shell/exit.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level.h"
@@ -72,20 +73,6 @@ void restore(playerrec& p, const carriedrec& c, bool equipment) {
   p.nightcharge = c.nightcharge;
   p.scubacharge = c.scubacharge;
   p.bootcharge = c.bootcharge;
-}
-
-bool old_demo_version() {
-  switch (playversion) {
-    case 27:
-    case 28:
-    case 29:
-    case 116:
-    case 117:
-    case 118:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void name_computer_players() {
@@ -280,7 +267,7 @@ void placeplayersprites(uint8_t mode) {
   for (int p = 1; p < max_players; ++p) std::memcpy(&players[p], &players[0], sizeof(playerrec));
 
   if (netplayercount < 2 && !(mode & player_mode::demo)) playerweaponorder[0] = weaponorder;
-  if ((mode & player_mode::demo) && old_demo_version())
+  if ((mode & player_mode::demo) && is_old_demo_version(playversion))
     for (int p = 0; p < gameplayers && p < max_players; ++p) playerweaponorder[p] = weaponorder;
   if (demomode != 2 && netplayercount < 2 && gameplayers > 1) name_computer_players();
   if (keep)
