@@ -11,6 +11,7 @@
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
+#include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/hud/messages.h"
@@ -269,23 +270,9 @@ void add_inventory(const scriptoperands& o) {
   }
 }
 
-// Leaving a camera view: the player's eyes come back.
-void leave_camera(playerrec& player) {
-  player.remoteview = -1;
-  player.eyex = player.preveyex;
-  player.eyey = player.preveyey;
-  player.eyez = player.preveyez;
-  player.angle = player.prevangle;
-  findsector(player.eyex, player.eyey, &player.sector);
-  setplayerpalette(&player);
-  for (int16_t i = statusspritehead[status::actors]; i >= 0; i = statusspritenext[i]) {
-    if (sprites[i].tile == script_tile::camera_watcher) sprites[i].vely = 0;
-  }
-}
-
 void add_player_health(const scriptoperands& o) {
   playerrec& player = running_player();
-  if (player.remoteview >= 0) leave_camera(player);
+  leave_camera_view(player);
   spriterec& body = player_sprite();
   const int32_t amount = o[0];
   int32_t health = body.aux;

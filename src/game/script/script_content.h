@@ -11,7 +11,6 @@ inline constexpr int16_t guts_piece = 2286;
 inline constexpr int16_t blood_pool = 1226;
 inline constexpr int16_t landing_hit = 2595;  // the hit a hard landing leaves pending
 inline constexpr int16_t deadly_floor = 560;  // an enemy whose sector has this floor is removed
-inline constexpr int16_t camera_watcher = 621;
 inline constexpr int16_t blimp = 3400;
 inline constexpr int16_t blimp_scrap = 2400;
 // Enemies with movement of their own.
