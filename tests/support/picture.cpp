@@ -1,6 +1,7 @@
 // A small PNG writer: RGB rows, stored in uncompressed deflate blocks.
 #include "support/picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,18 @@ uint32_t frame_checksum() {
   uint32_t crc = 0;
   for (int y = 0; framebuffer && y < screenheight; ++y)
     crc = crc32update(framebuffer + static_cast<size_t>(y) * bytesperrow, static_cast<size_t>(screenwidth), crc);
+  return crc;
+}
+
+uint32_t frame_area_checksum(int x, int y, int width, int height) {
+  const bool kept = !shown.pixels.empty();
+  const uint8_t* pixels = kept ? shown.pixels.data() : framebuffer;
+  const int frame_width = kept ? shown.width : screenwidth, frame_height = kept ? shown.height : screenheight;
+  const int pitch = kept ? shown.width : bytesperrow;
+  uint32_t crc = 0;
+  const int left = std::max(x, 0), right = std::min(x + width, frame_width);
+  for (int row = std::max(y, 0); pixels && row < std::min(y + height, frame_height) && left < right; ++row)
+    crc = crc32update(pixels + static_cast<size_t>(row) * pitch + left, static_cast<size_t>(right - left), crc);
   return crc;
 }
 

@@ -21,6 +21,9 @@ void forget_shown_frame();
 
 // A checksum of the visible frame (width x height pixels), for guarding a picture once it has been looked at.
 uint32_t frame_checksum();
+// A checksum of a box of the frame that `save_frame_png` would take, clipped to the frame: whether a part of a
+// screen is drawn as before.
+uint32_t frame_area_checksum(int x, int y, int width, int height);
 
 // The palette last sent to the display, as 6-bit components, recorded from the moment this is first called
 // after the display has started (calling it again is harmless); the base palette until then.

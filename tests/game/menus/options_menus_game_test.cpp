@@ -83,6 +83,9 @@ class KeyScript {
   int32_t release_at_ = 0;
 };
 
+// The labels of the sound screen's rows that depend on sound being on, in a 640 x 480 frame.
+uint32_t sound_rows() { return frame_area_checksum(80, 120, 390, 200); }
+
 std::string text_of(const TestFolder& folder, const std::string& name) {
   const auto bytes = folder.read(name);
   return {bytes.begin(), bytes.end()};
@@ -111,7 +114,8 @@ TEST(OptionMenus, SettingsChangedByKeysTakeEffectAndAreSetAgainAfterARestart) {
   TestFolder folder;
   link_starter_archive();
   OutputCapture output;
-  int32_t volume_heard = -1, swapped_heard = -1;
+  int32_t volume_heard = -1, swapped_heard = -1, toggle_off = -1;
+  uint32_t rows_sound_on = 0, rows_sound_off = 0, rows_sound_again = 0;
   KeyScript script({
       {0, key::down},
       {0, key::enter},
@@ -130,7 +134,9 @@ TEST(OptionMenus, SettingsChangedByKeysTakeEffectAndAreSetAgainAfterARestart) {
       {200, key::down},
       {200, key::down},
       {200, key::enter},
-      {700, key::down, "setup-3-sound"},
+      {700, key::enter, "setup-3-sound", [&] { rows_sound_on = sound_rows(); }},  // sound off
+      {700, key::enter, "setup-3-sound-off", [&] { rows_sound_off = sound_rows(), toggle_off = SoundToggle; }},
+      {700, key::down, nullptr, [&] { rows_sound_again = sound_rows(); }},
       {700, key::down},
       {700, key::left},  // the volume down a step of 16
       {700, key::down},
@@ -155,6 +161,9 @@ TEST(OptionMenus, SettingsChangedByKeysTakeEffectAndAreSetAgainAfterARestart) {
   const GameRunResult quit = first.run({}, [&] { return script.step(); });
   EXPECT_TRUE(script.done()) << "stopped before press " << script.next();
   EXPECT_EQ(quit.status, 0);
+  EXPECT_EQ(toggle_off, 0);
+  EXPECT_NE(rows_sound_off, rows_sound_on);  // greyed without sound
+  EXPECT_EQ(rows_sound_again, rows_sound_on);
   EXPECT_EQ(volume_heard, 240);
   EXPECT_EQ(swapped_heard, 1);
 
