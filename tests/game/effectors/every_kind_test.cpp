@@ -45,8 +45,11 @@ class EveryKind : public EffectorWorld {
     for (const auto& [sector, kind] : planned) {
       const int32_t x = sectors[sector].firstwall >= 0 ? walls[sectors[sector].firstwall].x + 1024 : 0;
       if (kind == effector::rotating_sector) place_effector(sector, x - 512, 1024, 0, effector::pivot, 100);
+      // The subway counts its locators from its channel and comes round to locator 0 of its track.
       const int16_t e = place_effector(sector, x, 1024, kind == effector::blast_opening ? 4000 : 8000, kind,
-                                       static_cast<int16_t>(kind == 0 ? 100 : channel++));
+                                       static_cast<int16_t>(kind == 0                         ? 100
+                                                            : kind == effector::subway_engine ? 0
+                                                                                              : channel++));
       if (kind == effector::subway_engine) place_effector(sector, x + 200, 1024, 0, effector::subway_car, 0);
       add_sprite(sector, x + 300, 1300, sectors[sector].floorheight, 0, 100);
       effectors.push_back(e);
