@@ -352,3 +352,35 @@ TEST(SavedGames, AStoredViewPaletteIsChosenAgain) {
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(after, viewpalette_id::base);  // the player stands in the dry, lit hall
 }
+
+TEST(SavedGames, EveryStarterLevelSavesAndLoadsBack) {
+  struct Seen {
+    std::string level;
+    int32_t written = -1, loaded = -1;
+    bool same = false;
+  };
+  std::vector<Seen> seen;
+  for (const std::vector<std::string>& level :
+       std::vector<std::vector<std::string>>{{"/v1", "/l2"}, {"/v1", "/l3"}, {"/v2", "/l1"}, {"/v3", "/l1"}}) {
+    TestFolder folder;
+    link_starter_archive();
+    Seen& s = seen.emplace_back();
+    for (const std::string& word : level) s.level += word;
+    OutputCapture output;
+    GameRun game;
+    levelrunning = 0;
+    game.run(level, [&] {
+      if (!levelrunning || !GameRun::frame_shown() || gametickcount < 60) return false;
+      const uint32_t before = world_hash();  // the message that tells of the save comes after
+      s.written = writesavegame(0);
+      s.loaded = loadsavegame(0);
+      s.same = world_hash() == before;
+      return true;
+    });
+  }
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.written, 0) << s.level;
+    EXPECT_EQ(s.loaded, 0) << s.level;
+    EXPECT_TRUE(s.same) << s.level;
+  }
+}
