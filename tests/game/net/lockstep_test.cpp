@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -444,5 +445,14 @@ TEST_F(Lockstep, AMachineThatCannotLoadStillMeetsThePeersTwice) {
   EXPECT_EQ(loadsavegame(5), 1);
   EXPECT_EQ(meetings(), 2);
   EXPECT_EQ(levelrunning, 1);
+  // A save meets them twice too, written or not; a peer's slot past the ten is neither loaded nor named.
+  sent.clear();
+  std::filesystem::create_directory("game2.sav.new");
+  EXPECT_EQ(writesavegame(2), -1);
+  EXPECT_EQ(meetings(), 2);
+  sent.clear();
+  receive(1, {packet::load_game, 12});
+  EXPECT_EQ(meetings(), 0);
+  EXPECT_FALSE(folder.exists("gameM_01.sav"));
   playerready.fill(0);
 }
