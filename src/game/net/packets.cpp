@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio/fx.h"
 #include "audio/music.h"
 #include "base/fatal.h"
 #include "base/log.h"
@@ -228,15 +227,7 @@ void name(int16_t sender) {
 void remote_taunt() {
   const int32_t taunt = netpacketbuf[1];
   if (numlumps == 0 || !SoundToggle || Out == 1 || FXDevice == 13 || taunt < 1 || taunt > RTS_SoundCount()) return;
-  uint8_t* sound = RTS_GetSound(taunt - 1);
-  if (!sound) return;
-  const auto length = static_cast<uint32_t>(RTS_SoundLength(taunt - 1));
-  const auto callback = static_cast<uint32_t>(-taunt);
-  if (sound[0] == 'C')
-    FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
-  else
-    FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
-  tauntcooldown = 7;
+  if (play_taunt(taunt)) tauntcooldown = 7;
 }
 
 void load_game(int16_t sender) {

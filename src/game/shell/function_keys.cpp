@@ -181,14 +181,7 @@ void remote_taunt(int n) {
   if (Out || !SoundToggle || !VoiceToggle || tauntcooldown != 0) return;
   // A number past the file's sounds plays nothing.
   if (RTS_SoundCount() < n) return;
-  const uint8_t* sound = RTS_GetSound(n - 1);
-  if (!sound) return;
-  const auto length = static_cast<uint32_t>(RTS_SoundLength(n - 1));
-  const auto callback = static_cast<uint32_t>(-n);
-  if (sound[0] == 'C')
-    FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
-  else
-    FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
+  if (!play_taunt(n)) return;
   tauntcooldown = 7;
   if (gameplayers > 1) {
     const uint8_t taunt[2] = {packet::remote_sound, static_cast<uint8_t>(n)};

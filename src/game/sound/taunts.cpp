@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/fx.h"
 #include "base/bytes.h"
 #include "base/fatal.h"
 #include "base/log.h"
@@ -114,4 +115,16 @@ void RTS_ReadLump(int32_t lump, void* buffer) {
   const rtslumprec& entry = rtslumps[lump];
   lseek(entry.handle, entry.position, SEEK_SET);
   SafeReadBlock(entry.handle, buffer, entry.size);
+}
+
+bool play_taunt(int32_t number) {
+  const uint8_t* sound = RTS_GetSound(number - 1);
+  if (!sound) return false;
+  const auto length = static_cast<uint32_t>(RTS_SoundLength(number - 1));
+  const auto callback = static_cast<uint32_t>(-number);
+  if (sound[0] == 'C')
+    FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
+  else
+    FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
+  return true;
 }

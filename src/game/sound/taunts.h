@@ -18,4 +18,7 @@ int32_t RTS_SoundCount();
 uint8_t* RTS_GetSound(int32_t taunt);
 int32_t RTS_SoundLength(int32_t taunt);
 const char* RTS_GetSoundName(int32_t taunt);
+// Starts taunt `number` (from 1), heard everywhere at full level; its voice reports the negated number when it
+// ends. Returns false when the file holds no sound there.
+bool play_taunt(int32_t number);
 void RTS_ReadLump(int32_t lump, void* buffer);
