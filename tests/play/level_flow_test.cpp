@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/config/config.h"
 #include "game/players/player_record.h"
@@ -228,4 +229,55 @@ TEST(LevelFlow, ThreeShotsFiredByKeysAreMissingOnTheNextLevel) {
   EXPECT_EQ(weapon, 1);
   EXPECT_EQ(after_shots, before - 3);
   EXPECT_EQ(on_next, before - 3);
+}
+
+// Every weapon that fires from the hand, chosen by its number key and fired by taps of the fire key, spends
+// its ammunition in the first level. (The mine needs a wall close ahead, which the start does not offer.)
+TEST(LevelFlow, EachWeaponIsChosenByItsKeyAndFires) {
+  TestFolder folder;
+  OutputCapture output;
+  GameRun game;
+  constexpr uint8_t fire_key = 0x1D;
+  constexpr int16_t weapons[] = {1, 2, 3, 4, 5, 6, 7, 9};
+  std::vector<int16_t> fired;
+  size_t next = 0;
+  int16_t before = -1;  // the ammunition when the weapon came to hand
+  int32_t since = -1;
+  game.run(starter({"/v1", "/l1", "/m"}), [&] {
+    if (!levelrunning || gametickcount < 20) return false;
+    playerrec& p = me();
+    if (since < 0) {
+      for (int16_t w = 0; w < 10; ++w) {
+        p.hasweapon[w] = 1;
+        p.ammo[w] = 20;
+      }
+      since = gametickcount;
+      return false;
+    }
+    if (next == std::size(weapons)) return true;
+    const int16_t w = weapons[next];
+    const uint8_t number_key = static_cast<uint8_t>(w == 9 ? 0x0B : 0x02 + w);  // keys 2..9 and 0
+    const int32_t ticks = gametickcount - since;
+    if (p.weapon != w) {
+      if (ticks > 300) return true;  // never chosen: the expectation below tells
+      if (ticks % 8 == 0) GameRun::press(number_key);
+      if (ticks % 8 == 2) kbd_state[number_key] = 0;
+      before = -1;
+      return false;
+    }
+    kbd_state[number_key] = 0;  // two number keys down at once would ask for another weapon
+    if (before < 0) before = p.ammo[w];
+    if (p.ammo[w] < before) {
+      fired.push_back(w);
+      kbd_state[fire_key] = 0;
+      ++next;
+      since = gametickcount;
+      return false;
+    }
+    if (ticks > 400) return true;
+    if (ticks % 40 == 0) GameRun::press(fire_key);
+    if (ticks % 40 == 3) kbd_state[fire_key] = 0;
+    return false;
+  });
+  EXPECT_EQ(fired, std::vector<int16_t>(std::begin(weapons), std::end(weapons)));
 }
