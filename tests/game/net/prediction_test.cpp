@@ -16,11 +16,7 @@ namespace {
 class Prediction : public ::testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.rooms.push_back(room(0, 0, 16384, 16384, 0, -32768));
-    plan.start = {8192, 8192};
-    load(plan);
-    stand_player(4096, 8192);
+    stand_in_square_room(16384, 4096, 8192);
     resetinputqueues();
     resetpredictionstate();
   }

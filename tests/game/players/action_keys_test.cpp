@@ -15,11 +15,7 @@ namespace {
 class ActionKeys : public testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.rooms.push_back(room(0, 0, 8192, 8192));
-    plan.start = {4096, 4096};
-    load(plan);
-    playerrec& p = stand_player(4096, 4096);
+    playerrec& p = stand_in_square_room(8192, 4096, 4096);
     p.hasweapon.fill(0);
     p.ammo.fill(0);
     p.weapon = 1;

@@ -14,11 +14,7 @@ namespace {
 class Bots : public ::testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.rooms.push_back(player_world::room(0, 0, 16384, 16384, 0, -32768));
-    plan.start = {4096, 8192};
-    player_world::load(plan);
-    player_world::stand_player(4096, 8192, 0);
+    player_world::stand_in_square_room(16384, 4096, 8192);
     players[1] = players[0];
     players[1].sprite = allocsprite(0, status::player_sprites);
     sprites[players[1].sprite] = sprites[players[0].sprite];

@@ -23,11 +23,7 @@ uint8_t key_of(int32_t function) { return static_cast<uint8_t>(0x02 + function);
 class LocalInput : public testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.rooms.push_back(room(0, 0, 8192, 8192));
-    plan.start = {4096, 4096};
-    load(plan);
-    stand_player(4096, 4096);
+    stand_in_square_room(8192, 4096, 4096);
     kbd_clear_state();
     for (int32_t f = 0; f < game_function_count; ++f) ctl_assign_keys(f, 0, 0);
     for (int32_t f : {gamefunc::move_forward, gamefunc::turn_left, gamefunc::turn_right, gamefunc::strafe,

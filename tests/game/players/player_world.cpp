@@ -93,6 +93,14 @@ playerrec& stand_player(int32_t x, int32_t y, int16_t angle) {
   return p;
 }
 
+playerrec& stand_in_square_room(int32_t size, int32_t x, int32_t y, int32_t ceiling) {
+  starter::MapPlan plan;
+  plan.rooms.push_back(room(0, 0, size, size, 0, ceiling));
+  plan.start = {x, y};
+  load(plan);
+  return stand_player(x, y);
+}
+
 inputrec with(uint32_t actions, int16_t movex, int16_t movey, int8_t turn) {
   inputrec in{};
   in.actions = actions;

@@ -16,11 +16,7 @@ constexpr int16_t bullet = 2595, smoke = 2329, hole = 952, kick = 2521;
 class Shots : public ::testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.rooms.push_back(player_world::room(0, 0, 4096, 4096, 0, -16384));
-    plan.start = {2048, 2048};
-    player_world::load(plan);
-    playerrec& p = player_world::stand_player(2048, 2048, 0);  // facing +x, the wall at x 4096
+    playerrec& p = player_world::stand_in_square_room(4096, 2048, 2048, -16384);  // facing +x, the wall at x 4096
     p.horizon = 100;
     p.eyez = -8192;
     p.autoaimlevel = 0;

@@ -10,11 +10,7 @@ namespace {
 class WeaponTicks : public ::testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.rooms.push_back(player_world::room(0, 0, 8192, 8192, 0, -16384));
-    plan.start = {4096, 4096};
-    player_world::load(plan);
-    playerrec& p = player_world::stand_player(4096, 4096, 0);
+    playerrec& p = player_world::stand_in_square_room(8192, 4096, 4096, -16384);
     p.horizon = 100;
     p.eyez = -8192;
     p.prevweapon = -1;
