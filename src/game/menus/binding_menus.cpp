@@ -2,6 +2,7 @@
 // each direction of the mouse's digital axes. They change the control layer's tables at once; the
 // configuration writes them back at an orderly exit.
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 
 #include "engine/render/screen.h"
@@ -54,6 +55,13 @@ bool take(uint8_t code) {
   return true;
 }
 
+// Whether any of the keys is down; every one of them is taken.
+bool take_any(std::initializer_list<uint8_t> codes) {
+  bool any = false;
+  for (const uint8_t code : codes) any = take(code) || any;
+  return any;
+}
+
 // Sets the key of the edited column of a function, keeping the other column's.
 void assigncolumn(int32_t function, uint8_t code) {
   const keyassignrec keys = ctl_key_assignments[function];
@@ -90,11 +98,11 @@ void runfunctionlist(std::span<int32_t* const> bindings, int32_t back_row, int32
   const auto count = static_cast<int32_t>(bindings.size());
   int16_t t = menuselectscaled(161, 54, 8, count, small_cursor);
   menuaux = 0;
-  if (take(key::left) | take(kpad4) | take(key::backspace)) {
+  if (take_any({key::left, kpad4, key::backspace})) {
     menuaux = 1;
     soundatlistener(step_sound);
     t = static_cast<int16_t>(menucursor);
-  } else if (take(key::right) | take(kpad6)) {
+  } else if (take_any({key::right, kpad6})) {
     soundatlistener(step_sound);
     t = static_cast<int16_t>(menucursor);
   } else if (t <= -2 && take(key::del)) {
@@ -124,7 +132,7 @@ bool keyboardsetupscreen() {
     w = static_cast<int16_t>(-menucursor - 2);
   }
   if (!waiting) {
-    if (take(key::left) | take(key::right) | take(kpad4) | take(kpad6)) {
+    if (take_any({key::left, key::right, kpad4, kpad6})) {
       menuaux = 1 - menuaux;
       soundatlistener(step_sound);
     }
