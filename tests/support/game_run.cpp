@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/engine_hooks.h"
+#include "engine/files/group_files.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
 #include "platform/keyboard.h"
@@ -111,6 +112,9 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   current_driver = &driver;
   os_set_clock_source({read_and_drive, sleep_virtual});
   GameRunResult result{-1};
+  // A run that the test ended never reached the orderly exit that closes its archives; the program mounts
+  // its own again, and there is room for only four.
+  grpunmountall();
   try {
     brax_main(static_cast<int>(words.size()), argv.data());
   } catch (const ProgramExit& exited) {

@@ -360,8 +360,12 @@ TEST(SavedGames, EveryStarterLevelSavesAndLoadsBack) {
     bool same = false;
   };
   std::vector<Seen> seen;
-  for (const std::vector<std::string>& level :
-       std::vector<std::vector<std::string>>{{"/v1", "/l2"}, {"/v1", "/l3"}, {"/v2", "/l1"}, {"/v3", "/l1"}}) {
+  for (const std::vector<std::string>& level : std::vector<std::vector<std::string>>{{"/v1", "/l2"},
+                                                                                     {"/v1", "/l3"},
+                                                                                     {"/v2", "/l1"},
+                                                                                     {"/v3", "/l1"},
+                                                                                     {"/v1", "/l1", "/s3"},
+                                                                                     {"/v1", "/l2", "/s4"}}) {
     TestFolder folder;
     link_starter_archive();
     Seen& s = seen.emplace_back();
