@@ -82,8 +82,9 @@ std::vector<Picture> approach(int32_t frames, const char* caption) {
     const int32_t r = 8 + 70 * f / frames;
     for (int32_t y = 100 - r; y <= 100 + r; ++y)
       for (int32_t x = 160 - r; x <= 160 + r; ++x) {
-        const int32_t dx = x - 160, dy = y - 100;
-        if (dx * dx + dy * dy > r * r) continue;
+        // Round on the screen: a 320 x 200 picture is shown at 4:3, its pixels 6/5 as tall as wide.
+        const int32_t dx = x - 160, dy = y - 100, tall = dy * 6 / 5;
+        if (dx * dx + tall * tall > r * r) continue;
         const int32_t light = 255 - (dx + dy + r) * 128 / std::max(1, r);
         p.put(x, y, ramp_colour(Ramp::teal, 1, 11, light));
       }

@@ -49,7 +49,8 @@ Picture colony_backdrop(Ramp sky) {
   }
   for (int32_t y = 0; y < screen_h; ++y)
     for (int32_t x = 0; x < screen_w; ++x) {
-      const int32_t dx = x - 250, dy = y - 60, r2 = dx * dx + dy * dy;
+      // Round on the screen, where the picture's pixels are 6/5 as tall as wide.
+      const int32_t dx = x - 250, dy = y - 60, tall = dy * 6 / 5, r2 = dx * dx + tall * tall;
       if (r2 > 55 * 55) continue;
       const int32_t band = value_noise(x, y * 6, 16, 1920, 813);
       const int32_t light = 255 - (dx + dy + 80) * 2;
