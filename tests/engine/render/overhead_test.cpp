@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_fixture.h"
 #include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "support/trig_tables.h"
 
 namespace {
 
@@ -23,8 +22,7 @@ class Overhead : public ScreenFixture {
 
   void SetUp() override {
     ScreenFixture::SetUp();
-    for (int a = 0; a < 2048; ++a)
-      sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+    fill_sine_table();
     initsqrttables();
     resetspritelists();
     mapsectorcount = 0;

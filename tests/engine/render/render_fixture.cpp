@@ -2,7 +2,6 @@
 #include "engine/render/render_fixture.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "engine/world/trig.h"
 #include "starter/builders/hand_sectors.h"
 #include "support/picture.h"
+#include "support/trig_tables.h"
 
 namespace {
 
@@ -27,12 +27,8 @@ std::array<uint8_t, 65536> blend_store;
 std::vector<std::vector<uint8_t>> tile_store(16);
 
 void fill_tables() {
-  for (int a = 0; a < 2048; ++a)
-    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
-  for (int i = 0; i < 640; ++i) {
-    atanlookup[i] = static_cast<int16_t>(std::lround(std::atan((i - 639.5) / 160.0) * 65536.0 / M_PI));
-    atanlookup[1279 - i] = static_cast<int16_t>(-atanlookup[i]);
-  }
+  fill_sine_table();
+  fill_atan_table();
   initsqrttables();
   initreciptable();
 }

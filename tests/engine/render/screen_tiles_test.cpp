@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
 #include "engine/files/tiles.h"
@@ -12,6 +11,7 @@
 #include "engine/render/screen_fixture.h"
 #include "engine/render/view.h"
 #include "engine/world/trig.h"
+#include "support/trig_tables.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ class ScreenTiles : public ScreenFixture {
 
   void SetUp() override {
     ScreenFixture::SetUp();
-    for (int a = 0; a < 2048; ++a)
-      sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+    fill_sine_table();
   }
   void draw(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t flags, int8_t shade = 0, uint8_t palette = 0) {
     drawscreentile(x, y, zoom, angle, tile, shade, palette, flags, 0, 0, screenwidth - 1, screenheight - 1);

@@ -1,26 +1,16 @@
 // Random draws, roots, reciprocals, angles and rotations, against figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/world/trig.h"
+#include "support/trig_tables.h"
 
 namespace {
-
-// The sine and arctangent tables as the data set defines them, computed independently here.
-void fill_tables() {
-  for (int a = 0; a < 2048; ++a)
-    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
-  for (int i = 0; i < 640; ++i) {
-    atanlookup[i] = static_cast<int16_t>(std::lround(std::atan((i - 639.5) / 160.0) * 65536.0 / M_PI));
-    atanlookup[1279 - i] = static_cast<int16_t>(-atanlookup[i]);
-  }
-}
 
 class Trig : public ::testing::Test {
  protected:
   void SetUp() override {
-    fill_tables();
+    fill_sine_table();
+    fill_atan_table();
     initsqrttables();
     initreciptable();
   }

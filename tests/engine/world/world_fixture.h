@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "engine/files/tiles.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "support/trig_tables.h"
 
 namespace world_fixture {
 
@@ -17,12 +17,6 @@ struct point {
   int32_t x, y;
 };
 using loop = std::vector<point>;
-
-// The sine table as the data set defines it, worked out independently of the engine.
-inline void fill_sine_table() {
-  for (int a = 0; a < 2048; ++a)
-    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
-}
 
 inline void clear_world() {
   sectors.fill({});

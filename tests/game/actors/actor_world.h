@@ -1,7 +1,6 @@
 // A small world for the movers' tests: square rooms side by side, nothing else.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/engine_hooks.h"
@@ -10,14 +9,14 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/freed_sprites.h"
 #include "game/script/compiled.h"
+#include "support/trig_tables.h"
 
 namespace actor_world {
 
 // Clears the world and the script, installs the game's report of freed sprites as start-up does, then lays out `count`
 // rooms of side 4096 along x, each sharing a wall with the next, with floor 0 and ceiling -16384.
 inline void build_rooms(int16_t count) {
-  for (int a = 0; a < 2048; ++a)
-    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+  fill_sine_table();
   initsqrttables();
   initreciptable();
   set_sprite_freed_report(forget_freed_sprite);

@@ -21,7 +21,7 @@ class EffectorWorld : public ::testing::Test {
   void SetUp() override {
     set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
     world_fixture::clear_world();
-    world_fixture::fill_sine_table();
+    fill_sine_table();
     initsqrttables();
     initreciptable();
     actors.fill({});

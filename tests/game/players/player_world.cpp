@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
@@ -14,13 +12,13 @@
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
+#include "support/trig_tables.h"
 #include "transport/player_list.h"
 
 namespace player_world {
 
 void load(const starter::MapPlan& plan) {
-  for (int a = 0; a < 2048; ++a)
-    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
+  fill_sine_table();
   initsqrttables();
   const starter::BuildResult built = starter::build_map(plan);
   ASSERT_TRUE(built.map) << built.error;

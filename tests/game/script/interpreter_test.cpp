@@ -1,7 +1,6 @@
 // The interpreter: actors run from compiled scripts in a one-room world, tick by tick.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -21,18 +20,13 @@
 #include "game/shell/game_state.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
+#include "support/trig_tables.h"
 
 namespace {
 
 constexpr int32_t room_half = 8192;
 
 // The engine's sine table, as its start-up loads it: sin(a) * 16384 for 2048 units a turn.
-void fill_sine_table() {
-  for (int a = 0; a < 2048; ++a) {
-    sinelookup[a] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * a / 2048.0)));
-  }
-}
-
 // One square room, floor at 0 and ceiling at -32768, with the player's sprite standing far away in it.
 void build_room() {
   resetspritelists();
