@@ -103,9 +103,10 @@ void run_movers() {
   tick_movers();
 }
 
-// The same first ticks of the crowd over and over: it wakes, fights and leaves debris; left to run for ever,
-// the fight's pieces would fill the sprite table.
-constexpr int32_t ticks_per_fight = 200;
+// The same first ticks of the crowd over and over: it wakes, turns to the players and closes in. Once the
+// whole crowd opens fire, as it does a tick later, its shots and their debris fill the sprite table within
+// three ticks and end the program.
+constexpr int32_t ticks_per_fight = 40;
 
 void tick_crowd(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
