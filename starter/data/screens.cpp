@@ -179,17 +179,22 @@ Picture plating() {
   return p;
 }
 
-// Bonus screen pieces: a tally board, with lamps that blink in turn.
+// Bonus screen pieces: a tally board, with lamps that blink in turn. The board holds the screen's three
+// groups of rows (times from row 68, enemies from 103, secrets from 129, labels from column 10), with a
+// rule between the groups.
 Picture statistics_board(Ramp ramp) {
   Picture p = dark_backdrop();
-  fill_rect(p, 30, 50, 290, 180, colour(Ramp::grey, 2));
-  bevel(p, 30, 50, 290, 180, -2);
-  for (int32_t y = 60; y < 170; y += 22) draw_line(p, 40, y + 16, 280, y + 16, colour(ramp, 6));
+  fill_rect(p, 4, 62, 316, 152, colour(Ramp::grey, 2));
+  bevel(p, 4, 62, 316, 152, -2);
+  for (const int32_t y : {98, 124}) draw_line(p, 10, y, 310, y, colour(ramp, 6));
   return p;
 }
 
-Picture lamp(int32_t frame) {
+// The lamp is drawn opaque over the board at (199, 31): its corners repeat the board under it.
+Picture lamp(int32_t frame, const Picture& board) {
   Picture p(24, 24);
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 24; ++x) p.at(x, y) = board.at(199 + x, 31 + y);
   fill_circle(p, 12, 12, 10, colour(Ramp::grey, 3));
   fill_circle(p, 12, 12, 7, frame ? colour(Ramp::fire, 10 + frame) : colour(Ramp::red, 3));
   return p;
@@ -325,8 +330,9 @@ void add_screens(TileSet& tiles) {
   tiles[3292] = {ending("SALVAGED", "The intake is clear. The deep shafts wait.", Ramp::sky)};
   tiles[3293] = {ending("NOT OVER", "Something bigger stirs below.", Ramp::fire)};
   for (int32_t b = 0; b < 2; ++b) {
-    tiles[3240 + b * 5] = {statistics_board(b ? Ramp::red : Ramp::gold)};
-    for (int32_t f = 1; f <= 4; ++f) tiles[3240 + b * 5 + f] = {lamp(f)};
+    const Picture board = statistics_board(b ? Ramp::red : Ramp::gold);
+    tiles[3240 + b * 5] = {board};
+    for (int32_t f = 1; f <= 4; ++f) tiles[3240 + b * 5 + f] = {lamp(f, board)};
   }
   tiles[3260] = {bridge_scene()};
   tiles[3261] = {signal_view(1)};
