@@ -3,6 +3,7 @@
 
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "starter/data/level_kit.h"
 
@@ -35,6 +36,15 @@ Thing see_through(int16_t kind, int32_t x, int32_t y, int16_t channel) {
   Thing t = thing(1, x, y, 512);
   t.sprite.lotag = kind;
   t.sprite.hitag = channel;
+  return t;
+}
+
+// An ambient sound emitter: a looped sound heard within `radius`, the one-shots of a full-volume sound
+// heard in its sector, or, with `lotag` 1000 and up, a zone of reverb of that strength less 1000.
+Thing emitter(int16_t lotag, int16_t radius, int32_t x, int32_t y) {
+  Thing t = thing(5, x, y);
+  t.sprite.lotag = lotag;
+  t.sprite.hitag = radius;
   return t;
 }
 
@@ -255,6 +265,9 @@ MapPlan first_level() {
       see_through(effector::view_floor_marker, 2560, -1920, 2),
       see_through(effector::ceiling_anchor, 2304 + deep_offset, -1920, 2),
       see_through(effector::ceiling_link, 2560 + deep_offset, -1920, 2),
+      emitter(sound::wind_loop, 8192, 2816, 1536),  // at the right hand of the player's start
+      emitter(sound::far_drips, 1, 4800, 1800),     // drips and steam in the store room
+      emitter(1000 + 160, 2048, 1536, -1800),       // the yard's echo
   };
   plan.start = {512, 1536};
   plan.start_z = eye_height;

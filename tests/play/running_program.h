@@ -22,14 +22,15 @@ inline std::string read_text(const std::string& path) {
 
 class RunningProgram {
  public:
-  // Runs in `folder`, which holds its settings and takes its output.
-  RunningProgram(const VirtualDisplay& display, const std::string& folder, const std::string& arguments)
+  // Runs in `folder`, which holds its settings and takes its output; `audio` is the environment that chooses
+  // SDL's sound output.
+  RunningProgram(const VirtualDisplay& display, const std::string& folder, const std::string& arguments,
+                 const std::string& audio = "SDL_AUDIODRIVER=dummy")
       : output_(folder + "/output.txt") {
     const std::string command =
-        "cd '" + folder + "' && echo y | DISPLAY=" + display.display() +
-        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS +
-        " exec timeout 60 '" + std::getenv("BRAX_PROGRAM") + "' -game_dir '" + std::getenv("BRAX_STARTER") + "' " +
-        arguments + " >'" + output_ + "' 2>&1";
+        "cd '" + folder + "' && echo y | DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 " + audio +
+        " LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS + " exec timeout 60 '" + std::getenv("BRAX_PROGRAM") +
+        "' -game_dir '" + std::getenv("BRAX_STARTER") + "' " + arguments + " >'" + output_ + "' 2>&1";
     pid_ = fork();
     if (pid_ == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
