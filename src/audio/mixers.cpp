@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -42,10 +43,15 @@ constexpr double c0 = 0.8701171875, c1 = 0.622314453125, c2 = -0.5244140625, c3 
                  c5 = -0.69921875, c6 = 0.67578125, c7 = 0.646484375;
 constexpr double input_gain = -2.0;
 
-int32_t level = 0;
-int32_t strength = -1;  // -1: off
-int32_t delay = 14320;
+// Settings: written by the main thread, read by the audio thread at its next block.
+std::atomic<int32_t> level{0};
+std::atomic<int32_t> strength{-1};  // -1: off
+std::atomic<int32_t> delay{14320};
 SDL_mutex* mutex = nullptr;
+// Room for the longest delay at the highest mix rate, taken at start-up, so that the audio thread never
+// allocates; `ring_length` of it is in use, 0 when the reverb is dropped.
+constexpr int32_t max_delay = 0x10000;
+constexpr int64_t ring_room = int64_t{max_delay} * 96000 / 22050;
 std::vector<double> ring;
 int32_t ring_length = 0;
 int32_t ring_position = 0;
@@ -66,9 +72,9 @@ void put(int32_t x, double v) { ring[reduce(ring_position + 4 * int64_t{samples_
 void put1(int32_t x, double v) { ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)} + 1)] = v; }
 
 void prepare() {
-  const int32_t length = samples_at_rate(delay);
-  if (!ring.empty() && length == ring_length) return;
-  ring.assign(static_cast<size_t>(std::max(length, 0)), 0.0);
+  const int32_t length = std::clamp<int32_t>(samples_at_rate(delay), 0, static_cast<int32_t>(ring.size()));
+  if (ring_length > 0 && length == ring_length) return;
+  std::fill_n(ring.begin(), length, 0.0);
   ring_length = length;
   ring_position = 0;
 }
@@ -105,8 +111,6 @@ double frame(double in_left, double in_right) {
 void drop() {
   if (mutex) SDL_mutexP(mutex);
   ring_length = 0;
-  ring.clear();
-  ring.shrink_to_fit();
   if (mutex) SDL_mutexV(mutex);
 }
 
@@ -147,12 +151,16 @@ void TS_StoreU8(const double* block, uint8_t* out, int32_t samples) {
 
 void TS_ReverbStartup() {
   if (!reverb::mutex) reverb::mutex = SDL_CreateMutex();
+  reverb::ring.assign(static_cast<size_t>(reverb::ring_room), 0.0);
+  reverb::ring_length = 0;
 }
 
 void TS_ReverbShutdown() {
   reverb::drop();
   if (reverb::mutex) SDL_DestroyMutex(reverb::mutex);
   reverb::mutex = nullptr;
+  reverb::ring.clear();
+  reverb::ring.shrink_to_fit();
 }
 
 bool TS_ReverbActive() { return reverb::level > 0 && reverb::strength != -1; }
@@ -182,20 +190,21 @@ void TS_ApplyReverb(double* block) {
 int32_t TS_SetReverbLevel(int32_t level) {
   reverb::level = std::clamp(level, 0, 16);
   reverb::strength = -1;
-  return reverb::level;
+  return reverb::level.load();
 }
 
 void TS_SetFPReverbLevel(int32_t strength) {
-  reverb::level = (std::clamp(strength, 0, 255) * 64) >> 8;
-  reverb::strength = reverb::level * ts.total_volume / 255;
+  const int32_t level = (std::clamp(strength, 0, 255) * 64) >> 8;
+  reverb::level = level;
+  reverb::strength = level * ts.total_volume / 255;
   if (strength <= 0) reverb::drop();
 }
 
 int32_t TS_SetReverbLength(int32_t delay) {
   if (delay == 0) return reverb::delay;
   reverb::delay = std::clamp(delay, 256, TS_ReverbDelayLimit());
-  return reverb::delay;
+  return reverb::delay.load();
 }
 
 int32_t TS_QueryReverbDelay() { return reverb::delay; }
-int32_t TS_ReverbDelayLimit() { return 0x10000; }
+int32_t TS_ReverbDelayLimit() { return reverb::max_delay; }

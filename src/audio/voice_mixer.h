@@ -4,6 +4,7 @@
 // with `TS_LastError` set.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Output format flags of the stream.
@@ -15,8 +16,9 @@ using TS_DoneCallback = void (*)(uint32_t callback_value);
 using TS_FeedRoutine = void (*)(const uint8_t** data, uint32_t* length);
 
 extern int32_t TS_LastError;
-extern int32_t TS_ActiveSounds, TS_AllocateCalls, TS_DeallocateCalls;  // shown by the console's sound overlay
-extern int32_t enablecubic;                                            // console variable: cubic sample fetch
+// Shown by the console's sound overlay; the audio thread changes them too.
+extern std::atomic<int32_t> TS_ActiveSounds, TS_AllocateCalls, TS_DeallocateCalls;
+extern int32_t enablecubic;  // console variable: cubic sample fetch
 
 int32_t TS_Startup(int32_t device, int32_t mix_rate, int32_t voices, int32_t channels, int32_t bits);
 int32_t TS_Teardown();

@@ -10,7 +10,7 @@
 
 mixerstate ts;
 int32_t TS_LastError;
-int32_t TS_ActiveSounds, TS_AllocateCalls, TS_DeallocateCalls;
+std::atomic<int32_t> TS_ActiveSounds, TS_AllocateCalls, TS_DeallocateCalls;
 
 namespace {
 

@@ -284,11 +284,11 @@ void CONSOLE_DrawOverlays() {
   }
   if (debugsound) {
     drawsmalltext(2, 2, "Debug Sound", 17, 26);
-    std::snprintf(text, sizeof text, "Active sounds: %d", TS_ActiveSounds);
+    std::snprintf(text, sizeof text, "Active sounds: %d", TS_ActiveSounds.load());
     drawsmalltext(2, 10, text, 23, 26);
-    std::snprintf(text, sizeof text, "Allocate Calls: %d", TS_AllocateCalls);
+    std::snprintf(text, sizeof text, "Allocate Calls: %d", TS_AllocateCalls.load());
     drawsmalltext(2, 18, text, 23, 26);
-    std::snprintf(text, sizeof text, "Deallocate Calls: %d", TS_DeallocateCalls);
+    std::snprintf(text, sizeof text, "Deallocate Calls: %d", TS_DeallocateCalls.load());
     drawsmalltext(2, 26, text, 23, 26);
   }
 }
