@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t bay_width = 1280;
 constexpr int32_t bay_pitch = 1536;
-constexpr int32_t bay_depth = 2048;
+constexpr int32_t bay_depth = 4096;
 constexpr int32_t hall_depth = 1536;
 constexpr int16_t start_channel = 1;  // the touch plate's: every activator and master switch listens on it
 
@@ -147,29 +147,34 @@ void add_moving_sectors(HallPlan& h) {
     h.machine(disc, effector::rotating_sector, c);
     h.machine(disc, effector::pivot, c);
   }
-  {  // a turret flying round its locators over the bay
-    const int32_t b = h.bay();
-    const int32_t pod = h.island(b, h.bay_rect(512, 896, 768, 1152), 0, -storey, tile::metal_plate);
-    h.machine(pod, effector::flying_turret, h.channel());
-    for (int16_t n = 0; n < 3; ++n) h.put(b, control_tile::locator, h.bay_x(200 + n * 440), -300 - (n & 1) * 1400, n);
-  }
   {  // a subway car with its engine, running between two stops along the bay
     const int32_t b = h.bay();
     const int32_t car = h.island(b, h.bay_rect(448, 256, 832, 640), 0, -storey, tile::metal_plate);
     // The engine counts its locators from its channel and comes round to locator 0 of its track.
     h.machine(car, effector::subway_engine, 0);
     h.machine(car, effector::subway_car, 0);
+    h.put(car, marker_tile::speed, h.bay_x(500), -300, 24);
     h.put(b, control_tile::locator, h.bay_x(200), -1000, 0, 1);
-    h.put(b, control_tile::locator, h.bay_x(640), -1700, 1, 1);
+    h.put(b, control_tile::locator, h.bay_x(640), -3700, 1, 1);
   }
   {  // a two-way train sent along its two locators by the start
     const int32_t b = h.bay();
     const int32_t train =
         h.island(b, h.bay_rect(448, 256, 832, 640), 0, -storey, tile::metal_plate, sector_kind::two_way_train);
-    h.machine(train, effector::two_way_train, h.channel());
+    // It runs along its angle, down the bay, to locator 1 and back to locator 0, stopping short of each.
+    Thing& t = h.machine(train, effector::two_way_train, h.channel());
+    t.sprite.angle = 1536;
     h.activator(train);
-    h.put(b, control_tile::locator, h.bay_x(200), -1000, 0);
-    h.put(b, control_tile::locator, h.bay_x(640), -1700, 1);
+    h.put(train, marker_tile::speed, h.bay_x(500), -300, 32);
+    h.put(b, control_tile::locator, h.bay_x(640), -100, 0);
+    h.put(b, control_tile::locator, h.bay_x(640), -3700, 1);
+  }
+  {  // a turret flying round its locators over the bay; its locators, placed after the tracks' ones, are the
+    // ones it finds first of each number
+    const int32_t b = h.bay();
+    const int32_t pod = h.island(b, h.bay_rect(512, 896, 768, 1152), 0, -storey, tile::metal_plate);
+    h.machine(pod, effector::flying_turret, h.channel());
+    for (int16_t n = 0; n < 3; ++n) h.put(b, control_tile::locator, h.bay_x(200 + n * 440), -300 - (n & 1) * 1400, n);
   }
   {  // a swinging door on its hinge
     const int32_t b = h.bay();
