@@ -1,5 +1,5 @@
 // The voice mixer's cost: one second of 32 voices with reverb at 44100 Hz stereo, mixed block by block as
-// the audio thread would.
+// the audio thread would, also as a multiple of the reference fill.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "audio/fx.h"
 #include "audio/sdl_output.h"
 #include "audio/voice_mixer.h"
+#include "reference_fill.h"
 
 namespace {
 
@@ -40,16 +41,21 @@ void mix_second(benchmark::State& state) {
   FX_SetFPReverbLevel(128);
   const std::vector<uint8_t> sound = tone(4, 22050);
   const int32_t critical = SDLOUT_BeginCritical();
+  double mixing = 0;  // processor seconds
   for (auto _ : state) {
     state.PauseTiming();
     FX_StopAll();
     for (int32_t v = 0; v < 32; ++v)
       FX_StartWav(sound.data(), static_cast<uint32_t>(sound.size()), v * 37 - 600, 255, 200 + v, 255 - v, 1, 0);
     state.ResumeTiming();
+    const double start = thread_seconds();
     for (int32_t block = 0; block < 44100 / 256 + 1; ++block) benchmark::DoNotOptimize(TS_MixNextBlock());
+    mixing += thread_seconds() - start;
   }
   SDLOUT_EndCritical(critical);
   FX_Teardown();
+  // The processor time of one mixed second as a multiple of one reference fill's.
+  state.counters["x_reference_fill"] = mixing / static_cast<double>(state.iterations()) / reference_fill_seconds();
 }
 BENCHMARK(mix_second)->Unit(benchmark::kMillisecond);
 

@@ -18,38 +18,14 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/tiles.h"
+#include "reference_fill.h"
 #include "starter/builders/hand_sectors.h"
 
 namespace {
 
-// One textured screen, row by row, with its state in locals and unrolled eight times: rolled, its time
-// swings by half with the alignment of the code.
 void reference_fill(benchmark::State& state) {
-  constexpr int width = 1920, height = 1080;
-  std::vector<uint8_t> screen(static_cast<size_t>(width) * height);
-  std::vector<uint8_t> texture(64 * 64);
-  std::vector<uint8_t> shade(256);
-  for (size_t i = 0; i < texture.size(); ++i) texture[i] = static_cast<uint8_t>(i * 7);
-  for (size_t i = 0; i < shade.size(); ++i) shade[i] = static_cast<uint8_t>(255 - i);
-  for (auto _ : state) {
-    for (int y = 0; y < height; ++y) {
-      uint8_t* dst = screen.data() + static_cast<size_t>(y) * width;
-      uint32_t u = static_cast<uint32_t>(y) * 0x01234567u, v = static_cast<uint32_t>(y) * 0x00765432u;
-      const uint32_t du = 0x00123456u + static_cast<uint32_t>(y), dv = 0x00654321u;
-      const uint8_t* const tex = texture.data();
-      const uint8_t* const row = shade.data();
-      for (int x = 0; x < width; x += 8) {
-#define BRAX_TEXEL(k)                              \
-  dst[x + k] = row[tex[(u >> 26) << 6 | v >> 26]]; \
-  u += du;                                         \
-  v += dv;
-        BRAX_TEXEL(0) BRAX_TEXEL(1) BRAX_TEXEL(2) BRAX_TEXEL(3) BRAX_TEXEL(4) BRAX_TEXEL(5) BRAX_TEXEL(6) BRAX_TEXEL(7)
-#undef BRAX_TEXEL
-      }
-    }
-    benchmark::DoNotOptimize(screen.data());
-    benchmark::ClobberMemory();
-  }
+  ReferenceScreen reference;
+  for (auto _ : state) reference.fill();
 }
 BENCHMARK(reference_fill)->Unit(benchmark::kMillisecond);
 

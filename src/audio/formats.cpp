@@ -299,39 +299,12 @@ int32_t TS_FeedNextBlock(voicerec& voice) {
   return 1;
 }
 
-namespace {
-
-template <bool sixteen>
-int32_t fetch(voicerec& voice, const uint8_t* samples, uint32_t position) {
-  const int32_t index = static_cast<int32_t>(position >> 16);
-  if (index - voice.history_position > 3 || voice.history_position - index > 3) {
-    voice.history_position = index;
-  } else {
-    while (voice.history_position < index) {
-      ++voice.history_position;
-      int32_t sample;
-      if constexpr (sixteen) {
-        const uint8_t* p = samples + 2 * voice.history_position;
-        sample = static_cast<int16_t>(p[0] | p[1] << 8);
-      } else {
-        sample = (samples[voice.history_position] - 128) * 256;
-      }
-      voice.history[voice.history_slot] = sample;
-      voice.history_slot = (voice.history_slot + 1) & 3;
-    }
-  }
-  if (enablecubic) return TS_Cubic(voice, position);
-  return voice.history[(voice.history_slot + 3) & 3];
-}
-
-}  // namespace
-
 int32_t TS_FetchU8(voicerec& voice, const uint8_t* samples, uint32_t position) {
-  return fetch<false>(voice, samples, position);
+  return TS_Fetch<false>(voice, samples, position);
 }
 
 int32_t TS_FetchS16(voicerec& voice, const uint8_t* samples, uint32_t position) {
-  return fetch<true>(voice, samples, position);
+  return TS_Fetch<true>(voice, samples, position);
 }
 
 int32_t TS_Cubic(const voicerec& voice, uint32_t position) {

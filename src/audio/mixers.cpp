@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -21,18 +22,20 @@ uint32_t mix_frames(voicerec& voice, uint32_t position, uint32_t step, int32_t f
   const bool into_right = !both_channels && ts.channels == 2 && voice.left_level == 0;
   const double single = into_right ? right : left;
   const int32_t stride = ts.channels;
+  const uint8_t* const samples = voice.segment;
+  double* out = destination;
   for (int32_t i = 0; i < frames; ++i) {
-    const int32_t sample =
-        sixteen ? TS_FetchS16(voice, voice.segment, position) : TS_FetchU8(voice, voice.segment, position);
+    const int32_t sample = TS_Fetch<sixteen>(voice, samples, position);
     if constexpr (both_channels) {
-      destination[0] += sample * left;
-      destination[1] += sample * right;
+      out[0] += sample * left;
+      out[1] += sample * right;
     } else {
-      destination[0] += sample * single;
+      out[0] += sample * single;
     }
-    destination += stride;
+    out += stride;
     position += step;
   }
+  destination = out;
   return position;
 }
 
@@ -59,6 +62,21 @@ double last_right = 0.0;
 
 int32_t samples_at_rate(int32_t x) { return static_cast<int32_t>(int64_t{x} * ts.mix_rate / 22050); }
 
+// The taps, in samples at 22050 Hz, and their distances at the mix rate, worked out once per block.
+constexpr std::array<int32_t, 22> tap_22050 = {227,  169,  3579, 2904, 3337, 2620, 3033, 2419, 2905, 2266, 2265,
+                                               1513, 2028, 1200, 1775, 978,  1514, 797,  796,  568,  340,  170};
+std::array<int32_t, 22> tap_at_rate{};
+
+template <int32_t x>
+int32_t tap() {
+  constexpr auto index = [] {
+    for (std::size_t i = 0; i < tap_22050.size(); ++i)
+      if (tap_22050[i] == x) return i;
+    throw "not a tap";
+  }();
+  return tap_at_rate[index];
+}
+
 int32_t reduce(int64_t index) {
   const int32_t length = ring_length > 0 ? ring_length : samples_at_rate(14320);
   while (index > length - 1) index -= length;
@@ -66,12 +84,22 @@ int32_t reduce(int64_t index) {
   return static_cast<int32_t>(index);
 }
 
-double get(int32_t x) { return ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)})]; }
-double get_at(int32_t tap) { return ring[reduce(ring_position + 4 * int64_t{tap})]; }
-void put(int32_t x, double v) { ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)})] = v; }
-void put1(int32_t x, double v) { ring[reduce(ring_position + 4 * int64_t{samples_at_rate(x)} + 1)] = v; }
+double get_at(int32_t distance) { return ring[reduce(ring_position + 4 * int64_t{distance})]; }
+template <int32_t x>
+double get() {
+  return get_at(tap<x>());
+}
+template <int32_t x>
+void put(double v) {
+  ring[reduce(ring_position + 4 * int64_t{tap<x>()})] = v;
+}
+template <int32_t x>
+void put1(double v) {
+  ring[reduce(ring_position + 4 * int64_t{tap<x>()} + 1)] = v;
+}
 
 void prepare() {
+  for (std::size_t i = 0; i < tap_22050.size(); ++i) tap_at_rate[i] = samples_at_rate(tap_22050[i]);
   const int32_t length = std::clamp<int32_t>(samples_at_rate(delay), 0, static_cast<int32_t>(ring.size()));
   if (ring_length > 0 && length == ring_length) return;
   std::fill_n(ring.begin(), length, 0.0);
@@ -80,30 +108,30 @@ void prepare() {
 }
 
 double frame(double in_left, double in_right) {
-  const double g1 = get(2905) * c5 + in_left * input_gain;
-  const double g2 = get(2266) * c5 + in_right * input_gain;
-  const double g3 = get(797) * c5 + in_left * input_gain;
-  const double g4 = get(1514) * c5 + in_right * input_gain;
-  const double h1 = g1 * c0 + get(3579) * (1 - c0);
-  const double h2 = g2 * c0 + get(2904) * (1 - c0);
-  const double h3 = g3 * c0 + get(2265) * (1 - c0);
-  const double h4 = g4 * c0 + get(1513) * (1 - c0);
-  put1(3579, h1);
-  put1(2904, h2);
-  put1(2265, h3);
-  put1(1513, h4);
-  const double x = get(3337) * c1 + get(3033) * c2 + get(2028) * c3 + get(1775) * c4;
-  const double y = get(2620) * c1 + get(2419) * c2 + get(1200) * c3 + get(978) * c4;
-  const double k1 = get_at(samples_at_rate(796) - samples_at_rate(227));
-  const double k2 = get_at(samples_at_rate(568) - samples_at_rate(227));
-  const double k3 = get_at(samples_at_rate(340) - samples_at_rate(169));
-  const double k4 = get_at(samples_at_rate(170) - samples_at_rate(169));
-  put(796, x - k1 * c6);
-  put(568, y - k2 * c6);
-  put(340, c6 * x - (c6 - 1) * k1 - k3 * c7);
-  put(170, c6 * y - (c6 - 1) * k2 - k4 * c7);
-  const double out_left = (get(796) + get(340)) / 3;
-  last_right = (get(568) + get(170)) / 3;
+  const double g1 = get<2905>() * c5 + in_left * input_gain;
+  const double g2 = get<2266>() * c5 + in_right * input_gain;
+  const double g3 = get<797>() * c5 + in_left * input_gain;
+  const double g4 = get<1514>() * c5 + in_right * input_gain;
+  const double h1 = g1 * c0 + get<3579>() * (1 - c0);
+  const double h2 = g2 * c0 + get<2904>() * (1 - c0);
+  const double h3 = g3 * c0 + get<2265>() * (1 - c0);
+  const double h4 = g4 * c0 + get<1513>() * (1 - c0);
+  put1<3579>(h1);
+  put1<2904>(h2);
+  put1<2265>(h3);
+  put1<1513>(h4);
+  const double x = get<3337>() * c1 + get<3033>() * c2 + get<2028>() * c3 + get<1775>() * c4;
+  const double y = get<2620>() * c1 + get<2419>() * c2 + get<1200>() * c3 + get<978>() * c4;
+  const double k1 = get_at(tap<796>() - tap<227>());
+  const double k2 = get_at(tap<568>() - tap<227>());
+  const double k3 = get_at(tap<340>() - tap<169>());
+  const double k4 = get_at(tap<170>() - tap<169>());
+  put<796>(x - k1 * c6);
+  put<568>(y - k2 * c6);
+  put<340>(c6 * x - (c6 - 1) * k1 - k3 * c7);
+  put<170>(c6 * y - (c6 - 1) * k2 - k4 * c7);
+  const double out_left = (get<796>() + get<340>()) / 3;
+  last_right = (get<568>() + get<170>()) / 3;
   ring_position = ring_position + 1 > ring_length - 1 ? 0 : ring_position + 1;
   return out_left;
 }
