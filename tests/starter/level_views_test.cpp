@@ -20,6 +20,7 @@
 #include "engine/world/records.h"
 #include "game/content/tiles.h"
 #include "starter/builders/png.h"
+#include "support/starter_art.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ int32_t load(const char* name, int32_t* x, int32_t* y, int32_t* z, int16_t* angl
 
 class LevelViews : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* starter = std::getenv("BRAX_STARTER");
-    ASSERT_NE(starter, nullptr);
-    ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
-    enginestartup();
-    ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
-  }
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(open_starter_art()); }
 
   void SetUp() override {
     screen.assign(static_cast<size_t>(width) * height, unpainted);

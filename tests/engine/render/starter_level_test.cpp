@@ -1,9 +1,7 @@
 // Views of the first starter level, drawn from the data set's own tiles and map.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-
 #include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
@@ -13,6 +11,7 @@
 #include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "support/starter_art.h"
 
 namespace {
 
@@ -31,13 +30,7 @@ void stand_in_for_the_game_passes() {
 class StarterLevel : public RenderTest {
  protected:
   void SetUp() override {
-    const char* starter = std::getenv("BRAX_STARTER");
-    ASSERT_NE(starter, nullptr);
-    ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
-    testing::internal::CaptureStdout();
-    enginestartup();
-    ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_NO_FATAL_FAILURE(open_starter_art());
     ASSERT_EQ(loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector), 0);
     stand_in_for_the_game_passes();
     setblendtable(blendtable);

@@ -1,9 +1,7 @@
 // The textured overhead map of the first starter level, drawn from the data set's own tiles and map.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-
 #include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
@@ -12,6 +10,7 @@
 #include "engine/render/screen_fixture.h"
 #include "engine/render/view.h"
 #include "engine/world/records.h"
+#include "support/starter_art.h"
 
 namespace {
 
@@ -19,13 +18,7 @@ class StarterOverhead : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    const char* starter = std::getenv("BRAX_STARTER");
-    ASSERT_NE(starter, nullptr);
-    ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
-    testing::internal::CaptureStdout();
-    enginestartup();
-    ASSERT_EQ(loadartfiles("tiles000.art", ""), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_NO_FATAL_FAILURE(open_starter_art());
     ASSERT_EQ(loadmapfile("E1L1.MAP", &x, &y, &z, &angle, &sector), 0);
     setblendtable(blendtable);
     use_screen(640, 480);

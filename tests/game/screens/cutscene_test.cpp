@@ -1,7 +1,6 @@
 // The ANM player and the cut-scene playback.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "game/shell/game_state.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
+#include "support/starter_art.h"
 #include "support/virtual_clock.h"
 
 namespace {
@@ -118,15 +118,8 @@ TEST_F(Anm, DamagedFilesStayInsideTheirBuffers) {
 
 struct Playback : ::testing::Test {
   void SetUp() override {
-    const char* starter = std::getenv("BRAX_STARTER");
-    ASSERT_NE(starter, nullptr);
-    ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
-    testing::internal::CaptureStdout();
-    enginestartup();
+    ASSERT_NO_FATAL_FAILURE(open_starter_art());
     loadpalettefile();
-    const int32_t art = loadartfiles("tiles000.art", "");
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(art, 0);
     screen.assign(320 * 200, 0);
     setframebuffer(screen.data(), 320, 200);
     graphicsmode = 200;
