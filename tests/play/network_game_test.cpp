@@ -53,12 +53,14 @@ TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying)
   first_screen.xdotool("key grave");
   first_screen.xdotool("type --delay 60 /quit");
   first_screen.xdotool("key Return");
-  // The leaver sees the game's totals, then the exit picture, each until a key.
-  for (int screen = 0; screen < 2; ++screen) {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    first_screen.xdotool("key space");
+  // The leaver sees the game's totals, then the exit picture, each until a key: a key a second until it
+  // has gone, however slowly a loaded machine draws them.
+  int status = -1;
+  for (int second = 0; second < 30 && status == -1; ++second) {
+    status = first.exit_status(1);
+    if (status == -1) first_screen.xdotool("key space");
   }
-  EXPECT_EQ(first.exit_status(), 0) << first.output();
+  EXPECT_EQ(status, 0) << first.output();
   EXPECT_TRUE(first.prints("]/QUIT", 1)) << first.output();
 
   // The other machine is not left waiting for the input of the one that left.
