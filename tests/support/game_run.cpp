@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "audio/fx.h"
+#include "audio/music.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
+#include "engine/files/tiles.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
 #include "platform/keyboard.h"
@@ -112,9 +115,13 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   current_driver = &driver;
   os_set_clock_source({read_and_drive, sleep_virtual});
   GameRunResult result{-1};
-  // A run that the test ended never reached the orderly exit that closes its archives; the program mounts
-  // its own again, and there is room for only four.
+  // A run that the test ended never reached the orderly exit that silences its sounds, closes its archives
+  // and frees the engine's tables and tile cache, in which the sounds lie; the program makes its own again,
+  // and there is room for only four archives.
+  FX_StopAll();
+  MUSIC_Stop();
   grpunmountall();
+  engineshutdown();
   try {
     brax_main(static_cast<int>(words.size()), argv.data());
   } catch (const ProgramExit& exited) {

@@ -101,6 +101,8 @@ void move_entries(int32_t from, int32_t to) {
 }  // namespace
 
 void setupcache(uint8_t* base, int32_t size) {
+  // A cache set up again forgets every block it held: their owners learn it as from an eviction.
+  if (cacnum > 0) evict(0, cacnum, 0);
   const auto address = reinterpret_cast<uintptr_t>(base);
   const auto skip = static_cast<int32_t>((block_align - address % block_align) % block_align);
   cachebase = base + skip;
