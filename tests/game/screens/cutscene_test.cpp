@@ -15,6 +15,7 @@
 #include "game/shell/game_state.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
+#include "shown_screen.h"
 #include "support/starter_art.h"
 #include "support/virtual_clock.h"
 
@@ -116,28 +117,17 @@ TEST_F(Anm, DamagedFilesStayInsideTheirBuffers) {
   ANIMLIB_Release();
 }
 
-struct Playback : ::testing::Test {
+struct Playback : ShownScreen {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(open_starter_art());
     loadpalettefile();
-    screen.assign(320 * 200, 0);
-    setframebuffer(screen.data(), 320, 200);
-    graphicsmode = 200;
-    presented.clear();
-    set_display_calls({[] { presented.push_back(timerclock); }, nullptr, nullptr, nullptr, nullptr});
-    kbd_clear_state();
-    clock_startup(120);
+    ShownScreen::SetUp();
   }
   void TearDown() override {
-    set_display_calls({});
-    clock_stop();
+    ShownScreen::TearDown();
     engineshutdown();
     grpunmountall();
-    framebuffer = nullptr;
   }
-  std::vector<uint8_t> screen;
-  VirtualClock clock;
-  static inline std::vector<int32_t> presented;
 };
 
 TEST_F(Playback, TheLogoShowsEveryFrameButTheLastAtItsPace) {

@@ -12,36 +12,26 @@
 #include "game/shell/game_state.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
+#include "shown_screen.h"
 #include "support/virtual_clock.h"
 #include "transport/player_list.h"
 
 namespace {
 
-struct Results : ::testing::Test {
+struct Results : ShownScreen {
   void SetUp() override {
-    screen.assign(320 * 200, 0);
-    setframebuffer(screen.data(), 320, 200);
-    graphicsmode = 200;
+    ShownScreen::SetUp();
     set_player_list(1, 0);
     players[0] = {};
     players[0].mode = player_mode::in_game | player_mode::level_ended;
     gameplayers = 1, totalsplayers = 1, gametype = 0;
     SoundToggle = 0;  // no mixer runs here
     curvolume = 0, enteredlevel = 1, episodeended = 0;
-    presented.clear();
-    set_display_calls({[] { presented.push_back(timerclock); }, nullptr, nullptr, nullptr, nullptr});
-    kbd_clear_state();
-    clock_startup(120);
   }
   void TearDown() override {
-    set_display_calls({});
-    clock_stop();
+    ShownScreen::TearDown();
     SoundToggle = 1;
-    framebuffer = nullptr;
   }
-  std::vector<uint8_t> screen;
-  VirtualClock clock;
-  static inline std::vector<int32_t> presented;
 };
 
 TEST_F(Results, OnlyTheTotalsAreAskedForAlone) {
