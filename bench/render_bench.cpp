@@ -2,7 +2,9 @@
 // screen with a shaded texture, the cost of one textured screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,62 @@ void gallery_view(benchmark::State& state) {
 }
 BENCHMARK(gallery_view)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The console's report, and the renderer's limits as ratios at the end: each benchmark's time is the best of
+// its repetitions, which a busy machine disturbs least.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      auto [at, fresh] = best.try_emplace(run.benchmark_name(), seconds);
+      if (!fresh) at->second = std::min(at->second, seconds);
+    }
+  }
+
+  void print_ratios() const {
+    const auto time_of = [&](const std::string& name) {
+      const auto at = best.find(name);
+      return at == best.end() ? 0.0 : at->second;
+    };
+    const double reference = time_of("reference_fill"), full_hd = time_of("frame_1920x1080/1920/1080");
+    double worst_gallery = 0;
+    std::string worst_name;
+    for (const auto& [name, seconds] : best) {
+      if (name.starts_with("gallery_view/") && seconds > worst_gallery) {
+        worst_gallery = seconds;
+        worst_name = name;
+      }
+    }
+    if (reference > 0 && full_hd > 0)
+      std::printf("frame_1920x1080 / reference_fill: %.2f (at most 1.6)\n", full_hd / reference);
+    if (reference > 0 && worst_gallery > 0)
+      std::printf("worst gallery view (%s) / reference_fill: %.2f (at most 6)\n", worst_name.c_str(),
+                  worst_gallery / reference);
+    for (const char* name : {"frame_2048x1536/2048/1536", "frame_2560x1600/2560/1600"}) {
+      const double seconds = time_of(name);
+      if (full_hd <= 0 || seconds <= 0) continue;
+      int width = 0, height = 0;
+      std::sscanf(name, "frame_%dx%d", &width, &height);
+      const double per_pixel = seconds / (static_cast<double>(width) * height);
+      std::printf("%.15s per pixel / frame_1920x1080 per pixel: %.2f (at most 1.5)\n", name,
+                  per_pixel / (full_hd / (1920.0 * 1080.0)));
+    }
+  }
+
+ private:
+  std::map<std::string, double> best;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratios();
+  benchmark::Shutdown();
+  return 0;
+}
