@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/render/frame.h"
@@ -17,6 +18,7 @@
 #include "platform/controls.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/game_functions.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_state.h"
 #include "platform_fixture.h"
@@ -129,4 +131,99 @@ REAL_WINDOW_TEST(TheGrabTogglesAndMotionTurns) {
     return turn != 0;
   }));
   EXPECT_EQ(turn, 48);
+}
+
+// Every game function, held by its built-in first key as the window system sends it, and fire by the left
+// mouse button.
+REAL_WINDOW_TEST(RealKeysAndTheMouseDriveEveryGameFunction) {
+  struct Binding {
+    int32_t function;
+    const char* key_name;  // the configuration's name of the key
+    const char* keysym;    // the window system's
+  };
+  static constexpr Binding bindings[] = {
+      {gamefunc::move_forward, "Up", "Up"},
+      {gamefunc::move_backward, "Down", "Down"},
+      {gamefunc::turn_left, "Left", "Left"},
+      {gamefunc::turn_right, "Right", "Right"},
+      {gamefunc::strafe, "LAlt", "Alt_L"},
+      {gamefunc::fire, "LCtrl", "Control_L"},
+      {gamefunc::open, "Space", "space"},
+      {gamefunc::run, "LShift", "Shift_L"},
+      {gamefunc::autorun, "CapLck", "Caps_Lock"},
+      {gamefunc::jump, "A", "a"},
+      {gamefunc::crouch, "Z", "z"},
+      {gamefunc::look_up, "PgUp", "Prior"},
+      {gamefunc::look_down, "PgDn", "Next"},
+      {gamefunc::look_left, "Insert", "Insert"},
+      {gamefunc::look_right, "Delete", "Delete"},
+      {gamefunc::strafe_left, ",", "comma"},
+      {gamefunc::strafe_right, ".", "period"},
+      {gamefunc::aim_up, "Home", "Home"},
+      {gamefunc::aim_down, "End", "End"},
+      {gamefunc::weapon_1, "1", "1"},
+      {gamefunc::weapon_2, "2", "2"},
+      {gamefunc::weapon_3, "3", "3"},
+      {gamefunc::weapon_4, "4", "4"},
+      {gamefunc::weapon_5, "5", "5"},
+      {gamefunc::weapon_6, "6", "6"},
+      {gamefunc::weapon_7, "7", "7"},
+      {gamefunc::weapon_8, "8", "8"},
+      {gamefunc::weapon_9, "9", "9"},
+      {gamefunc::weapon_10, "0", "0"},
+      {gamefunc::inventory, "Enter", "Return"},
+      {gamefunc::inventory_left, "[", "bracketleft"},
+      {gamefunc::inventory_right, "]", "bracketright"},
+      {gamefunc::holo_brax, "H", "h"},
+      {gamefunc::jetpack, "J", "j"},
+      {gamefunc::nightvision, "N", "n"},
+      {gamefunc::medkit, "M", "m"},
+      {gamefunc::turnaround, "BakSpc", "BackSpace"},
+      {gamefunc::sendmessage, "T", "t"},
+      {gamefunc::map, "Tab", "Tab"},
+      {gamefunc::shrink_screen, "-", "minus"},
+      {gamefunc::enlarge_screen, "=", "equal"},
+      {gamefunc::center_view, "Kpad5", "KP_Begin"},
+      {gamefunc::holster_weapon, "ScrLck", "Scroll_Lock"},
+      {gamefunc::show_opponents_weapon, "W", "w"},
+      {gamefunc::map_follow_mode, "F", "f"},
+      {gamefunc::see_coop_view, "K", "k"},
+      {gamefunc::mouse_aiming, "U", "u"},
+      {gamefunc::toggle_crosshair, "I", "i"},
+      {gamefunc::steroids, "R", "r"},
+      {gamefunc::quick_kick, "C", "c"},
+      {gamefunc::next_weapon, "'", "apostrophe"},
+      {gamefunc::previous_weapon, ";", "semicolon"},
+      {gamefunc::hide_weapon, "S", "s"},
+      {gamefunc::auto_aim, "V", "v"},
+      {gamefunc::console, "`", "grave"},
+  };
+  static_assert(std::size(bindings) == game_function_count);
+  kbd_make_tables();
+  start_display(640, 480);
+  for (const Binding& binding : bindings) {
+    const int32_t code = kbd_code_from_name(binding.key_name);
+    ASSERT_GT(code, 0) << binding.key_name;
+    ctl_assign_keys(binding.function, static_cast<uint8_t>(code), 0);
+  }
+  for (const Binding& binding : bindings) {
+    SCOPED_TRACE(function_names[binding.function]);
+    xdotool(std::string("keydown ") + binding.keysym);
+    EXPECT_TRUE(pump_until([&] { return ctl_function_active(binding.function) == 1; }));
+    xdotool(std::string("keyup ") + binding.keysym);
+    EXPECT_TRUE(pump_until([&] { return ctl_function_active(binding.function) == 0; }));
+  }
+
+  ControllerType = 1;
+  ctl_assign_mouse_button(gamefunc::fire, 0, 0);
+  ctl_assign_keys(gamefunc::fire, 0, 0);
+  const auto fire_held = [] {
+    deviceinputrec input{};
+    ctl_read_devices(&input);
+    return ctl_function_active(gamefunc::fire);
+  };
+  xdotool("mousedown 1");
+  EXPECT_TRUE(pump_until([&] { return fire_held() == 1; }));
+  xdotool("mouseup 1");
+  EXPECT_TRUE(pump_until([&] { return fire_held() == 0; }));
 }
