@@ -230,7 +230,8 @@ void add_inventory(const scriptoperands& o) {
       player.steroidcharge = amount, player.invitem = 2;
       break;
     case 1:
-      player.armour = static_cast<int16_t>(std::min(player.armour + amount, full_health));
+      // The whole amount is added before the cap; only what is stored keeps 16 bits.
+      player.armour = static_cast<int16_t>(std::min(wrap_add(player.armour, o[1]), full_health));
       break;
     case 2:
       player.scubacharge = amount, player.invitem = 6;
@@ -287,7 +288,7 @@ void add_player_health(const scriptoperands& o) {
   health = std::max(health, 0);
   if (godmode) return;
   if (amount > 0) {
-    const int32_t quarter = full_health >> 2;
+    const int32_t quarter = full_health / 4;
     if (health - amount < quarter && health >= quarter) {
       soundfromsprite(script_sound::health_recovered, player.sprite);
     }

@@ -330,6 +330,41 @@ TEST_F(Interpreter, PlayerHealthIsCappedByItsKind) {
   }
 }
 
+TEST_F(Interpreter, InventoryItemsFillTheirCharges) {
+  struct inventorycase {
+    int32_t item;
+    int32_t amount;
+    uint8_t palette;
+    int16_t playerrec::*charge;  // nullptr: a key card
+    int16_t expected;
+    int16_t item_shown;
+  };
+  const inventorycase cases[] = {
+      {0, 400, 0, &playerrec::steroidcharge, 400, 2},
+      {1, 50, 0, &playerrec::armour, 80, 0},      // 30 + 50
+      {1, 90, 0, &playerrec::armour, 100, 0},     // capped at full health
+      {1, 65486, 0, &playerrec::armour, 100, 0},  // the whole amount counts, not its low 16 bits (-50)
+      {4, 1600, 0, &playerrec::jetfuel, 1600, 4},
+      {9, 100, 0, &playerrec::firstaidcharge, 100, 1},
+      {6, 0, 21, nullptr, 2, 0},
+      {6, 0, 23, nullptr, 4, 0},
+      {6, 0, 5, nullptr, 0, 0},  // no card of that colour
+      {8, 100, 0, nullptr, 0, 0},
+  };
+  for (const inventorycase& c : cases) {
+    SetUp();
+    compile_ok("actor 10 addinventory " + std::to_string(c.item) + " " + std::to_string(c.amount) + " enda");
+    players[0].armour = 30;
+    const int16_t pickup = place(10);
+    sprites[pickup].spritepal = c.palette;
+    tick(pickup);
+    const playerrec& player = players[0];
+    const int32_t got = c.charge ? player.*c.charge : player.keycards;
+    EXPECT_EQ(got, c.expected) << "item " << c.item << " amount " << c.amount;
+    EXPECT_EQ(player.invitem, c.item_shown) << "item " << c.item;
+  }
+}
+
 TEST_F(Interpreter, DebrisDrawsInItsOrderAndMakesPieces) {
   compile_ok("actor 10 debris 4000 2 debris 4000 0 enda");
   const int16_t actor = place(10);
