@@ -118,3 +118,26 @@ TEST(StartUp, WithoutALevelTheTitleAndTheMenusShow) {
   if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/title.png");
   EXPECT_NE(frame_checksum(), 0u);
 }
+
+// "startup.cfg" runs before anything has started: every command is safe then, and "quit" is an ordinary end.
+TEST(StartUp, EveryConsoleCommandRunsFromTheStartupFileBeforeAnythingHasStarted) {
+  TestFolder folder;
+  OutputCapture output;
+  folder.write("startup.cfg",
+               "enablecubic 1\r\ntransconsole\r\ndebugjoystick 0\ndebugsound 0\ndebugfileaccess 0\n"
+               "ticksperframe 0\nclear\nname abc\r\nname\nlevel 1 2\nlevel 9 9\nplaymusic BRXARENA.MID\r\n"
+               "maxmidireverb 0\nlistmididevices\nselectmididevice 0\nselectmididevice\nhelp name\r\ncmdlist\n\n \r\n"
+               "tickrate\n");
+  GameRun game("y");
+  const GameRunResult result = game.run({"-game_dir", starter_folder(), "/v1", "/l1"}, level_running);
+  EXPECT_EQ(result.status, -1);
+  EXPECT_TRUE(in_order(output.text(),
+                       {"transconsole 1\n", "Current name: ABC\n", "Change player name\n", "Console commands list:\n",
+                        "\\cmdlist\n", "tickrate 120\n", "*** xBrax v19.8 ***", "filename="}));
+  EXPECT_EQ(ticksperframe, 26);
+
+  folder.write("startup.cfg", "quit\r\n");
+  EXPECT_EQ(game.run({"-game_dir", starter_folder()}, [] { return false; }).status, 0);
+  const std::string text = output.text();
+  EXPECT_EQ(text.find("*** xBrax v19.8 ***"), text.rfind("*** xBrax v19.8 ***"));  // the second run ended first
+}

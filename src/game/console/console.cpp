@@ -132,7 +132,8 @@ void edit(uint8_t code) {
     ++history_position;
     input = *history_position;
   } else if (code == kbd_code_from_name("Home")) {
-    if (!output.empty()) view = output.begin();
+    // The oldest line may be the newest too: then the view goes on following the log.
+    if (!output.empty()) view = std::next(output.begin()) == output.end() ? output.end() : output.begin();
   } else if (code == kbd_code_from_name("End")) {
     view = output.end();
   } else if (code == key::pgup) {
@@ -242,11 +243,21 @@ void CONSOLE_Execute(const char* line) {
   }
 }
 
+// Each line runs whole or cut to its first 126 characters: the rest of a long line is no command of its own.
 void CONSOLE_RunStartupScript() {
   std::FILE* script = std::fopen("startup.cfg", "r");
   if (!script) return;
-  char line[128];
-  while (std::fgets(line, sizeof line, script)) CONSOLE_Execute(line);
+  constexpr size_t longest = 126;
+  std::string line;
+  for (int c = std::fgetc(script);; c = std::fgetc(script)) {
+    if (c == EOF || c == '\n') {
+      if (!line.empty()) CONSOLE_Execute(line.c_str());
+      line.clear();
+      if (c == EOF) break;
+    } else if (line.size() < longest) {
+      line += static_cast<char>(c);
+    }
+  }
   std::fclose(script);
 }
 

@@ -2,7 +2,9 @@
 // safe before any subsystem has started: "startup.cfg" runs first of all.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +38,11 @@ namespace {
 
 std::vector<consolecmdrec> commands;
 
-int32_t argument_number(int32_t index) { return std::atoi(CONSOLE_Arg(index)); }
+// The decimal value of an argument as the standard conversion reads it, held to the 32-bit range.
+int32_t argument_number(int32_t index) {
+  const long long value = std::strtoll(CONSOLE_Arg(index), nullptr, 10);
+  return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
 
 void variable_command(const consolecmdrec& command) {
   if (CONSOLE_ArgCount() == 0) {

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
+#include "game/sound/music.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
@@ -96,11 +98,41 @@ TEST_F(Console, HelpAndCommandListComeFromTheTable) {
 }
 
 TEST_F(Console, StartupFileRunsLineByLine) {
-  folder.write("startup.cfg", "tickrate 90\r\ndebugjoystick 1\n\n   \n");
+  // The tail of a line past its 126th character is no command of its own.
+  folder.write("startup.cfg", "tickrate 90\r\ndebugjoystick 1\n\n   \ndebugsound 0" + std::string(120, ' ') +
+                                  "debugsound 1\nname red\r\n");
   CONSOLE_Start();
   EXPECT_EQ(tickrate, 90);
   EXPECT_EQ(debugjoystick, 1);
+  EXPECT_EQ(debugsound, 0);
+  EXPECT_STREQ(playernames[0].data(), "RED");
   debugjoystick = 0;
+}
+
+// In a network game only the first player of the list changes the level; the device commands go by the names
+// the music start kept, at most ten.
+TEST_F(Console, LevelOnAnotherMachineAndDevicesPastTheTenKeptAreRefused) {
+  netplayercount = 2;
+  myconnectindex = 1;
+  playerlisthead = 0;
+  curvolume = curlevel = 0;
+  players[1].mode = player_mode::in_game;
+  CONSOLE_Execute("level 1 2");
+  EXPECT_EQ(curlevel, 0);
+  EXPECT_EQ(players[1].mode, player_mode::in_game);
+  netplayercount = 1;
+  myconnectindex = 0;
+
+  mididevicecount = 12;
+  for (int32_t i = 0; i < 10; ++i) mididevicenames[i] = "synth " + std::to_string(i);
+  CONSOLE_Execute("listmididevices");
+  EXPECT_TRUE(output.contains("Device 9: synth 9\n"));
+  EXPECT_FALSE(output.contains("Device 10"));
+  const int32_t device = MusicDevice;
+  CONSOLE_Execute("selectmididevice 11");
+  EXPECT_TRUE(output.contains("The valid range is from '-1' to '9'\n"));
+  EXPECT_EQ(MusicDevice, device);
+  mididevicecount = 0;
 }
 
 TEST_F(Console, TypedSlashLinesRunAndOthersBecomeChat) {
