@@ -1,6 +1,9 @@
 // The script library. A value is a variant: a number (decimal or hexadecimal), a float, or one or two strings.
 #include "game/config/scriplib.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -74,10 +77,11 @@ entry* make_entry(int32_t handle, const char* section_name, const char* key) {
   return &s->entries.back();
 }
 
-// A hexadecimal number saturating at the 32-bit range, as the file's "0x" values read.
-int32_t saturated_hex(const std::string& digits) {
+// A hexadecimal number saturating at the 32-bit range, as the file's "0x" values read; the conversion takes
+// the "0x" itself, so that only hexadecimal digits follow it.
+int32_t saturated_hex(const std::string& token) {
   errno = 0;
-  const long long value = std::strtoll(digits.c_str(), nullptr, 16);
+  const long long value = std::strtoll(token.c_str(), nullptr, 16);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
@@ -137,8 +141,8 @@ bool parse_entry(const std::string& line, entry& out) {
     return true;
   }
   std::string token = rest.substr(0, rest.find_first_of(" \t"));
-  if (token.size() > 1 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
-    out.value = hexnumber{saturated_hex(token.substr(2))};
+  if (token.starts_with("0x")) {
+    out.value = hexnumber{saturated_hex(token)};
   } else if (token.back() == 'f') {
     out.value = c_locale_float(token.substr(0, token.size() - 1));
   } else if (std::isdigit(static_cast<unsigned char>(token[0])) ||
@@ -219,6 +223,10 @@ bool SCRIPLIB_SaveFile(int32_t handle, const char* path) {
       out += "\n";
     }
   }
+  // A file there that may not be written, or that is marked read-only, stays as it is, although a new one
+  // could take its place.
+  struct stat info {};
+  if (stat(path, &info) == 0 && (access(path, W_OK) != 0 || (info.st_mode & 0222) == 0)) return false;
   return write_file_atomically(path, out.data(), out.size());
 }
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "base/util.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
+#include "game/saves/savegame.h"
 #include "game/view/player_view.h"
 #include "platform/controls.h"
 #include "platform/display.h"
@@ -134,4 +138,60 @@ TEST_F(Config, DisplaySettingsAndBindingsSurviveARestartAndARewriteChangesOnlyTh
   ASSERT_NE(count, std::string::npos) << again;
   again.replace(count, 14, "Executions = 1");
   EXPECT_EQ(again, first);
+}
+
+// The file keeps what this run could not have read or set: the mouse entries under a joystick or gamepad, the
+// requested mode before one is set, and a file that may only be read.
+TEST_F(Config, AnExitWritesBackOnlyWhatTheRunKnows) {
+  for (const int32_t type : {2, 4, 5, 6}) {
+    folder.write("brax3d.cfg", "[Screen Setup]\nScreenWidth = 800\nScreenHeight = 600\n[Controls]\nControllerType = " +
+                                   std::to_string(type) +
+                                   "\nMouseButton0 = \"Jump\"\nMouseDigitalAxes0_1 = \"Fire\"\n"
+                                   "MouseSensitivity_X_Tallow = 20\n");
+    CONFIG_ChooseSetupFile();
+    CONFIG_ReadSetup();
+    CONFIG_WriteSetup();
+    const std::string text = written();
+    for (const char* line : {"MouseButton0 = \"Jump\"\n", "MouseDigitalAxes0_1 = \"Fire\"\n",
+                             "MouseSensitivity_X_Tallow = 20\n", "ScreenWidth = 800\n", "ScreenHeight = 600\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << type << ": " << line << text;
+    EXPECT_EQ(text.find("MouseButton1"), std::string::npos) << type;
+  }
+
+  const std::string kept = "[Misc]\nExecutions = 7\n";
+  folder.write("brax3d.cfg", kept);
+  std::filesystem::permissions(folder.file("brax3d.cfg"), std::filesystem::perms::owner_read);
+  CONFIG_ReadSetup();
+  EXPECT_EQ(Executions, 8);
+  EXPECT_FALSE(output.contains("does not exist"));
+  CONFIG_WriteSetup();
+  EXPECT_EQ(written(), kept);
+  std::filesystem::permissions(folder.file("brax3d.cfg"), std::filesystem::perms::owner_all);
+}
+
+// "-name" and "-map" take the next argument, cut to fit; as the last argument they are ignored.
+TEST_F(Config, NameAndMapFromTheCommandLine) {
+  const std::string long_map(200, 'm');
+  struct {
+    std::vector<std::string> arguments;
+    const char* name;
+    std::string map;
+  } cases[] = {
+      {{"-name", "Red", "-MAP", "arena"}, "Red", "arena.map"},
+      {{"-map", "maps/a.b.map", "-name"}, "XBRAX", "maps/a.b.map"},
+      {{"-map", long_map}, "XBRAX", long_map.substr(0, sizeof usermapname - 1)},
+      {{"-map"}, "XBRAX", ""},
+  };
+  for (auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("brax3d")};
+    for (std::string& a : c.arguments) argv.push_back(a.data());
+    set_program_arguments(static_cast<int>(argv.size()), argv.data());
+    usermapname[0] = 0;
+    folder.write("brax3d.cfg", "");
+    CONFIG_ReadSetup();
+    EXPECT_STREQ(PlayerName, c.name) << c.arguments[0];
+    EXPECT_EQ(std::string(usermapname), c.map) << c.arguments[0];
+    CONFIG_WriteSetup();
+  }
+  set_program_arguments(0, nullptr);
 }

@@ -1,6 +1,7 @@
 // The ini-like files: typed entries as read, changed and written back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/config/scriplib.h"
@@ -19,7 +20,8 @@ TEST(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
   TestFolder folder;
   folder.write("in.cfg",
                "Early = 5\n[Setup]\nSize = 0x1F\nScale = 2f\nCount = ~\n  Indented = 3\nName = \"Red   One\"\n"
-               "Pair = \"Up\" \"Kpad8\"\nBroken = \"no end\n; a comment\n[Setup]\nSize = 9\n");
+               "Pair = \"Up\" \"Kpad8\"\nBroken = \"no end\nChief = \"Chief One\"\nUpper = 0X10\nBare =\n; a comment\n"
+               "[Setup]\nSize = 9\n");
   const int32_t handle = SCRIPLIB_LoadFile(folder.file("in.cfg").c_str());
   ASSERT_GE(handle, 0);
   int32_t number = 77;
@@ -37,12 +39,17 @@ TEST(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
   EXPECT_STREQ(name, "Red One");
   SCRIPLIB_ReadString(handle, "Setup", "Broken", name, sizeof name);
   EXPECT_STREQ(name, "no end");
+  SCRIPLIB_ReadString(handle, "Setup", "Chief", name, sizeof name);  // a quote before a word ending in f
+  EXPECT_STREQ(name, "Chief One");
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Upper", &number), 1);  // only "0x" is hexadecimal
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Bare", &number), 0);  // no value: dropped
   number = 5;
   EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Name", &number), 1);
   EXPECT_EQ(number, 5);
   EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Setup", "Indented", &number), 0);
   EXPECT_EQ(SCRIPLIB_ReadNumber(handle, "Nowhere", "Size", &number), 0);
-  EXPECT_EQ(SCRIPLIB_CountEntries(handle, "Setup"), 6);
+  EXPECT_EQ(SCRIPLIB_CountEntries(handle, "Setup"), 8);
 
   SCRIPLIB_WriteNumber(handle, "Setup", "Added", 12, 0, 0);
   SCRIPLIB_WriteString(handle, "New", "Key", "text");
@@ -50,7 +57,8 @@ TEST(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
   SCRIPLIB_Release(handle);
   EXPECT_EQ(text_of(folder, "out.cfg"),
             "\n[Setup]\nSize = 0x1F\nScale = 2.000000f\nCount = -1\nName = \"Red One\"\nPair = \"Up\" \"Kpad8\"\n"
-            "Broken = \"no end\"\nAdded = 12\n\n[Setup]\nSize = 9\n\n[New]\nKey = \"text\"\n");
+            "Broken = \"no end\"\nChief = \"Chief One\"\nUpper = 0\nAdded = 12\n\n[Setup]\nSize = 9\n\n[New]\nKey = "
+            "\"text\"\n");
 }
 
 TEST(Scriplib, MissingFilesAndSpentHandlesAreRefused) {
@@ -60,4 +68,18 @@ TEST(Scriplib, MissingFilesAndSpentHandlesAreRefused) {
   EXPECT_EQ(SCRIPLIB_ReadNumber(-1, "A", "B", &value), 0);
   EXPECT_EQ(value, 3);
   EXPECT_FALSE(SCRIPLIB_SaveFile(-1, folder.file("x.cfg").c_str()));
+}
+
+TEST(Scriplib, AFileMarkedReadOnlyIsNotReplaced) {
+  TestFolder folder;
+  folder.write("kept.cfg", "[A]\nB = 1\n");
+  const std::string path = folder.file("kept.cfg");
+  const int32_t handle = SCRIPLIB_LoadFile(path.c_str());
+  ASSERT_GE(handle, 0);
+  SCRIPLIB_WriteNumber(handle, "A", "B", 2, 0, 0);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_FALSE(SCRIPLIB_SaveFile(handle, path.c_str()));
+  SCRIPLIB_Release(handle);
+  EXPECT_EQ(text_of(folder, "kept.cfg"), "[A]\nB = 1\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
