@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "audio/fx.h"
 #include "audio/music.h"
@@ -52,18 +54,15 @@ void list_devices() {
 }
 
 // A music file for the song's base name, searched in the game folder when one is given, else in "tunes" and
-// then in the working folder.
+// then in the working folder. Names match without regard to case: the script's tables and the console give
+// them in capitals.
 bool start_music_file(const std::string& base) {
   for (const char* extension : music_extensions) {
     const std::string name = base + extension;
-    const std::string path = gamedir[0] ? path_join(gamedir, name) : path_join("tunes", name);
-    std::string found;
-    if (FileAccessible(path.c_str()))
-      found = path;
-    else if (!gamedir[0] && FileAccessible(name.c_str()))
-      found = name;
-    if (found.empty()) continue;
-    MUSIC_StartFile(found.c_str());
+    std::optional<std::string> found = find_loose_file(gamedir[0] ? gamedir : "tunes", name);
+    if (!found && !gamedir[0]) found = find_loose_file("", name);
+    if (!found) continue;
+    MUSIC_StartFile(found->c_str());
     return true;
   }
   return false;

@@ -51,12 +51,16 @@ TEST_F(Music, MidiSongFromTheDataFiles) {
   EXPECT_FALSE(MUSIC_FilePlaying());
 }
 
-TEST_F(Music, MusicFileInTunesIsPlayedInstead) {
+// The script's tables and the console give song names in capitals.
+TEST_F(Music, MusicFileInTunesIsPlayedInsteadWhateverTheCaseOfTheName) {
   folder.write("theme.mid", tiny_song());
   folder.write("tunes/theme.wav", silent_wav());
-  startsong("theme.mid");
-  EXPECT_TRUE(MUSIC_FilePlaying());
-  EXPECT_EQ(SEQ_IsPlaying(), 0);
+  for (const char* name : {"theme.mid", "THEME.MID"}) {
+    MUSIC_Stop();
+    startsong(name);
+    EXPECT_TRUE(MUSIC_FilePlaying()) << name;
+    EXPECT_EQ(SEQ_IsPlaying(), 0) << name;
+  }
 }
 
 TEST_F(Music, SongFoundNowherePlaysNothing) {
