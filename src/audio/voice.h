@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "audio/voice_mixer.h"
@@ -115,7 +116,7 @@ inline int32_t TS_Fetch(voicerec& voice, const uint8_t* samples, uint32_t positi
       voice.history_slot = (voice.history_slot + 1) & 3;
     }
   }
-  if (enablecubic) return TS_Cubic(voice, position);
+  if (std::atomic_ref<int32_t>(enablecubic).load(std::memory_order_relaxed)) return TS_Cubic(voice, position);
   return voice.history[(voice.history_slot + 3) & 3];
 }
 int32_t TS_FetchU8(voicerec& voice, const uint8_t* samples, uint32_t position);

@@ -1,7 +1,8 @@
-// What the shipped program really puts out, captured by SDL's disk audio output: the level's song, and the
-// first level's wind emitter placed at the player's right. The disk output paces itself, so a loaded machine
-// makes the capture slower to come but not different: the song is timed by the frames it renders, and the
-// windows judged here lie at fixed distances in the capture from the moment the level was entered.
+// What the shipped program really puts out, captured by SDL's disk audio output: the level's song, the
+// first level's wind emitter placed at the player's right, and the player's shots. The disk output paces
+// itself, so a loaded machine makes the capture slower to come but not different: the song is timed by the
+// frames it renders, and the windows judged here lie at fixed distances in the capture from the moment the
+// level was entered. Built with the race checker, the program reports no race while it plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +24,9 @@ constexpr int32_t frame_bytes = 4;  // 16-bit stereo
 constexpr double level_song_bpm = 132;
 
 struct Capture {
-  std::vector<int16_t> left, right;  // from two seconds after the level was entered, for four seconds
+  std::vector<int16_t> left, right;              // from two seconds after the level was entered, for four seconds
+  std::vector<int16_t> shots_left, shots_right;  // the two seconds after that, while the player fires
+  std::string output;
 };
 
 std::uintmax_t size_of(const std::string& path) {
@@ -32,7 +35,25 @@ std::uintmax_t size_of(const std::string& path) {
   return error ? 0 : size;
 }
 
-// Runs the first level with these sound settings until the capture holds the four seconds judged.
+void split(const std::string& bytes, std::uintmax_t from, std::uintmax_t to, std::vector<int16_t>& left,
+           std::vector<int16_t>& right) {
+  std::vector<int16_t> samples((to - from) / 2);
+  std::memcpy(samples.data(), bytes.data() + from, to - from);
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    left.push_back(samples[i]);
+    right.push_back(samples[i + 1]);
+  }
+}
+
+bool wait_for_size(const std::string& path, std::uintmax_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+  while (size_of(path) < size && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return size_of(path) >= size;
+}
+
+// Runs the first level with these sound settings until the capture holds the four seconds judged, then
+// fires the pistol for two seconds more.
 Capture capture_first_level(const std::string& sound_settings) {
   Capture capture;
   VirtualDisplay display;
@@ -46,18 +67,21 @@ Capture capture_first_level(const std::string& sound_settings) {
   EXPECT_TRUE(program.prints("filename=E1L1.MAP", 40)) << program.output();
   const std::uintmax_t entered = size_of(raw) / frame_bytes * frame_bytes;
   const std::uintmax_t from = entered + 2 * rate * frame_bytes, to = from + 4 * rate * frame_bytes;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
-  while (size_of(raw) < to && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const std::string bytes = read_text(raw);
-  EXPECT_GE(bytes.size(), to) << "the capture stopped early\n" << program.output();
-  if (bytes.size() < to) return capture;
-  std::vector<int16_t> samples((to - from) / 2);
-  std::memcpy(samples.data(), bytes.data() + from, to - from);
-  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-    capture.left.push_back(samples[i]);
-    capture.right.push_back(samples[i + 1]);
+  EXPECT_TRUE(wait_for_size(raw, to)) << "the capture stopped early\n" << program.output();
+  display.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
+  const std::uintmax_t firing = size_of(raw) / frame_bytes * frame_bytes, fired = firing + 2 * rate * frame_bytes;
+  for (int shot = 0; shot < 4 && size_of(raw) < fired; ++shot) {
+    display.xdotool("keydown Control_L");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    display.xdotool("keyup Control_L");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
+  EXPECT_TRUE(wait_for_size(raw, fired)) << "the capture stopped early\n" << program.output();
+  const std::string bytes = read_text(raw);
+  capture.output = program.output();
+  if (bytes.size() < fired) return capture;
+  split(bytes, from, to, capture.left, capture.right);
+  split(bytes, firing, fired, capture.shots_left, capture.shots_right);
   return capture;
 }
 
@@ -116,6 +140,7 @@ TEST(SoundCapture, TheLevelsSongIsHeardOnItsBeat) {
   const double on_beat = onsets.repeat_after(beat);
   EXPECT_GT(on_beat, 1.2 * onsets.repeat_after(0.75 * beat));
   EXPECT_GT(on_beat, 1.2 * onsets.repeat_after(1.25 * beat));
+  EXPECT_EQ(song.output.find("ThreadSanitizer"), std::string::npos) << song.output;
 }
 
 TEST(SoundCapture, TheWindAtThePlayersRightIsHeardOnTheRight) {
@@ -124,4 +149,8 @@ TEST(SoundCapture, TheWindAtThePlayersRightIsHeardOnTheRight) {
   ASSERT_FALSE(wind.left.empty());
   EXPECT_GT(rms(wind.right), 500);
   EXPECT_LT(rms(wind.left), rms(wind.right) / 8);
+  // The player's own shots sound in the middle, on both sides alike, and louder than the wind.
+  EXPECT_GT(rms(wind.shots_left), 2 * rms(wind.left) + 300);
+  EXPECT_GT(rms(wind.shots_right), rms(wind.right));
+  EXPECT_EQ(wind.output.find("ThreadSanitizer"), std::string::npos) << wind.output;
 }

@@ -1,6 +1,7 @@
 // The console's commands and variables, and the debug overlays drawn before its window. Every handler is
 // safe before any subsystem has started: "startup.cfg" runs first of all.
 #include <strings.h>
+#include <atomic>
 
 #include <algorithm>
 #include <cctype>
@@ -36,6 +37,11 @@ int32_t debugsound;
 
 namespace {
 
+// The audio thread reads some variables (the cubic sample fetch) while the console may set them.
+void set_variable(int32_t* variable, int32_t value) {
+  std::atomic_ref<int32_t>(*variable).store(value, std::memory_order_relaxed);
+}
+
 std::vector<consolecmdrec> commands;
 
 // The decimal value of an argument as the standard conversion reads it, held to the 32-bit range.
@@ -49,7 +55,7 @@ void variable_command(const consolecmdrec& command) {
     CONSOLE_Log("%s %d\n", command.name, *command.variable);
     return;
   }
-  *command.variable = argument_number(0);
+  set_variable(command.variable, argument_number(0));
 }
 
 // The tick's length is tickrate / ticksperframe clock units; a value that makes it shorter than one is refused.
@@ -223,7 +229,7 @@ void cmdlist_command(const consolecmdrec&) {
 
 void variable(const char* name, const char* help, int32_t* value, int32_t initial,
               consolehandler handler = variable_command) {
-  *value = initial;
+  set_variable(value, initial);
   CONSOLE_AddCommand(name, help, value, handler);
 }
 

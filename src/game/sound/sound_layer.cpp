@@ -410,8 +410,11 @@ void menuentrysound() {
 }
 
 void opensoundfx() {
-  // The cache was set up anew before: no sound of an earlier start is in it.
-  for (soundslotrec& slot : soundslot) slot.cached = nullptr, slot.hold = 0, slot.instances = 0;
+  // A mixer of an earlier start still plays and calls back: it goes first, and then the slots are cleared,
+  // since the cache was set up anew before and holds no sound of that start.
+  if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
+  ended_count = 0;
+  for (soundslotrec& slot : soundslot) slot.cached = nullptr, lock_write(slot.hold, 0), slot.instances = 0;
   if (FXDevice == no_effects_device) return;
   const bool slow_link = netplayercount > 1 && lowsoundmode;
   const int32_t voices = std::max(1, slow_link ? std::min(NumVoices, 4) : NumVoices);
