@@ -137,6 +137,7 @@ void exchangeplayerinfo() {
 }
 
 void checkoutofsync() {
+  const int32_t was_mismatched = syncmismatch;
   bool all_ahead = playerlisthead != -1;
   for_each_listed_player([&](int16_t p) { all_ahead &= syncwritecount[p] > syncreadcount; });
   if (all_ahead) {
@@ -153,6 +154,8 @@ void checkoutofsync() {
   }
   if (playerlisthead != -1 && playerlistnext[playerlisthead] == -1) syncmismatch = 0;
   if (!syncmismatch) return;
+  // The console keeps a record of the moment the worlds drifted apart; the warning itself stays on screen.
+  if (!was_mismatched) CONSOLE_Log("Out Of Sync - Please restart game\n");
   drawsmalltext(21, 95, "Out Of Sync - Please restart game", sync_text_palette, sync_text_flags);
   for_each_listed_player([](int16_t p) {
     // The own checksum is kept signed, the received ones are not: only their 16 bits count.

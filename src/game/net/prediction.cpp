@@ -34,6 +34,7 @@ struct Step {
   const spriterec& s;
   predictionrec& m;
   const inputrec& in;
+  int16_t sector = 0;  // the sector the step reads: the predicted one, or 0 outside the map
   HeightProbe probe{};
   int32_t floorunder = 0;
   bool on_sprite = false;
@@ -50,20 +51,20 @@ Motion motion_of(predictionrec& m) {
 
 void probe_around(Step& t) {
   predictionrec& m = t.m;
-  t.floorunder = floorheightat(m.sector, m.x, m.y);
-  take_height_probes(motion_of(m), m.sector, t.floorunder, t.probe);
+  t.floorunder = floorheightat(t.sector, m.x, m.y);
+  take_height_probes(motion_of(m), t.sector, t.floorunder, t.probe);
 }
 
 void slope_look(Step& t) {
   predictionrec& m = t.m;
-  if (t.p.mouseaim || !m.grounded || t.probe.kind == 2 || !(sectors[m.sector].floorflags & 0x2)) return;
+  if (t.p.mouseaim || !m.grounded || t.probe.kind == 2 || !(sectors[t.sector].floorflags & 0x2)) return;
   const int32_t x = m.x + (cosine(m.angle) >> 5);
   const int32_t y = m.y + (sine(m.angle) >> 5);
-  int16_t probe_sector = m.sector;
+  int16_t probe_sector = t.sector;
   findsector(x, y, &probe_sector);
   if (probe_sector >= 0) {
-    const int32_t h = floorheightat(m.sector, x, y);
-    if (probe_sector == m.sector || intabs(floorheightat(probe_sector, x, y) - h) <= 1024)
+    const int32_t h = floorheightat(t.sector, x, y);
+    if (probe_sector == t.sector || intabs(floorheightat(probe_sector, x, y) - h) <= 1024)
       m.horizonadj = static_cast<int16_t>(m.horizonadj + mulshift(t.floorunder - h, 160, 16));
   }
   ease_slope_tilt(motion_of(m));
@@ -71,7 +72,7 @@ void slope_look(Step& t) {
 
 void stand_on_sprites(Step& t) {
   predictionrec& m = t.m;
-  t.on_sprite = sprites_above_and_below(motion_of(m), t.s.z, ceilheightat(m.sector, m.x, m.y), t.probe);
+  t.on_sprite = sprites_above_and_below(motion_of(m), t.s.z, ceilheightat(t.sector, m.x, m.y), t.probe);
 }
 
 void dead(Step& t) {
@@ -109,9 +110,9 @@ void walk_or_fall(Step& t) {
   int32_t eye = standing_eye;
   if (t.probe.kind == 1 && !t.p.onsprite) eye = t.shrunk ? 12 : 34;
   const int32_t standz = t.probe.floorz - eye * 256;
-  const bool open_sky = ifinouterspace(m.sector) || ifinspace(m.sector);
+  const bool open_sky = ifinouterspace(t.sector) || ifinspace(t.sector);
   if (m.z < standz && !open_sky) {
-    const bool sloped = sectors[m.sector].floorflags & 0x2;
+    const bool sloped = sectors[t.sector].floorflags & 0x2;
     fall_or_slide(motion_of(m), t.held(action::jump), t.held(action::crouch), sloped, standz);
   } else {
     stand(t, eye);
@@ -210,31 +211,30 @@ void predictmovement() {
   m.prevangle = m.angle;
   m.prevy = m.y;
   m.prevx = m.x;
-  if (valid_sector(m.sector)) {
-    t.probe.kind = sectors[m.sector].lotag;
-    probe_around(t);
-    slope_look(t);
-    stand_on_sprites(t);
-    if (s.aux < 1) {
-      dead(t);
-    } else {
-      t.tics = tick_units();
-      if (p.cranesprite < 0) {
-        if (p.spinturn < 0) m.angle = static_cast<int16_t>((m.angle + 128) & angle_mask);
-        if (t.probe.kind == 2)
-          swim(t);
-        else if (p.jetlift)
-          fly(t);
-        else
-          walk_or_fall(t);
-        turn_and_accelerate(t);
-      }
-      const int32_t floor_distance = (t.probe.kind == 1 || t.on_sprite) ? 1024 : 5120;
-      moveclipped(&m.x, &m.y, &m.z, &m.sector, m.velx, m.vely, 164, 1024, floor_distance, 65537);
-      pushoutofwalls(&m.x, &m.y, &m.z, &m.sector, 164, 1024, 1024, 1);
-      if (t.shrunk && !p.jetlift && t.probe.kind != 1 && t.probe.kind != 2) m.z += 7680;
-      look(t);
+  t.sector = valid_sector(m.sector) ? m.sector : 0;
+  t.probe.kind = sectors[t.sector].lotag;
+  probe_around(t);
+  slope_look(t);
+  stand_on_sprites(t);
+  if (s.aux < 1) {
+    dead(t);
+  } else {
+    t.tics = tick_units();
+    if (p.cranesprite < 0) {
+      if (p.spinturn < 0) m.angle = static_cast<int16_t>((m.angle + 128) & angle_mask);
+      if (t.probe.kind == 2)
+        swim(t);
+      else if (p.jetlift)
+        fly(t);
+      else
+        walk_or_fall(t);
+      turn_and_accelerate(t);
     }
+    const int32_t floor_distance = (t.probe.kind == 1 || t.on_sprite) ? 1024 : 5120;
+    moveclipped(&m.x, &m.y, &m.z, &m.sector, m.velx, m.vely, 164, 1024, floor_distance, 65537);
+    pushoutofwalls(&m.x, &m.y, &m.z, &m.sector, 164, 1024, 1024, 1);
+    if (t.shrunk && !p.jetlift && t.probe.kind != 1 && t.probe.kind != 2) m.z += 7680;
+    look(t);
   }
   store(predicttick, m);
   ++predicttick;

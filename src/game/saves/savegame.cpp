@@ -461,6 +461,8 @@ int32_t mover_walls_in_use() {
   return 0;
 }
 
+void restart_lockstep();
+
 // Rebuilds what the file does not store, once the loaded world is in place.
 void rebuild_after_load(bool music_followed_level) {
   playerrec& me = players[myconnectindex];
@@ -530,6 +532,11 @@ void rebuild_after_load(bool music_followed_level) {
   }
   interp_snapshot();
   for (int i = 0; i < heightanimcount; ++i) interp_add(heightanimtarget[static_cast<size_t>(i)]);
+  restart_lockstep();
+}
+
+// Every machine's tick counters and input queues start again together after a network load.
+void restart_lockstep() {
   gametickcount = 0;
   playerlive.fill(1);
   resetpredictionstate();
@@ -553,6 +560,16 @@ void put_preview(const std::array<uint8_t, picture_bytes>& picture, uint8_t lock
   tilewidth[preview_tile] = 100, tileheight[preview_tile] = 160;
   if (tilepixels[preview_tile]) std::memcpy(tilepixels[preview_tile], picture.data(), picture_bytes);
   lock_write(tilelock[preview_tile], lock);
+}
+
+// A network load that fails on this machine still meets the others at both of the load's barriers and restarts
+// the lock step with them, so that nobody waits for it; its own world stays as it was, which the sync check
+// then reports.
+int32_t meet_the_others_after_failed_load(int32_t result) {
+  if (netplayercount < 2) return result;
+  waitforeverybody();
+  restart_lockstep();
+  return result;
 }
 
 struct saveheaderrec {
@@ -632,22 +649,14 @@ int32_t loadsavegame(int32_t slot) {
     return -1;
   }
   if (!valid_slot(slot)) return -1;
-  // The other players of a network game load at the same tick and wait at the two meetings of a load; a
-  // machine that cannot load still comes to both, so that nobody waits for it for ever.
-  auto meet_the_others = [] {
-    if (netplayercount < 2) return;
-    waitforeverybody();
-    waitforeverybody();
-  };
   const int32_t handle = opendatafile(slot_file_name(slot).c_str(), 0);
-  if (handle < 0) return meet_the_others(), -1;
+  if (handle < 0) return meet_the_others_after_failed_load(-1);
   if (demomode != 2) levelrunning = 0;
   auto refuse = [&](int32_t quote) {
     grpclose(handle);
     resume_clocks();
     if (quote >= 0) showquote(quote, &players[myconnectindex], 1);
-    meet_the_others();
-    return 1;
+    return meet_the_others_after_failed_load(1);
   };
   auto staging = std::make_unique<savesnapshot>();
   int block = 0;

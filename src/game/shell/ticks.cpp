@@ -62,6 +62,8 @@ int32_t carry_out_net_save_requests() {
     }
     const int32_t loaded = loadsavegame(slot);
     netsaverequest[0] = 0;
+    // A network load that failed here has still restarted the ticks with the others.
+    if (loaded != 0 && netplayercount > 1) return 1;
     if (loaded != 0) continue;
     show_net_save_quote(p, " LOADED A MULTIPLAYER GAME", "MULTIPLAYER GAME LOADED");
     return 1;

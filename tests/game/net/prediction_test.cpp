@@ -100,3 +100,14 @@ TEST_F(Prediction, AFloorThatCarriesThePlayerCarriesThePredictionWithoutARestart
   checkprediction();
   EXPECT_EQ(predictstate.prevx, 12345);
 }
+
+TEST_F(Prediction, OutsideTheMapThePredictionReadsTheFirstSector) {
+  passwalls = 1;
+  predictstate.sector = -1;
+  predictstate.z = -16384;  // high above the first room's floor
+  inputring[0][0] = with(0);
+  inputcount[0] = 1;
+  predictmovement();
+  passwalls = 0;
+  EXPECT_GT(predictstate.velz, 0) << "falls toward the first sector's floor";
+}
