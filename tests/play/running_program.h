@@ -20,28 +20,51 @@ inline std::string read_text(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What a machine needs beyond its folder and arguments.
+struct ProgramSetting {
+  const VirtualDisplay* display = nullptr;      // none: the dummy video driver, no window and no keys
+  std::string game_dir;                         // empty: the starter data
+  int seconds = 60;                             // the program is stopped after this long
+  std::string audio = "SDL_AUDIODRIVER=dummy";  // the environment that chooses SDL's sound output
+};
+
 class RunningProgram {
  public:
   // Runs in `folder`, which holds its settings and takes its output; `audio` is the environment that chooses
   // SDL's sound output.
   RunningProgram(const VirtualDisplay& display, const std::string& folder, const std::string& arguments,
                  const std::string& audio = "SDL_AUDIODRIVER=dummy")
+      : RunningProgram(ProgramSetting{.display = &display, .game_dir = "", .seconds = 60, .audio = audio}, folder,
+                       arguments) {}
+  RunningProgram(const ProgramSetting& setting, const std::string& folder, const std::string& arguments)
       : output_(folder + "/output.txt") {
-    const std::string command =
-        "cd '" + folder + "' && echo y | DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 " + audio +
-        " LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS + " exec timeout 60 '" + std::getenv("BRAX_PROGRAM") +
-        "' -game_dir '" + std::getenv("BRAX_STARTER") + "' " + arguments + " >'" + output_ + "' 2>&1";
+    const std::string video = setting.display ? "DISPLAY=" + setting.display->display() + " SDL_VIDEODRIVER=x11"
+                                              : std::string("SDL_VIDEODRIVER=dummy");
+    const std::string game_dir = setting.game_dir.empty() ? std::getenv("BRAX_STARTER") : setting.game_dir;
+    // The shell becomes the timer, which passes a stop request on to the program and kills it when that is
+    // not enough.
+    std::ofstream(folder + "/standard_input.txt") << "y\n";
+    const std::string command = "cd '" + folder + "' && " + video + " " + setting.audio +
+                                " LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS + " exec timeout -k 5 " +
+                                std::to_string(setting.seconds) + " '" + std::getenv("BRAX_PROGRAM") + "' -game_dir '" +
+                                game_dir + "' " + arguments + " <standard_input.txt >'" + output_ + "' 2>&1";
     pid_ = fork();
     if (pid_ == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
+  // A program still running is asked to stop, then made to.
   ~RunningProgram() {
-    if (pid_ > 0 && !exited_) {
+    if (pid_ <= 0 || exited_) return;
+    ask_to_stop();
+    if (exit_status(10) == -1 && !exited_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+  }
+  void ask_to_stop() const {
+    if (pid_ > 0 && !exited_) kill(pid_, SIGTERM);
   }
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -1,0 +1,140 @@
+// A network game of several shipped programs on one machine: player k lives at 127.a.b.k (a and b from the
+// test's process, so that parallel tests never meet), in a folder of its own that is also its game folder, so
+// that its settings, its picture file and its saved games are its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "running_program.h"
+#include "support/test_folder.h"
+#include "support/virtual_display.h"
+
+inline int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+class NetworkMachines {
+ public:
+  // The address prefix "127.a.b" of this test's players.
+  static std::string prefix() {
+    const int pid = static_cast<int>(getpid());
+    return "127." + std::to_string(100 + pid % 100) + "." + std::to_string(1 + pid / 100 % 250);
+  }
+  static std::string address(int player) { return prefix() + "." + std::to_string(player + 1) + ":1635"; }
+
+  // `count` machines; the first `windows` of them get a virtual X server (and keys), the others the dummy
+  // video driver. `peers(k)` names the addresses machine k allows (by default every other machine).
+  NetworkMachines(int count, int windows, int seconds) : count_(count), windows_(windows), seconds_(seconds) {
+    for (int k = 0; k < windows; ++k) displays_.push_back(std::make_unique<VirtualDisplay>());
+  }
+
+  ~NetworkMachines() {
+    for (auto& program : programs_) program->ask_to_stop();
+  }
+  NetworkMachines(const NetworkMachines&) = delete;
+  NetworkMachines& operator=(const NetworkMachines&) = delete;
+
+  bool displays_ready() const {
+    for (const auto& display : displays_)
+      if (!display->accepts_clients()) return false;
+    return true;
+  }
+
+  // The network file of machine k: its own address, then the ones it plays with.
+  void write_network_file(int k, const std::vector<std::string>& allowed, const std::string& own = "") {
+    std::filesystem::create_directories(folder_.path() / name(k));
+    std::string text = "interface " + (own.empty() ? address(k) : own) + "\nmode peer\n";
+    for (const std::string& other : allowed) text += "allow " + other + "\n";
+    folder_.write(name(k) + "/net.cfg", text);
+  }
+
+  void start(const std::string& arguments) {
+    for (int k = 0; k < count_; ++k) {
+      const std::filesystem::path path = folder_.path() / name(k);
+      std::filesystem::create_directories(path);
+      folder_.write(name(k) + "/brax3d.cfg", "[Screen Setup]\nFullscreen = 0\nScreenWidth = 640\nScreenHeight = 480\n");
+      if (!std::filesystem::exists(path / "net.cfg")) {
+        std::vector<std::string> others;
+        for (int j = 0; j < count_; ++j)
+          if (j != k) others.push_back(address(j));
+        write_network_file(k, others);
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(std::getenv("BRAX_STARTER"))) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && entry.path().extension() != ".sav" && entry.path().extension() != ".a")
+          std::filesystem::create_symlink(entry.path(), path / file);
+      }
+      ProgramSetting setting{.display = k < windows_ ? displays_[k].get() : nullptr,
+                             .game_dir = path.string(),
+                             .seconds = seconds_,
+                             .audio = "SDL_AUDIODRIVER=dummy"};
+      programs_.push_back(std::make_unique<RunningProgram>(setting, path.string(), "-net net.cfg " + arguments));
+    }
+  }
+
+  int count() const { return count_; }
+  RunningProgram& operator[](int k) { return *programs_[k]; }
+  const VirtualDisplay& display(int k) const { return *displays_[k]; }
+  std::filesystem::path folder(int k) const { return folder_.path() / name(k); }
+
+  // Whether every machine prints the text within `seconds` (each waiting in turn).
+  bool all_print(const std::string& text, int seconds = 30) {
+    for (auto& program : programs_)
+      if (!program->prints(text, seconds)) return false;
+    return true;
+  }
+
+  // The player number a machine announces with `pattern` (one group of digits), -1 when none.
+  int player_number(int k, const std::string& pattern) const {
+    std::smatch match;
+    const std::string output = programs_[k]->output();
+    return std::regex_search(output, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
+  }
+
+  // Types into machine k's window.
+  void keys(int k, const std::string& xdotool_arguments) const {
+    displays_[k]->xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
+    displays_[k]->xdotool(xdotool_arguments);
+  }
+  // Holds a key down for a quarter of a second: the menus look at the keys once a frame, and a frame may be long.
+  void press(int k, const std::string& key) const { keys(k, "keydown " + key + " sleep 0.25 keyup " + key); }
+
+  // Opens machine k's console and gives it a command; the console stays open.
+  void console(int k, const std::string& command) const {
+    press(k, "grave");
+    keys(k, "type --delay 60 '" + command + "'");
+    press(k, "Return");
+  }
+  void close_console(int k) const { press(k, "grave"); }
+
+  // Machine k says `text` to everybody; true once its own message line shows it (keys typed while a level is
+  // still being entered may be lost, so it tries again).
+  bool chat(int k, const std::string& text) {
+    std::string shown = "XBRAX: ";
+    for (char c : text) shown += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      press(k, "t");
+      keys(k, "type --delay 60 '" + text + "'");
+      press(k, "Return");
+      if (programs_[k]->prints(shown, 3)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static std::string name(int k) { return "machine" + std::to_string(k); }
+
+  int count_, windows_, seconds_;
+  std::vector<std::unique_ptr<VirtualDisplay>> displays_;
+  TestFolder folder_;
+  std::vector<std::unique_ptr<RunningProgram>> programs_;
+};

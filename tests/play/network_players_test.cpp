@@ -1,0 +1,173 @@
+// Network games of many shipped programs on one machine, through each transport: sixteen players in one
+// level; three in a cooperative game that chat, save, change the level and load together, one of which
+// cannot load; and two playing through a relay that loses, repeats, reorders and delays their datagrams and
+// then carries nothing for ten seconds. Their sync bytes agree throughout, which each program would report as
+// "Out Of Sync".
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lossy_relay.h"
+#include "network_machines.h"
+
+namespace {
+
+constexpr const char* out_of_sync = "Out Of Sync";
+
+bool stable(const char* transport) { return transport[0] != '\0'; }
+
+// The machine that is the first player of the list: the lowest ID over UDP, the highest over ENet.
+int first_player(NetworkMachines& machines, const char* transport) {
+  for (int k = 0; k < machines.count(); ++k) {
+    if (stable(transport) ? machines.player_number(k, "You are player #(\\d+)") == 0
+                          : machines.player_number(k, "We are player #(\\d+)") == 1)
+      return k;
+  }
+  return -1;
+}
+
+void pause_seconds(int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }
+
+// Whether the condition holds within twenty seconds.
+template <typename Condition>
+bool eventually(Condition condition) {
+  for (int tenth = 0; tenth < 200; ++tenth) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The load screen, its first slot and the confirmation.
+void load_first_slot(NetworkMachines& machines, int k) {
+  machines.press(k, "F3");
+  pause_seconds(1);
+  machines.press(k, "Return");
+  pause_seconds(1);
+  machines.press(k, "y");
+}
+
+std::string transport_name(const ::testing::TestParamInfo<const char*>& info) {
+  return stable(info.param) ? "Stable" : "Udp";
+}
+
+}  // namespace
+
+class ManyPlayers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ManyPlayers, SixteenPlayersEnterOneLevelAndPlayInStep) {
+  NetworkMachines machines(16, 0, 120);
+  machines.start(std::string(GetParam()) + " /v1 /l1");
+  ASSERT_TRUE(machines.all_print("Multiplayer initialized.", 90)) << machines[0].output();
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 30)) << machines[0].output();
+  // Every machine has a number of its own, and hears every other one ready.
+  std::vector<bool> numbers(16, false);
+  for (int k = 0; k < 16; ++k) {
+    const int number = stable(GetParam()) ? machines.player_number(k, "You are player #(\\d+)")
+                                          : machines.player_number(k, "We are player #(\\d+)") - 1;
+    ASSERT_GE(number, 0) << machines[k].output();
+    ASSERT_LT(number, 16);
+    EXPECT_FALSE(numbers[number]) << "player " << number << " twice";
+    numbers[number] = true;
+    EXPECT_GE(count_of(machines[k].output(), "is ready..."), 15) << machines[k].output();
+  }
+  pause_seconds(12);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ManyPlayers, ::testing::Values("", "-netmode_stable"), transport_name);
+
+class CooperativeGame : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CooperativeGame, ThreePlayersChatSaveChangeTheLevelAndLoadTogether) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  NetworkMachines machines(3, 3, 240);
+  ASSERT_TRUE(machines.displays_ready());
+  machines.start(std::string(GetParam()) + " /v1 /l1 /c2");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
+  const int first = first_player(machines, GetParam());
+  ASSERT_GE(first, 0) << machines[0].output();
+  const int second = (first + 1) % 3, third = (first + 2) % 3;
+  constexpr int first_index = 0;  // the first player's index, in the others' names of the saved game
+  pause_seconds(3);
+
+  // Chat from one player shows on the others.
+  ASSERT_TRUE(machines.chat(second, "hello there")) << machines[second].output();
+  EXPECT_TRUE(machines[first].prints("XBRAX: HELLO THERE", 10)) << machines[first].output();
+  EXPECT_TRUE(machines[third].prints("XBRAX: HELLO THERE", 10)) << machines[third].output();
+
+  // The first player saves: every machine writes the same slot, the others under the requester's name.
+  machines.press(first, "F2");
+  pause_seconds(1);
+  machines.press(first, "Return");
+  machines.keys(first, "type --delay 60 together");
+  machines.press(first, "Return");
+  const std::string others_file = "gameA_0" + std::to_string(first_index) + ".sav";
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(first) / "game0.sav"); }));
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(second) / others_file); }));
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(third) / others_file); }));
+
+  // The first player's console moves everybody to the second level.
+  machines.console(first, "/level 1 2");
+  EXPECT_TRUE(machines.all_print("filename=E1L2.MAP", 30)) << machines[second].output();
+  pause_seconds(3);
+  machines.close_console(first);
+  pause_seconds(1);
+
+  // The first player loads the saved game: everybody meets at the load's two barriers, still in step.
+  std::vector<int> barriers;
+  for (int k = 0; k < 3; ++k) barriers.push_back(count_of(machines[k].output(), "waitforeverybody()"));
+  load_first_slot(machines, first);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_TRUE(eventually([&] { return count_of(machines[k].output(), "waitforeverybody()") >= barriers[k] + 2; }))
+        << machines[k].output();
+  }
+  pause_seconds(3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+
+  // A machine whose file is gone cannot load, but the others are not left waiting for it: they load and play
+  // on, and the worlds now differ.
+  std::filesystem::remove(machines.folder(third) / others_file);
+  load_first_slot(machines, first);
+  EXPECT_TRUE(machines[first].prints(out_of_sync, 30)) << machines[first].output();
+  ASSERT_TRUE(machines.chat(third, "still here")) << machines[third].output();
+  EXPECT_TRUE(machines[first].prints("XBRAX: STILL HERE", 10)) << machines[first].output();
+  EXPECT_TRUE(machines[second].prints("XBRAX: STILL HERE", 10)) << machines[second].output();
+
+  // A player who leaves is history to the others, who play on.
+  machines.console(third, "/quit");
+  EXPECT_TRUE(machines[first].prints("is history!", 20)) << machines[first].output();
+  EXPECT_TRUE(machines[second].prints("is history!", 20)) << machines[second].output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, CooperativeGame, ::testing::Values("", "-netmode_stable"), transport_name);
+
+// Two players whose every datagram passes the test's relay: each allows the relay's address for the other.
+TEST(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  NetworkMachines machines(2, 2, 240);
+  ASSERT_TRUE(machines.displays_ready());
+  const std::string prefix = NetworkMachines::prefix();
+  LossyRelay relay(prefix + ".1", prefix + ".2", prefix + ".21", prefix + ".22", 1635);
+  ASSERT_TRUE(relay.running());
+  machines.write_network_file(0, {prefix + ".22:1635"});
+  machines.write_network_file(1, {prefix + ".21:1635"});
+  relay.set_loss(10, 100);
+  machines.start("/v1 /l1");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
+  pause_seconds(15);
+  relay.set_outage(true);
+  pause_seconds(10);
+  relay.set_outage(false);
+  pause_seconds(10);
+  ASSERT_TRUE(machines.chat(0, "after the storm")) << machines[0].output();
+  EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", 20)) << machines[1].output();
+  pause_seconds(5);
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+  EXPECT_GT(relay.dropped(), 0);
+  EXPECT_GT(relay.repeated(), 0);
+}
