@@ -124,6 +124,8 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
   int32_t to_go = static_cast<int32_t>(others.size());
   uint32_t next_greeting = clock_milliseconds();
   bool first = true;
+  std::vector<bool> answered(others.size(), false);
+  std::vector<uint32_t> last_answer(others.size(), 0);
   while (to_go > 0) {
     if (connectabort) {
       CONSOLE_Log("Connection attempt aborted.\n");
@@ -145,7 +147,9 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
     if (from.address == 0 || (from.address == interface_address.address && from.port == interface_address.port))
       continue;
     const uint16_t id = length >= greeting_bytes ? static_cast<uint16_t>(datagram[4] | datagram[5] << 8) : 0;
-    if (id == own_id) continue;  // our own broadcast
+    // A socket on "any" hears its own broadcast. In list mode a player with our ID is another one, and the
+    // numbering refuses the pair.
+    if (broadcast && id == own_id) continue;
     const int32_t i = match_greeter(others, from, broadcast);
     if (i < 0) {
       CONSOLE_Log("%s:%d is not an allowed player.\n", address_text(from.address).c_str(), from.port);
@@ -159,8 +163,13 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
       CONSOLE_Log("Unexpected packet type from %s:%i\n", address_text(from.address).c_str(), from.port);
       continue;
     }
-    // A repeated greeting is answered again: our answer may have been lost.
-    send_greeting(others[i].address);
+    // A repeated greeting is answered again, at most once a second: our answer may have been lost.
+    const uint32_t now = clock_milliseconds();
+    if (!answered[i] || now - last_answer[i] >= greeting_answer_interval_ms) {
+      send_greeting(others[i].address);
+      answered[i] = true;
+      last_answer[i] = now;
+    }
     if (others[i].id != 0) continue;
     others[i].id = id;
     others[i].heard = true;

@@ -1,8 +1,13 @@
 // Three real processes find each other over loopback with each transport, are numbered by their IDs, and
-// pass each other packets that arrive once and in order.
+// pass each other packets that arrive once and in order; two find each other by broadcast between network
+// namespaces of the test's own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdio>
 #include <fstream>
@@ -20,7 +25,6 @@
 
 namespace {
 
-constexpr int players = 3;
 constexpr int packets_each = 40;
 
 struct transport {
@@ -33,7 +37,7 @@ const transport udp = {udp_startup, udp_shutdown, udp_send, udp_receive};
 const transport stable = {stable_startup, stable_shutdown, stable_send, stable_receive};
 
 // One player's life in a child process: start, send numbered packets to everybody, hear everybody's.
-int play(const transport& t, const std::string& file) {
+int play(const transport& t, const std::string& file, int players) {
   std::string a0 = "brax3d", a1 = "-net";
   std::string a2 = file;
   char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
@@ -76,6 +80,7 @@ int play(const transport& t, const std::string& file) {
 }
 
 void three_players(const transport& t, int base) {
+  constexpr int players = 3;
   TestFolder folder;
   std::vector<std::string> files;
   for (int k = 0; k < players; ++k) {
@@ -90,7 +95,7 @@ void three_players(const transport& t, int base) {
     const pid_t child = fork();
     if (child == 0) {
       freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
-      const int status = play(t, files[k]);
+      const int status = play(t, files[k], players);
       std::fflush(stdout);
       _exit(status);
     }
@@ -115,3 +120,71 @@ void three_players(const transport& t, int base) {
 TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(udp, 20000 + getpid() % 10000); }
 
 TEST(StableTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(stable, 30000 + getpid() % 10000); }
+
+namespace {
+
+// Two network namespaces of this test joined by a veth pair, each with its end as the default route, so that
+// a broadcast from one reaches the other and nothing else.
+class NamespacePair {
+ public:
+  NamespacePair() : tag_(std::to_string(getpid() % 100000)) {
+    const std::string a = name(0), b = name(1);
+    ready_ = run("ip netns add " + a) && run("ip netns add " + b) &&
+             run("ip link add vxa" + tag_ + " type veth peer name vxb" + tag_) &&
+             run("ip link set vxa" + tag_ + " netns " + a) && run("ip link set vxb" + tag_ + " netns " + b);
+    for (int k = 0; ready_ && k < 2; ++k) {
+      const std::string n = "ip -n " + name(k) + " ", device = (k == 0 ? "vxa" : "vxb") + tag_;
+      ready_ = run(n + "link set lo up") &&
+               run(n + "addr add 10.77.0." + std::to_string(k + 1) + "/24 dev " + device) &&
+               run(n + "link set " + device + " up") && run(n + "route add default dev " + device);
+    }
+  }
+  ~NamespacePair() {
+    run("ip netns del " + name(0));
+    run("ip netns del " + name(1));
+  }
+  bool ready() const { return ready_; }
+  std::string name(int k) const { return "brax" + tag_ + (k == 0 ? "a" : "b"); }
+  // Moves the calling process into namespace k.
+  bool enter(int k) const {
+    const int fd = open(("/var/run/netns/" + name(k)).c_str(), O_RDONLY);
+    const bool entered = fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0) close(fd);
+    return entered;
+  }
+
+ private:
+  static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  std::string tag_;
+  bool ready_ = false;
+};
+
+}  // namespace
+
+// A socket on "any" hears its own broadcast greeting too; neither player takes itself for the other.
+TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
+  NamespacePair pair;
+  if (!pair.ready()) GTEST_SKIP() << "this machine does not let the test make network namespaces";
+  TestFolder folder;
+  const std::string file = folder.file("broadcast.cfg");
+  std::ofstream(file) << "interface any\nmode peer\nbroadcast 1\n";
+  std::vector<pid_t> children;
+  for (int k = 0; k < 2; ++k) {
+    const pid_t child = fork();
+    if (child == 0) {
+      freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
+      const int status = pair.enter(k) ? play(udp, file, 2) : 40;
+      std::fflush(stdout);
+      _exit(status);
+    }
+    children.push_back(child);
+  }
+  for (int k = 0; k < 2; ++k) {
+    int status = 0;
+    waitpid(children[k], &status, 0);
+    const std::vector<uint8_t> log = folder.read("log" + std::to_string(k) + ".txt");
+    const std::string text(log.begin(), log.end());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "player " << k << "\n" << text;
+    EXPECT_NE(text.find("Heard from 10.77.0." + std::to_string(2 - k) + ":1635"), std::string::npos) << text;
+  }
+}
