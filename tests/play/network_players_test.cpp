@@ -100,6 +100,9 @@ TEST_P(CooperativeGame, ThreePlayersChatSaveChangeTheLevelAndLoadTogether) {
   EXPECT_TRUE(machines[first].prints("XBRAX: HELLO THERE", 10)) << machines[first].output();
   EXPECT_TRUE(machines[third].prints("XBRAX: HELLO THERE", 10)) << machines[third].output();
 
+  // A taunt from the third (Alt and a function key) plays on the others; the game goes on for everybody.
+  machines.keys(third, "keydown Alt_L keydown F1 sleep 0.25 keyup F1 keyup Alt_L");
+
   // The first player saves: every machine writes the same slot, the others under the requester's name.
   machines.press(first, "F2");
   pause_seconds(1);

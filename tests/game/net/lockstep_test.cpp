@@ -18,6 +18,7 @@
 #include "game/saves/savegame.h"
 #include "game/shell/chat.h"
 #include "game/shell/game_state.h"
+#include "game/sound/taunts.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
@@ -455,4 +456,30 @@ TEST_F(Lockstep, AMachineThatCannotLoadStillMeetsThePeersTwice) {
   EXPECT_EQ(meetings(), 0);
   EXPECT_FALSE(folder.exists("gameM_01.sav"));
   playerready.fill(0);
+}
+
+TEST_F(Lockstep, ARemoteTauntPlaysOnlyANumberOfTheTauntFile) {
+  TestFolder folder;
+  static std::vector<uint8_t> arena(1 << 16);
+  setupcache(arena.data(), static_cast<int32_t>(arena.size()));
+  // A taunt file of three lumps of four bytes each: the first is the file's own, the others taunts 1 and 2.
+  bytes file = {'I', 'W', 'A', 'D', 3, 0, 0, 0, 24, 0, 0, 0};
+  file.insert(file.end(), 12, 'R');
+  for (int i = 0; i < 3; ++i) {
+    const bytes entry = {static_cast<uint8_t>(12 + 4 * i), 0, 0, 0, 4, 0, 0, 0, 'T', 'A', 'U', 'N', 'T', 0, 0, 0};
+    file.insert(file.end(), entry.begin(), entry.end());
+  }
+  folder.write("BRAX.RTS", file);
+  RTS_Startup("BRAX.RTS");
+  SoundToggle = 1;
+  Out = 0;
+  FXDevice = 0;
+  for (uint8_t taunt : {0, 3, 200}) {
+    tauntcooldown = 0;
+    receive(1, {packet::remote_sound, taunt});
+    EXPECT_EQ(tauntcooldown, 0) << "taunt " << int{taunt};
+  }
+  receive(1, {packet::remote_sound, 2});
+  EXPECT_EQ(tauntcooldown, 7);
+  tauntcooldown = 0;
 }
