@@ -129,3 +129,68 @@ TEST(UdpStream, DamagedAndMisshapenDatagramsAreDropped) {
   std::vector<uint8_t> huge(577, 1);
   EXPECT_FALSE(sender.queue(0, huge.data(), 577, 0));
 }
+
+namespace {
+
+// A line that also delays every datagram by about 100 ms (12 clock units, give or take 3), so that old
+// acknowledgements and resend counters keep arriving after newer ones.
+struct SlowLine {
+  struct flight {
+    int due;
+    std::vector<uint8_t> bytes;
+  };
+  udpstream a, b;
+  std::vector<flight> to_b, to_a;
+  std::vector<std::string> heard, heard_by_a;
+  std::mt19937 random{3};
+  int loss_percent = 10;
+  bool outage = false;
+
+  void carry(std::vector<flight>& line, const std::vector<uint8_t>& datagram, int now) {
+    if (datagram.empty() || outage) return;
+    if (static_cast<int>(random() % 100) < loss_percent) return;
+    const int copies = static_cast<int>(random() % 100) < loss_percent ? 2 : 1;
+    for (int c = 0; c < copies; ++c) line.push_back({now + 9 + static_cast<int>(random() % 7), datagram});
+  }
+  static void arrive(std::vector<flight>& line, int now, udpstream& to, int32_t from, std::vector<std::string>& heard) {
+    for (auto it = line.begin(); it != line.end();) {
+      if (it->due > now) {
+        ++it;
+        continue;
+      }
+      for (const auto& packet : to.receive(from, it->bytes.data(), static_cast<int32_t>(it->bytes.size())))
+        heard.emplace_back(packet.begin(), packet.end());
+      it = line.erase(it);
+    }
+  }
+  void step(const std::string* text, int now) {
+    if (text) {
+      a.queue(1, reinterpret_cast<const uint8_t*>(text->data()), static_cast<int32_t>(text->size()), now);
+      carry(to_b, a.transmit(1), now);
+      const std::string reply = "reply to " + *text;
+      b.queue(0, reinterpret_cast<const uint8_t*>(reply.data()), static_cast<int32_t>(reply.size()), now);
+      carry(to_a, b.transmit(0), now);
+    }
+    carry(to_b, a.service(1, now), now);
+    carry(to_a, b.service(0, now), now);
+    arrive(to_b, now, b, 0, heard);
+    arrive(to_a, now, a, 1, heard_by_a);
+  }
+};
+
+}  // namespace
+
+TEST(UdpStream, PacketsArriveOnceAndInOrderThroughADelayingLineAndAnOutage) {
+  SlowLine line;
+  const auto packets = numbered(3000);
+  int now = 0;
+  for (size_t i = 0; i < packets.size(); ++i, now += 4) {
+    line.outage = i >= 1000 && i < 1300;  // ten seconds
+    line.step(&packets[i], now);
+  }
+  line.outage = false;
+  for (int settle = 0; settle < 20000 && line.heard.size() < packets.size(); ++settle, now += 4)
+    line.step(nullptr, now);
+  ASSERT_EQ(line.heard.size(), packets.size());
+  for (size_t i = 0; i < packets.size(); ++i) ASSERT_EQ(line.heard[i], packets[i]) << i;
+}

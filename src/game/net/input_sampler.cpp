@@ -55,11 +55,16 @@ void measure_lags(int32_t last_tick) {
 }
 
 // The slack rises by a quarter of the excess, rounded up, and falls by a quarter of the shortfall, rounded down.
+// It stays within a ceiling: a peer samples up to 200 ticks beyond this machine's input, and this machine keeps
+// its slack of own ticks unexecuted, so a larger slack (after an outage the lag reaches 200) would let the
+// peer's input run past the 256 ticks of the ring beyond the game's tick.
 void follow_worst_lag() {
+  constexpr int32_t max_tick_slack = 48;
   const int32_t excess = worstlag - tickslack;
   worstlag = 0;
   if (excess > 0) tickslack += (excess + 3) >> 2;
   if (excess < 0) tickslack -= (1 - excess) >> 2;
+  tickslack = std::min(tickslack, max_tick_slack);
 }
 
 // Everybody but the first player moves its clock toward the first player's.

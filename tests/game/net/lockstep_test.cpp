@@ -278,7 +278,8 @@ TEST_F(Lockstep, TickSlackFollowsTheWorstLag) {
   struct slack {
     int32_t lag, expected;
   };
-  for (const slack& c : {slack{5, 2}, slack{0, 1}, slack{12, 4}}) {
+  // After an outage the lag reaches 200; the slack stops where the peers' input still fits the ring.
+  for (const slack& c : {slack{5, 2}, slack{0, 1}, slack{12, 4}, slack{200, 48}}) {
     join(2, 0);
     sample_tick();  // tick 0 measures no lag
     while (inputcount[0] <= 32) {
