@@ -50,15 +50,16 @@ TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying)
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
   first_screen.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
-  first_screen.xdotool("key grave");
+  // Keys are held a quarter of a second: the game looks at them once a frame, and a frame may be long.
+  first_screen.xdotool("keydown grave sleep 0.25 keyup grave");
   first_screen.xdotool("type --delay 60 /quit");
-  first_screen.xdotool("key Return");
+  first_screen.xdotool("keydown Return sleep 0.25 keyup Return");
   // The leaver sees the game's totals, then the exit picture, each until a key: a key a second until it
   // has gone, however slowly a loaded machine draws them.
   int status = -1;
   for (int second = 0; second < 30 && status == -1; ++second) {
     status = first.exit_status(1);
-    if (status == -1) first_screen.xdotool("key space");
+    if (status == -1) first_screen.xdotool("keydown space sleep 0.25 keyup space");
   }
   EXPECT_EQ(status, 0) << first.output();
   EXPECT_TRUE(first.prints("]/QUIT", 1)) << first.output();
