@@ -51,7 +51,7 @@ TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying)
 
   first_screen.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
   // Keys are held a quarter of a second: the game looks at them once a frame, and a frame may be long.
-  first_screen.xdotool("keydown grave sleep 0.25 keyup grave");
+  first_screen.xdotool("keydown grave sleep 0.25 keyup grave sleep 1");  // the console opens on a later frame
   first_screen.xdotool("type --delay 60 /quit");
   first_screen.xdotool("keydown Return sleep 0.25 keyup Return");
   // The leaver sees the game's totals, then the exit picture, each until a key: a key a second until it

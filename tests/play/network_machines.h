@@ -111,7 +111,7 @@ class NetworkMachines {
   // Opens machine k's console and gives it a command; the console stays open.
   void console(int k, const std::string& command) const {
     press(k, "grave");
-    keys(k, "type --delay 60 '" + command + "'");
+    keys(k, "sleep 1 type --delay 60 '" + command + "'");  // the console opens on a later frame
     press(k, "Return");
   }
   void close_console(int k) const { press(k, "grave"); }
@@ -123,7 +123,7 @@ class NetworkMachines {
     for (char c : text) shown += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (int attempt = 0; attempt < 3; ++attempt) {
       press(k, "t");
-      keys(k, "type --delay 60 '" + text + "'");
+      keys(k, "sleep 1 type --delay 60 '" + text + "'");
       press(k, "Return");
       if (programs_[k]->prints(shown, 3)) return true;
     }
