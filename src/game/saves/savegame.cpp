@@ -69,9 +69,6 @@ constexpr int32_t save_version = 119;
 constexpr int picture_bytes = 160 * 100;
 constexpr int16_t thumbnail_tile = 9215, preview_tile = 9213;
 constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
-constexpr int32_t sector_bytes = max_sectors * static_cast<int32_t>(sizeof(sectorrec));
-constexpr int32_t wall_values = 40960;
-constexpr int32_t wall_bytes = max_walls * static_cast<int32_t>(sizeof(wallrec));
 
 // Everything the file holds, in the order of its blocks; addresses of the script as byte offsets.
 struct savesnapshot {
