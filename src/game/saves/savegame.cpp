@@ -189,8 +189,10 @@ void capture(savesnapshot& s, int32_t slot) {
   s.players = gameplayers;
   s.title.fill(0);
   // A title of 19 characters fills the block without an end; every reader ends it.
-  if (slot >= 0 && slot < static_cast<int32_t>(slottitles.size()))
-    std::strncpy(s.title.data(), slottitles[static_cast<size_t>(slot)].data(), s.title.size());
+  if (slot >= 0 && slot < static_cast<int32_t>(slottitles.size())) {
+    const char* title = slottitles[static_cast<size_t>(slot)].data();
+    std::memcpy(s.title.data(), title, strnlen(title, s.title.size()));
+  }
   s.volume = curvolume, s.level = curlevel, s.skill = curskill;
   s.picture.fill(0);
   if (const uint8_t* pixels = tilepixels[thumbnail_tile];
