@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/net/net_game.h"
@@ -168,4 +169,12 @@ TEST_F(Console, EscapeClearsTheLineThenCloses) {
   EXPECT_STREQ(consolechatline, "");
   press("Escape");
   EXPECT_FALSE(CONSOLE_IsOpen());
+}
+
+TEST_F(Console, ScrollingAClearedLogDoesNothing) {
+  CONSOLE_Execute("clear");
+  for (const char* key : {"Home", "PgUp", "PgDn", "End", "Up", "Down"}) press(key);
+  CONSOLE_Log("after\n");
+  EXPECT_TRUE(output.contains("after\n"));
+  EXPECT_TRUE(CONSOLE_IsOpen());
 }
