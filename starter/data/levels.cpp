@@ -53,6 +53,9 @@ Room room_of(const Box& b) {
       room(rectangle(b.x0, b.y0, b.x1, b.y1), b.floor, b.ceiling, b.floor_tile, b.ceiling_tile, b.wall_tile, b.shade);
   r.sector.lotag = b.lotag;
   if (b.sky_tile) sky(r, b.sky_tile);
+  // Under the ridge and tower skies with palette 0 the game takes the room for open space, where a player dies
+  // at once; the blue palette keeps them a sky over a room.
+  if (b.sky_tile == tile::sky_ridges || b.sky_tile == tile::sky_towers) r.sector.ceilpalette = 1;
   return r;
 }
 
@@ -78,7 +81,6 @@ Thing enemy(int16_t tile, int32_t x, int32_t y, int16_t angle) {
   return t;
 }
 
-// The exit button stands against a wall, facing into the room.
 // An access card; the palette says which: 0 blue, 21 red, 23 yellow.
 Thing card(int32_t x, int32_t y, uint8_t palette) {
   Thing t = thing(60, x, y);
@@ -87,8 +89,11 @@ Thing card(int32_t x, int32_t y, uint8_t palette) {
   return t;
 }
 
+// The exit button stands against a wall, facing into the room. The open key finds only tagged things, so it
+// carries a low tag; with palette 0 the tag leads to no secret level.
 Thing exit_button(int32_t x, int32_t y, int16_t angle, int32_t z) {
   Thing t = thing(142, x, y, angle);
+  t.sprite.lotag = 1;
   t.sprite.cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
   t.sprite.scalex = t.sprite.scaley = 32;
   t.on_floor = false;
