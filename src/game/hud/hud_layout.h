@@ -39,6 +39,10 @@ void layoutfragbar();
 void layoutmessages();
 void layoutmenu();
 void setviewwindow();
+// The keys read with the input (Auto_Aim, Hide_Weapon) may be read while a frame is being drawn, even into a
+// tile: they ask for the view window, which the frame loop sets again before the next frame.
+void requestviewwindow();
+void carryoutviewwindowrequest();
 // Gives the display driver the HUD's side of a mode change.
 void installhudhooks();
 

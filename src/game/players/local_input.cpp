@@ -68,7 +68,7 @@ void auto_aim_key() {
   AutoAim = AutoAim == 1 ? 2 : 1;
   std::snprintf(quotetable[quote_message].data(), quote_length, "AUTOAIM %s",
                 AutoAim == 1 ? "BULLET ONLY" : "NORMAL (FULL)");
-  setviewwindow();
+  requestviewwindow();
   showquote(quote_message, &players[viewedplayer], 1);
   ctl_function_release(gamefunc::auto_aim);
 }
@@ -193,7 +193,7 @@ void gatherlocalinput(int16_t player) {
   localinput.actions = action_bits();
   if (active(gamefunc::hide_weapon)) {
     HideWeapon = !HideWeapon;
-    setviewwindow();
+    requestviewwindow();
     ctl_function_release(gamefunc::hide_weapon);
   }
 

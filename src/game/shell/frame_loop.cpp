@@ -139,6 +139,7 @@ frameresult run_frame() {
   MUSIC_Pump();
   clock_advance();
   carry_out_fullscreen_request();
+  carryoutviewwindowrequest();
   if (ticks_may_run() && runpendingticks() == 1) return frameresult::restart_frame;
   if (local_player().mode & (player_mode::level_ended | player_mode::restart)) return end_or_restart_level();
   checktypedcodes();

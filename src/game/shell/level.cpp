@@ -354,6 +354,18 @@ void showloadingscreen() {
   ScreenSize = size;
 }
 
+namespace {
+bool viewwindowrequested = false;
+}  // namespace
+
+void requestviewwindow() { viewwindowrequested = true; }
+
+void carryoutviewwindowrequest() {
+  if (!viewwindowrequested) return;
+  viewwindowrequested = false;
+  setviewwindow();
+}
+
 void setviewwindow() {
   if (ScreenSize < 0) ScreenSize = 0;
   if (ScreenSize > 63) ScreenSize = 64;

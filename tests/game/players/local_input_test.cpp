@@ -2,9 +2,13 @@
 // request, and what a blocked or paused game sends.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/engine_hooks.h"
+#include "engine/render/screen.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/hud/hud_layout.h"
 #include "game/net/net_game.h"
 #include "game/players/local_input.h"
 #include "game/players/player_tick.h"
@@ -125,4 +129,29 @@ TEST_F(LocalInput, PausedOrInAMenuOnlyTheLeaveRequestGetsThrough) {
   players[0].mode = player_mode::in_game;
   sample();
   EXPECT_EQ(actions(), action::fire);
+}
+
+// Read while a frame may be being drawn, perhaps into a tile: the view window stays as it is until the frame
+// loop sets it again.
+TEST_F(LocalInput, TheHideAndAutoAimKeysSetTheViewWindowOnlyBetweenFrames) {
+  std::vector<uint8_t> screen(640 * 480);
+  setframebuffer(screen.data(), 640, 480);
+  ScreenSize = 8;
+  autoaimoffanswer = 0;
+  for (const int32_t function : {gamefunc::hide_weapon, gamefunc::auto_aim}) {
+    SCOPED_TRACE(function);
+    ctl_assign_keys(function, key_of(function), 0);
+    setviewport(0, 0, 127, 127);  // a tile's view
+    const int32_t hidden = HideWeapon, aim = AutoAim;
+    hold(function);
+    sample();
+    EXPECT_TRUE(HideWeapon != hidden || AutoAim != aim);
+    EXPECT_EQ(viewright, 127);
+    EXPECT_EQ(viewbottom, 127);
+    carryoutviewwindowrequest();
+    EXPECT_EQ(viewright, 639);
+    setviewport(0, 0, 127, 127);
+    carryoutviewwindowrequest();  // once per request
+    EXPECT_EQ(viewright, 127);
+  }
 }
