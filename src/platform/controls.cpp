@@ -279,3 +279,4 @@ void ctl_set_joystick_readers(const joystickreaders& readers) {
 void ctl_calibrate_stub(const std::array<CalibrationPrompt, 5>&) {}
 void ctl_bindings_reset_stub() {}
 void ctl_function_mode_stub(int32_t, int32_t) {}
+void ctl_key_hook(int32_t, int32_t) {}

@@ -89,3 +89,5 @@ using CalibrationPrompt = void (*)();
 void ctl_calibrate_stub(const std::array<CalibrationPrompt, 5>& prompts);
 void ctl_bindings_reset_stub();
 void ctl_function_mode_stub(int32_t function, int32_t flag);
+// Told of every key the keyboard layer decodes.
+void ctl_key_hook(int32_t code, int32_t pressed);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/controls.h"
 #include "platform/events.h"
 
 std::array<uint8_t, 128> kbd_state{};
@@ -134,6 +135,7 @@ void kbd_feed_byte(uint8_t byte) {
     kbd_latest_key = code;
     kbd_hit = 1;
   }
+  ctl_key_hook(code, pressed ? 1 : 0);
 }
 
 uint8_t driver_read_scancode() { return pending_scancode; }
