@@ -13,11 +13,15 @@ namespace {
 
 constexpr int max_blocks = 400;  // about nine seconds at 11025 Hz
 
-// The output goes to SDL's silent driver, held off for good, so that the blocks are pulled here alone.
+int32_t held = 0;
+
+// The output goes to SDL's silent driver, held off while the process runs, so that the blocks are pulled
+// here alone; it is let go at the end, so that the audio thread can stop.
 bool started = [] {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (FX_Startup(8, 8, 2, 16, 11025) != FX_Ok) return false;
-  SDLOUT_BeginCritical();
+  held = SDLOUT_BeginCritical();
+  std::atexit([] { SDLOUT_EndCritical(held); });
   return true;
 }();
 

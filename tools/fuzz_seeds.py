@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Seeds the fuzz targets' corpora with the starter data's own files: each target gets the archive entries
-of the kinds it reads, with the leading bytes the target expects before a file."""
+of the kinds it reads, with the leading bytes the target expects before a file, and the loose files of the
+starter folder of those kinds. Targets whose input the starter data holds no file of get small hand-made
+seeds. The saved-game and demo targets also write a seed of their own when they start: a save and a demo
+of the running first level."""
 import os
 import struct
 import sys
@@ -12,7 +15,59 @@ SEEDS = {
     "sound": ((".voc", ".wav"), None),  # the choice byte follows the kind: 0 for VOC, 1 for WAV
     "script_compiler": ((".con",), b""),
     "packed": ((), b""),
+    "art": ((".art",), b""),
+    "map": ((".map",), b""),
+    "script": ((".con",), b""),
+    "anm": ((".anm",), b""),
+    "taunts": ((".rts",), b""),
+    "savegame": ((), b""),
+    "demo": ((), b""),
+    "config": ((), b""),
+    "network_file": ((), b""),
+    "udp_stream": ((), b""),
+    "packets": ((), b""),
 }
+
+
+def udp_checksum(data):
+    crc = 0
+    for byte in reversed(data):
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
+    return crc
+
+
+# Hand-made seeds: a configuration file, network files of each mode, a few game packets from the other player
+# (each led by its length byte) and a few datagrams of the numbered stream (each led by its length byte).
+HAND_SEEDS = {
+    "config": {
+        "seed-setup.cfg": b"""[Setup]\r\nSetupVersion = "1.4"\r\n\r\n[Screen Setup]\r\nScreenWidth = 640\r\n"""
+        b"""ScreenHeight = 480\r\nScreenGamma = 0x1f\r\nShadows = 1\r\n[Misc]\r\nRunMode = 1\r\n"""
+        b"""[Sound Setup]\r\nFXVolume = 220\r\nMixRate = 44100\r\n[Comm Setup]\r\nPlayerName = "Brax"\r\n"""
+        b"""RTSName = "BRAX.RTS"\r\nCommbatMacro#0 = "Hello"\r\n[KeyDefinitions]\r\n"""
+        b"""Move_Forward = "Up" "Kpad8"\r\nFire = "LCtrl" ""\r\n[Controls]\r\nMouseSensitivity = 32768\r\n"""
+        b"""MouseButton0 = "Fire"\r\nMouseAnalogScale0 = 65536\r\n""",
+    },
+    "network_file": {
+        "seed-peers.net": b"[udp]\ninterface 192.168.0.2:1635\nmode peer\nallow 192.168.0.3\nallow 192.168.0.4:2000\n",
+        "seed-server.net": b"interface any\nmode server\nbroadcast 3\n",
+        "seed-client.net": b"mode client\nallow 10.0.0.1:any\n",
+    },
+    "packets": {
+        "seed-chat-name.pkt": bytes([7, 4]) + b"hello\0" + bytes([6, 6]) + b"Brax\0\0",
+        "seed-input.pkt": bytes([12, 16, 0x0f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]),
+        "seed-keep-alive.pkt": bytes([1, 127, 3, 131, 1, 2]),
+    },
+}
+
+
+def udp_seeds():
+    datagrams = []
+    for sequence, body in ((0, b"\x06Brax\0"), (1, b"\x11\x00"), (3, b"\x04hi\0")):
+        packet = bytes([sequence & 255, 0, len(body)]) + body
+        datagrams.append(udp_checksum(packet).to_bytes(2, "little") + packet)
+    return {"seed-stream.udp": b"".join(bytes([len(d)]) + d for d in datagrams)}
 
 
 def entries(path):
@@ -38,7 +93,13 @@ def main():
                 if os.path.getsize(path) < 1 << 16:
                     open(os.path.join(folder, os.path.basename(path)), "wb").write(open(path, "rb").read())
             continue
+        hand = udp_seeds() if target == "udp_stream" else HAND_SEEDS.get(target, {})
+        for name, body in hand.items():
+            open(os.path.join(folder, name), "wb").write(body)
         extensions, prefix = seeds
+        for name in sorted(os.listdir(starter)):
+            if os.path.splitext(name)[1].lower() in extensions and os.path.isfile(os.path.join(starter, name)):
+                open(os.path.join(folder, "seed-" + name), "wb").write(open(os.path.join(starter, name), "rb").read())
         for path in archives:
             for name, body in entries(path):
                 extension = os.path.splitext(name)[1].lower()

@@ -598,8 +598,11 @@ void CONFIG_ReadSetup() {
   const settingstable& table = settings();
   for (const setting& row : table.rows)
     if (applies(row.reads)) load_default(row);
-  if (setuphandle >= 0) SCRIPLIB_Release(setuphandle);
-  setuphandle = SCRIPLIB_LoadFile(setupfilename);
+  // A file read again keeps its handle, since the script library gives out only five in a process.
+  if (!SCRIPLIB_Reload(setuphandle, setupfilename)) {
+    if (setuphandle >= 0) SCRIPLIB_Release(setuphandle);
+    setuphandle = SCRIPLIB_LoadFile(setupfilename);
+  }
   for (const setting& row : table.rows)
     if (applies(row.reads)) read_setting(row);
   ShowFPS &= 1;

@@ -167,10 +167,12 @@ std::string float_text(float value) {
 
 }  // namespace
 
-int32_t SCRIPLIB_LoadFile(const char* path) {
-  if (loaded >= max_files || next_handle >= max_files) return -1;
+namespace {
+
+// The tree of a file; null when it cannot be read.
+std::unique_ptr<tree> read_tree(const char* path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return -1;
+  if (!in) return nullptr;
   auto t = std::make_unique<tree>();
   section* current = nullptr;
   std::string line;
@@ -187,10 +189,27 @@ int32_t SCRIPLIB_LoadFile(const char* path) {
     entry e;
     if (parse_entry(line, e)) current->entries.push_back(std::move(e));
   }
+  return t;
+}
+
+}  // namespace
+
+int32_t SCRIPLIB_LoadFile(const char* path) {
+  if (loaded >= max_files || next_handle >= max_files) return -1;
+  std::unique_ptr<tree> t = read_tree(path);
+  if (!t) return -1;
   const int32_t handle = next_handle++;
   roots[handle] = std::move(t);
   ++loaded;
   return handle;
+}
+
+bool SCRIPLIB_Reload(int32_t handle, const char* path) {
+  if (!root(handle)) return false;
+  std::unique_ptr<tree> t = read_tree(path);
+  if (!t) return false;
+  roots[handle] = std::move(t);
+  return true;
 }
 
 void SCRIPLIB_Release(int32_t handle) {

@@ -7,6 +7,10 @@
 
 int32_t SCRIPLIB_LoadFile(const char* path);  // a handle, -1 when unreadable or five files are loaded
 void SCRIPLIB_Release(int32_t handle);
+// Reads the file again into a handle that holds a tree, in place of that tree; false, with the tree kept,
+// when the handle holds none or the file is unreadable. A reader that reads its file more than once keeps
+// its one handle so.
+bool SCRIPLIB_Reload(int32_t handle, const char* path);
 // Writes the tree; false when the file could not be written whole (it is written under a temporary name and
 // then renamed, so a failed save leaves the old file).
 bool SCRIPLIB_SaveFile(int32_t handle, const char* path);

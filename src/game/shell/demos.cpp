@@ -160,22 +160,6 @@ bool read_next_block() {
   return ticks > 0 && grpreadpacked(demobuffer.data(), gameplayers * 10, ticks, demohandle) == 0;
 }
 
-// Feeds the ticks that are due. False when the demo is over.
-bool play_due_ticks() {
-  while (timerclock >= gameclock + tick_units()) {
-    if (demobuffered < gameplayers) return false;
-    if (democursor >= demoblockrecords && !read_next_block()) return false;
-    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
-      inputring[inputcount[p] & 255][p] = demobuffer[democursor];
-      ++inputcount[p];
-      ++democursor;
-      --demobuffered;
-    }
-    rungametick();
-  }
-  return true;
-}
-
 void show_title_background() {
   fade_out_to_black(56);
   drawviewborder();
@@ -277,6 +261,21 @@ titlepass run_title_pass() {
 
 }  // namespace
 
+bool play_due_ticks() {
+  while (timerclock >= gameclock + tick_units()) {
+    if (demobuffered < gameplayers) return false;
+    if (democursor >= demoblockrecords && !read_next_block()) return false;
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
+      inputring[inputcount[p] & 255][p] = demobuffer[democursor];
+      ++inputcount[p];
+      ++democursor;
+      --demobuffered;
+    }
+    rungametick();
+  }
+  return true;
+}
+
 void opendemorecording() {
   if (demomode == 2) close_playback();
   close_recording_file();
@@ -349,6 +348,7 @@ int32_t opendemoplayback(int32_t number) {
   }
   grpseek(handle, demo_header_size(version, header->players), SEEK_SET);
   demohandle = handle;
+  democursor = demoblockrecords = 0;
   commit_header(*header);
 
   episodeended = 0;

@@ -22,6 +22,9 @@ void check_demo_recording();
 // Closes whatever demo file is still open (recorded or played).
 void closedemofiles();
 int32_t opendemoplayback(int32_t number);
+// Playback: runs the ticks that the clock has made due, each with its players' records of the demo. False
+// when the demo is over or its next block is short or damaged.
+bool play_due_ticks();
 int32_t runtitleloop();
 
 // Whole ticks of one block for a player count: every block holds whole ticks only.

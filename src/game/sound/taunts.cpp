@@ -30,6 +30,7 @@ struct rtslumprec {
 
 std::vector<rtslumprec> rtslumps;
 std::vector<uint8_t*> rtslumpdata;
+std::vector<int> rtsfiles;  // the open files the lumps are read from
 
 int32_t file_length(int handle) {
   struct stat info {};
@@ -39,6 +40,9 @@ int32_t file_length(int handle) {
 }  // namespace
 
 void RTS_Startup(const char* filename) {
+  // A manager started again lets go of the files it had.
+  for (const int handle : rtsfiles) close(handle);
+  rtsfiles.clear();
   numlumps = 0;
   rtslumps.clear();
   rtsready = 0;
@@ -52,6 +56,7 @@ void RTS_Startup(const char* filename) {
 
 void RTS_LoadFile(const char* filename) {
   const int handle = SafeOpenInput(filename);
+  rtsfiles.push_back(handle);
   CONSOLE_Log("    Adding %s.\n", filename);
   uint8_t header[12];
   SafeReadBlock(handle, header, sizeof header);

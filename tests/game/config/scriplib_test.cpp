@@ -83,3 +83,23 @@ TEST(Scriplib, AFileMarkedReadOnlyIsNotReplaced) {
   EXPECT_EQ(text_of(folder, "kept.cfg"), "[A]\nB = 1\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
+
+TEST(Scriplib, AFileReadAgainReplacesItsTreeInTheSameHandle) {
+  TestFolder folder;
+  folder.write("a.cfg", "[Setup]\nSize = 1\n");
+  const int32_t handle = SCRIPLIB_LoadFile(folder.file("a.cfg").c_str());
+  ASSERT_GE(handle, 0);
+  while (SCRIPLIB_LoadFile(folder.file("a.cfg").c_str()) >= 0) {
+  }  // the five handles are spent
+  int32_t size = 0;
+  for (int32_t round = 2; round < 9; ++round) {
+    folder.write("a.cfg", "[Setup]\nSize = " + std::to_string(round) + "\n");
+    ASSERT_TRUE(SCRIPLIB_Reload(handle, folder.file("a.cfg").c_str()));
+    SCRIPLIB_ReadNumber(handle, "Setup", "Size", &size);
+    EXPECT_EQ(size, round);
+  }
+  EXPECT_FALSE(SCRIPLIB_Reload(handle, folder.file("absent.cfg").c_str()));
+  SCRIPLIB_ReadNumber(handle, "Setup", "Size", &size);
+  EXPECT_EQ(size, 8);  // a failed read keeps the tree
+  EXPECT_FALSE(SCRIPLIB_Reload(-1, folder.file("a.cfg").c_str()));
+}

@@ -1,6 +1,8 @@
 // The remote-taunt file: lumps listed from a checked directory, loaded and locked on demand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <vector>
 
 #include "engine/files/cache.h"
@@ -91,4 +93,17 @@ TEST_F(Taunts, DamagedFilesAreRefusedOrTheirLumpsLeftEmpty) {
   EXPECT_EQ(exit_status_of([] { RTS_Startup("short.rts"); }), 1);
   EXPECT_TRUE(output.contains("File read failure reading 48 bytes"));
   EXPECT_EQ(exit_status_of([] { RTS_GetSound(12); }), 1);
+}
+
+TEST_F(Taunts, AManagerStartedAgainLetsGoOfTheFileItHad) {
+  folder.write("BRAX.RTS", taunt_file(11));
+  OutputCapture output;
+  RTS_Startup("BRAX.RTS");
+  const int first = ::dup(0);  // the lowest free descriptor now
+  ::close(first);
+  for (int round = 0; round < 20; ++round) RTS_Startup("BRAX.RTS");
+  const int after = ::dup(0);
+  ::close(after);
+  EXPECT_EQ(after, first);
+  EXPECT_EQ(RTS_GetSound(4)[5], 5);  // the taunts read from the file opened last
 }

@@ -1,0 +1,73 @@
+// Game packets in the running game: a row of packets from the other player (each led by its length byte)
+// reaches the packet dispatcher through the transport, as from a peer of a two-player game; then the game
+// ticks and draws. A packet of the wrong length or with values out of range is refused with a message; one
+// that starts or loads a game does so or refuses; none may crash or write outside the game's tables.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "game/net/net_game.h"
+#include "game_fuzz.h"
+#include "transport/dispatch.h"
+#include "transport/player_list.h"
+
+namespace {
+
+std::deque<std::vector<uint8_t>> arriving;
+
+const transportops fuzzing_transport = {
+    [](uint8_t, uint8_t, uint8_t) {},
+    [] {},
+    // The other player answers a wait for everybody as a peer does, so that a level's start or a load goes on.
+    [](int32_t, const void* data, int32_t length) {
+      if (length == 1 && *static_cast<const uint8_t*>(data) == packet::ready) arriving.push_back({packet::ready});
+    },
+    [](int16_t* sender, void* buffer) -> int16_t {
+      if (arriving.empty()) return 0;
+      const std::vector<uint8_t> packet = std::move(arriving.front());
+      arriving.pop_front();
+      *sender = 1;
+      std::memcpy(buffer, packet.data(), packet.size());
+      return static_cast<int16_t>(packet.size());
+    },
+    [] {},
+    [] { return 0; },
+    [](const void*, int32_t) -> uint16_t { return 0; },
+    [](int32_t, const void*, int32_t, int32_t) {},
+    [] {},
+    [] {},
+    [](int32_t, int32_t) {},
+    [] {},
+    [] {},
+    [](int16_t value) { return value; },
+};
+
+int one_row(const uint8_t* data, size_t size) {
+  replace_transport(&fuzzing_transport);
+  arriving.clear();
+  for (size_t at = 0; at < size;) {
+    const size_t length = data[at++];
+    const size_t take = length < size - at ? length : size - at;
+    // A packet of the transport is never empty and at most the size of the game's packet buffer.
+    if (take > 0 && take <= sizeof netpacketbuf) arriving.emplace_back(data + at, data + at + take);
+    at += take;
+  }
+  // The packets arrive in a game of two machines; the ticks and the drawing after them run the level of one.
+  fuzz::without_exit([] {
+    set_player_list(2, 0);
+    netplayercount = 2;
+    processnetpackets();
+  });
+  set_player_list(1, 0);
+  netplayercount = 1;
+  fuzz::without_exit([] { fuzz::tick_and_draw(4); });
+  arriving.clear();
+  fuzz::restore_game();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return fuzz::run_in_game(argc, argv, {"/v1", "/l1"}, one_row); }
