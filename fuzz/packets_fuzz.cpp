@@ -20,12 +20,19 @@ std::deque<std::vector<uint8_t>> arriving;
 const transportops fuzzing_transport = {
     [](uint8_t, uint8_t, uint8_t) {},
     [] {},
-    // The other player answers a wait for everybody as a peer does, so that a level's start or a load goes on.
-    [](int32_t, const void* data, int32_t length) {
-      if (length == 1 && *static_cast<const uint8_t*>(data) == packet::ready) arriving.push_back({packet::ready});
-    },
+    [](int32_t, const void*, int32_t) {},
+    // Once the row is delivered, the other player is ready at every other call, as a peer that waits for
+    // nothing: a wait for everybody at a level's start or a load then goes on, and each pass of the receiver
+    // still ends.
     [](int16_t* sender, void* buffer) -> int16_t {
-      if (arriving.empty()) return 0;
+      static bool ready_given = false;
+      if (arriving.empty()) {
+        ready_given = !ready_given;
+        if (!ready_given) return 0;
+        *sender = 1;
+        *static_cast<uint8_t*>(buffer) = packet::ready;
+        return 1;
+      }
       const std::vector<uint8_t> packet = std::move(arriving.front());
       arriving.pop_front();
       *sender = 1;
