@@ -4,6 +4,7 @@
 #include "starter/data/machines.h"
 
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "starter/data/level_kit.h"
 
@@ -15,17 +16,6 @@ constexpr int32_t bay_pitch = 1536;
 constexpr int32_t bay_depth = 4096;
 constexpr int32_t hall_depth = 1536;
 constexpr int16_t start_channel = 1;  // the touch plate's: every activator and master switch listens on it
-
-namespace sector_kind {
-inline constexpr int16_t ceiling_door = 20;
-inline constexpr int16_t swinging_door = 23;
-inline constexpr int16_t sliding_door = 25;
-inline constexpr int16_t sliding_walls = 27;
-inline constexpr int16_t dropping_plane = 28;
-inline constexpr int16_t following_door = 29;
-inline constexpr int16_t two_way_train = 31;
-inline constexpr int16_t elevator = 15;
-}  // namespace sector_kind
 
 namespace marker_tile {
 inline constexpr int16_t touch_plate = 3;
@@ -179,19 +169,19 @@ void add_moving_sectors(HallPlan& h) {
   {  // a swinging door on its hinge
     const int32_t b = h.bay();
     const int32_t door =
-        h.island(b, h.bay_rect(320, 960, 960, 1088), 0, -storey, tile::planks, sector_kind::swinging_door);
+        h.island(b, h.bay_rect(320, 960, 960, 1088), 0, -storey, tile::planks, sector_kind::swinging_doors);
     h.machine(door, effector::swinging_door, h.channel(), h.bay_x(336), -1024);
     h.activator(door);
   }
   {  // a sliding sector
     const int32_t b = h.bay();
-    const int32_t slab = h.bay_island(b, 0, -storey, sector_kind::sliding_door);
+    const int32_t slab = h.bay_island(b, 0, -storey, sector_kind::sliding_sectors);
     h.machine(slab, effector::sliding_sector, h.channel());
     h.activator(slab);
   }
   {  // a pair of sliding walls
     const int32_t b = h.bay();
-    const int32_t gap = h.bay_island(b, 0, -storey, sector_kind::sliding_walls);
+    const int32_t gap = h.bay_island(b, 0, -storey, sector_kind::wall_pair_door);
     h.machine(gap, effector::sliding_wall_pair, h.channel());
     h.activator(gap);
   }
@@ -224,7 +214,7 @@ void add_planes_and_doors(HallPlan& h) {
     const int32_t b = h.bay();
     const int16_t c = h.channel();
     const int32_t door =
-        h.island(b, h.bay_rect(128, 512, 576, 1536), 0, 0, tile::metal_plate, sector_kind::following_door, c);
+        h.island(b, h.bay_rect(128, 512, 576, 1536), 0, 0, tile::metal_plate, sector_kind::prong_door, c);
     h.activator(door);
     const int32_t follower = h.island(b, h.bay_rect(704, 512, 1152, 1536), 0, -storey / 2, tile::metal_plate);
     h.machine(follower, effector::following_ceiling, c);
@@ -235,7 +225,7 @@ void add_planes_and_doors(HallPlan& h) {
     h.machine(step, effector::stepping_plane, h.channel(), h.bay_x(352), -1024, 512);
     h.activator(step);
     const int32_t drop =
-        h.island(b, h.bay_rect(704, 512, 1152, 1536), -4096, -storey, tile::metal_plate, sector_kind::dropping_plane);
+        h.island(b, h.bay_rect(704, 512, 1152, 1536), -4096, -storey, tile::metal_plate, sector_kind::dropping_floors);
     h.machine(drop, effector::dropping_plane, h.channel());
     h.put(drop, marker_tile::speed, h.bay_x(800), -1400, 64);
     h.activator(drop);

@@ -13,6 +13,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int16_t water_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
 constexpr int32_t clip_all = 0x10001;
 constexpr int16_t hidden = sprite_flag::invisible;
 constexpr int16_t blocking = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
@@ -59,11 +58,11 @@ void roll_and_bounce(int16_t index, int32_t distance) {
   const int16_t lotag = sectors[bomb.sector].lotag;
   if (bomb.tile != actor_tile::trip_bomb) {
     sprite_fall(index);
-    if (lotag != water_lotag && record.floor_below - 256 <= bomb.z && bomb.vely < 3) {
+    if (lotag != sector_kind::shallow_water && record.floor_below - 256 <= bomb.z && bomb.vely < 3) {
       if (bomb.vely > 0 || (bomb.vely == 0 && record.floor_below == sectors[bomb.sector].floorheight))
         soundfromsprite(13, index);
       int32_t bounce = -(4 - bomb.vely) * 256;
-      if (lotag == underwater_lotag) bounce >>= 2;
+      if (lotag == sector_kind::under_water) bounce >>= 2;
       bomb.velz = static_cast<int16_t>(bounce);
       ++bomb.vely;
     }
@@ -74,7 +73,7 @@ void roll_and_bounce(int16_t index, int32_t distance) {
   }
   const int32_t hit = move_actor_clipped(index, (bomb.velx * cosine(bomb.angle)) >> 14,
                                          (bomb.velx * sine(bomb.angle)) >> 14, bomb.velz, clip_all);
-  if (sectors[bomb.sector].lotag == water_lotag && bomb.velz == 0) {
+  if (sectors[bomb.sector].lotag == sector_kind::shallow_water && bomb.velz == 0) {
     bomb.z += 8192;
     if (record.work[5] == 0) {
       record.work[5] = 1;
@@ -91,7 +90,7 @@ void roll_and_bounce(int16_t index, int32_t distance) {
     return;
   }
   if (bomb.velx > 0) {
-    bomb.velx = static_cast<int16_t>(bomb.velx - (sectors[bomb.sector].lotag == underwater_lotag ? 15 : 5));
+    bomb.velx = static_cast<int16_t>(bomb.velx - (sectors[bomb.sector].lotag == sector_kind::under_water ? 15 : 5));
     if (bomb.velx < 0) bomb.velx = 0;
     if (bomb.velx & 8) bomb.cstat ^= sprite_flag::flip_x;
   }

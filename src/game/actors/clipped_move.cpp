@@ -10,6 +10,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/script/compiled.h"
 #include "game/script/script_content.h"
 #include "game/shell/game_state.h"
@@ -21,7 +22,6 @@ int32_t mover_wall_count;
 namespace {
 
 constexpr int32_t plane_clearance = 1024;  // the ceiling and floor distance of every actor's clipped move
-constexpr int16_t water_lotag = 1;
 constexpr int16_t deep_water_lotag = 3;
 constexpr int32_t large_scale = 60;       // actors drawn wider than this keep the widest wall distance
 constexpr uint8_t useractor_sized = 0x3;  // a user actor of these kinds clips with its own `clipdist`
@@ -43,8 +43,10 @@ bool enemy_refused(const spriterec& sprite, const actorrec& record, int16_t sect
   const int16_t lotag = sectors[sector].lotag;
   const int16_t tile = sprite.tile;
   if (tile == actor_tile::deep_swimmer && sprite.spritepal == 0 && lotag != deep_water_lotag) return true;
-  if ((tile == actor_tile::large_walker || tile == actor_tile::deep_swimmer) && lotag == water_lotag) return true;
-  return lotag == water_lotag && (tile == actor_tile::crawler || (tile == actor_tile::trooper && sprite.velz == 0));
+  if ((tile == actor_tile::large_walker || tile == actor_tile::deep_swimmer) && lotag == sector_kind::shallow_water)
+    return true;
+  return lotag == sector_kind::shallow_water &&
+         (tile == actor_tile::crawler || (tile == actor_tile::trooper && sprite.velz == 0));
 }
 
 bool hit_wall_or_sprite(int32_t hit_code) {
@@ -57,7 +59,8 @@ int32_t refuse_enemy_move(int16_t index, int32_t old_x, int32_t old_y, int16_t s
   spriterec& sprite = sprites[index];
   sprite.x = old_x;
   sprite.y = old_y;
-  if (valid_sector(sector) && sectors[sector].lotag == water_lotag && sprite.tile == actor_tile::crawler) {
+  if (valid_sector(sector) && sectors[sector].lotag == sector_kind::shallow_water &&
+      sprite.tile == actor_tile::crawler) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
   } else if ((actors[index].work[0] & 3) == 1 && sprite.tile != script_tile::floater) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);

@@ -11,6 +11,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/actors/tile_runs.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -23,14 +24,12 @@ namespace {
 
 using EffectMover = void (*)(int16_t sprite);
 
-constexpr int16_t water_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
 constexpr int32_t clip_all = 0x10001;
 
-bool underwater(const spriterec& sprite) { return sectors[sprite.sector].lotag == underwater_lotag; }
+bool underwater(const spriterec& sprite) { return sectors[sprite.sector].lotag == sector_kind::under_water; }
 bool in_water(const spriterec& sprite) {
   const int16_t lotag = sectors[sprite.sector].lotag;
-  return lotag == water_lotag || lotag == underwater_lotag;
+  return lotag == sector_kind::shallow_water || lotag == sector_kind::under_water;
 }
 
 void advance_along_angle(spriterec& sprite) {

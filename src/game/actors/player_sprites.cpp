@@ -7,6 +7,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -18,8 +19,6 @@ int16_t playersprite_owner;
 
 namespace {
 
-constexpr int16_t water_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
 constexpr int32_t clip_all = 0x10001;
 constexpr int32_t eye_height = 9728;
 constexpr int32_t decoy_width = 42;  // the full size a decoy grows to, 4 a tick
@@ -42,8 +41,8 @@ void tick_decoy(int16_t index, const playerrec& player) {
     sprite.scaley = static_cast<uint8_t>(std::min(sprite.scaley + 4, decoy_height));
   } else {
     sprite.scaley = decoy_height;
-    if (sectors[sprite.sector].lotag != underwater_lotag) sprite_fall(index);
-    if (sectors[sprite.sector].lotag == water_lotag && sprite.velz == 0) sprite.z += 8192;
+    if (sectors[sprite.sector].lotag != sector_kind::under_water) sprite_fall(index);
+    if (sectors[sprite.sector].lotag == sector_kind::shallow_water && sprite.velz == 0) sprite.z += 8192;
   }
   if (sprite.aux < 8) {
     ++sprite.aux;
@@ -146,7 +145,7 @@ void tick_double(int16_t index) {
   }
   playerrec& player = players[p];
   const bool lives = player.cranesprite < 0 && valid_sector(player.sector) &&
-                     sectors[player.sector].lotag == water_lotag && sprite_in_use(player.sprite) &&
+                     sectors[player.sector].lotag == sector_kind::shallow_water && sprite_in_use(player.sprite) &&
                      sprites[player.sprite].aux > 0;
   if (!lives) {
     player.wadermarker = -1;
@@ -161,7 +160,7 @@ void tick_double(int16_t index) {
     frame = frame >= 8 ? 0 : frame + 1;
   } else {
     sprite.cstat = sprite_flag::invisible;
-    if (sectors[sprite.sector].lotag != underwater_lotag) sprite.z = sectors[sprite.sector].floorheight;
+    if (sectors[sprite.sector].lotag != sector_kind::under_water) sprite.z = sectors[sprite.sector].floorheight;
   }
   sprite.x += player.eyex - player.preveyex;
   sprite.y += player.eyey - player.preveyey;

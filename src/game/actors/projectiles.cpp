@@ -12,6 +12,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int16_t water_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
 constexpr int32_t projectile_clip = 0x01000040;  // hittable walls and sprites
 constexpr int16_t mirror_tile = 560;
 constexpr int16_t spit = 1360;
@@ -76,8 +75,9 @@ int32_t plane_hit(int16_t index, int32_t hit) {
     p.velz = -1;
     return hit::sector + p.sector;
   }
-  if ((p.z > record.floor_below && lotag != water_lotag) || (p.z > record.floor_below + 4096 && lotag == water_lotag)) {
-    if (lotag != water_lotag) p.velz = 1;
+  if ((p.z > record.floor_below && lotag != sector_kind::shallow_water) ||
+      (p.z > record.floor_below + 4096 && lotag == sector_kind::shallow_water)) {
+    if (lotag != sector_kind::shallow_water) p.velz = 1;
     return hit::sector + p.sector;
   }
   return hit;
@@ -224,7 +224,7 @@ void fly(int16_t index) {
 
   int32_t speed = p.velx;
   int32_t lift = p.velz;
-  const bool underwater = sectors[p.sector].lotag == underwater_lotag;
+  const bool underwater = sectors[p.sector].lotag == sector_kind::under_water;
   if (p.tile == actor_tile::rocket && underwater) {
     speed >>= 1;
     lift >>= 1;

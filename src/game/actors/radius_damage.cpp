@@ -11,6 +11,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t swinging_door_lotag = 23;
 constexpr int16_t cooperative = 1;
 constexpr int32_t player_eye_height = 9728;
 
@@ -249,7 +249,7 @@ int32_t ifsquished(int16_t index, int16_t player) {
   if (sprite.tile == actor_tile::player && passwalls) return 0;
   if (!valid_sector(sprite.sector)) return 0;
   const sectorrec& sector = sectors[sprite.sector];
-  if (sector.lotag == swinging_door_lotag) return 0;
+  if (sector.lotag == sector_kind::swinging_doors) return 0;
   const int32_t gap = sector.floorheight - sector.ceilheight;
   const bool crushed = sprite.spritepal == 1 ? gap < 8192 && !(sector.lotag & 0x8000) : gap < 3072;
   if (!crushed) return 0;

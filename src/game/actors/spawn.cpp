@@ -9,6 +9,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn_rules.h"
+#include "game/content/effector_kinds.h"
 #include "game/effectors/effector_spawn.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
@@ -20,7 +21,6 @@ uint8_t tripwire_mode;
 
 namespace {
 
-constexpr int16_t effector_tile = 1;
 constexpr int16_t delayed_spawner_tile = 9;
 constexpr int16_t cooperative = 1;
 constexpr uint8_t useractor_enemy = 0x1;
@@ -261,7 +261,7 @@ const std::array<SpawnSetUp, max_tiles>& set_ups() {
     }
     table[60] = size_and_keep_item;
     for (const int16_t tile : built_in_enemies) table[tile] = set_up_enemy;
-    table[effector_tile] = set_up_effector_sprite;
+    table[control_tile::effector] = set_up_effector_sprite;
     return table;
   }();
   return table;

@@ -11,7 +11,9 @@
 #include "game/actors/spawn.h"
 #include "game/actors/spawn_rules.h"
 #include "game/actors/tile_runs.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
@@ -21,9 +23,6 @@
 
 namespace {
 
-constexpr int16_t water_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
-constexpr int16_t locked_sector = 0x4000;
 constexpr int32_t clip_all = 0x10001;
 
 spriterec& sprite_of(const Spawned& s) { return s.sprite(); }
@@ -32,7 +31,7 @@ void to_list(const Spawned& s, int16_t list) { switchspritestatus(s.index, list)
 void size(spriterec& sprite, uint8_t scale) { sprite.scalex = sprite.scaley = scale; }
 bool single_player_coloured(const spriterec& sprite) { return gameplayers < 2 && sprite.spritepal != 0; }
 bool in_water(int16_t sector) {
-  return sectors[sector].lotag == water_lotag || sectors[sector].lotag == underwater_lotag;
+  return sectors[sector].lotag == sector_kind::shallow_water || sectors[sector].lotag == sector_kind::under_water;
 }
 
 // Static decorations and props.
@@ -76,7 +75,7 @@ void remembers_spot(const Spawned& s) {
 void activator(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.cstat = sprite_flag::invisible;
-  if (sprite.tile == 4) sectors[sprite.sector].lotag |= locked_sector;
+  if (sprite.tile == control_tile::lock) sectors[sprite.sector].lotag |= sector_kind::locked;
   to_list(s, status::activators);
 }
 void touch_plate(const Spawned& s) {
@@ -141,7 +140,7 @@ void player_double(const Spawned& s) {
     sprite.scaley = s.from().scaley;
   }
   sprite.velz = 128;
-  if (sectors[sprite.sector].lotag != underwater_lotag) sprite.cstat |= sprite_flag::invisible;
+  if (sectors[sprite.sector].lotag != sector_kind::under_water) sprite.cstat |= sprite_flag::invisible;
   to_list(s, status::player_doubles);
 }
 
@@ -626,10 +625,10 @@ void splash(const Spawned& s) {
   sprite.cstat |= sprite_flag::centred;
   if (s.created()) {
     const int16_t from_sector = s.from().sector;
-    if (sectors[from_sector].lotag == underwater_lotag) {
+    if (sectors[from_sector].lotag == sector_kind::under_water) {
       sprite.z = ceilheightat(sprite.sector, sprite.x, sprite.y) + 4096;
       sprite.cstat |= sprite_flag::flip_y;
-    } else if (sectors[from_sector].lotag == water_lotag) {
+    } else if (sectors[from_sector].lotag == sector_kind::shallow_water) {
       sprite.z = floorheightat(sprite.sector, sprite.x, sprite.y);
     }
   }
@@ -677,7 +676,7 @@ void pool(const Spawned& s) {
     remove_spawned(s.index);
     return;
   }
-  if (sectors[sprite.sector].lotag == water_lotag) {
+  if (sectors[sprite.sector].lotag == sector_kind::shallow_water) {
     to_list(s, status::effects);
     return;
   }

@@ -5,8 +5,8 @@
 
 // Sector kinds by the low bits of an operable sector's lotag.
 namespace sector_kind {
-inline constexpr int16_t sliding_walls = 9;
-inline constexpr int16_t elevator = 15;
+inline constexpr int16_t sliding_walls = 9;  // the walls on its centre lines slide apart
+inline constexpr int16_t elevator = 15;      // calls or sends its transport elevators
 inline constexpr int16_t floor_lift_down = 16;
 inline constexpr int16_t floor_lift_up = 17;
 inline constexpr int16_t ceiling_lift_down = 18;
@@ -14,15 +14,15 @@ inline constexpr int16_t ceiling_lift_up = 19;
 inline constexpr int16_t ceiling_door = 20;
 inline constexpr int16_t floor_door = 21;
 inline constexpr int16_t split_door = 22;
-inline constexpr int16_t swinging_doors = 23;
+inline constexpr int16_t swinging_doors = 23;  // swings its swinging-door effectors
 inline constexpr int16_t inert = 24;
-inline constexpr int16_t sliding_sectors = 25;
-inline constexpr int16_t combined_door = 26;
-inline constexpr int16_t effector_door = 27;
-inline constexpr int16_t dropping_floors = 28;
-inline constexpr int16_t prong_door = 29;
-inline constexpr int16_t rotating_door = 30;
-inline constexpr int16_t two_way_train = 31;
+inline constexpr int16_t sliding_sectors = 25;  // sends its sliding-sector effectors
+inline constexpr int16_t combined_door = 26;    // a split door and sliding walls at once
+inline constexpr int16_t wall_pair_door = 27;   // opened and closed by its sliding wall pair
+inline constexpr int16_t dropping_floors = 28;  // starts the dropping planes of its channel
+inline constexpr int16_t prong_door = 29;       // its ceiling moves, and following ceilings of its hitag with it
+inline constexpr int16_t rotating_door = 30;    // turns the rotating sector that its hitag names
+inline constexpr int16_t two_way_train = 31;    // sends the two-way train that its hitag names
 
 // Kinds that no switch operates: the raw lotag of the sector.
 inline constexpr int16_t shallow_water = 1;

@@ -38,7 +38,9 @@ bool any_player_sprite_in(int16_t sector) {
 
 bool closer_sees_open(const sectorrec& s) {
   const int32_t kind = s.lotag & 255;
-  return kind == 27 || (s.ceilheight < s.floorheight && kind != 23) || static_cast<uint16_t>(s.lotag) == 0x8017;
+  constexpr int16_t swung_open = sector_kind::swinging_doors | sector_kind::open;
+  return kind == sector_kind::wall_pair_door || (s.ceilheight < s.floorheight && kind != sector_kind::swinging_doors) ||
+         s.lotag == swung_open;
 }
 
 void tick_door_closer(int16_t index) {
@@ -51,12 +53,15 @@ void tick_door_closer(int16_t index) {
     return;
   }
   const int32_t kind = s->lotag & 255;
-  if (kind != 27 && s->lotag != 30 && s->lotag != 31 && s->lotag != 0 && any_player_sprite_in(e.sector)) return;
+  const bool waits_for_players = kind != sector_kind::wall_pair_door && s->lotag != sector_kind::rotating_door &&
+                                 s->lotag != sector_kind::two_way_train && s->lotag != 0;
+  if (waits_for_players && any_player_sprite_in(e.sector)) return;
   if (ticks_open <= e.hitag) {
     ++ticks_open;
     return;
   }
-  const bool ceiling_door = kind == 20 || kind == 21 || kind == 22 || kind == 26;
+  const bool ceiling_door = kind == sector_kind::ceiling_door || kind == sector_kind::floor_door ||
+                            kind == sector_kind::split_door || kind == sector_kind::combined_door;
   if (ceiling_door && findheightanim(sector_ceiling(e.sector)) >= 0) return;
   triggersector(e.sector, index);
   ticks_open = 0;

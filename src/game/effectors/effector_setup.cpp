@@ -8,6 +8,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/effectors/effector_spawn.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/exit.h"
@@ -18,7 +19,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int16_t rotating_door_lotag = 30;
 constexpr int16_t no_track_hitag = -1;  // a sector hitag that leaves a train's `aux` 0
 constexpr int32_t default_subway_sound = 75;
 constexpr int16_t link_status = status::see_through_links;
@@ -94,7 +94,7 @@ void set_up_moving_sector(int16_t index) {
   actorrec& a = actors[index];
   sectorrec& s = sectors[e.sector];
   if (e.lotag == rotating_sector) {
-    if (s.lotag == rotating_door_lotag) {
+    if (s.lotag == sector_kind::rotating_door) {
       e.clipdist = e.spritepal != 0 ? 1 : 0;
       a.work[3] = s.floorheight;
       s.hitag = index;

@@ -7,6 +7,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/effectors/effector_steps.h"
 #include "game/hud/messages.h"
 #include "game/players/player_tick.h"
@@ -22,8 +23,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int16_t rotating_door_lotag = 30;
-constexpr int16_t underwater_lotag = 2;
 constexpr int16_t collapse_mask_tile = 230;
 constexpr int16_t passable_wall_flags = 0xAE;
 constexpr int32_t low_train_height = 27648;
@@ -125,7 +124,7 @@ void tick_rotating_sector(int16_t index) {
   int32_t q = s->aux >> 3;
   int32_t dir = 0;
   int32_t dz = 0;
-  if (s->lotag == rotating_door_lotag) {
+  if (s->lotag == sector_kind::rotating_door) {
     q = s->aux >> 5;
     dir = rotating_door_step(index, *s, dz);
   } else {
@@ -379,7 +378,7 @@ void carry_subway(int16_t index, int32_t q, int32_t dx, int32_t dy) {
   const int16_t sector = e.sector;
   for_players([&](int16_t p) {
     playerrec& pl = players[p];
-    if (!valid_sector(pl.sector) || sectors[pl.sector].lotag == underwater_lotag) return;
+    if (!valid_sector(pl.sector) || sectors[pl.sector].lotag == sector_kind::under_water) return;
     if (startspots[p].sector == sector) {
       startspots[p].x += dx;
       startspots[p].y += dy;
@@ -400,7 +399,7 @@ void carry_subway(int16_t index, int32_t q, int32_t dx, int32_t dy) {
       sprites[pl.sprite].y = pl.eyey;
     }
   });
-  if (sectors[sector].lotag == underwater_lotag) return;
+  if (sectors[sector].lotag == sector_kind::under_water) return;
   for_sector_sprites(sector, [&](int16_t i) {
     spriterec& s = sprites[i];
     if (s.status == status::player_sprites || s.tile == control_tile::effector || s.tile == control_tile::locator)

@@ -2,6 +2,7 @@
 // projectiles, or walks towards its opponent along a breadth-first path through the sectors, or towards a
 // pickup it wants. Its random numbers are the runtime's own: only the inputs it sends are part of the game.
 #include "game/players/bots.h"
+#include "game/content/effector_kinds.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,6 @@ std::array<int32_t, max_players> bottarget, botgoalx, botgoaly, botgoalz, botgoa
 namespace {
 
 constexpr int32_t eye_up = 0x3000;
-constexpr int16_t teleporter_lotag = 7;
 
 constexpr int32_t botweaponrange[12][12] = {
     {128, -1, -1, -1, 128, -1, -1, -1, 128, -1, 128, -1},
@@ -256,7 +256,7 @@ bool find_path(botctx& b) {
       if (enter(to, false)) return true;
     }
     for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
-      if (sprites[j].lotag != teleporter_lotag || !sprite_in_use(sprites[j].parent)) continue;
+      if (sprites[j].lotag != effector::teleporter || !sprite_in_use(sprites[j].parent)) continue;
       if (enter(sprites[sprites[j].parent].sector, true)) return true;
     }
   }

@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
@@ -478,11 +479,11 @@ void weapon_bob(PlayerTick& t) {
   }
 }
 
-// A two-way train (lotag 31) whose effector is moving crushes whoever stands in its sector.
+// A two-way train whose effector is moving crushes whoever stands in its sector.
 bool on_moving_train(const sectorrec& sector) {
-  if (sector.lotag != 31 || !sprite_in_use(sector.hitag)) return false;
+  if (sector.lotag != sector_kind::two_way_train || !sprite_in_use(sector.hitag)) return false;
   const spriterec& train = sprites[sector.hitag];
-  return train.status == 3 && train.velx != 0 && actors[sector.hitag].work[0] == 0;
+  return train.status == status::effectors && train.velx != 0 && actors[sector.hitag].work[0] == 0;
 }
 
 // Returns true when the player was crushed.

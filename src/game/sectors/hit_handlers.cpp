@@ -10,6 +10,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
@@ -30,8 +31,6 @@ constexpr int16_t bullet = 2595, rapid_bullet = 2536, bouncer = 1641, shrinker =
 constexpr int16_t spark_a = 2296, spark_b = 2297, spark_c = 2298, spark_d = 2299;
 }  // namespace weapon_tile
 
-constexpr int16_t effector_tile = 1;
-constexpr int16_t light_switch_kind = 12, flicker_kind = 3, wall_break_kind = 128;
 constexpr int16_t mirror_tile = 560, broken_mirror_tile = 70;
 constexpr int16_t force_field_tile = 230, field_bright = 663, field_last = 665;
 constexpr int16_t spark_tile = 1671;
@@ -70,7 +69,7 @@ void not_blocking(spriterec& s) { s.cstat = static_cast<int16_t>(s.cstat & 0xFEF
 void start_flicker(int16_t channel, int32_t darkest) {
   const int32_t phase = enginerand() & 1;
   for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
-    if (sprites[j].lotag != flicker_kind || sprites[j].hitag != channel) continue;
+    if (sprites[j].lotag != effector::shot_out_light || sprites[j].hitag != channel) continue;
     actors[j].work[2] = phase;
     if (darkest >= 0) actors[j].work[3] = darkest;
     actors[j].work[4] = 1;
@@ -114,8 +113,9 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
       spawnwallshards(a, w, 10);
       wall.flags = 0;
       if (other) other->flags = 0;
-      const int16_t e = createsprite(at, x, y, z, effector_tile, 0, 0, 0, players[0].angle, 0, 0, a, status::effectors);
-      sprites[e].lotag = wall_break_kind;
+      const int16_t e =
+          createsprite(at, x, y, z, control_tile::effector, 0, 0, 0, players[0].angle, 0, 0, a, status::effectors);
+      sprites[e].lotag = effector::breaking_masked_wall;
       actors[e].work[1] = 5;
       actors[e].work[2] = w;
       play(snd::shatter, e);
@@ -427,7 +427,7 @@ int32_t ceilingwashit(int16_t sector) {
   if (s.hitag == 0) {
     int16_t light = -1;
     for (int16_t j = sectorspritehead[sector]; j >= 0 && light < 0; j = sectorspritenext[j]) {
-      if (sprites[j].tile == effector_tile && sprites[j].lotag == light_switch_kind) light = j;
+      if (sprites[j].tile == control_tile::effector && sprites[j].lotag == effector::switched_light) light = j;
     }
     if (light >= 0) {
       for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {

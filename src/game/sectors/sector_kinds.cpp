@@ -3,6 +3,7 @@
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/sectors/machinery.h"
 #include "game/sound/sound_layer.h"
@@ -11,18 +12,6 @@ uint8_t skipnextsectorsound;
 
 namespace {
 
-// Effector kinds (a sector effector's lotag) that operable sectors drive.
-namespace effector_kind {
-constexpr int16_t ceiling_door_stop = 9;
-constexpr int16_t swinging_door = 11;
-constexpr int16_t sliding_sector = 15;
-constexpr int16_t elevator = 17;
-constexpr int16_t effector_door = 20;
-constexpr int16_t dropping_floor = 21;
-constexpr int16_t prong = 22;
-}  // namespace effector_kind
-
-constexpr int16_t sound_sprite_tile = 5;
 constexpr int16_t sound_sprite_limit = 1000;  // sound sprites have a lotag below this
 constexpr int32_t elevator_start_sound = 71;
 constexpr int32_t elevator_stop_sound = 73;
@@ -53,7 +42,7 @@ int16_t sector_effector(int16_t s, int16_t kind, bool low_byte = false) {
 
 int16_t sound_sprite(int16_t s) {
   for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
-    if (sprites[j].tile == sound_sprite_tile && sprites[j].lotag < sound_sprite_limit) return j;
+    if (sprites[j].tile == control_tile::sector_sound && sprites[j].lotag < sound_sprite_limit) return j;
   }
   return -1;
 }
@@ -123,7 +112,7 @@ bool operate_sliding_walls(int16_t s, int16_t source) {
 
 bool operate_elevator(int16_t s, int16_t source) {
   if (sprites[source].tile != tile::player) return false;
-  const int16_t e = sector_effector(s, effector_kind::elevator);
+  const int16_t e = sector_effector(s, effector::transport_elevator);
   if (e < 0) return false;
   if (sprites[source].sector == s) {
     if (startlinkedelevators(e, -1) == 1) {
@@ -160,7 +149,7 @@ bool operate_ceiling_door(int16_t s, int16_t source) {
   if (n >= 0) {
     goal = sectors[n].ceilheight;
   } else {
-    const int16_t stop = sector_effector(s, effector_kind::ceiling_door_stop);
+    const int16_t stop = sector_effector(s, effector::door_shade_reversed);
     goal = stop >= 0 ? sprites[stop].z : sec.floorheight;
   }
   toggle_open(s);
@@ -222,7 +211,7 @@ bool operate_split_door(int16_t s, int16_t source) {
 bool operate_swinging_doors(int16_t s, int16_t source) {
   int16_t first = -1;
   for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
-    if (sprites[j].status == status::effectors && sprites[j].lotag == effector_kind::swinging_door &&
+    if (sprites[j].status == status::effectors && sprites[j].lotag == effector::swinging_door &&
         actors[j].work[4] == 0) {
       first = j;
       break;
@@ -234,7 +223,7 @@ bool operate_swinging_doors(int16_t s, int16_t source) {
   bool sounded = false;
   for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
     spriterec& e = sprites[j];
-    if (e.lotag != effector_kind::swinging_door || e.hitag != channel || actors[j].work[4] != 0) continue;
+    if (e.lotag != effector::swinging_door || e.hitag != channel || actors[j].work[4] != 0) continue;
     if (is_open(e.sector) != open) continue;
     toggle_open(e.sector);
     actors[j].work[4] = 1;
@@ -246,12 +235,12 @@ bool operate_swinging_doors(int16_t s, int16_t source) {
 }
 
 bool operate_sliding_sectors(int16_t s, int16_t source) {
-  const int16_t first = sector_effector(s, effector_kind::sliding_sector);
+  const int16_t first = sector_effector(s, effector::sliding_sector);
   if (first < 0) return false;
   const int16_t channel = sprites[first].hitag;
   for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
     spriterec& e = sprites[j];
-    if (e.lotag != effector_kind::sliding_sector || e.hitag != channel) continue;
+    if (e.lotag != effector::sliding_sector || e.hitag != channel) continue;
     toggle_open(e.sector);
     e.angle = static_cast<int16_t>((e.angle + 1024) & 2047);
     if (actors[j].work[4] != 0) togglesectorsound(e.sector, source);
@@ -275,8 +264,8 @@ bool operate_combined_door(int16_t s, int16_t source) {
   return true;
 }
 
-bool operate_effector_door(int16_t s, int16_t source) {
-  const int16_t e = sector_effector(s, effector_kind::effector_door, true);
+bool operate_wall_pair_door(int16_t s, int16_t source) {
+  const int16_t e = sector_effector(s, effector::sliding_wall_pair, true);
   if (e < 0) return false;
   toggle_open(s);
   actors[e].work[0] = is_open(s) ? 1 : 2;
@@ -285,12 +274,11 @@ bool operate_effector_door(int16_t s, int16_t source) {
 }
 
 bool operate_dropping_floors(int16_t s, int16_t source) {
-  const int16_t own = sector_effector(s, effector_kind::dropping_floor, true);
+  const int16_t own = sector_effector(s, effector::dropping_plane, true);
   if (own < 0) return false;
   const int16_t channel = sprites[own].hitag;
   for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
-    if ((sprites[j].lotag & 0xFF) == effector_kind::dropping_floor && sprites[j].hitag == channel &&
-        actors[j].work[0] == 0)
+    if ((sprites[j].lotag & 0xFF) == effector::dropping_plane && sprites[j].hitag == channel && actors[j].work[0] == 0)
       actors[j].work[0] = 1;
   }
   togglesectorsound(s, source);
@@ -304,7 +292,7 @@ bool operate_prong_door(int16_t s, int16_t source) {
   if (n < 0) return false;
   const int32_t goal = is_open(s) ? sectors[n].floorheight : sectors[n].ceilheight;
   for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
-    if (sprites[j].lotag != effector_kind::prong || sprites[j].hitag != sec.hitag) continue;
+    if (sprites[j].lotag != effector::following_ceiling || sprites[j].hitag != sec.hitag) continue;
     sectorrec& prong = sectors[sprites[j].sector];
     prong.aux = static_cast<int16_t>(-prong.aux);
     actors[j].work[0] = s;
@@ -406,8 +394,8 @@ void actuatesector(int16_t sector, int16_t sprite) {
     case sector_kind::combined_door:
       operate_combined_door(sector, sprite);
       break;
-    case sector_kind::effector_door:
-      operate_effector_door(sector, sprite);
+    case sector_kind::wall_pair_door:
+      operate_wall_pair_door(sector, sprite);
       break;
     case sector_kind::dropping_floors:
       operate_dropping_floors(sector, sprite);
@@ -432,14 +420,14 @@ int32_t startlinkedelevators(int16_t effector, int32_t direction) {
   const int32_t travel = sectors[e.sector].floorheight - actors[effector].work[2];
   bool can_move = false;
   for (int16_t f = statusspritehead[status::effectors]; f >= 0 && !can_move; f = statusspritenext[f]) {
-    if (sprites[f].lotag != effector_kind::elevator || sprites[f].hitag != e.hitag) continue;
+    if (sprites[f].lotag != effector::transport_elevator || sprites[f].hitag != e.hitag) continue;
     can_move =
         (travel < 0 ? -travel : travel) > sprites[f].vely || sectors[sprites[f].sector].hitag == stop - direction;
   }
   if (!can_move) return 1;
   soundfromsprite(direction == 0 ? elevator_stop_sound : elevator_start_sound, effector);
   for (int16_t f = statusspritehead[status::effectors]; f >= 0; f = statusspritenext[f]) {
-    if (sprites[f].lotag != effector_kind::elevator || sprites[f].hitag != e.hitag) continue;
+    if (sprites[f].lotag != effector::transport_elevator || sprites[f].hitag != e.hitag) continue;
     actors[f].work[0] = actors[f].work[1] = direction;
   }
   return 0;
@@ -448,9 +436,9 @@ int32_t startlinkedelevators(int16_t effector, int32_t direction) {
 void alignlinkedelevators() {
   for (int16_t leader = statusspritehead[status::effectors]; leader >= 0; leader = statusspritenext[leader]) {
     const spriterec& l = sprites[leader];
-    if (l.lotag != effector_kind::elevator || l.shading <= 16) continue;
+    if (l.lotag != effector::transport_elevator || l.shading <= 16) continue;
     for (int16_t j = statusspritehead[status::effectors]; j >= 0; j = statusspritenext[j]) {
-      if (j == leader || sprites[j].lotag != effector_kind::elevator || sprites[j].hitag != l.hitag) continue;
+      if (j == leader || sprites[j].lotag != effector::transport_elevator || sprites[j].hitag != l.hitag) continue;
       sectors[sprites[j].sector].floorheight = sectors[l.sector].floorheight;
       sectors[sprites[j].sector].ceilheight = sectors[l.sector].ceilheight;
     }

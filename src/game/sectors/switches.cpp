@@ -43,16 +43,6 @@ constexpr int32_t big_dial = 272;  // the click of the 1142/1143 combination
 constexpr int32_t combination_right = 83;
 }  // namespace switch_sound
 
-// Effector kinds that listen to switches.
-namespace effector_kind {
-constexpr int16_t light_switch = 12;
-constexpr int16_t swinging_door = 11;
-constexpr int16_t rotating_door = 30;
-constexpr int16_t machine_message = 21;
-constexpr int16_t conveyor = 24, water_flow = 25, machine_toggle = 34;
-constexpr int16_t explosive_wall = 18, door_closer = 20, pivot_train = 31, light_door = 32, spinner = 36;
-}  // namespace effector_kind
-
 constexpr int16_t end_of_level_channel = -1;
 
 enum class switch_role { none, card_slot, two_state, four_state, combination, door };
@@ -157,16 +147,16 @@ void wake_effectors(const switchuse& u, int16_t channel) {
     if (e.hitag != channel) continue;
     int32_t* work = actors[j].work.data();
     switch (e.lotag) {
-      case effector_kind::light_switch:
+      case effector::switched_light:
         sectors[e.sector].floorpalette = 0;
         if (++work[0] == 2) work[0] = 3;
         break;
-      case effector_kind::machine_message:
+      case effector::dropping_plane:
         showquote(quote::machine_off, &players[viewedplayer], 1);
         break;
-      case effector_kind::conveyor:
-      case effector_kind::water_flow:
-      case effector_kind::machine_toggle:
+      case effector::fast_conveyor:
+      case effector::piston:
+      case effector::conveyor:
         work[4] = work[4] == 0 ? 1 : 0;
         showquote(work[4] == 1 ? quote::machine_on : quote::machine_off, &players[u.player], 1);
         break;
@@ -179,8 +169,8 @@ void wake_effectors(const switchuse& u, int16_t channel) {
 bool stands_closed(const sectorrec& s) { return s.floorheight == s.ceilheight; }
 
 bool toggles_with_activator(int16_t kind) {
-  return kind == effector_kind::explosive_wall || kind == effector_kind::pivot_train ||
-         kind == effector_kind::light_door || kind == effector_kind::spinner;
+  return kind == effector::stepping_plane || kind == effector::floor_mover || kind == effector::ceiling_mover ||
+         kind == effector::shooter;
 }
 
 void toggle_cycler(cyclingrec& c) {
@@ -304,9 +294,9 @@ int32_t activatorsbusy(int16_t lotag) {
       if (sprites[j].status != status::effectors) continue;
       const int16_t kind = sprites[j].lotag;
       const actorrec& e = actors[j];
-      if ((kind == effector_kind::swinging_door || kind == effector_kind::rotating_door) && e.work[4] != 0) return 1;
-      if ((kind == effector_kind::explosive_wall || kind == effector_kind::door_closer ||
-           kind == effector_kind::pivot_train || kind == effector_kind::light_door) &&
+      if ((kind == effector::swinging_door || kind == effector::two_way_train) && e.work[4] != 0) return 1;
+      if ((kind == effector::stepping_plane || kind == effector::sliding_wall_pair || kind == effector::floor_mover ||
+           kind == effector::ceiling_mover) &&
           e.work[0] != 0)
         return 1;
     }
@@ -315,8 +305,8 @@ int32_t activatorsbusy(int16_t lotag) {
 }
 
 void toggleforcefields(int16_t sprite, int16_t lotag) {
-  const bool from_rotating_door = sprite_in_use(sprite) && sprites[sprite].tile == control_tile::effector &&
-                                  sprites[sprite].lotag == effector_kind::rotating_door;
+  const bool from_train = sprite_in_use(sprite) && sprites[sprite].tile == control_tile::effector &&
+                          sprites[sprite].lotag == effector::two_way_train;
   for (int32_t i = activewallcount - 1; i >= 0; --i) {
     wallrec& w = walls[activewalls[i].wall];
     if (lotag != -1 && w.lotag != lotag) continue;
@@ -327,7 +317,7 @@ void toggleforcefields(int16_t sprite, int16_t lotag) {
       w.flags = 0x55;  // blocking, masked and shootable again
     } else {
       w.flags = 0;
-      if (from_rotating_door) w.lotag = 0;
+      if (from_train) w.lotag = 0;
     }
   }
 }

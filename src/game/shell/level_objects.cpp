@@ -1,5 +1,6 @@
 // The scan of a freshly loaded map: sectors, then static sprites, two spawn passes, switches and walls.
 #include "game/shell/level_objects.h"
+#include "game/content/effector_kinds.h"
 
 #include <algorithm>
 
@@ -26,9 +27,6 @@ namespace {
 
 constexpr int16_t cycler_tile = 7;
 constexpr int16_t sector_aux_tile = 10;
-constexpr int16_t effector_tile = 1;
-constexpr int16_t effector_after_all = 14;  // set up once everything else stands
-constexpr int16_t effector_light_switch = 12;
 constexpr int16_t mirror_tile = 560;
 constexpr int16_t cloud_sky = 79;
 constexpr int16_t animated_sky = 89;
@@ -79,7 +77,9 @@ void scan_static_sprites() {
   }
 }
 
-bool is_late_effector(int16_t i) { return sprites[i].tile == effector_tile && sprites[i].lotag == effector_after_all; }
+bool is_late_effector(int16_t i) {
+  return sprites[i].tile == control_tile::effector && sprites[i].lotag == effector::subway_car;
+}
 
 void spawn_map_sprites() {
   for (int16_t i = 0; i < max_sprites; ++i)
@@ -98,7 +98,7 @@ void list_switches() {
     if (count >= max_switch_lotags) exitprogram_failure("\nToo many switches (64 max).");
     lotags[count++] = sw.lotag;
     for (int16_t e = statusspritehead[status::effectors]; e >= 0; e = statusspritenext[e])
-      if (sprites[e].lotag == effector_light_switch && sprites[e].hitag == sw.lotag) actors[e].work[0] = 1;
+      if (sprites[e].lotag == effector::switched_light && sprites[e].hitag == sw.lotag) actors[e].work[0] = 1;
   }
 }
 

@@ -2,6 +2,7 @@
 // the sound's lock byte and notes the ended sound; the main thread does the instance bookkeeping of noted
 // ends whenever it enters this layer, with the audio thread held off.
 #include "game/sound/sound_layer.h"
+#include "game/content/sector_kinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int16_t player_tile = 1405;
 constexpr int16_t emitter_tile = 5;
-constexpr int16_t underwater_lotag = 2;
 constexpr int32_t sight_lift = 6144;
 constexpr int32_t near_cap = 6144;
 constexpr int32_t cut_off = 31444;
@@ -86,7 +86,7 @@ bool is_emitter(int16_t sprite) {
 }
 
 bool listener_under_water(const listener& l) {
-  return valid_sector(l.sector) && sectors[l.sector].lotag == underwater_lotag;
+  return valid_sector(l.sector) && sectors[l.sector].lotag == sector_kind::under_water;
 }
 
 void lower_hold(int32_t sound) {

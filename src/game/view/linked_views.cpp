@@ -7,6 +7,7 @@
 #include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int16_t effector_tile = 1;
 constexpr int16_t locator_list = 7;
 constexpr int16_t floor_link = 40, ceiling_link = 41;
 
@@ -23,7 +23,7 @@ constexpr int16_t floor_link = 40, ceiling_link = 41;
 int16_t find_effector(int16_t lotag, int16_t hitag) {
   for (int16_t i = 0; i < max_sprites; ++i) {
     const spriterec& s = sprites[i];
-    if (s.sector != free_list && s.tile == effector_tile && s.lotag == lotag && s.hitag == hitag) return i;
+    if (s.sector != free_list && s.tile == control_tile::effector && s.lotag == lotag && s.hitag == hitag) return i;
   }
   return -1;
 }
@@ -42,7 +42,7 @@ void drawlinkedviews(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t hor
   const int16_t here = players[viewedplayer].sector;
   for (int16_t i = 0; i < max_sprites; ++i) {
     const spriterec& s = sprites[i];
-    if (s.sector == free_list || s.tile != effector_tile || s.sector != here) continue;
+    if (s.sector == free_list || s.tile != control_tile::effector || s.sector != here) continue;
     if (s.lotag >= 42 && s.lotag <= 45) drawlinkedarea(i, x, y, z, angle, horizon, smoothratio);
   }
 }
@@ -65,7 +65,7 @@ void drawlinkedarea(int16_t link, int32_t x, int32_t y, int32_t z, int16_t angle
   const int16_t hitag = sprites[anchor].hitag;
   for (int16_t i = 0; i < max_sprites; ++i) {
     const spriterec& e = sprites[i];
-    if (e.sector == free_list || e.tile != effector_tile || e.lotag != other + 2 || e.hitag != hitag) continue;
+    if (e.sector == free_list || e.tile != control_tile::effector || e.lotag != other + 2 || e.hitag != hitag) continue;
     if (!valid_sector(e.sector)) continue;
     sectorrec& s = sectors[e.sector];
     if (other == floor_link) {

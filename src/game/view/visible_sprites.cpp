@@ -2,6 +2,7 @@
 // its place between ticks, picks its animation frame for the angle it is seen from, colours it, hides what
 // must not be seen, and appends shadows and held weapons as entries of their own.
 #include "game/view/visible_sprites.h"
+#include "game/content/effector_kinds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int16_t prepared = 99;  // status of an appended entry
 constexpr int16_t player_status = 10;
-constexpr int16_t effector_tile = 1;
 constexpr int32_t room_for_shadows = 1022;
 
 template <size_t N>
@@ -128,7 +128,7 @@ void light(spriterec& e, int32_t rel) {
 
 outcome special_kinds(context& c) {
   const int16_t t = c.s.tile;
-  if (t == effector_tile) {
+  if (t == control_tile::effector) {
     if (c.s.lotag == 27 && demomode == 1) {
       c.e.tile = static_cast<int16_t>(11 + ((timerclock >> 3) & 1));
       c.e.cstat = static_cast<int16_t>(c.e.cstat | 0x80);

@@ -12,6 +12,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
@@ -31,7 +32,6 @@ constexpr int16_t missile = 2605, bouncer = 1641;
 
 constexpr int16_t player_tile = 1405, small_player_tile = 1550;
 constexpr int16_t smoke_tile = 2329, hole_tile = 952, blood_tile = 2286, splash_tile = 1380, bubble_tile = 661;
-constexpr int16_t door_blocker_kind = 13;
 constexpr int16_t force_field_tile = 230;
 constexpr int32_t ricochet_sound = 1, kick_sound = 0, missile_sound = 7, mine_sound = 15;
 constexpr int32_t mine_reach_squared = 84100;  // 290 units
@@ -128,7 +128,7 @@ bool takes_bullet_hole(int16_t w, const rayhit& hit, int16_t marker) {
   if (wall.hitag != 0 || (wall.otherwall >= 0 && walls[wall.otherwall].hitag != 0) || here != 0) return false;
   if (wall.masktile == force_field_tile || (wall.flags & wall_flag::masked)) return false;
   if (behind >= 0 ? sectors[behind].lotag != 0 : here != 0) return false;
-  if (effector_behind(behind, door_blocker_kind)) return false;
+  if (effector_behind(behind, effector::blast_opening)) return false;
   for (int16_t j = statusspritehead[status::effects]; j >= 0; j = statusspritenext[j]) {
     if (sprites[j].tile != hole_tile) continue;
     const int32_t reach = 12 + (enginerand() & 7);
@@ -265,7 +265,7 @@ void fire_splat(shotrec shot, int16_t tile) {
   const int16_t behind = wall.othersector;
   const sectorrec& here = sectors[hit.sector];
   if (wall.masktile == force_field_tile || (wall.flags & wall_flag::masked) ||
-      effector_behind(behind, door_blocker_kind))
+      effector_behind(behind, effector::blast_opening))
     return;
   if ((wall.otherwall >= 0 && walls[wall.otherwall].hitag != 0) || wall.hitag != 0) return;
   const bool step_down = behind >= 0 && here.lotag == 0 && sectors[behind].lotag == 0 &&
