@@ -20,6 +20,33 @@
 
 namespace {
 
+// A square tone of 1102.5 Hz (ten samples a period at 11025 Hz), 16-bit mono.
+std::vector<uint8_t> tone_file(size_t count) {
+  std::vector<uint8_t> file = wave_file(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const int16_t value = i % 10 < 5 ? 12000 : -12000;
+    std::memcpy(file.data() + 44 + 2 * i, &value, 2);
+  }
+  return file;
+}
+
+// Sign changes of the left side over eight mixed blocks.
+int32_t crossings() {
+  AudioCritical critical;
+  int32_t count = 0;
+  int16_t last = 0;
+  for (int32_t block = 0; block < 8; ++block) {
+    const uint8_t* frames = TS_MixNextBlock();
+    for (int32_t i = 0; i < 256; ++i) {
+      int16_t left;
+      std::memcpy(&left, frames + 4 * i, 2);
+      if ((left < 0) != (last < 0)) ++count;
+      last = left;
+    }
+  }
+  return count;
+}
+
 class SoundLayer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,4 +165,26 @@ TEST_F(SoundLayer, FarSoundIsRefusedAndNearOneIsPlaced) {
   players[0].preveyex = 0;
   EXPECT_EQ(soundfrompoint(1, -1, 40000, 0, 0), -1);
   EXPECT_GT(soundfrompoint(1, -1, 2000, 0, 0), 0);
+}
+
+TEST_F(SoundLayer, UnderWaterOrdinarySoundsDropAndSpeechKeepsItsPitch) {
+  folder.write("tone.wav", tone_file(20000));
+  VoiceToggle = 1;
+  struct Case {
+    uint8_t kind;
+    int16_t sector_kind;
+    int32_t fewest, most;  // sign changes in 2048 frames: 409.6 at its own pitch, 262.8 at -768 cents
+  } cases[] = {{0, 0, 400, 420}, {0, 2, 250, 275}, {sound_flag::speech, 2, 400, 420}};
+  for (const Case& c : cases) {
+    FX_StopAll();
+    define(5, "tone.wav", c.kind);
+    sectors[0].lotag = c.sector_kind;
+    players[0].sector = 0;
+    EXPECT_GT(soundfrompoint(5, -1, 0, 0, 0), 0);
+    const int32_t count = crossings();
+    EXPECT_GE(count, c.fewest) << int{c.kind} << " in sector kind " << c.sector_kind;
+    EXPECT_LE(count, c.most) << int{c.kind} << " in sector kind " << c.sector_kind;
+  }
+  sectors[0].lotag = 0;
+  players[0].sector = -1;
 }
