@@ -121,7 +121,7 @@ MapPlan second_level() {
       {2176, 0, 4096, 2048, 0, -3 * storey, tile::metal_plate, tile::sky_ridges, tile::rock_wall, 8, 0,
        tile::sky_ridges},
       {4096, 768, 4608, 1280, 0, -storey, tile::hazard_stripes, tile::metal_plate, tile::panel_wall, 4,
-       sector_kind::floor_lift_down},
+       sector_kind::floor_lift},
       {4608, 0, 6144, 2048, -8192, -8192 - storey, tile::metal_plate, tile::concrete, tile::brick_wall, 2},
       {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
   };

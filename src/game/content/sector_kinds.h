@@ -5,12 +5,12 @@
 
 // Sector kinds by the low bits of an operable sector's lotag.
 namespace sector_kind {
-inline constexpr int16_t sliding_walls = 9;  // the walls on its centre lines slide apart
-inline constexpr int16_t elevator = 15;      // calls or sends its transport elevators
-inline constexpr int16_t floor_lift_down = 16;
-inline constexpr int16_t floor_lift_up = 17;
-inline constexpr int16_t ceiling_lift_down = 18;
-inline constexpr int16_t ceiling_lift_up = 19;
+inline constexpr int16_t sliding_walls = 9;         // the walls on its centre lines slide apart
+inline constexpr int16_t elevator = 15;             // calls or sends its transport elevators
+inline constexpr int16_t floor_lift = 16;           // goes down to the nearest floor below, else up
+inline constexpr int16_t floor_lift_2 = 17;         // the same
+inline constexpr int16_t lift_with_ceiling = 18;    // carries its ceiling; goes up first, else down
+inline constexpr int16_t lift_with_ceiling_2 = 19;  // the same
 inline constexpr int16_t ceiling_door = 20;
 inline constexpr int16_t floor_door = 21;
 inline constexpr int16_t split_door = 22;

@@ -22,7 +22,7 @@ bool moves_ceiling_of_lift(int32_t entry) {
   const int16_t s = heightanimsector[entry];
   const int16_t lotag = sectors[s].lotag;
   return heightanimtarget[entry] == sector_ceiling(s) &&
-         (lotag == sector_kind::ceiling_lift_down || lotag == sector_kind::ceiling_lift_up);
+         (lotag == sector_kind::lift_with_ceiling || lotag == sector_kind::lift_with_ceiling_2);
 }
 
 // The entry has reached its goal: it leaves the table, the last entry takes its slot, and the sector's sound

@@ -368,12 +368,12 @@ void actuatesector(int16_t sector, int16_t sprite) {
     case sector_kind::elevator:
       operate_elevator(sector, sprite);
       break;
-    case sector_kind::floor_lift_down:
-    case sector_kind::floor_lift_up:
+    case sector_kind::floor_lift:
+    case sector_kind::floor_lift_2:
       operate_lift(sector, sprite, false);
       break;
-    case sector_kind::ceiling_lift_down:
-    case sector_kind::ceiling_lift_up:
+    case sector_kind::lift_with_ceiling:
+    case sector_kind::lift_with_ceiling_2:
       operate_lift(sector, sprite, true);
       break;
     case sector_kind::ceiling_door:

@@ -63,7 +63,7 @@ TEST_F(Doors, CeilingDoorOpensAtItsSpeedThenStopsItsSound) {
 }
 
 TEST_F(Doors, FloorCarriesRidersByTheWholeStep) {
-  enter(sector_kind::floor_lift_down, -2048, -16384, 300);  // the hall's floor lies 2048 lower
+  enter(sector_kind::floor_lift, -2048, -16384, 300);  // the hall's floor lies 2048 lower
   const int16_t crate = allocsprite(door, 1);
   sprites[crate].z = -2048;
   actuatesector(door, -1);
@@ -78,7 +78,7 @@ TEST_F(Doors, FloorCarriesRidersByTheWholeStep) {
 }
 
 TEST_F(Doors, FloorLiftWithoutAHigherOrLowerNeighbourStays) {
-  enter(sector_kind::floor_lift_up, 0, -16384);
+  enter(sector_kind::floor_lift_2, 0, -16384);
   actuatesector(door, -1);
   EXPECT_EQ(heightanimcount, 0);
 }
