@@ -196,15 +196,17 @@ void gallery_view(benchmark::State& state) {
 BENCHMARK(gallery_view)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The console's report, and the renderer's limits as ratios at the end: each benchmark's time is the best of
-// its repetitions, which a busy machine disturbs least.
+// its repetitions, which a busy machine disturbs least (or their median, when only aggregates are reported).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      // Reported as aggregates only, the median stands for the repetitions.
+      const bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+      if (!usable || run.error_occurred || run.iterations == 0) continue;
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [at, fresh] = best.try_emplace(run.benchmark_name(), seconds);
+      auto [at, fresh] = best.try_emplace(run.run_name.str(), seconds);
       if (!fresh) at->second = std::min(at->second, seconds);
     }
   }
