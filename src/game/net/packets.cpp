@@ -384,6 +384,34 @@ bool replaces_the_world(uint8_t type) {
   return type == packet::new_game || type == packet::user_map_game || type == packet::load_game;
 }
 
+// An input packet that finds the ring full waits until the ticks have run: the stream brings it only once, and
+// without it every later tick of that player would be a tick early.
+bool waits_for_room(int16_t sender, uint8_t type) {
+  if (sender < 0 || sender >= max_players || !taken_now(sender, type)) return false;
+  switch (type) {
+    case packet::master_inputs: {
+      bool room = true;
+      for_each_other_player([&](int16_t p) { room &= room_for_input(p); });
+      return !room;
+    }
+    case packet::slave_input:
+    case packet::peer_input:
+      return !room_for_input(sender);
+    default:
+      return false;
+  }
+}
+
+bool must_wait(int16_t sender, uint8_t type) {
+  return (inside_drawing && replaces_the_world(type)) || waits_for_room(sender, type);
+}
+
+void hold(int16_t sender, int16_t length) {
+  held.sender = sender;
+  held.length = std::min<int32_t>(length, sizeof netpacketbuf);
+  std::memcpy(held.bytes, netpacketbuf, held.length);
+}
+
 }  // namespace
 
 void processnetpackets() {
@@ -392,7 +420,7 @@ void processnetpackets() {
   checkquickexit();
   if (netplayercount <= 1) return;
   if (held.sender >= 0) {
-    if (inside_drawing) return;
+    if (held.length > 0 && must_wait(held.sender, held.bytes[0])) return;
     std::memcpy(netpacketbuf, held.bytes, held.length);
     const int16_t sender = held.sender;
     held.sender = -1;
@@ -400,10 +428,8 @@ void processnetpackets() {
   }
   int16_t sender = 0;
   for (int16_t length; (length = net_receive(&sender, netpacketbuf)) > 0;) {
-    if (inside_drawing && replaces_the_world(netpacketbuf[0])) {
-      held.sender = sender;
-      held.length = std::min<int32_t>(length, sizeof netpacketbuf);
-      std::memcpy(held.bytes, netpacketbuf, held.length);
+    if (must_wait(sender, netpacketbuf[0])) {
+      hold(sender, length);
       return;
     }
     handlenetpacket(sender, length);

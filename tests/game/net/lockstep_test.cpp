@@ -415,6 +415,25 @@ TEST_F(Lockstep, APeerCannotRunTheRingOver) {
   EXPECT_EQ(syncwritecount[1], 256);
 }
 
+TEST_F(Lockstep, AnInputThatFindsTheRingFullWaitsForTheTicks) {
+  gametickcount = 0;
+  chatline[0] = '\0';
+  // Each packet sets the tick's turn to its number, so that a lost one shows as a shift.
+  for (int i = 0; i < 300; ++i)
+    arriving.push_back({1, {packet::peer_input, input_field::turn, static_cast<uint8_t>(i)}});
+  arriving.push_back({1, {packet::chat, 'h', 'i'}});
+  processnetpackets();
+  EXPECT_EQ(inputcount[1], input_ring_ticks);
+  EXPECT_STRNE(chatline, "hi");  // what follows the waiting input waits behind it
+  gametickcount = 100;
+  processnetpacketsfromsampler();
+  processnetpackets();
+  EXPECT_EQ(inputcount[1], 300);
+  EXPECT_TRUE(arriving.empty());
+  for (int tick = 100; tick < 300; ++tick) EXPECT_EQ(inputring[tick & 255][1].turn, static_cast<int8_t>(tick)) << tick;
+  EXPECT_STREQ(chatline, "hi");
+}
+
 TEST_F(Lockstep, APacketThatReplacesTheWorldWaitsUntilDrawingIsOver) {
   TestFolder folder;  // no saved games here
   const int32_t ready = playerready[1];
