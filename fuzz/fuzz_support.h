@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/fatal.h"
+#include "engine/files/cache.h"
 
 namespace fuzz {
 
@@ -33,6 +35,16 @@ inline void write_input(const char* name, const uint8_t* data, size_t size) {
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
+}
+
+// Gives the readers that take their buffers from the cache, as in the game, a cache of `bytes`; once.
+inline void ensure_cache(size_t bytes) {
+  static std::vector<uint8_t> arena = [bytes] {
+    std::vector<uint8_t> memory(bytes);
+    setupcache(memory.data(), static_cast<int32_t>(memory.size()));
+    return memory;
+  }();
+  (void)arena;
 }
 
 // Runs `body`; an exit of the program (a refusal that ends it) ends only this input.

@@ -9,23 +9,17 @@
 
 #include "engine/files/cache.h"
 #include "engine/files/packed.h"
+#include "fuzz_support.h"
 
 namespace {
 
 constexpr uint8_t guard = 0xA5;
 constexpr size_t guard_bytes = 64;
 
-// The stream's buffers come from the cache, as in the game.
-std::vector<uint8_t> arena(1 << 20);
-bool cache_ready = [] {
-  setupcache(arena.data(), static_cast<int32_t>(arena.size()));
-  return true;
-}();
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  (void)cache_ready;
+  fuzz::ensure_cache(1 << 20);
   if (size < 3) return 0;
   const int32_t element_size = 1 + data[0] % 96;
   const int32_t count = 1 + (data[1] | (data[2] & 0x0F) << 8);  // 1..4096

@@ -8,7 +8,9 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/freed_sprites.h"
+#include "game/players/player_record.h"
 #include "game/script/compiled.h"
+#include "game/shell/game_state.h"
 #include "support/trig_tables.h"
 
 namespace actor_world {
@@ -73,6 +75,15 @@ inline int16_t place(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t ti
   actors[index].floor_below = sectors[sector].floorheight;
   actors[index].ceiling_above = sectors[sector].ceilheight;
   return index;
+}
+
+// One room and a single-player game at the usual tick rate, its player record cleared.
+inline void one_player_room() {
+  build_rooms(1);
+  tickrate = 120;
+  ticksperframe = 26;
+  gameplayers = 1;
+  players[0] = {};
 }
 
 }  // namespace actor_world

@@ -12,13 +12,9 @@ using actor_world::place;
 class BuiltInActors : public ::testing::Test {
  protected:
   void SetUp() override {
-    actor_world::build_rooms(1);
-    tickrate = 120;
-    ticksperframe = 26;
-    gameplayers = 1;
+    actor_world::one_player_room();
     item_respawn_time = 40;
     blast_radius_26 = 1000;
-    players[0] = {};
   }
   static int count_on(int16_t list, int16_t first_tile, int16_t last_tile) {
     int n = 0;

@@ -12,11 +12,7 @@ using actor_world::place;
 class FreedSprites : public ::testing::Test {
  protected:
   void SetUp() override {
-    actor_world::build_rooms(1);
-    tickrate = 120;
-    ticksperframe = 26;
-    gameplayers = 1;
-    players[0] = {};
+    actor_world::one_player_room();
     players[0].clinger = players[0].cranesprite = players[0].decoysprite = players[0].wadermarker = -1;
     body = place(0, 3500, 3500, 0, 1405, status::player_sprites);
     sprites[body].aux = 100;
