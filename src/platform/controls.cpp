@@ -25,6 +25,15 @@ std::array<std::array<int32_t, joy_hat_direction_count>, joy_hat_count> ctl_joy_
   return none;
 }();
 std::array<int32_t, joy_axis_count> ctl_joy_axis_analog = {-1, -1, -1, -1, -1, -1};
+std::array<std::array<int32_t, 2>, joy_axis_count> ctl_joy_axis_direction_fn = [] {
+  std::array<std::array<int32_t, 2>, joy_axis_count> none{};
+  for (auto& axis : none) axis.fill(-1);
+  return none;
+}();
+int32_t ctl_joystick_port = 0;
+int32_t ctl_rudder_enabled = 0;
+std::array<int32_t, 2> ctl_mouse_analog_axis = {-1, -1};
+std::array<float, 2> ctl_mouse_analog_scale = {1.0f, 1.0f};
 int32_t ControllerType = 1;
 int32_t AimingFlag = 0;
 int32_t ctl_joystick_enabled = 0;
@@ -252,6 +261,21 @@ void ctl_joy_deadzone_set(int32_t axis, int32_t deadzone) {
 void ctl_joy_scale_set(int32_t axis, float scale) {
   if (axis < 0 || axis >= joy_axis_count) return;
   ctl_joy_scale[axis] = scale == 0.0f ? 1.0f : scale;
+}
+
+void ctl_assign_joy_axis_direction(int32_t axis, int32_t function, int32_t direction) {
+  if (axis < 0 || axis >= joy_axis_count || direction < 0 || direction > 1) return;
+  ctl_joy_axis_direction_fn[axis][direction] = function;
+}
+
+void ctl_assign_mouse_analog_axis(int32_t axis, int32_t analog_function) {
+  if (axis < 0 || axis > 1) return;
+  ctl_mouse_analog_axis[axis] = analog_function;
+}
+
+void ctl_mouse_analog_scale_set(int32_t axis, float scale) {
+  if (axis < 0 || axis > 1) return;
+  ctl_mouse_analog_scale[axis] = scale == 0.0f ? 1.0f : scale;
 }
 
 int32_t ctl_apply_deadzone(int32_t value, int32_t zone) { return -zone < value && value < zone ? 0 : value; }

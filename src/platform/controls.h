@@ -42,6 +42,13 @@ extern std::array<std::array<int32_t, 2>, 2> ctl_axis_direction_fn;  // [x, y][n
 extern std::array<int32_t, joy_button_count> ctl_joy_button_fn;
 extern std::array<std::array<int32_t, joy_hat_direction_count>, joy_hat_count> ctl_joy_hat_fn;
 extern std::array<int32_t, joy_axis_count> ctl_joy_axis_analog;
+// Device settings of the configuration that the device read does not use: the joystick's digital axis
+// directions ([axis][negative, positive]), its port and rudder, and the mouse's analog axes and scales.
+extern std::array<std::array<int32_t, 2>, joy_axis_count> ctl_joy_axis_direction_fn;
+extern int32_t ctl_joystick_port;
+extern int32_t ctl_rudder_enabled;
+extern std::array<int32_t, 2> ctl_mouse_analog_axis;  // analog roles as for the joystick's axes, -1 none
+extern std::array<float, 2> ctl_mouse_analog_scale;
 
 // "Controls" settings: which devices count (1 mouse, 2 joystick, 7 both; others only keys), whether the
 // mouse's y motion looks instead of moving, and whether the joystick is read.
@@ -69,6 +76,9 @@ void ctl_assign_joy_button(int32_t function, int32_t button, int32_t clicked);
 void ctl_assign_joy_hat(int32_t function, int32_t hat, int32_t direction_bit);
 void ctl_joy_deadzone_set(int32_t axis, int32_t deadzone);
 void ctl_joy_scale_set(int32_t axis, float scale);  // 0 is taken as 1
+void ctl_assign_joy_axis_direction(int32_t axis, int32_t function, int32_t direction);
+void ctl_assign_mouse_analog_axis(int32_t axis, int32_t analog_function);
+void ctl_mouse_analog_scale_set(int32_t axis, float scale);  // 0 is taken as 1
 int32_t ctl_apply_deadzone(int32_t value, int32_t zone);
 // value x scale in single precision, truncated; beyond the 32-bit range it saturates, and NaN gives 0.
 int32_t ctl_scale_axis(int32_t value, float scale);

@@ -9,6 +9,7 @@ namespace {
 int32_t drv_mouse_dx = 0;
 int32_t drv_mouse_dy = 0;
 int16_t drv_mouse_buttons = 0;
+int16_t drv_mouse_pressed = 0;  // buttons pressed since the last take, released or not
 
 constexpr int16_t wheel_bits = mouse_bit::wheel_up | mouse_bit::wheel_down;
 constexpr int first_unused_button = 16;
@@ -31,6 +32,7 @@ void events_on_mouse_button(const SDL_MouseButtonEvent& event) {
   const auto mask = static_cast<int16_t>(1 << (button - 1));
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     drv_mouse_buttons |= mask;
+    drv_mouse_pressed |= mask;
   } else if (!(mask & wheel_bits)) {
     // A release clears its bit even when its press was lost (the grab discards queued events).
     drv_mouse_buttons &= static_cast<int16_t>(~mask);
@@ -59,8 +61,10 @@ void mouse_take_motion(int16_t* dx, int16_t* dy) {
   drv_mouse_dy = 0;
 }
 
+// A click that began and ended between two takes shows as held in the first of them.
 void mouse_take_buttons(int16_t* buttons) {
-  if (buttons) *buttons = drv_mouse_buttons;
+  if (buttons) *buttons = static_cast<int16_t>(drv_mouse_buttons | drv_mouse_pressed);
+  drv_mouse_pressed = 0;
   drv_mouse_buttons &= static_cast<int16_t>(~wheel_bits);
 }
 

@@ -77,11 +77,22 @@ TEST_F(Mouse, AReleaseWhosePressWasLostLeavesTheButtonUp) {
   push_mouse_button(SDL_BUTTON_LEFT, true);
   push_mouse_button(SDL_BUTTON_LEFT, false);
   push_mouse_button(SDL_BUTTON_LEFT, false);
+  EXPECT_EQ(buttons(), mouse_bit::left);  // the click itself is seen once
   EXPECT_EQ(buttons(), 0);
   push_mouse_button(0, true);   // no button
   push_mouse_button(16, true);  // beyond the bits
   push_mouse_button(15, true);
   EXPECT_EQ(buttons(), static_cast<int16_t>(1 << 14));
+}
+
+TEST_F(Mouse, AClickBetweenTwoReadsIsSeenByTheFirst) {
+  push_mouse_button(SDL_BUTTON_LEFT, true);
+  push_mouse_button(SDL_BUTTON_LEFT, false);
+  push_mouse_button(SDL_BUTTON_RIGHT, true);
+  EXPECT_EQ(buttons(), mouse_bit::left | mouse_bit::right);
+  EXPECT_EQ(buttons(), mouse_bit::right);  // still held
+  push_mouse_button(SDL_BUTTON_RIGHT, false);
+  EXPECT_EQ(buttons(), 0);
 }
 
 TEST_F(Mouse, MotionOutsideTheGrabIsDropped) {

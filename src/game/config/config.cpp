@@ -8,7 +8,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -435,6 +437,16 @@ void read_mouse_bindings() {
       ctl_assign_axis_direction(axis, function_named(name), direction);
     }
   }
+  for (int32_t axis = 0; axis < 2; ++axis) {
+    char key[40], name[64] = "";
+    std::snprintf(key, sizeof key, "MouseAnalogAxes%d", axis);
+    read_string(s, key, name, sizeof name);
+    ctl_assign_mouse_analog_axis(axis, CONFIG_AnalogFunctionByName(name));
+    float scale = 0;
+    std::snprintf(key, sizeof key, "MouseAnalogScale%d", axis);
+    SCRIPLIB_ReadFloat(setuphandle, s, key, &scale);
+    ctl_mouse_analog_scale_set(axis, scale);
+  }
   int32_t x = 4, y = 8;
   read_number(s, "MouseSensitivity_X_Tallow", x);
   read_number(s, "MouseSensitivity_Y_Tallow", y);
@@ -443,20 +455,26 @@ void read_mouse_bindings() {
   mouse_bindings_read = true;
 }
 
-// Joystick and gamepad buttons bound by name; a name that is no game function changes nothing.
+// Joystick and gamepad buttons bound by name, and their double-click entries, which the control layer
+// ignores; a name that is no game function changes nothing.
 void read_buttons(bool as_mouse) {
   for (int32_t button = 0; button < 32; ++button) {
-    char key[40], name[64] = "";
-    std::snprintf(key, sizeof key, "JoystickButton%d", button);
-    read_string("Controls", key, name, sizeof name);
-    const int32_t function = function_named(name);
-    if (function < 0) continue;
-    if (as_mouse)
-      ctl_assign_mouse_button(function, button, 0);
-    else
-      ctl_assign_joy_button(function, button, 0);
+    for (int32_t clicked = 0; clicked < 2; ++clicked) {
+      char key[40], name[64] = "";
+      std::snprintf(key, sizeof key, clicked ? "JoystickButtonClicked%d" : "JoystickButton%d", button);
+      read_string("Controls", key, name, sizeof name);
+      const int32_t function = function_named(name);
+      if (function < 0) continue;
+      if (as_mouse)
+        ctl_assign_mouse_button(function, button, clicked);
+      else
+        ctl_assign_joy_button(function, button, clicked);
+    }
   }
 }
+
+// A missing "JoystickPort" leaves the port as it was.
+void read_joystick_port() { read_number("Controls", "JoystickPort", ctl_joystick_port); }
 
 void read_joystick_bindings() {
   const char* s = "Controls";
@@ -474,6 +492,13 @@ void read_joystick_bindings() {
     std::snprintf(key, sizeof key, "JoystickAnalogDeadzone%d", axis);
     read_number(s, key, deadzone);
     ctl_joy_deadzone_set(axis, deadzone);
+    for (int32_t direction = 0; direction < 2; ++direction) {
+      char digital[64] = "";
+      std::snprintf(key, sizeof key, "JoystickDigitalAxes%d_%d", axis, direction);
+      read_string(s, key, digital, sizeof digital);
+      const int32_t function = function_named(digital);
+      if (function >= 0) ctl_assign_joy_axis_direction(axis, function, direction);
+    }
   }
   for (int32_t hat = 0; hat < 6; ++hat) {
     for (int32_t direction = 0; direction < 8; ++direction) {
@@ -484,6 +509,8 @@ void read_joystick_bindings() {
       if (function >= 0) ctl_assign_joy_hat(function, hat, direction);
     }
   }
+  read_joystick_port();
+  read_number(s, "EnableRudder", ctl_rudder_enabled);
 }
 
 void read_gamepad_bindings() {
@@ -497,6 +524,7 @@ void read_gamepad_bindings() {
       if (function >= 0) ctl_assign_axis_direction(axis, function, direction);
     }
   }
+  read_joystick_port();
 }
 
 void read_controller_bindings() {
@@ -522,13 +550,30 @@ void read_controller_bindings() {
   }
 }
 
+// A key as the file names it: its name, or, for a key the keyboard layer gives no name, its code in
+// hexadecimal ("0x56"), which no name begins with; "" for none.
+std::string key_text(uint8_t code) {
+  if (code == 0) return {};
+  if (const char* name = kbd_code_name(code)) return name;
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", code);
+  return text;
+}
+
+uint8_t key_code(const char* text) {
+  if (!text[0]) return 0;
+  if (const int32_t code = kbd_code_from_name(text)) return static_cast<uint8_t>(code);
+  if (std::strncmp(text, "0x", 2) != 0 || !std::isxdigit(static_cast<unsigned char>(text[2]))) return 0;
+  char* end = nullptr;
+  const long code = std::strtol(text + 2, &end, 16);
+  return *end == '\0' && code > 0 && code < 128 ? static_cast<uint8_t>(code) : 0;
+}
+
 void write_key_definitions() {
   for (int32_t function = 0; function < game_function_count; ++function) {
     const keyassignrec& keys = ctl_key_assignments[function];
-    const char* key1 = keys.key1 ? kbd_code_name(keys.key1) : "";
-    const char* key2 = keys.key2 ? kbd_code_name(keys.key2) : "";
-    SCRIPLIB_WriteStringPair(setuphandle, "KeyDefinitions", function_names[function], key1 ? key1 : "",
-                             key2 ? key2 : "");
+    SCRIPLIB_WriteStringPair(setuphandle, "KeyDefinitions", function_names[function], key_text(keys.key1).c_str(),
+                             key_text(keys.key2).c_str());
   }
 }
 
@@ -583,8 +628,7 @@ void CONFIG_ReadKeyBindings() {
     if (function < 0) continue;
     char key1[64] = "", key2[64] = "";
     SCRIPLIB_ReadStringPair(setuphandle, "KeyDefinitions", name, key1, key2, sizeof key1);
-    ctl_assign_keys(function, static_cast<uint8_t>(key1[0] ? kbd_code_from_name(key1) : 0),
-                    static_cast<uint8_t>(key2[0] ? kbd_code_from_name(key2) : 0));
+    ctl_assign_keys(function, key_code(key1), key_code(key2));
   }
 }
 

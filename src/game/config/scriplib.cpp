@@ -156,6 +156,22 @@ bool parse_entry(const std::string& line, entry& out) {
   return true;
 }
 
+// A string as the file can hold it: the value ends at its closing quote and the entry at the line's end, so
+// a quote is written as an apostrophe and a control character as a blank. Otherwise a text set from outside
+// (a player name from the command line) could end its entry early or add lines of its own.
+std::string quoted_text(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"')
+      out += '\'';
+    else if (static_cast<unsigned char>(c) < 32 || c == 127)
+      out += ' ';
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
 std::string float_text(float value) {
   char text[64];
   std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
@@ -235,9 +251,9 @@ bool SCRIPLIB_SaveFile(int32_t handle, const char* path) {
       } else if (const auto* f = std::get_if<float>(&e.value)) {
         out += float_text(*f) + "f";
       } else if (const auto* text = std::get_if<std::string>(&e.value)) {
-        out += "\"" + *text + "\"";
+        out += quoted_text(*text);
       } else if (const auto* pair = std::get_if<stringpair>(&e.value)) {
-        out += "\"" + pair->first + "\" \"" + pair->second + "\"";
+        out += quoted_text(pair->first) + " " + quoted_text(pair->second);
       }
       out += "\n";
     }

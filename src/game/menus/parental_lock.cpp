@@ -58,9 +58,10 @@ void passwordentry() {
     if (!CONFIG_PasswordSet() || Out == 0) {
       CONFIG_SetPassword(chattext);
     } else if (CONFIG_PasswordMatches(chattext)) {
-      chattext[0] = '\0';
       openlock();
     }
+    // The line buffer is the chat's too: the typed password does not stay there to be sent.
+    chattext[0] = '\0';
     menuscreen = 10000;
     kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
     kbd_pump_and_clear();

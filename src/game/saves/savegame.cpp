@@ -292,6 +292,7 @@ bool player_valid(const savesnapshot& s, const playerrec& p, bool listed) {
       !in_range(p.takenpickupcount, 0, static_cast<int32_t>(p.takenpickups.size())))
     return false;
   if (p.invitem > 7) return false;
+  if (!in_range(static_cast<int32_t>(p.viewpalette), 0, static_cast<int32_t>(viewpalette_id::ending))) return false;
   for (int32_t counter : {p.kickanim, p.cardanim, p.tipanim, p.punchanim, p.weaponanim, p.quickkicktime})
     if (counter < 0) return false;
   return in_range(p.gunraise, -10, 10);
@@ -480,9 +481,8 @@ void rebuild_after_load(bool music_followed_level) {
   demomode = 0;
   if (me.jetlift) soundfromsprite(50, me.sprite);
   palettechanged = 1;
-  // A stored palette is only a number: every player's is chosen again from where the player stands.
-  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[static_cast<size_t>(p)])
-    setplayerpalette(&players[static_cast<size_t>(p)]);
+  // The others keep the palette numbers the file gave them, checked with the players.
+  setplayerpalette(&me);
   setviewwindow();
   FX_SetFPReverbLevel(0);
   for (int i = 0; i < activewallcount; ++i) {
@@ -543,13 +543,12 @@ void restart_lockstep() {
   net_level_reset_stub();
   resetinputqueues();
   waitforeverybody();
-  // The game clock is part of the saved game and goes on from where it stood, as in the game that was saved.
-  // Both it and the tick counter start at 0 with the level and advance once per tick, so the clock also gives
-  // back the counter, whose parity picks the every-second-tick work.
+  // The game clock is part of the saved game and goes on from where it stood, as in the game that was saved;
+  // the tick's parity, which picks the every-second-tick work, is worked out from it as the tick does.
   const int32_t clock = gameclock;
   resetclocks();
   gameclock = clock;
-  if (tick_units() > 0) tickparity = static_cast<uint8_t>(gameclock / tick_units());
+  tickparity = static_cast<uint8_t>(gameclock / tick_units());
 }
 
 // The picture of a saved game into tile 9213, 100 columns of 160 pixels, held at `lock` once it is there.

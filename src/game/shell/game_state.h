@@ -31,7 +31,7 @@ extern int32_t gametickcount;
 extern uint8_t levelrunning;
 extern int32_t tickrate;       // console variable, 120
 extern int32_t ticksperframe;  // console variable, 26
-extern uint8_t tickparity;     // advanced once per tick; bit 0 picks the every-second-tick work
+extern uint8_t tickparity;     // ticks of the level, from the game clock; bit 0 picks the every-second-tick work
 extern int16_t tickrandom;
 extern int32_t smoothratio;  // 0..65536: where the frame lies between the last two ticks
 

@@ -190,7 +190,9 @@ int32_t rungametick() {
   viewcamera = -1;
   gameclock += tick_units();
   count_down_timers();
-  ++tickparity;
+  // The tick count since the level began, from the game clock that a saved game stores; it goes on
+  // alternating when the console changes the tick's length.
+  tickparity = static_cast<uint8_t>(gameclock / tick_units());
   take_tick_inputs();
   ++gametickcount;
   interp_snapshot();

@@ -195,3 +195,81 @@ TEST_F(Config, NameAndMapFromTheCommandLine) {
   }
   set_program_arguments(0, nullptr);
 }
+
+// A name from outside may hold what the file cannot: it is written so that the file still reads back whole.
+TEST_F(Config, ANameWithQuotesAndLineEndsCannotAddToTheFile) {
+  std::string hostile = "Red \"One\"\n[Misc]\nExecutions = 99";
+  std::vector<char*> argv{const_cast<char*>("brax3d"), const_cast<char*>("-name"), hostile.data()};
+  set_program_arguments(static_cast<int>(argv.size()), argv.data());
+  folder.write("brax3d.cfg", "[Misc]\nExecutions = 3\n");
+  CONFIG_ReadSetup();
+  CONFIG_WriteSetup();
+  set_program_arguments(0, nullptr);
+  CONFIG_ReadSetup();
+  EXPECT_EQ(Executions, 5);
+  EXPECT_STREQ(PlayerName, "Red 'One' [Misc] Executions = 99");
+  CONFIG_WriteSetup();
+}
+
+// A key that has no name in the keyboard's table is kept by its code.
+TEST_F(Config, AKeyWithoutANameSurvivesARestart) {
+  constexpr uint8_t unnamed = 0x56;
+  ASSERT_EQ(kbd_code_name(unnamed), nullptr);
+  folder.write("brax3d.cfg", "");
+  CONFIG_ReadSetup();
+  ctl_assign_keys(gamefunc::jump, unnamed, key::up);
+  CONFIG_WriteSetup();
+  EXPECT_NE(written().find("Jump = \"0x56\" \"Up\"\n"), std::string::npos) << written();
+  ctl_assign_keys(gamefunc::jump, 0, 0);
+  CONFIG_ReadSetup();
+  EXPECT_EQ(ctl_key_assignments[gamefunc::jump].key1, unnamed);
+  EXPECT_EQ(ctl_key_assignments[gamefunc::jump].key2, key::up);
+  CONFIG_WriteSetup();
+  // Codes beyond the keys, and text that only begins like one, bind nothing.
+  folder.write("brax3d.cfg", "[KeyDefinitions]\nJump = \"0x80\" \"0x5G\"\nFire = \"0x\" \"0x1D\"\n");
+  CONFIG_ReadSetup();
+  EXPECT_EQ(ctl_key_assignments[gamefunc::jump].key1, 0);
+  EXPECT_EQ(ctl_key_assignments[gamefunc::jump].key2, 0);
+  EXPECT_EQ(ctl_key_assignments[gamefunc::fire].key1, 0);
+  EXPECT_EQ(ctl_key_assignments[gamefunc::fire].key2, 0x1D);
+  CONFIG_WriteSetup();
+}
+
+// The joystick's and the mouse's other settings are taken into the control layer; the file keeps them.
+TEST_F(Config, TheJoystickSettingsReachTheControlLayer) {
+  const std::string file =
+      "[Controls]\nControllerType = 7\nJoystickPort = 2\nEnableRudder = 1\nJoystickAnalogAxes1 = \"analog_moving\"\n"
+      "JoystickAnalogScale1 = 0.5f\nJoystickAnalogDeadzone1 = 300\nJoystickDigitalAxes3_0 = \"Jump\"\n"
+      "JoystickDigitalAxes3_1 = \"Crouch\"\nJoystickDigitalAxes4_1 = \"nothing\"\nJoystickButton5 = \"Fire\"\n"
+      "JoystickHat0_2 = \"Map\"\nMouseAnalogAxes1 = \"analog_turning\"\nMouseAnalogScale1 = 3f\n";
+  folder.write("brax3d.cfg", file);
+  ctl_joystick_port = 0;
+  ctl_rudder_enabled = 0;
+  ctl_assign_joy_axis_direction(4, gamefunc::open, 1);
+  CONFIG_ReadSetup();
+  EXPECT_EQ(ctl_joystick_port, 2);
+  EXPECT_EQ(ctl_rudder_enabled, 1);
+  EXPECT_EQ(ctl_joy_axis_analog[1], 5);
+  EXPECT_EQ(ctl_joy_axis_direction_fn[3][0], gamefunc::jump);
+  EXPECT_EQ(ctl_joy_axis_direction_fn[3][1], gamefunc::crouch);
+  EXPECT_EQ(ctl_joy_axis_direction_fn[4][1], gamefunc::open);  // no function by that name: unchanged
+  EXPECT_EQ(ctl_joy_button_fn[5], gamefunc::fire);
+  EXPECT_EQ(ctl_joy_hat_fn[0][2], gamefunc::map);
+  EXPECT_EQ(ctl_mouse_analog_axis[1], 0);
+  EXPECT_FLOAT_EQ(ctl_mouse_analog_scale[1], 3.0f);
+  EXPECT_EQ(ctl_mouse_analog_axis[0], -1);
+  EXPECT_FLOAT_EQ(ctl_mouse_analog_scale[0], 1.0f);  // missing counts as 0, stored as 1
+  CONFIG_WriteSetup();
+  for (const char* line : {"JoystickPort = 2\n", "EnableRudder = 1\n", "JoystickDigitalAxes3_0 = \"Jump\"\n",
+                           "MouseAnalogScale1 = 3.000000f\n"})
+    EXPECT_NE(written().find(line), std::string::npos) << line;
+  // A gamepad reads the port as well; without the key it stays.
+  folder.write("brax3d.cfg", "[Controls]\nControllerType = 4\n");
+  CONFIG_ReadSetup();
+  EXPECT_EQ(ctl_joystick_port, 2);
+  folder.write("brax3d.cfg", "[Controls]\nControllerType = 4\nJoystickPort = 1\n");
+  CONFIG_ReadSetup();
+  EXPECT_EQ(ctl_joystick_port, 1);
+  CONFIG_WriteSetup();
+  ctl_joystick_enabled = 0;
+}

@@ -335,22 +335,53 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
   EXPECT_EQ(std::filesystem::status("brax3d.tmp").permissions() & (perms::group_all | perms::others_all), perms::none);
 }
 
-TEST(SavedGames, AStoredViewPaletteIsChosenAgain) {
+TEST(SavedGames, TheLocalViewPaletteIsChosenAgainAndAnUnknownOneRefused) {
   TestFolder folder;
-  int32_t loaded = -1;
-  viewpalette_id after = viewpalette_id::ending;
+  int32_t unknown = -1, known = -1;
+  viewpalette_id refused_kept = viewpalette_id::ending, after = viewpalette_id::ending;
   in_first_level([&](int32_t tick) {
     if (tick < 10) return false;
     std::vector<saveblock> blocks = saveblocks();
-    entry<playerrec>(blocks, "players", static_cast<size_t>(myconnectindex)).viewpalette =
-        static_cast<viewpalette_id>(77);
+    playerrec& stored = entry<playerrec>(blocks, "players", static_cast<size_t>(myconnectindex));
+    stored.viewpalette = static_cast<viewpalette_id>(77);
     folder.write("game6.sav", file_of(blocks));
-    loaded = loadsavegame(6);
+    unknown = loadsavegame(6);
+    refused_kept = players[myconnectindex].viewpalette;
+    stored.viewpalette = viewpalette_id::nightvision;
+    folder.write("game6.sav", file_of(blocks));
+    known = loadsavegame(6);
     after = players[myconnectindex].viewpalette;
     return true;
   });
-  EXPECT_EQ(loaded, 0);
-  EXPECT_EQ(after, viewpalette_id::base);  // the player stands in the dry, lit hall
+  EXPECT_EQ(unknown, 1);
+  EXPECT_EQ(refused_kept, viewpalette_id::base);
+  EXPECT_EQ(known, 0);
+  EXPECT_EQ(after, viewpalette_id::base);  // the player stands in the dry, lit hall, without night vision
+}
+
+// The every-second-tick work keeps its rhythm through a load, also after the console changed the tick's length.
+TEST(SavedGames, TheTickParityComesBackAfterATickRateChange) {
+  TestFolder folder;
+  const int32_t rate = tickrate;
+  std::vector<std::pair<int32_t, int32_t>> parities;  // (tick, parity) as the frames see them
+  int32_t saved = -1, loaded = -1, written = 1, result = 1;
+  in_first_level([&](int32_t tick) {
+    if (tick == 11) tickrate = 60;  // four clock units a tick become two, an odd number of ticks in
+    if (tick >= 12) parities.emplace_back(tick, tickparity);
+    if (tick < 20) return false;
+    saved = tickparity;
+    written = writesavegame(3);
+    result = loadsavegame(3);
+    loaded = tickparity;
+    return true;
+  });
+  tickrate = rate;
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(loaded, saved);
+  ASSERT_GE(parities.size(), 2u);
+  for (const auto& [tick, parity] : parities)
+    EXPECT_EQ((parity - parities[0].second) & 1, (tick - parities[0].first) & 1) << tick;
 }
 
 TEST(SavedGames, EveryStarterLevelSavesAndLoadsBack) {
