@@ -392,9 +392,10 @@ void tick_burst_child(int16_t index) {
   for (int32_t i = 0; i < work[0]; ++i) move_by_velocity(index, clip_all);
 }
 
+// A copy fades out over its source's place; one whose source was freed meanwhile fades all the same.
 void tick_trail_copy(int16_t index) {
   spriterec& sprite = sprites[index];
-  if (!sprite_in_use(sprite.parent)) return;
+  if (!valid_sprite(sprite.parent)) return;
   int32_t& age = actors[index].work[0];
   ++age;
   if (age == 8) {
@@ -403,6 +404,7 @@ void tick_trail_copy(int16_t index) {
   }
   if (age == 3 || age == 4) sprite.cstat |= sprite_flag::translucent;
   if (age >= 5) sprite.cstat |= sprite_flag::translucent | sprite_flag::reverse_translucent;
+  if (!sprite_in_use(sprite.parent)) return;
   sprite.offx = sprites[sprite.parent].offx;
   sprite.offy = sprites[sprite.parent].offy;
 }

@@ -6,7 +6,6 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/actor_tiles.h"
-#include "game/actors/built_in_actors.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/players/player_record.h"
@@ -51,12 +50,9 @@ void forget_freed_sprite(int16_t sprite) {
   if (!valid_sprite(sprite)) return;
   const auto used = static_cast<std::ptrdiff_t>(std::clamp<int32_t>(debris_queue_size, 0, debris_queue.size()));
   std::replace(debris_queue.begin(), debris_queue.begin() + used, sprite, static_cast<int16_t>(-1));
-  // A creature picks prey only of these tiles and lets go by itself of prey that turned into something else; a
-  // freed sprite keeps its fields.
-  if (is_creature_prey(sprites[sprite].tile)) {
-    forget_prey(status::actors, sprite);
-    forget_prey(status::dormant, sprite);
-  }
+  // Whatever the freed sprite's tile now is: prey may have turned into something else before it was freed.
+  forget_prey(status::actors, sprite);
+  forget_prey(status::dormant, sprite);
   forget_crane_load(sprite);
   forget_in_players(sprite);
 }

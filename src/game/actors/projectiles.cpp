@@ -252,7 +252,7 @@ void fly(int16_t index) {
 
   if (flight.hit == 0) {
     fade_spit(index);
-    if (p.tile == actor_tile::rocket && underwater && p.scalex > 9) {
+    if (p.tile == actor_tile::rocket && sectors[p.sector].lotag == sector_kind::under_water && p.scalex > 9) {
       const int32_t chance = enginerand();
       if ((chance >> 8) > 114) spawn(index, bubbles);
     }
@@ -355,32 +355,35 @@ int32_t mirrored_angle(int32_t angle, int16_t wall) {
   return 2 * wall_angle - angle;
 }
 
+// The velocity and the plane's normal are 32-bit, and their dot product and the normal's squared length wrap as
+// 32-bit sums do; only the reflection's factor and the final speed take 64 bits. Recorded demos depend on it.
 void bounce_off_slope(int16_t index) {
   spriterec& s = sprites[index];
   const actorrec& record = actors[index];
   if (!valid_sector(s.sector)) return;
-  int64_t vx = (s.velx * cosine(s.angle)) >> 10;
-  int64_t vy = (s.velx * sine(s.angle)) >> 10;
-  int64_t vz = s.velz;
+  int32_t vx = (s.velx * cosine(s.angle)) >> 10;
+  int32_t vy = (s.velx * sine(s.angle)) >> 10;
+  int32_t vz = s.velz;
   const sectorrec& sector = sectors[s.sector];
   const wallrec& first = walls[valid_wall(sector.firstwall) ? sector.firstwall : 0];
   const wallrec& next = walls[valid_wall(first.nextpoint) ? first.nextpoint : 0];
   const int32_t a = vectorangle(next.x - first.x, next.y - first.y);
   const int32_t k = s.z < ((record.floor_below + record.ceiling_above) >> 1) ? sector.ceilslope : sector.floorslope;
-  const int64_t nx = (k * sine(a)) >> 14;
-  const int64_t ny = (k * sine(a + 1536)) >> 14;
-  const int64_t nz = 4096;
-  const int64_t dot = vx * nx + vy * ny + vz * nz;
-  const int64_t length = nx * nx + ny * ny + nz * nz;
-  if ((std::abs(dot) >> 14) < length) {
-    const int64_t t = (dot << 17) / length;
-    vx -= (nx * t) >> 16;
-    vy -= (ny * t) >> 16;
-    vz -= (nz * t) >> 16;
+  const int32_t nx = (k * sine(a)) >> 14;
+  const int32_t ny = (k * sine(a + 1536)) >> 14;
+  const int32_t nz = 4096;
+  const int32_t dot = vx * nx + vy * ny + vz * nz;
+  const int32_t length = nx * nx + ny * ny + nz * nz;
+  const int32_t size = dot < 0 ? -dot : dot;
+  if ((size >> 14) < length) {
+    const int64_t t = (int64_t{dot} << 17) / length;
+    vx -= static_cast<int32_t>((nx * t) >> 16);
+    vy -= static_cast<int32_t>((ny * t) >> 16);
+    vz -= static_cast<int32_t>((nz * t) >> 16);
   }
   s.velz = static_cast<int16_t>(vz);
-  s.velx = static_cast<int16_t>(intsqrt(static_cast<int32_t>((vx * vx + vy * vy) >> 8)));
-  s.angle = static_cast<int16_t>(vectorangle(static_cast<int32_t>(vx), static_cast<int32_t>(vy)));
+  s.velx = static_cast<int16_t>(intsqrt(static_cast<int32_t>((int64_t{vx} * vx + int64_t{vy} * vy) >> 8)));
+  s.angle = static_cast<int16_t>(vectorangle(vx, vy));
 }
 
 void tick_projectiles() { walk_status_list(status::projectiles, tick_projectile); }

@@ -442,6 +442,17 @@ void step_light(int16_t index, int16_t first, int16_t last) {
   if (tickrandom & 1) s.cstat ^= sprite_flag::translucent;
 }
 
+// A paused light holds its sector at shade 20 while the pause counts down; false when there is no pause.
+bool hold_pause(int16_t index, sectorrec& sector) {
+  int32_t& pause = actors[index].work[2];
+  if (pause <= 0) return false;
+  --pause;
+  sector.floorshading = sector.ceilshading = 20;
+  return true;
+}
+
+// A light that flickers with its sector: it steps through its pictures, lighting and darkening the sector, or
+// goes out for a pause; one that went out comes back the tick after.
 void tick_shaded_flicker(int16_t index) {
   spriterec& s = sprites[index];
   actorrec& a = actors[index];
@@ -451,21 +462,17 @@ void tick_shaded_flicker(int16_t index) {
     a.work[3] = sec.floorshading;
     a.work[4] = 1;
   }
-  for (int32_t pass = 0; pass < 2; ++pass) {
-    if (a.work[2] > 0) {
-      --a.work[2];
-      sec.floorshading = sec.ceilshading = 20;
-      return;
-    }
-    if (s.scalex == 0 && s.scaley == 0) {
-      s.scalex = static_cast<uint8_t>(a.work[0]);
-      s.scaley = static_cast<uint8_t>(a.work[1]);
-      return;
-    }
-    if (enginerand() & 8) break;
-    hide_light(index);
+  if (hold_pause(index, sec)) return;
+  if (s.scalex == 0 && s.scaley == 0) {
+    s.scalex = static_cast<uint8_t>(a.work[0]);
+    s.scaley = static_cast<uint8_t>(a.work[1]);
+    return;
   }
-  if (s.scalex == 0) return;
+  if (!(enginerand() & 8)) {
+    hide_light(index);
+    hold_pause(index, sec);
+    return;
+  }
   step_light(index, 634, 637);
   s.scalex = static_cast<uint8_t>((tickrandom & 7) + 8);
   if (s.tile == 635 && (enginerand() & 7) == 0 && sec.floortile == spark_floor_tile) sound_at(spark_sound, index);

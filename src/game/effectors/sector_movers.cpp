@@ -229,15 +229,16 @@ void tick_ceiling_collapse(int16_t index) {
   finish_collapse(index);
 }
 
-// The locator nearest the player's sprite among those numbered from 0 up; -1 when there is none.
-int16_t nearest_locator(int16_t player) {
+// The locator nearest the player's sprite among those numbered from 0 up, -1 when there is none; `searched`
+// ends as the first number that names no locator.
+int16_t nearest_locator(int16_t player, int32_t& searched) {
   int16_t best = -1;
   int32_t best_distance = 0;
   const int16_t body = players[player].sprite;
-  if (!valid_sprite(body)) return -1;
-  for (int32_t n = 0;; ++n) {
-    const int16_t l = findlocator(static_cast<int16_t>(n), -1);
+  for (searched = 0;; ++searched) {
+    const int16_t l = findlocator(static_cast<int16_t>(searched), -1);
     if (l < 0) break;
+    if (!valid_sprite(body)) continue;
     const int32_t d = spritedist2d(&sprites[l], &sprites[body]);
     if (best < 0 || d < best_distance) {
       best = l;
@@ -257,8 +258,7 @@ void tick_flying_turret(int16_t index) {
   if (p < 0 || p >= max_players) return;
   if (distance < 8192) shoot_from_player_eye(index, p, turret_shot);
   if (e.parent == -1) {
-    a.work[4] = 0;
-    const int16_t l = nearest_locator(p);
+    const int16_t l = nearest_locator(p, a.work[4]);
     if (l < 0) return;
     e.parent = l;
     e.velz = static_cast<int16_t>(sign_of(sprites[l].z - e.z) * 16);

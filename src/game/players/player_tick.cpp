@@ -114,7 +114,7 @@ bool end_of_level_punch(PlayerTick& t) {
   ++p.punchanim;
   if (p.punchanim == 28) {
     if (demomode == 1) finishdemorecording();
-    soundatlistener(sound::switch_click);
+    soundatlistener(sound::blast);
     flash(p, 64, 64, 64, 48);
   }
   if (p.punchanim <= 42) return false;

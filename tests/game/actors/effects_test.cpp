@@ -123,3 +123,13 @@ TEST_F(Effects, DelayedSpawnerWaitsTwelveTicksOnceTriggered) {
   EXPECT_FALSE(sprite_in_use(spawner));
   EXPECT_NE(statusspritehead[status::effects], -1);
 }
+
+// A bomb leaves copies of itself that fade over five ticks; those it leaves as it goes off fade all the same.
+TEST_F(Effects, TrailCopyOfAFreedSourceFadesToo) {
+  const int16_t bomb = place(0, 2048, 2048, 0, 940, status::actors);
+  const int16_t copy = place(0, 2048, 2048, 0, 4095, status::effects);
+  sprites[copy].parent = bomb;
+  actors[copy].work[0] = 3;
+  freesprite(bomb);
+  EXPECT_EQ(ticks_until_gone(copy, 10), 5);
+}

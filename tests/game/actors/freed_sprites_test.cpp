@@ -24,19 +24,25 @@ class FreedSprites : public ::testing::Test {
 };
 
 TEST_F(FreedSprites, EatingCreatureLetsGoOfPreyWhoseSlotIsTakenAgain) {
-  const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
-  const int16_t prey = place(0, 2100, 2048, 0, 1680, status::actors);
-  actors[creature].work[0] = -2;  // eating
-  actors[creature].work[5] = prey;
-  freesprite(prey);
-  const int16_t newcomer = place(0, 1000, 3000, 0, 1680, status::actors);  // of a kind it eats, too
-  ASSERT_EQ(newcomer, prey);
-  sprites[newcomer].velx = 50;
-  tick_actors();
-  EXPECT_EQ(actors[creature].work[5], -1);
-  EXPECT_EQ(sprites[newcomer].velx, 50);  // not held still to be eaten
-  EXPECT_EQ(sprites[newcomer].scalex, 32);
-  EXPECT_EQ(sprites[creature].x, 2048);  // nor does the creature jump to it
+  // The prey is freed as it is, or after it has turned into something the creature does not eat (a body).
+  for (const int16_t freed_as : {int16_t{1680}, int16_t{1000}}) {
+    SCOPED_TRACE(freed_as);
+    SetUp();
+    const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
+    const int16_t prey = place(0, 2100, 2048, 0, 1680, status::actors);
+    actors[creature].work[0] = -2;  // eating
+    actors[creature].work[5] = prey;
+    sprites[prey].tile = freed_as;
+    freesprite(prey);
+    const int16_t newcomer = place(0, 1000, 3000, 0, 1680, status::actors);  // of a kind it eats, too
+    ASSERT_EQ(newcomer, prey);
+    sprites[newcomer].velx = 50;
+    tick_actors();
+    EXPECT_EQ(actors[creature].work[5], -1);
+    EXPECT_EQ(sprites[newcomer].velx, 50);  // not held still to be eaten
+    EXPECT_EQ(sprites[newcomer].scalex, 32);
+    EXPECT_EQ(sprites[creature].x, 2048);  // nor does the creature jump to it
+  }
 }
 
 TEST_F(FreedSprites, PlayerHoldsNoneOfWhatWasFreed) {

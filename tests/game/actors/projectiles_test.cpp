@@ -77,3 +77,25 @@ TEST_F(Projectiles, TracerLeavesFivePieces) {
   tick_projectiles();
   EXPECT_EQ(count_on(status::effects, 1625), 5);
 }
+
+// Off a flat floor the fall turns into a rise of the same speed; off a steep slope the 32-bit dot product of a
+// fast shot wraps as it does in recorded games (the velocity worked out apart: 14502 up, not 64101).
+TEST_F(Projectiles, BounceOffTheFloorReflectsTheFall) {
+  struct Case {
+    int16_t slope, angle, speed, expected_velz;
+  };
+  for (const Case c : {Case{0, 0, 256, -1000}, Case{30000, 512, 30000, 14502}}) {
+    SCOPED_TRACE(c.slope);
+    actor_world::build_rooms(1);
+    sectors[0].floorslope = c.slope;
+    const int16_t s = shot(1641, 2048, c.angle, c.speed);
+    sprites[s].z = -100;  // nearer the floor than the ceiling
+    sprites[s].velz = 1000;
+    bounce_off_slope(s);
+    EXPECT_EQ(sprites[s].velz, c.expected_velz);
+    if (c.slope == 0) {
+      EXPECT_EQ(sprites[s].velx, 256);
+      EXPECT_EQ(sprites[s].angle, 0);
+    }
+  }
+}

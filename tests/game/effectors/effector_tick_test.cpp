@@ -227,3 +227,20 @@ TEST_F(EffectorWorld, BlastOpeningRestoresItsHeightsAndThrowsDebrisInItsFourthTi
   EXPECT_FALSE(sprite_in_use(blast));
   EXPECT_EQ(sectors[s].floorheight, 8192);
 }
+
+// With no locator yet, the turret counts the locators from 0 up and makes for the one nearest the player.
+TEST_F(EffectorWorld, FlyingTurretMakesForTheLocatorNearestThePlayer) {
+  const int16_t turret_sector = add_box(0, 0, 1024, 1024);
+  const int16_t hall = add_box(1024, 0, 30000, 1024);
+  link_portals();
+  const int16_t turret = add_effector(turret_sector, 512, 512, 0, effector::flying_turret, 0, 0);
+  actors[turret].hit_damage = -1;  // unhurt: a hit would make its attacker what it makes for
+  add_locator(hall, 2000, 512, 0);
+  const int16_t nearest = add_locator(hall, 28000, 512, 1);
+  add_locator(hall, 15000, 512, 2);
+  place_player(hall, 29000, 512);  // out of its range of fire
+  run_ticks(1);
+  EXPECT_EQ(sprites[turret].parent, nearest);
+  EXPECT_EQ(actors[turret].work[4], 3);  // the first number that names no locator
+  EXPECT_EQ(sprites[turret].velx, 256);
+}

@@ -156,3 +156,24 @@ TEST_F(Fixtures, CraneLetsGoOfFreedLoadAndChain) {
   EXPECT_EQ(sprites[crane].z, z);  // idle
   EXPECT_EQ(sprites[other].z, 8192);
 }
+
+// A light that goes out without a pause stays out for the rest of the tick and comes back in the next.
+TEST_F(Fixtures, FlickeringLightThatGoesOutComesBackATickLater) {
+  const int16_t s = add_box(0, 0, 1024, 1024);
+  place_player(s, 700, 700);
+  const int16_t light = add_fixture(s, 634, 0, 0);
+  sprites[light].scalex = sprites[light].scaley = 32;
+  int32_t seed = 0;
+  for (;; ++seed) {  // a draw that puts the light out
+    randstate = seed;
+    if ((enginerand() & 8) == 0) break;
+  }
+  randstate = seed;
+  tickrandom = 0;  // and no pause
+  tick_fixtures();
+  EXPECT_EQ(sprites[light].scalex, 0);
+  EXPECT_EQ(sprites[light].scaley, 0);
+  tick_fixtures();
+  EXPECT_EQ(sprites[light].scalex, 32);
+  EXPECT_EQ(sprites[light].tile, 634);
+}
