@@ -63,9 +63,9 @@ struct vocblock {
   uint8_t bits;
 };
 
-// Walks the blocks from the voice's next block until one can be played. Returns false when the voice ends:
-// no more data, a terminator without a loop, an unknown or damaged block, or a walk that finds nothing to
-// play however far it repeats.
+// Walks the blocks from the voice's next block until one with samples can be played. Returns false when the
+// voice ends: no more data, a terminator without a loop, an unknown or damaged block, or a walk that finds
+// nothing to play however far it repeats.
 bool walk_voc_blocks(voicerec& voice, vocblock& found) {
   const uint32_t length = voice.data_length;
   const uint8_t* data = voice.data;
@@ -75,7 +75,8 @@ bool walk_voc_blocks(voicerec& voice, vocblock& found) {
     if (at >= length) return false;
     const uint8_t type = data[at];
     if (type == 0) {
-      if (voice.loop_start.set && voice.loop_start.value < at) {
+      // A repeat block's loop start is a block; a loop given at the start is not one until it is placed.
+      if (voice.loop_start.set && !voice.loop_end.set && voice.loop_start.value < at) {
         voice.next_data = voice.loop_start;
         continue;
       }
@@ -98,12 +99,13 @@ bool walk_voc_blocks(voicerec& voice, vocblock& found) {
           rate = voice.voc_extended_rate;
           packing = voice.voc_extended_packing;
         }
-        if (packing != 0 || voice.voc_stereo_pending) break;
+        if (packing != 0 || voice.voc_stereo_pending || size == 2) break;
         found = {body + 2, size - 2, rate, 8};
         return true;
       }
       case 2:
         found = {body, voice.bits == 16 ? size / 2 : size, voice.rate, voice.bits};
+        if (found.samples == 0) break;
         return true;
       case 6:
         if (size >= 2 && !voice.loop_end.set) {
@@ -136,8 +138,8 @@ bool walk_voc_blocks(voicerec& voice, vocblock& found) {
         const uint32_t format = read16(data + body + 6);
         const bool eight = bits == 8 && channels == 1 && format == 0;
         const bool sixteen = bits == 16 && channels == 1 && format == 4;
-        if (!eight && !sixteen) break;
         found = {body + 12, sixteen ? (size - 12) / 2 : size - 12, rate, bits};
+        if ((!eight && !sixteen) || found.samples == 0) break;
         return true;
       }
       default:
@@ -242,7 +244,7 @@ int32_t TS_VocNextBlock(voicerec& voice) {
     take_segment(voice);
     return 1;
   }
-  if (voice.segment && voice.voc_loop_done && voice.loop_start.set && voice.loop_end.set) {
+  if (voice.segment && voice.voc_loop_done && voice.loop_start.set && voice.loop_end.set && voice.loop_length > 0) {
     voice.block_length = voice.loop_length;
     voice.segment = voice.data + voice.loop_start.value;
     voice.segment_length = 0;
@@ -252,7 +254,7 @@ int32_t TS_VocNextBlock(voicerec& voice) {
   }
   voice.playing = 1;
   vocblock block{};
-  if (!walk_voc_blocks(voice, block) || block.rate == 0 || block.samples == 0) return end_voice(voice);
+  if (!walk_voc_blocks(voice, block) || block.rate == 0) return end_voice(voice);
   voice.segment = voice.data + block.samples_offset;
   voice.segment_length = 0;
   voice.position = 0;

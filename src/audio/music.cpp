@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <vector>
 
 #include "audio/sdl_output.h"
 #include "audio/wmidi.h"
@@ -28,16 +27,12 @@ int output_rate = 44100;
 uint16_t output_format = AUDIO_S16LSB;
 int output_channels = 2;
 
-// Adds the MIDI device's frames into the device buffer, whatever its sample layout.
-void mix_midi(void*, Uint8* stream, int bytes) {
-  const int sample_bytes = (output_format == AUDIO_U8 || output_format == AUDIO_S8) ? 1 : 2;
-  const int frames = bytes / (sample_bytes * output_channels);
-  if (frames <= 0) return;
-  thread_local std::vector<int16_t> stereo;
-  stereo.assign(static_cast<size_t>(frames) * 2, 0);
+// Adds `frames` frames of the MIDI device into the device buffer from `first` on, whatever its sample layout.
+void mix_midi_piece(Uint8* stream, int first, int frames, int sample_bytes) {
+  std::array<int16_t, 2 * 1024> stereo{};
   midi_device_mix(stereo.data(), frames, output_rate);
-  for (int f = 0; f < frames; ++f) {
-    const int left = stereo[2 * f], right = stereo[2 * f + 1];
+  for (int f = first; f < first + frames; ++f) {
+    const int left = stereo[2 * (f - first)], right = stereo[2 * (f - first) + 1];
     for (int c = 0; c < output_channels; ++c) {
       const int value = output_channels == 1 ? (left + right) / 2 : (c == 0 ? left : right);
       const int index = f * output_channels + c;
@@ -52,6 +47,14 @@ void mix_midi(void*, Uint8* stream, int bytes) {
       }
     }
   }
+}
+
+// The post-mix routine: the device buffer a piece at a time, so that the audio thread allocates nothing.
+void mix_midi(void*, Uint8* stream, int bytes) {
+  const int sample_bytes = (output_format == AUDIO_U8 || output_format == AUDIO_S8) ? 1 : 2;
+  const int frames = bytes / (sample_bytes * output_channels);
+  for (int first = 0; first < frames; first += 1024)
+    mix_midi_piece(stream, first, std::min(frames - first, 1024), sample_bytes);
 }
 
 // Music needs the device even when the effects are off.

@@ -16,8 +16,13 @@ namespace {
 
 // The lists are circular with a sentinel each; the playing list is ordered by priority, highest first, and
 // by start order among equals.
-voicerec playing_list;
-voicerec free_list;
+voicerec empty_list(voicerec& sentinel) {
+  voicerec empty{};
+  empty.pNext = empty.pPrev = &sentinel;
+  return empty;
+}
+voicerec playing_list = empty_list(playing_list);
+voicerec free_list = empty_list(free_list);
 std::vector<voicerec> pool;
 int64_t handle_counter = 1;
 TS_DoneCallback done_callback = nullptr;
@@ -77,6 +82,20 @@ int32_t next_handle() {
     if (handle_counter > INT32_MAX) handle_counter = 1;
   } while (handle_in_use(handle_counter));
   return static_cast<int32_t>(handle_counter);
+}
+
+// Stops a voice and reports it to the done callback, called without the lock held.
+int32_t stop_handle(int32_t handle) {
+  uint32_t value = 0;
+  {
+    AudioCritical critical;
+    voicerec* voice = find_voice(handle);
+    if (!voice) return TS_SetError(5);
+    value = voice->callback_value;
+    TS_StopVoice(*voice);
+  }
+  if (done_callback) done_callback(value);
+  return 0;
 }
 
 voicerec* lowest_priority_voice() {
@@ -178,7 +197,7 @@ voicerec* TS_TakeVoice(int32_t priority) {
   AudioCritical critical;
   if (list_empty(free_list)) {
     voicerec* lowest = lowest_priority_voice();
-    if (lowest && priority >= lowest->priority) TS_StopHandle(lowest->handle);
+    if (lowest && priority >= lowest->priority) stop_handle(lowest->handle);
   }
   if (list_empty(free_list)) return nullptr;
   voicerec* voice = free_list.pNext;
@@ -285,7 +304,7 @@ int32_t TS_OpenOutput() {
 
 void TS_CloseOutput() {
   SDLOUT_StopStream();
-  while (!list_empty(playing_list)) TS_StopHandle(playing_list.pNext->handle);
+  while (!list_empty(playing_list)) stop_handle(playing_list.pNext->handle);
 }
 
 int32_t TS_Teardown() {
@@ -343,16 +362,8 @@ const char* TS_ErrorText(int32_t code) {
 }
 
 int32_t TS_StopHandle(int32_t handle) {
-  uint32_t value = 0;
-  {
-    AudioCritical critical;
-    voicerec* voice = find_voice(handle);
-    if (!voice) return TS_SetError(5);
-    value = voice->callback_value;
-    TS_StopVoice(*voice);
-  }
-  if (done_callback) done_callback(value);
-  return 0;
+  if (!ts.installed) return TS_SetError(2);
+  return stop_handle(handle);
 }
 
 int32_t TS_StopAll() {
@@ -364,11 +375,12 @@ int32_t TS_StopAll() {
       if (list_empty(playing_list)) return 0;
       handle = playing_list.pNext->handle;
     }
-    TS_StopHandle(handle);
+    stop_handle(handle);
   }
 }
 
 int32_t TS_StopLooping(int32_t handle) {
+  if (!ts.installed) return TS_SetError(2);
   AudioCritical critical;
   voicerec* voice = find_voice(handle);
   if (!voice) {
@@ -437,6 +449,10 @@ int32_t TS_ActiveCount() {
 }
 
 int32_t TS_CanTakeVoice(int32_t priority) {
+  if (!ts.installed) {
+    TS_SetError(2);
+    return 0;
+  }
   AudioCritical critical;
   if (!list_empty(free_list)) return 1;
   const voicerec* lowest = lowest_priority_voice();

@@ -4,10 +4,9 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <deque>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -116,12 +115,31 @@ struct QueuedBuffer {
   void* user;
 };
 
+// The buffers handed to the stream, first in first out, in a fixed ring: the audio thread, which takes them
+// off, never frees memory.
+class BufferQueue {
+ public:
+  bool empty() const { return count_ == 0; }
+  bool full() const { return count_ == ring_.size(); }
+  const QueuedBuffer& front() const { return ring_[head_]; }
+  void push_back(const QueuedBuffer& buffer) { ring_[(head_ + count_++) % ring_.size()] = buffer; }
+  void pop_front() {
+    head_ = (head_ + 1) % ring_.size();
+    --count_;
+  }
+  void clear() { head_ = count_ = 0; }
+
+ private:
+  std::array<QueuedBuffer, 32> ring_{};
+  size_t head_ = 0, count_ = 0;
+};
+
 struct Stream {
   std::recursive_mutex lock;
   bool open = false;
   bool playing = false;
   MidiDone done = nullptr;
-  std::deque<QueuedBuffer> queue;
+  BufferQueue queue;
   int32_t offset = 0;        // of the next event in the front buffer
   bool waiting = false;      // a delta of the next event is being counted down
   uint32_t ticks_left = 0;   // of that delta
@@ -245,7 +263,7 @@ void midi_stream_tempo(int32_t microseconds_per_quarter) {
 
 void midi_stream_out(const uint8_t* events, int32_t bytes, void* user) {
   std::lock_guard guard(stream.lock);
-  if (!stream.open) {
+  if (!stream.open || stream.queue.full()) {
     if (stream.done) stream.done(user);
     return;
   }
@@ -282,12 +300,13 @@ void midi_device_mix(int16_t* stereo, int32_t frames, int32_t rate) {
   std::lock_guard guard(stream.lock);
   const MidiSink* out = current_sink();
   if (!out || frames <= 0 || rate <= 0) return;
-  thread_local std::vector<int16_t> rendered;
-  rendered.resize(static_cast<size_t>(frames) * 2);
+  // Rendered a piece at a time into a buffer on the stack: the audio thread allocates nothing.
+  constexpr int32_t most_frames = 1024;
+  std::array<int16_t, 2 * most_frames> rendered;
   const int64_t frame_ns = 1000000000LL / rate;
   int32_t done = 0;
   while (done < frames) {
-    int32_t piece = frames - done;
+    int32_t piece = std::min(frames - done, most_frames);
     if (stream.open && stream.playing) {
       apply_due_events(out);
       if (stream.waiting && !stream.queue.empty()) {
@@ -295,7 +314,11 @@ void midi_device_mix(int16_t* stereo, int32_t frames, int32_t rate) {
         piece = static_cast<int32_t>(std::clamp<int64_t>((until_ns + frame_ns - 1) / frame_ns, 1, piece));
       }
     }
-    out->render(out->self, rendered.data() + 2 * done, piece, rate);
+    out->render(out->self, rendered.data(), piece, rate);
+    for (int32_t i = 0; i < 2 * piece; ++i) {
+      int16_t& sample = stereo[2 * done + i];
+      sample = static_cast<int16_t>(std::clamp(sample + rendered[i], -32768, 32767));
+    }
     if (stream.open && stream.playing && stream.waiting && !stream.queue.empty()) {
       stream.into_tick_ns += int64_t{piece} * frame_ns;
       const int64_t tick = std::max<int64_t>(tick_ns(), 1);
@@ -306,6 +329,4 @@ void midi_device_mix(int16_t* stereo, int32_t frames, int32_t rate) {
     }
     done += piece;
   }
-  for (int32_t i = 0; i < 2 * frames; ++i)
-    stereo[i] = static_cast<int16_t>(std::clamp(stereo[i] + rendered[i], -32768, 32767));
 }

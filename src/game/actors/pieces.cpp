@@ -10,6 +10,7 @@
 #include "game/actors/actor_tiles.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
 #include "game/hud/hud_layout.h"
 #include "game/net/net_game.h"
 #include "game/script/tables.h"
@@ -48,7 +49,7 @@ int16_t pickup_sound(int16_t weapon) {
     case 2:
       return 169;
     default:
-      return 219;
+      return sound::pickup_chime;
   }
 }
 

@@ -89,15 +89,22 @@ bool listener_under_water(const listener& l) {
   return valid_sector(l.sector) && sectors[l.sector].lotag == sector_kind::under_water;
 }
 
+// The lock byte counts the voices that use the block. The audio thread lowers it from the end callback, so
+// the main thread changes it with that thread held off.
 void lower_hold(int32_t sound) {
+  AudioCritical critical;
   uint8_t& hold = soundslot[sound].hold;
   if (lock_read(hold) >= pin) lock_release_one(hold);
 }
 
-void raise_hold(int32_t sound) {
+// One user more; false when the byte can count no further.
+bool raise_hold(int32_t sound) {
+  AudioCritical critical;
   uint8_t& hold = soundslot[sound].hold;
   const uint8_t now = lock_read(hold);
-  lock_write(hold, now < pin ? pin : static_cast<uint8_t>(std::min(now + 1, 254)));
+  if (now == lock_permanent) return false;
+  lock_write(hold, now < pin ? pin : static_cast<uint8_t>(now + 1));
+  return true;
 }
 
 // The records of one ended voice: the newest goes, unless an ambient emitter's record is found first.
@@ -146,9 +153,11 @@ int32_t emitter_distance(int32_t sound, int16_t source, int32_t distance) {
   return static_cast<int32_t>((int64_t{distance} << 14) / radius);
 }
 
+// A sound heard through something solid sounds a little farther. A point without a source sprite, or one in
+// no sector, is never occluded.
 int32_t occluded(const listener& l, int16_t source, int32_t x, int32_t y, int32_t z, int32_t distance) {
-  if (distance == 0 || (valid_sprite(source) && sprites[source].tile == emitter_tile)) return distance;
-  const int16_t source_sector = valid_sprite(source) ? sprites[source].sector : l.sector;
+  if (distance == 0 || !valid_sprite(source) || sprites[source].tile == emitter_tile) return distance;
+  const int16_t source_sector = sprites[source].sector;
   if (!valid_sector(l.sector) || !valid_sector(source_sector)) return distance;
   if (!lineofsight(l.x, l.y, l.z - sight_lift, l.sector, x, y, z - sight_lift, source_sector))
     distance += distance >> 5;
@@ -169,8 +178,7 @@ int32_t loop_start_of(int32_t sound) {
 
 bool acquire_data(int32_t sound) {
   if (!soundslot[sound].cached) return fetchsound(sound) == 1;
-  raise_hold(sound);
-  return true;
+  return raise_hold(sound);
 }
 
 int32_t start_looped(int32_t sound, int32_t pitch, int32_t volume, int32_t left, int32_t right) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/fx.h"
+#include "audio/sdl_output.h"
 #include "base/bytes.h"
 #include "base/fatal.h"
 #include "base/log.h"
@@ -92,8 +93,11 @@ uint8_t* RTS_GetSound(int32_t taunt) {
   if (lump >= max_taunt_lumps || rtslumps[lump].size == 0) return nullptr;
   uint8_t& lock = rtslumplock[lump];
   if (rtslumpdata[lump]) {
+    // The end of a taunt's voice lowers the lock on the audio thread, which is held off meanwhile.
+    AudioCritical critical;
     const uint8_t now = lock_read(lock);
-    lock_write(lock, now < lock_pinned ? lock_pinned : static_cast<uint8_t>(now < 254 ? now + 1 : now));
+    if (now == lock_permanent) return nullptr;  // the lock counts no more users
+    lock_write(lock, now < lock_pinned ? lock_pinned : static_cast<uint8_t>(now + 1));
   } else {
     lock_write(lock, lock_pinned);
     allocache(&rtslumpdata[lump], rtslumps[lump].size, &lock);
@@ -127,9 +131,13 @@ bool play_taunt(int32_t number) {
   if (!sound) return false;
   const auto length = static_cast<uint32_t>(RTS_SoundLength(number - 1));
   const auto callback = static_cast<uint32_t>(-number);
-  if (sound[0] == 'C')
-    FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback);
-  else
-    FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
+  const int32_t handle = sound[0] == 'C' ? FX_StartVoc3D(sound, length, 0, 0, 0, 255, callback)
+                                         : FX_StartWav3D(sound, length, 0, 0, 0, 255, callback);
+  if (handle < 1) {
+    // No voice took it: the lump's user goes again.
+    AudioCritical critical;
+    uint8_t& lock = rtslumplock[number];
+    if (lock_read(lock) >= lock_pinned) lock_release_one(lock);
+  }
   return true;
 }

@@ -14,7 +14,8 @@ extern int32_t rtsready;
 void RTS_Startup(const char* filename);
 void RTS_LoadFile(const char* filename);
 int32_t RTS_SoundCount();
-// The data of taunt n (lump n + 1), loaded and locked; null for an empty lump or one past the lock table.
+// The data of taunt n (lump n + 1), loaded and locked; null for an empty lump, one past the lock table, or one
+// whose lock counts no further users.
 uint8_t* RTS_GetSound(int32_t taunt);
 int32_t RTS_SoundLength(int32_t taunt);
 const char* RTS_GetSoundName(int32_t taunt);
