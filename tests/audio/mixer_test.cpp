@@ -166,6 +166,11 @@ TEST_F(Mixer, DamagedFilesAreRefusedOrCutShort) {
   next_frame();
   EXPECT_EQ(finished.back(), 4u);
 
+  const auto after_empty = voc({voc_samples(0, 0), {2, {}}, voc_samples(300, 200), {0, {}}});  // empty blocks pass
+  ASSERT_GT(FX_StartVoc(after_empty.data(), static_cast<uint32_t>(after_empty.size()), 0, 255, 255, 255, 1, 5), 0);
+  EXPECT_NE(next_frame(100).first, 0);
+  EXPECT_EQ(finished.back(), 4u);
+
   std::vector<uint8_t> not_voc = data;
   not_voc[0] = 'X';
   EXPECT_EQ(FX_StartVoc(not_voc.data(), static_cast<uint32_t>(not_voc.size()), 0, 255, 255, 255, 1, 5), FX_Warning);
@@ -208,6 +213,9 @@ TEST(Mixer_Errors, UnsupportedDeviceAndUnknownCodes) {
   EXPECT_EQ(FX_Startup(3, 8, 2, 16, 11025), FX_Error);
   EXPECT_STREQ(FX_ErrorText(FX_Error), "Invalid Sound Fx device.\n");
   EXPECT_STREQ(FX_ErrorText(2), "Unknown Fx error code.\n");
+  EXPECT_EQ(FX_StopHandle(2), FX_Warning);  // no mixer runs
+  EXPECT_STREQ(TS_ErrorText(-1), "Tessaron not installed.\n");
+  EXPECT_EQ(FX_CanTakeVoice(255), 0);
   EXPECT_STREQ(TS_ErrorText(6), "Unknown Tessaron error code.\n");
 }
 

@@ -2,6 +2,7 @@
 // unplaced starts, instance limits and the bookkeeping when voices end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "audio/sdl_output.h"
 #include "engine/files/cache.h"
 #include "engine/world/records.h"
+#include "game/actors/actor_world.h"
+#include "game/actors/movers.h"
 #include "game/config/config.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
@@ -156,6 +159,16 @@ TEST_F(SoundLayer, LoopedSoundPlaysOnceAndMenusSilencePlacedStarts) {
   EXPECT_EQ(soundfromsprite(-5, 0), -1);
 }
 
+TEST_F(SoundLayer, ALockByteThatCountsNoFurtherRefusesTheStart) {
+  ASSERT_GT(soundfrompoint(1, -1, 0, 0, 0), 0);
+  lock_write(soundslot[1].hold, lock_permanent);
+  EXPECT_EQ(soundfrompoint(1, 20, 0, 0, 0), 0);
+  soundatlistener(1);
+  EXPECT_EQ(soundslot[1].hold, lock_permanent);
+  EXPECT_EQ(sound_instances(1), 1);
+  EXPECT_EQ(TS_ActiveCount(), 1);
+}
+
 TEST_F(SoundLayer, MissingFileIsToldInAQuote) {
   EXPECT_EQ(soundfrompoint(4, -1, 0, 0, 0), 0);
   EXPECT_STREQ(quotetable[113].data(), "Sound missing.wav(#4) not found.");
@@ -187,4 +200,125 @@ TEST_F(SoundLayer, UnderWaterOrdinarySoundsDropAndSpeechKeepsItsPitch) {
   }
   sectors[0].lotag = 0;
   players[0].sector = -1;
+}
+
+namespace {
+
+// Four rooms of side 4096 in a row along x; the listener stands in the first at (512, 2048), eyes at -1024.
+class SoundsInRooms : public SoundLayer {
+ protected:
+  void SetUp() override {
+    SoundLayer::SetUp();
+    actor_world::build_rooms(4);
+    players[0].sector = 0;
+    players[0].preveyex = 512;
+    players[0].preveyey = 2048;
+    players[0].preveyez = -1024;
+    players[0].sprite = actor_world::place(0, 512, 2048, -1024, 1405, status::player_sprites);
+    sprites[players[0].sprite].vely = 0;
+    viewcamera = -1;
+  }
+  void TearDown() override {
+    viewcamera = -1;
+    FX_SetFPReverbLevel(0);
+    SoundLayer::TearDown();
+  }
+
+  // Closes the wall between rooms r and r + 1.
+  static void wall_up(int16_t r) {
+    for (int16_t wall : {static_cast<int16_t>(4 * r + 1), static_cast<int16_t>(4 * (r + 1) + 3)})
+      walls[wall].otherwall = walls[wall].othersector = -1;
+  }
+
+  // The loudness of the left side of the next `blocks` mixed blocks.
+  static double loudness(int32_t blocks) {
+    AudioCritical critical;
+    double sum = 0;
+    for (int32_t block = 0; block < blocks; ++block) {
+      const uint8_t* frames = TS_MixNextBlock();
+      for (int32_t i = 0; i < 256; ++i) {
+        int16_t left;
+        std::memcpy(&left, frames + 4 * i, 2);
+        sum += std::abs(left);
+      }
+    }
+    return sum;
+  }
+};
+
+}  // namespace
+
+// The source is 13664 units east, 12810 by the distance the mixer uses: level 13 of 63 on each side, 16384 x 13 / 63.
+// Through a wall the distance grows by a 32nd to 13210, level 12. A point without a source sprite is never occluded.
+TEST_F(SoundsInRooms, AWallBetweenSourceAndListenerMakesTheSoundFarther) {
+  struct Case {
+    bool wall;
+    bool from_sprite;
+    int16_t heard;
+  } cases[] = {{false, true, 3380}, {true, true, 3120}, {true, false, 3380}};
+  for (const Case& c : cases) {
+    actor_world::build_rooms(4);
+    if (c.wall) wall_up(2);
+    const int16_t source = actor_world::place(3, 512 + 13664, 2048, -1024, 1, status::actors);
+    FX_StopAll();
+    EXPECT_GT(c.from_sprite ? soundfromsprite(1, source) : soundfrompoint(1, -1, 512 + 13664, 2048, -1024), 0);
+    EXPECT_EQ(next_frame(), std::make_pair(c.heard, c.heard)) << "wall " << c.wall << ", sprite " << c.from_sprite;
+  }
+}
+
+// A camera takes the player's place as the listener of the pan update: the source east of the player, at the
+// player's right hand, stands at the camera's left.
+TEST_F(SoundsInRooms, TheCameraListensInThePlayersPlace) {
+  players[0].angle = 1536;
+  const int16_t source = actor_world::place(0, 2560, 2048, -1024, 1, status::actors);
+  ASSERT_GT(soundfromsprite(1, source), 0);
+  EXPECT_EQ(next_frame(), std::make_pair(int16_t{0}, int16_t{9622}));
+  viewcamera = actor_world::place(0, 2560, 3584, -1024, 4, status::static_sprites);
+  updatesoundpans();
+  EXPECT_EQ(next_frame(), std::make_pair(int16_t{9622}, int16_t{0}));
+  viewcamera = -1;
+  updatesoundpans();
+  EXPECT_EQ(next_frame(), std::make_pair(int16_t{0}, int16_t{9622}));
+}
+
+// Inside a reverb zone's radius a short sound rings on after its voice has ended; leaving the zone ends it.
+TEST_F(SoundsInRooms, AReverbZoneRingsWhileThePlayerIsInsideIt) {
+  AmbienceToggle = 1;
+  const int16_t zone = actor_world::place(0, 1024, 2048, -1024, 5, status::ambient);
+  sprites[zone].lotag = 1040;
+  sprites[zone].hitag = 4096;
+  const auto tail = [] {
+    soundatlistener(2);
+    loudness(1);  // the voice, 100 samples
+    return loudness(30);
+  };
+  EXPECT_EQ(tail(), 0) << "no reverb before the zone is entered";
+  tick_ambient();
+  EXPECT_EQ(actors[zone].work[0], 1);
+  EXPECT_GT(tail(), 1000);
+  sprites[players[0].sprite].x = 8000;
+  tick_ambient();
+  EXPECT_EQ(actors[zone].work[0], 0);
+  EXPECT_EQ(tail(), 0);
+  EXPECT_EQ(FX_QueryReverbDelay(), 14320) << "the zone's end leaves the delay as it was";
+}
+
+// An emitter of one-shots plays one of its sounds at the listener when the local player is in its sector, then
+// waits 1040 ticks and up to 1039 more.
+TEST_F(SoundsInRooms, DripsFallWhileTheLocalPlayerIsInTheirRoom) {
+  AmbienceToggle = 1;
+  define(6, "short.wav", sound_flag::full_volume);
+  const int16_t drips = actor_world::place(0, 3000, 3000, 0, 5, status::ambient);
+  sprites[drips].lotag = 6;
+  players[myconnectindex].sector = 1;
+  tick_ambient();
+  EXPECT_EQ(TS_ActiveCount(), 0) << "not heard from the next room";
+  players[myconnectindex].sector = 0;
+  tickrandom = 12345;
+  tick_ambient();
+  EXPECT_EQ(next_frame(), std::make_pair(int16_t{4698}, int16_t{4698}));  // 8000 x 37 / 63, at the listener
+  EXPECT_EQ(actors[drips].work[4], 1040 + 12345 % 1040);
+  tick_ambient();
+  EXPECT_EQ(TS_ActiveCount(), 0);
+  EXPECT_EQ(actors[drips].work[4], 1040 + 12345 % 1040 - 1);
 }

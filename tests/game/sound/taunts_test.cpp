@@ -107,3 +107,15 @@ TEST_F(Taunts, AManagerStartedAgainLetsGoOfTheFileItHad) {
   EXPECT_EQ(after, first);
   EXPECT_EQ(RTS_GetSound(4)[5], 5);  // the taunts read from the file opened last
 }
+
+TEST_F(Taunts, ATauntThatNoVoiceTakesGivesItsLockBack) {
+  folder.write("BRAX.RTS", taunt_file(11));
+  OutputCapture output;
+  RTS_Startup("BRAX.RTS");
+  EXPECT_TRUE(play_taunt(3));  // no mixer runs here: the start fails
+  EXPECT_EQ(rtslumplock[3], 199);
+  RTS_GetSound(2);
+  lock_write(rtslumplock[3], lock_permanent);
+  EXPECT_EQ(RTS_GetSound(2), nullptr) << "a lock that counts no more users refuses the next";
+  EXPECT_EQ(rtslumplock[3], lock_permanent);
+}
