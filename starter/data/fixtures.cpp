@@ -83,6 +83,48 @@ Picture force_field(uint32_t seed) {
   return p;
 }
 
+// A dancer's silhouette against stage light, for the pictures the parental lock covers.
+void dancer(Picture& p, int32_t cx, int32_t foot, Ramp light, uint32_t seed) {
+  const int32_t top = foot - 44;
+  for (int32_t y = 4; y < p.height - 4; ++y)
+    for (int32_t x = 4; x < p.width - 4; ++x)
+      p.at(x, y) = ramp_colour(light, 3, 13, 255 - std::abs(x - cx) * 6 - (hash3(x, y, seed) & 15));
+  const uint8_t shadow = colour(Ramp::grey, 1);
+  fill_circle(p, cx, top + 5, 4, shadow);
+  fill_rect(p, cx - 3, top + 10, cx + 4, top + 26, shadow);
+  draw_line(p, cx - 3, top + 12, cx - 10, top + 2, shadow);  // an arm raised
+  draw_line(p, cx + 3, top + 12, cx + 8, top + 24, shadow);
+  fill_rect(p, cx - 5, top + 24, cx + 6, top + 30, shadow);
+  draw_line(p, cx - 3, top + 30, cx - 7, foot, shadow);
+  draw_line(p, cx + 3, top + 30, cx + 4, foot, shadow);
+}
+
+Picture club_poster(bool covered) {
+  Picture p = plate(64, 64, Ramp::rust, 1121);
+  if (covered) {
+    for (int32_t y = 4; y < 60; y += 14) {
+      fill_rect(p, 4, y, 60, y + 12, colour(Ramp::olive, 7 + (y / 14) % 2));
+      bevel(p, 4, y, 60, y + 12, 1);
+    }
+    draw_text(p, 32 - text_width("CLOSED") / 2, 28, "CLOSED", colour(Ramp::cream, 14));
+    return p;
+  }
+  dancer(p, 32, 52, Ramp::violet, 1123);
+  draw_text(p, 32 - text_width("VELVET") / 2, 54, "VELVET", colour(Ramp::gold, 15));
+  return p;
+}
+
+Picture dancer_screen(uint32_t seed) {
+  Picture p = plate(64, 64, Ramp::grey, 1107);
+  fill_rect(p, 4, 4, 60, 52, colour(Ramp::grey, 1));
+  Picture stage(56, 48);
+  dancer(stage, 20 + static_cast<int32_t>(seed % 16), 46, Ramp::red, seed);
+  for (int32_t y = 4; y < 44; ++y)
+    for (int32_t x = 4; x < 52; ++x) p.at(x + 2, y + 2) = stage.at(x, y);
+  fill_circle(p, 54, 58, 2, colour(Ramp::green, 14));
+  return p;
+}
+
 Picture vent() {
   Picture p(64, 64);
   for (int32_t y = 0; y < 64; ++y)
@@ -162,7 +204,12 @@ void add_fixtures(TileSet& tiles) {
     tiles[t] = {screen(t >= 268 && t <= 270 ? 0 : t % 2 + 1, static_cast<uint32_t>(t))};
   for (int32_t t = 357; t <= 359; ++t) tiles[t] = {screen(t % 2 + 1, static_cast<uint32_t>(t))};
   for (const int32_t t : {499, 502}) tiles[t] = {screen(2, static_cast<uint32_t>(t))};
-  for (const int32_t t : {1280, 1289, 1293, 1298, 663, 664, 665}) tiles[t] = {force_field(static_cast<uint32_t>(t))};
+  for (const int32_t t : {663, 664, 665}) tiles[t] = {force_field(static_cast<uint32_t>(t))};
+  // What the parental lock hides (1280, and the screens 1289 and 1298) and the cover it puts on the poster.
+  tiles[1280] = {club_poster(false)};
+  tiles[1293] = {club_poster(true)};
+  tiles[1289] = {dancer_screen(1289)};
+  tiles[1298] = {dancer_screen(1298)};
   tiles[407] = {vent()};
   tiles[411] = {vent()};
   tiles[412] = {vent()};

@@ -10,6 +10,16 @@
 namespace starter {
 namespace {
 
+// Tiles that the game gives a role of their own, as these levels use them.
+constexpr int16_t door_panel_tile = 151;
+constexpr int16_t poster_tile = 1280;         // covered by another picture while the parental lock is on
+constexpr int16_t screen_static_tile = 1289;  // screens that the lock turns to static
+constexpr int16_t screen_static_tile_2 = 1298;
+constexpr int16_t glass_tile = 503;
+constexpr int16_t camera_tile = 621;
+constexpr int16_t monitor_tile = 499;  // shows what the camera of its `hitag` sees
+constexpr int16_t light_switch_tile = 132;
+
 // A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
 struct Box {
   int32_t x0, y0, x1, y1;
@@ -190,6 +200,186 @@ MapPlan episode_level(int16_t sky_tile, int16_t wall, int16_t floor, int16_t ene
   return plan;
 }
 
+// A sliding door of walls between two rooms on one line of x: a passage 128 long, 512 across, centred on
+// (x + 64, y + 256). A panel hangs from each side wall, its pointed end on the passage's middle, where the two
+// meet; opened, each slides back into its side by its own depth, the width of the pocket edge after it.
+Room sliding_door(int32_t x, int32_t y, int32_t floor, int32_t ceiling) {
+  constexpr int32_t length = 128, width = 512, panel = 32, depth = 240;
+  const int32_t cx = x + length / 2, cy = y + width / 2;
+  const int32_t x0 = cx - panel / 2, x1 = cx + panel / 2;
+  const int32_t top = y, bottom = y + width;
+  Room r = room({{x, top},
+                 {x0, top},
+                 {x0, top + depth},
+                 {cx, cy},
+                 {x1, top + depth},
+                 {x1, top},
+                 {x + length, top},
+                 {x + length, bottom},
+                 {x1, bottom},
+                 {x1, bottom - depth},
+                 {cx, cy},
+                 {x0, bottom - depth},
+                 {x0, bottom},
+                 {x, bottom}},
+                floor, ceiling, tile::metal_plate, tile::metal_plate, tile::hazard_stripes, 2);
+  r.sector.lotag = sector_kind::sliding_walls;
+  const wallrec face = wall_style(door_panel_tile);
+  for (const int32_t side : {top, bottom}) {
+    const int32_t tip = side == top ? top + depth : bottom - depth;
+    r.paints.push_back({{x0, side}, {x0, tip}, face});
+    r.paints.push_back({{x0, tip}, {cx, cy}, face});
+    r.paints.push_back({{cx, cy}, {x1, tip}, face});
+    r.paints.push_back({{x1, tip}, {x1, side}, face});
+  }
+  return r;
+}
+
+// A see-through wall style: a masked picture over a wall that joins two rooms.
+wallrec window_style(int16_t wall_tile, int16_t mask_tile, int16_t flags) {
+  wallrec style = wall_style(wall_tile);
+  style.masktile = mask_tile;
+  style.flags = static_cast<int16_t>(flags | wall_flag::masked | wall_flag::blocks_move | wall_flag::blocks_hitscan);
+  return style;
+}
+
+// A wall picture one tile across, stretched over a wall of the given length.
+wallrec picture_style(int16_t picture, int32_t length) {
+  wallrec style = wall_style(picture);
+  style.repeatx = static_cast<uint8_t>(length / 48);
+  return style;
+}
+
+Thing wall_thing(int16_t tile, int32_t x, int32_t y, int16_t angle, int32_t z, int16_t flags = 0) {
+  Thing t = thing(tile, x, y, angle);
+  t.sprite.cstat = static_cast<int16_t>(sprite_flag::wall_aligned | flags);
+  t.sprite.scalex = t.sprite.scaley = 32;
+  t.on_floor = false;
+  t.sprite.z = z;
+  return t;
+}
+
+// Episode two: the pump station's control wing. A hall whose wall screens the parental lock covers, a sliding
+// door into a gallery with a ramp up to a balcony, a grate and a glass window, a mirror, a light switch and a
+// monitor of the yard's camera; a door out into a long yard under the towers, a block in its middle, and the
+// colossus's hall past the yard's far door.
+MapPlan pump_station() {
+  MapPlan plan;
+  plan.split_touching_edges = true;
+  Room hall = room(
+      {{0, 0}, {512, 0}, {896, 0}, {1152, 0}, {1536, 0}, {2048, 0}, {2048, 2048}, {1280, 2048}, {768, 2048}, {0, 2048}},
+      0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 4);
+  hall.paints.push_back({{512, 0}, {896, 0}, picture_style(screen_static_tile, 384)});
+  hall.paints.push_back({{1152, 0}, {1536, 0}, picture_style(screen_static_tile_2, 384)});
+  hall.paints.push_back({{1280, 2048}, {768, 2048}, picture_style(poster_tile, 512)});
+  // Through the grate in the hall's east wall the gallery shows; the window's sill keeps the walls whole.
+  Room grate = room(rectangle(2048, 1536, 2176, 1792), 0, -storey, tile::metal_plate, tile::metal_plate,
+                    tile::hazard_stripes, 4);
+  hall.paints.push_back({{2048, 1792}, {2048, 1536}, window_style(tile::panel_wall, tile::grate, 0)});
+  Room sliding = sliding_door(2048, 768, 0, -storey);
+
+  constexpr int32_t ramp_low = 2688, ramp_high = 3712, balcony_floor = -4096;
+  Room gallery = room({{2176, 0},
+                       {2688, 0},
+                       {ramp_low, 512},
+                       {ramp_high, 512},
+                       {4224, 512},
+                       {4224, 2048},
+                       {3840, 2048},
+                       {2560, 2048},
+                       {2176, 2048}},
+                      0, -2 * storey, tile::concrete, tile::ceiling_lamps, tile::brick_wall, 20);
+  wallrec glass = gallery.wall;
+  glass.masktile = tile::mirror;
+  glass.flags = wall_flag::blocks_move | wall_flag::one_way | wall_flag::blocks_hitscan;
+  gallery.paints.push_back({{3840, 2048}, {2560, 2048}, glass});
+  Room closet = room(rectangle(2560, 2048, 3840, 2112), 0, -2 * storey, tile::concrete, tile::ceiling_lamps,
+                     tile::brick_wall, 20);
+  // The ramp's first wall is its low end; the floor rises a height unit in 4 across it.
+  Room ramp = room({{ramp_low, 512}, {ramp_low, 0}, {ramp_high, 0}, {ramp_high, 512}}, 0, -2 * storey,
+                   tile::metal_plate, tile::ceiling_lamps, tile::brick_wall, 12);
+  ramp.sector.floorflags |= plane_flag::sloped;
+  ramp.sector.floorslope = static_cast<int16_t>(balcony_floor * 256 / (ramp_high - ramp_low));
+  Room balcony = room(rectangle(ramp_high, 0, 4352, 512), balcony_floor, -2 * storey, tile::metal_plate,
+                      tile::ceiling_lamps, tile::brick_wall, 8);
+  balcony.paints.push_back(
+      {{4352, 0}, {4352, 512}, window_style(tile::brick_wall, glass_tile, wall_flag::translucent)});
+  Room exit_door = room_of(door(4224, 768, 4352, 1280, 0));
+
+  constexpr int32_t yard_west = 4352, yard_east = 12288;
+  Room yard = room(rectangle(yard_west, -1024, yard_east, 3072), 1024, -4 * storey, tile::concrete, tile::sky_towers,
+                   tile::rock_wall, 6);
+  sky(yard, tile::sky_towers).sector.ceilpalette = 1;
+  // A block in the yard's middle stands between the two ends, and round it the ends see each other.
+  yard.holes.push_back(rectangle(8192, 0, 8704, 2048));
+  Room far_door = room_of(door(yard_east, 768, yard_east + 128, 1280, 1024));
+  Room pit = room(rectangle(yard_east + 128, -512, yard_east + 2176, 2560), 2048, -3 * storey, tile::metal_plate,
+                  tile::metal_plate, tile::brick_wall, 10);
+  plan.rooms = {hall, grate, sliding, gallery, closet, ramp, balcony, exit_door, yard, far_door, pit};
+
+  constexpr int16_t camera_id = 1;
+  constexpr int16_t light_channel = 7;
+  Thing camera = thing(camera_tile, yard_west + 160, -880, 128);
+  camera.on_floor = false;
+  camera.sprite.z = 1024 - 3 * storey;
+  camera.sprite.lotag = camera_id;
+  camera.sprite.hitag = 128;  // sweeps 128 either way
+  Thing monitor = wall_thing(monitor_tile, 2432, 8, 512, -storey / 2);
+  monitor.sprite.hitag = camera_id;
+  monitor.sprite.scalex = monitor.sprite.scaley = 48;
+  Thing light = thing(control_tile::effector, 3000, 1600);
+  light.sprite.lotag = effector::switched_light;
+  light.sprite.hitag = light_channel;
+  light.sprite.cstat = sprite_flag::invisible;
+  Thing light_switch = wall_thing(light_switch_tile, 2184, 400, 0, -storey / 2);
+  light_switch.sprite.lotag = light_channel;
+  Thing rug = thing(tile::rug, 3100, 1200, 256);
+  rug.sprite.cstat = sprite_flag::floor_aligned;
+  Thing second_rug = thing(tile::rug, 3160, 1240, 0);
+  second_rug.sprite.cstat = sprite_flag::floor_aligned | sprite_flag::translucent;
+  Thing pillar = thing(tile::tall_pillar, 3900, 1400);
+  pillar.sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+  pillar.sprite.scalex = 32;
+  pillar.sprite.scaley = 16;  // floor to ceiling
+  Thing chain = thing(tile::hanging_chain, 3300, 1100);
+  chain.on_floor = false;
+  chain.sprite.z = -2 * storey + 4096;
+  Thing ghost = thing(tile::tall_pillar, 2600, 1700);
+  ghost.sprite.cstat = sprite_flag::translucent | sprite_flag::reverse_translucent;
+  ghost.sprite.scalex = 24;
+  ghost.sprite.scaley = 12;
+  plan.things = {
+      thing(22, 1400, 400),
+      thing(41, 1500, 400),
+      thing(23, 1500, 1500),
+      thing(44, 1600, 1500),
+      wall_thing(tile::fan, 8, 512, 0, -storey / 2, sprite_flag::one_sided),
+      camera,
+      monitor,
+      light,
+      light_switch,
+      rug,
+      second_rug,
+      pillar,
+      chain,
+      ghost,
+      thing(54, 4000, 256),
+      thing(52, 3300, 1900),
+      emitter(sound::wind_loop, 8192, 10000, 1024),
+      enemy(1680, 6000, 0, 1024),
+      enemy(2120, 7000, 2400, 1024),
+      enemy(2000, 9600, 1000, 1024),
+      enemy(1680, 10800, -600, 1024),
+      thing(52, 11600, 2600),
+      enemy(2630, yard_east + 1500, 1000, 1024),
+  };
+  plan.start = {400, 1024};
+  plan.start_z = eye_height;
+  plan.start_angle = 0;
+  add_start_spots(plan, {200, 1800}, {100, 0}, 0);
+  return plan;
+}
+
 // The arena for sixteen: a ring of halls round a sunken yard, weapons in every corner.
 MapPlan arena() {
   const std::vector<Box> boxes = {
@@ -288,7 +478,7 @@ std::vector<ArchiveEntry> level_maps() {
       {"E1L1.MAP", first_level()},
       {"E1L2.MAP", second_level()},
       {"E1L3.MAP", third_level()},
-      {"E2L1.MAP", episode_level(tile::sky_towers, tile::brick_wall, tile::concrete, 2120)},
+      {"E2L1.MAP", pump_station()},
       {"E3L1.MAP", episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, 2000)},
       {"E4L1.MAP", episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, 1682)},
       {"ARENA.MAP", arena()},

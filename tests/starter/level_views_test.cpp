@@ -18,6 +18,7 @@
 #include "engine/render/view.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "starter/builders/png.h"
 #include "support/starter_art.h"
@@ -96,6 +97,7 @@ TEST_F(LevelViews, EveryRoomIsDrawnWholeFromItsMiddle) {
     for (int16_t s = 0; s < mapsectorcount; ++s) {
       const sectorrec& room = sectors[s];
       if (room.floorheight - room.ceilheight < 8192) continue;  // a closed door, a low crawl
+      if (room.lotag == sector_kind::sliding_walls) continue;   // its middle is where the closed panels meet
       int64_t cx = 0, cy = 0;
       for (int16_t w = room.firstwall; w < room.firstwall + room.wallcount; ++w) cx += walls[w].x, cy += walls[w].y;
       cx /= room.wallcount, cy /= room.wallcount;
