@@ -190,13 +190,15 @@ Picture statistics_board(Ramp ramp) {
   return p;
 }
 
-// The lamp is drawn opaque over the board at (199, 31): its corners repeat the board under it.
+// The lamp is drawn opaque over the board at (199, 31), under the big title lines at rows 14 and 30: its
+// disc sits below the second line (to row 45) and above the board's frame (from row 62), and the rest of the
+// picture repeats the board under it.
 Picture lamp(int32_t frame, const Picture& board) {
-  Picture p(24, 24);
-  for (int32_t y = 0; y < 24; ++y)
-    for (int32_t x = 0; x < 24; ++x) p.at(x, y) = board.at(199 + x, 31 + y);
-  fill_circle(p, 12, 12, 10, colour(Ramp::grey, 3));
-  fill_circle(p, 12, 12, 7, frame ? colour(Ramp::fire, 10 + frame) : colour(Ramp::red, 3));
+  Picture p(24, 30);
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) p.at(x, y) = board.at(199 + x, 31 + y);
+  fill_circle(p, 12, 22, 7, colour(Ramp::grey, 3));
+  fill_circle(p, 12, 22, 5, frame ? colour(Ramp::fire, 10 + frame) : colour(Ramp::red, 3));
   return p;
 }
 
