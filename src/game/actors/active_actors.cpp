@@ -3,11 +3,11 @@
 
 #include "engine/files/tiles.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/built_in_actors.h"
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/interpreter.h"
@@ -66,10 +66,10 @@ struct ActorKind {
 };
 
 constexpr ActorKind built_in_actors[] = {
-    {actor_tile::spent_bobber, stand_still},
-    {actor_tile::spent_pumper, stand_still},
-    {actor_tile::flame_column, tick_flame_column},
-    {actor_tile::flame_column_tall, tick_flame_column},
+    {tile::spent_machine, stand_still},
+    {tile::spent_machine_2, stand_still},
+    {tile::flame_column, tick_flame_column},
+    {tile::flame_column_tall, tick_flame_column},
 };
 
 const std::array<ActorMover, max_tiles> actor_movers = [] {

@@ -5,6 +5,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t emitter_tile = 5;
-constexpr int16_t delayed_spawner_tile = 9;
 constexpr int32_t reverb_base = 1000;
 constexpr int32_t no_emitter_sound = 999;
 constexpr uint8_t looped_ambient = 0x2;
@@ -46,7 +45,7 @@ int32_t playing_ambients() {
   int32_t count = 0;
   walk_status_list(status::ambient, [&](int16_t other) {
     const spriterec& o = sprites[other];
-    if (o.tile == emitter_tile && o.lotag < no_emitter_sound && actors[other].work[0] == 1) ++count;
+    if (o.tile == control_tile::sector_sound && o.lotag < no_emitter_sound && actors[other].work[0] == 1) ++count;
   });
   return count;
 }
@@ -57,7 +56,7 @@ bool free_a_voice(int16_t index, const spriterec& viewer, int32_t distance) {
   int16_t farther = -1;
   walk_status_list(status::ambient, [&](int16_t other) {
     const spriterec& o = sprites[other];
-    if (farther >= 0 || other == index || o.tile != emitter_tile || o.lotag >= no_emitter_sound) return;
+    if (farther >= 0 || other == index || o.tile != control_tile::sector_sound || o.lotag >= no_emitter_sound) return;
     if (actors[other].work[0] == 1 && spritedist3d(&viewer, &o) > distance) farther = other;
   });
   if (farther < 0) return false;
@@ -131,7 +130,7 @@ void tick_delayed_spawner(int16_t index) {
 void tick_ambient() {
   walk_status_list(status::ambient, [](int16_t index) {
     if (!valid_sector(sprites[index].sector)) return;
-    if (sprites[index].tile == emitter_tile) tick_emitter(index);
-    if (sprites[index].tile == delayed_spawner_tile) tick_delayed_spawner(index);
+    if (sprites[index].tile == control_tile::sector_sound) tick_emitter(index);
+    if (sprites[index].tile == control_tile::respawn_point) tick_delayed_spawner(index);
   });
 }

@@ -7,13 +7,15 @@
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/built_in_actors.h"
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -28,7 +30,6 @@ constexpr int32_t clip_all = 0x10001;
 constexpr int16_t hidden = sprite_flag::invisible;
 constexpr int16_t blocking = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
 constexpr int16_t bomb_weapon = 5;
-constexpr int16_t respawn_marker = 3190;
 
 int16_t nearest(int16_t index, int32_t* distance) {
   *distance = 0x7FFFFFFF;
@@ -40,7 +41,7 @@ bool is_map_sprite(const spriterec& sprite, int16_t index) { return sprite.paren
 // Bombs ---------------------------------------------------------------------------------------------------
 
 int16_t owner_of(const spriterec& bomb) {
-  if (!sprite_in_use(bomb.parent) || sprites[bomb.parent].tile != actor_tile::player) return -1;
+  if (!sprite_in_use(bomb.parent) || sprites[bomb.parent].tile != tile::player) return -1;
   const int16_t p = sprites[bomb.parent].vely;
   return p >= 0 && p < max_players ? p : static_cast<int16_t>(-1);
 }
@@ -48,7 +49,7 @@ int16_t owner_of(const spriterec& bomb) {
 void hide_for_respawn(int16_t index) {
   spriterec& bomb = sprites[index];
   actors[index].work[2] = item_respawn_time;
-  spawn(index, respawn_marker);
+  spawn(index, tile::respawn_marker);
   bomb.cstat = hidden;
 }
 
@@ -56,11 +57,11 @@ void roll_and_bounce(int16_t index, int32_t distance) {
   spriterec& bomb = sprites[index];
   actorrec& record = actors[index];
   const int16_t lotag = sectors[bomb.sector].lotag;
-  if (bomb.tile != actor_tile::trip_bomb) {
+  if (bomb.tile != tile::stuck_bomb) {
     sprite_fall(index);
     if (lotag != sector_kind::shallow_water && record.floor_below - 256 <= bomb.z && bomb.vely < 3) {
       if (bomb.vely > 0 || (bomb.vely == 0 && record.floor_below == sectors[bomb.sector].floorheight))
-        soundfromsprite(13, index);
+        soundfromsprite(sound::bomb_bounce, index);
       int32_t bounce = -(4 - bomb.vely) * 256;
       if (lotag == sector_kind::under_water) bounce >>= 2;
       bomb.velz = static_cast<int16_t>(bounce);
@@ -77,12 +78,12 @@ void roll_and_bounce(int16_t index, int32_t distance) {
     bomb.z += 8192;
     if (record.work[5] == 0) {
       record.work[5] = 1;
-      spawn(index, 1380);
+      spawn(index, tile::splash);
     }
   } else {
     record.work[5] = 0;
   }
-  if ((bomb.tile == actor_tile::trip_bomb || bomb.tile == actor_tile::contact_bomb) && record.work[3] == 0 &&
+  if ((bomb.tile == tile::stuck_bomb || bomb.tile == tile::rolling_bomb) && record.work[3] == 0 &&
       (hit != 0 || distance < 844)) {
     record.work[3] = 1;
     record.work[4] = 0;
@@ -119,13 +120,13 @@ bool try_pick_up(int16_t index, int16_t p, int32_t distance, int16_t owner) {
   spriterec& bomb = sprites[index];
   actorrec& record = actors[index];
   playerrec& player = players[p];
-  if (bomb.tile != actor_tile::bomb || distance >= 788 || record.work[0] <= 7 || bomb.velx != 0) return false;
+  if (bomb.tile != tile::thrown_bomb || distance >= 788 || record.work[0] <= 7 || bomb.velx != 0) return false;
   if (!lineofsight(player.eyex, player.eyey, player.eyez, player.sector, bomb.x, bomb.y, bomb.z - 2048, bomb.sector))
     return false;
   if (player.ammo[bomb_weapon] >= ammo_limit[bomb_weapon]) return false;
   if (gametype > 0 && is_map_sprite(bomb, index) && already_taken(player, bomb.tile)) return false;
   addammo(bomb_weapon, &player, 1);
-  soundfromsprite(210, player.sprite);
+  soundfromsprite(sound::bomb_pickup, player.sprite);
   if (player.hasweapon[bomb_weapon] == 0 || owner == p) addweapon(&player, bomb_weapon);
   if (owner < 0) {
     player.flashrgb = {0, 32, 0};
@@ -142,8 +143,8 @@ bool try_pick_up(int16_t index, int16_t p, int32_t distance, int16_t owner) {
 }
 
 int32_t bomb_radius(int16_t tile) {
-  if (tile == actor_tile::trip_bomb) return blast_radius_940;
-  if (tile == actor_tile::contact_bomb) return blast_radius_1650;
+  if (tile == tile::stuck_bomb) return blast_radius_940;
+  if (tile == tile::rolling_bomb) return blast_radius_1650;
   return blast_radius_26;
 }
 
@@ -154,9 +155,9 @@ void explode_bomb(int16_t index) {
   if (record.work[4] == 2) {
     const int32_t d = bomb.aux;
     hitradius(index, bomb_radius(bomb.tile), d >> 2, d >> 1, d - (d >> 2), d);
-    spawn(index, actor_tile::explosion);
-    if (bomb.velz == 0) spawn(index, 2219);
-    soundfromsprite(14, index);
+    spawn(index, tile::explosion);
+    if (bomb.velz == 0) spawn(index, tile::small_explosion_ring);
+    soundfromsprite(sound::blast, index);
     spawnscrap(index, 8);
   }
   if (bomb.scaley != 0) {
@@ -178,14 +179,14 @@ void explode_bomb(int16_t index) {
 void tick_bomb(int16_t index) {
   spriterec& bomb = sprites[index];
   actorrec& record = actors[index];
-  if (bomb.tile == actor_tile::trip_bomb || bomb.tile == actor_tile::contact_bomb) {
-    const int16_t glow = spawn(index, 4095);
+  if (bomb.tile == tile::stuck_bomb || bomb.tile == tile::rolling_bomb) {
+    const int16_t glow = spawn(index, tile::trail_copy);
     actors[glow].work[0] = 3;
   }
   if (bomb.cstat & hidden) {
     if (--record.work[2] <= 0) {
-      soundfromsprite(70, index);
-      spawn(index, 1630);
+      soundfromsprite(sound::decoy, index);
+      spawn(index, tile::shatter);
       bomb.cstat = blocking;
     }
     return;
@@ -250,7 +251,7 @@ bool nearest_ball_in_view(int16_t index, const playerrec& player, int32_t distan
   bool nearest_one = true;
   walk_status_list(status::actors, [&](int16_t other) {
     const spriterec& o = sprites[other];
-    if (other == index || (o.tile != actor_tile::ball && o.tile != actor_tile::striped_ball)) return;
+    if (other == index || (o.tile != tile::ball && o.tile != tile::striped_ball)) return;
     int32_t d;
     nearest(other, &d);
     if (in_view(player, o) && d < distance) nearest_one = false;
@@ -278,7 +279,8 @@ void kick_ball(int16_t index) {
 bool in_pocket(int16_t index) {
   bool pocketed = false;
   walk_status_list(status::static_sprites, [&](int16_t other) {
-    if (sprites[other].tile == 903 && spritedist2d(&sprites[other], &sprites[index]) < 52) pocketed = true;
+    if (sprites[other].tile == tile::ball_pocket && spritedist2d(&sprites[other], &sprites[index]) < 52)
+      pocketed = true;
   });
   return pocketed;
 }
@@ -301,7 +303,7 @@ void roll_ball(int16_t index) {
   else if ((hit & hit::kind_mask) == hit::sprite)
     spritewashit(static_cast<int16_t>(hit & hit::index_mask), index);
   if (ball.velx > 0) --ball.velx;
-  if (ball.tile == actor_tile::ball) ball.cstat = static_cast<int16_t>(blocking | (ball.velx & 12));
+  if (ball.tile == tile::ball) ball.cstat = static_cast<int16_t>(blocking | (ball.velx & 12));
 }
 
 void tick_ball(int16_t index) {
@@ -324,7 +326,7 @@ void tick_critter(int16_t index) {
     critter.angle = static_cast<int16_t>(enginerand() & angle_mask);
   } else {
     const int32_t chance = enginerand() & 255;
-    if (chance < 3) soundfromsprite(247, index);
+    if (chance < 3) soundfromsprite(sound::critter_squeak, index);
     const int32_t turn = enginerand() & 31;
     critter.angle = static_cast<int16_t>(critter.angle + turn - 15 + (sinelookup[((count & 7) * 512) & 2047] >> 11));
   }
@@ -339,14 +341,14 @@ void tick_falling_wreck(int16_t index) {
   int32_t& count = actors[index].work[0];
   wreck.z += wreck.velz;
   ++count;
-  if (count == 4) soundfromsprite(232, index);
+  if (count == 4) soundfromsprite(sound::wreck_falling, index);
   if (count < 209) {
-    if ((count & 3) == 0) spawn(index, actor_tile::explosion);
+    if ((count & 3) == 0) spawn(index, tile::explosion);
     move_by_velocity(index, clip_all);
     tick_generic_actor(index);
     return;
   }
-  soundatlistener(9);
+  soundatlistener(sound::explosion);
   spawnscrap(index, 32);
   quake_timer = 16;
   freesprite(index);
@@ -359,7 +361,7 @@ void tick_burst(int16_t index) {
     burst.vely = 1;
     for (int32_t a = 512; a <= 1408; a += 128) {
       for (int32_t b = 0; b < 2048; b += 128) {
-        const int16_t child = spawn(index, 2590);
+        const int16_t child = spawn(index, tile::burst);
         spriterec& c = sprites[child];
         c.cstat = 0x181;
         c.clipdist = 64;
@@ -373,7 +375,7 @@ void tick_burst(int16_t index) {
   if (work[3] < 1) {
     if (work[2] > 10) {
       walk_status_list(status::effects, [index](int16_t child) {
-        if (sprites[child].parent != index || sprites[child].tile != 2590) return;
+        if (sprites[child].parent != index || sprites[child].tile != tile::burst) return;
         const int32_t life = enginerand() & 63;
         actors[child].work[1] = life + 1;
       });
@@ -396,8 +398,8 @@ void tick_respawn_marker(int16_t index) {
     freesprite(index);
     return;
   }
-  if (age >= t / 2 && age < t / 2 + t / 4) marker.tile = 3200;
-  if (age > t / 2 + t / 4) marker.tile = 3210;
+  if (age >= t / 2 && age < t / 2 + t / 4) marker.tile = tile::respawn_marker_half;
+  if (age > t / 2 + t / 4) marker.tile = tile::respawn_marker_late;
   sprite_fall(index);
 }
 
@@ -433,10 +435,10 @@ void finish_machine(int16_t index) {
   const int16_t sector = sprites[index].sector;
   for (int16_t other = sectorspritehead[sector]; valid_sprite(other); other = sectorspritenext[other]) {
     spriterec& o = sprites[other];
-    if (o.tile == 580 || o.tile == 1092) o.cstat = hidden;
-    if (o.tile == 1 && o.lotag == 1) o.lotag = o.hitag = -1;
-    if (o.tile == 578) o.tile = 579;
-    if (o.tile == 1088) o.tile = 1096;
+    if (o.tile == tile::machine_part || o.tile == tile::machine_part_2) o.cstat = hidden;
+    if (o.tile == control_tile::effector && o.lotag == effector::pivot) o.lotag = o.hitag = -1;
+    if (o.tile == tile::machine) o.tile = tile::spent_machine;
+    if (o.tile == tile::machine_2) o.tile = tile::spent_machine_2;
   }
 }
 
@@ -452,8 +454,8 @@ void shock_nearby_player(int16_t index) {
   const int32_t chance = enginerand() & 255;
   if (chance < 16) {
     playerrec& player = players[p];
-    if (sound_instances(211) == 0) soundfromsprite(211, player.sprite);
-    soundfromsprite(21, index);
+    if (sound_instances(sound::burning) == 0) soundfromsprite(sound::burning, player.sprite);
+    soundfromsprite(sound::scald, index);
     if (valid_sprite(player.sprite)) --sprites[player.sprite].aux;
     hurt_flash(player, 32);
   }
@@ -500,7 +502,7 @@ void tick_machine(int16_t index) {
     hitradius(index, 4096, d, d, d, d);
     walk_status_list(status::fixtures, [&](int16_t other) {
       spriterec& o = sprites[other];
-      if (o.tile == 8 && o.hitag == machine.hitag && o.vely == 0) o.vely = 1;
+      if (o.tile == control_tile::master_switch && o.hitag == machine.hitag && o.vely == 0) o.vely = 1;
     });
   }
   if (stage == 4 || stage == 7 || stage == 10 || stage == 15) delete_first_other_in_sector(index);
@@ -512,44 +514,36 @@ void tick_machine(int16_t index) {
 }  // namespace
 
 ActorMover built_in_actor_mover(int16_t tile) {
+  if (tile >= tile::clinging_creature && tile <= tile::clinging_creature_last) return tick_clinging_creature;
   switch (tile) {
-    case actor_tile::bomb:
-    case actor_tile::trip_bomb:
-    case actor_tile::contact_bomb:
+    case tile::thrown_bomb:
+    case tile::stuck_bomb:
+    case tile::rolling_bomb:
       return tick_bomb;
-    case actor_tile::camera:
+    case tile::camera:
       return tick_camera;
-    case actor_tile::ball:
-    case actor_tile::striped_ball:
+    case tile::ball:
+    case tile::striped_ball:
       return tick_ball;
-    case 578:
-    case 1088:
+    case tile::machine:
+    case tile::machine_2:
       return tick_machine;
-    case 1267:
+    case tile::critter:
       return tick_critter;
-    case 1346:
-    case 2491:
+    case tile::falling_wreck:
+    case tile::falling_wreck_2:
       return tick_falling_wreck;
-    case 2590:
+    case tile::burst:
       return tick_burst;
-    case 3190:
-    case 3200:
-    case 3210:
+    case tile::respawn_marker:
+    case tile::respawn_marker_half:
+    case tile::respawn_marker_late:
       return tick_respawn_marker;
-    case 4359:
-    case 4361:
+    case tile::shootable_switch:
+    case tile::shootable_switch_2:
       return tick_shootable_switch;
-    case actor_tile::flying_gun:
+    case tile::flying_gun:
       return tick_flying_gun;
-    case 2370:
-    case 2371:
-    case 2372:
-    case 2373:
-    case 2374:
-    case 2375:
-    case 2376:
-    case 2377:
-      return tick_clinging_creature;
     default:
       return nullptr;
   }

@@ -9,6 +9,8 @@
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -29,9 +31,7 @@ inline constexpr int32_t ceiling = 2;
 inline constexpr int32_t dropping = 3;
 }  // namespace state
 
-constexpr int16_t crawl = 2370;
 constexpr int32_t clip_all = 0x10001;
-constexpr int16_t freezer = 1641;
 constexpr std::array<int16_t, 8> bite_frames = {5, 5, 6, 6, 7, 7, 6, 5};
 
 struct Creature {
@@ -57,16 +57,17 @@ void burst_into_pieces(Creature& c) {
     const int32_t r3 = enginerand();
     const int32_t r4 = enginerand();
     const spriterec& s = c.sprite;
-    const int16_t piece = createsprite(s.sector, s.x, s.y, s.z - 2048, static_cast<int16_t>(2408 + (r4 & 3)), -8, 48,
-                                       48, static_cast<int16_t>(r3 & angle_mask), static_cast<int16_t>(64 + (r2 & 63)),
-                                       static_cast<int16_t>(-(r1 & 4095) - (s.velz >> 2)), c.index, status::effects);
+    const int16_t piece =
+        createsprite(s.sector, s.x, s.y, s.z - 2048, static_cast<int16_t>(tile::creature_piece + (r4 & 3)), -8, 48, 48,
+                     static_cast<int16_t>(r3 & angle_mask), static_cast<int16_t>(64 + (r2 & 63)),
+                     static_cast<int16_t>(-(r1 & 4095) - (s.velz >> 2)), c.index, status::effects);
     sprites[piece].spritepal = 6;
   }
 }
 
 void maybe_pool(Creature& c) {
   const int32_t chance = enginerand() & 255;
-  if (chance < 32) sprites[spawn(c.index, 1226)].spritepal = 0;
+  if (chance < 32) sprites[spawn(c.index, tile::blood_pool)].spritepal = 0;
 }
 
 void shatter(Creature& c) {
@@ -75,12 +76,12 @@ void shatter(Creature& c) {
     const int32_t speed = enginerand() & 63;
     const int32_t angle = enginerand() & angle_mask;
     const spriterec& s = c.sprite;
-    const int16_t shard = createsprite(s.sector, s.x, s.y, s.z, static_cast<int16_t>(1031 + k % 3), -32, 36, 36,
-                                       static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
+    const int16_t shard = createsprite(s.sector, s.x, s.y, s.z, static_cast<int16_t>(tile::glass_shard + k % 3), -32,
+                                       36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
                                        static_cast<int16_t>(1024 - lift), c.index, status::effects);
     sprites[shard].spritepal = 1;
   }
-  soundfromsprite(19, c.index);
+  soundfromsprite(sound::glass_shatter, c.index);
   freesprite(c.index);
 }
 
@@ -94,7 +95,7 @@ void tick_frozen(Creature& c) {
   }
   sprite_fall(c.index);
   c.sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
-  c.sprite.tile = 2372;
+  c.sprite.tile = tile::clinging_creature + 2;
   c.sprite.aux = 1;
   c.sprite.spritepal = 1;
   const int32_t weapon = ifhitweapon(c.index);
@@ -104,7 +105,7 @@ void tick_frozen(Creature& c) {
       c.player.quickkicktime = 14;
     return;
   }
-  if (weapon != freezer) shatter(c);
+  if (weapon != tile::freezer_shot) shatter(c);
 }
 
 bool holds_on(const Creature& c) {
@@ -120,16 +121,16 @@ void bite(Creature& c) {
   int32_t& frame = c.work[3];
   if (frame < 0 || frame > 7) frame = 0;
   if (frame < 1) {
-    c.sprite.tile = 2375;
+    c.sprite.tile = tile::clinging_creature + 5;
     const int32_t chance = enginerand();
     if ((chance >> 8) > 222) frame = 1;
     return;
   }
-  c.sprite.tile = static_cast<int16_t>(crawl + bite_frames[frame]);
+  c.sprite.tile = static_cast<int16_t>(tile::clinging_creature + bite_frames[frame]);
   if (frame == 5 && valid_sprite(c.player.sprite)) {
     const int32_t harm = enginerand() & 3;
     sprites[c.player.sprite].aux = static_cast<int16_t>(sprites[c.player.sprite].aux - (harm + 5));
-    soundfromsprite(34, c.index);
+    soundfromsprite(sound::creature_bite, c.index);
   }
   frame = frame < 7 ? frame + 1 : 0;
 }
@@ -144,8 +145,8 @@ void tick_on_face(Creature& c) {
   c.sprite.angle = player.angle;
   if (!holds_on(c)) {
     burst_into_pieces(c);
-    soundfromsprite(149, c.index);
-    soundfromsprite(69, c.index);
+    soundfromsprite(sound::creature_dies, c.index);
+    soundfromsprite(sound::body_thud, c.index);
     maybe_pool(c);
     ++player.enemieskilled;
     c.work[0] = state::dying;
@@ -168,7 +169,7 @@ void tick_on_face(Creature& c) {
 void shrink_back(Creature& c) {
   sprite_fall(c.index);
   c.sprite.cstat &= static_cast<int16_t>(~sprite_flag::flip_y);
-  c.sprite.tile = 2374;
+  c.sprite.tile = tile::clinging_creature + 4;
   if (c.sprite.scalex > 32) {
     const int32_t shrink = enginerand() & 7;
     c.sprite.scalex = static_cast<uint8_t>(c.sprite.scalex - shrink);
@@ -197,7 +198,7 @@ void eat(Creature& c) {
   c.sprite.z = v.z;
   c.sprite.x = v.x + (cosine(v.angle) >> 11);
   c.sprite.y = v.y + (sine(v.angle) >> 11);
-  c.sprite.tile = static_cast<int16_t>(2372 + (tickrandom & 1));
+  c.sprite.tile = static_cast<int16_t>(tile::clinging_creature + 2 + (tickrandom & 1));
   if (c.sprite.scaley < 64) {
     c.sprite.scaley = static_cast<uint8_t>(c.sprite.scaley + 2);
   } else if (c.sprite.scalex < 32) {
@@ -224,9 +225,9 @@ bool find_prey(Creature& c) {
 void crawl_about(Creature& c) {
   spriterec& s = c.sprite;
   const int32_t st = c.work[0];
-  s.tile = crawl;
+  s.tile = tile::clinging_creature;
   const int32_t chirp = enginerand() & 511;
-  if (chirp == 0) soundfromsprite(163, c.index);
+  if (chirp == 0) soundfromsprite(sound::creature_chirp, c.index);
   if (st == state::ceiling) {
     s.velz = 0;
     s.cstat &= static_cast<int16_t>(~sprite_flag::flip_y);
@@ -259,7 +260,7 @@ void crawl_about(Creature& c) {
 
 void leap(Creature& c) {
   spriterec& s = c.sprite;
-  s.tile = crawl;
+  s.tile = tile::clinging_creature;
   if (s.scaley < 40) s.scaley = static_cast<uint8_t>(s.scaley + 8);
   if (s.scalex > 8) s.scalex = static_cast<uint8_t>(s.scalex - 4);
   if (s.velz > -3072) s.velz = static_cast<int16_t>(s.velz - 348);
@@ -273,7 +274,7 @@ void leap(Creature& c) {
 
 void drop(Creature& c) {
   spriterec& s = c.sprite;
-  s.tile = 2371;
+  s.tile = tile::clinging_creature + 1;
   sprite_fall(c.index);
   if (s.z > c.record.floor_below - 2048) {
     s.scaley = static_cast<uint8_t>(s.scaley - 4);
@@ -295,11 +296,11 @@ void tick_loose(Creature& c) {
   }
   const int32_t weapon = ifhitweapon(c.index);
   if (weapon >= 0) {
-    soundfromsprite(149, c.index);
+    soundfromsprite(sound::creature_dies, c.index);
     ++c.player.enemieskilled;
     let_go(c);
-    if (weapon == freezer) {
-      soundfromsprite(303, c.index);
+    if (weapon == tile::freezer_shot) {
+      soundfromsprite(sound::creature_frozen, c.index);
       c.work[0] = state::frozen;
       c.work[3] = 0;
       return;
@@ -339,7 +340,9 @@ void tick_loose(Creature& c) {
 
 }  // namespace
 
-bool is_creature_prey(int16_t tile) { return tile == 2120 || tile == 1680 || tile == 2000 || tile == 4610; }
+bool is_creature_prey(int16_t t) {
+  return t == tile::crawler || t == tile::trooper || t == tile::gun_pilot || t == tile::creature_food;
+}
 
 void tick_clinging_creature(int16_t index) {
   spriterec& sprite = sprites[index];

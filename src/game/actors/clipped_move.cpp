@@ -6,11 +6,11 @@
 #include "engine/world/geometry.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/script/compiled.h"
 #include "game/script/script_content.h"
 #include "game/shell/game_state.h"
@@ -22,15 +22,14 @@ int32_t mover_wall_count;
 namespace {
 
 constexpr int32_t plane_clearance = 1024;  // the ceiling and floor distance of every actor's clipped move
-constexpr int16_t deep_water_lotag = 3;
-constexpr int32_t large_scale = 60;       // actors drawn wider than this keep the widest wall distance
-constexpr uint8_t useractor_sized = 0x3;  // a user actor of these kinds clips with its own `clipdist`
+constexpr int32_t large_scale = 60;        // actors drawn wider than this keep the widest wall distance
+constexpr uint8_t useractor_sized = 0x3;   // a user actor of these kinds clips with its own `clipdist`
 
 int16_t known_tile(int16_t tile) { return valid_tile(tile) ? tile : 0; }
 
 int32_t enemy_wall_distance(const spriterec& sprite) {
   if (sprite.scalex > large_scale) return 1024;
-  if (sprite.tile == actor_tile::crawler) return 292;
+  if (sprite.tile == tile::crawler) return 292;
   if (useractor_kind[known_tile(sprite.tile)] & useractor_sized) return sprite.clipdist * 4;
   return 192;
 }
@@ -42,11 +41,9 @@ bool enemy_refused(const spriterec& sprite, const actorrec& record, int16_t sect
   if (record.stayput_sector >= 0 && record.stayput_sector != sector) return true;
   const int16_t lotag = sectors[sector].lotag;
   const int16_t tile = sprite.tile;
-  if (tile == actor_tile::deep_swimmer && sprite.spritepal == 0 && lotag != deep_water_lotag) return true;
-  if ((tile == actor_tile::large_walker || tile == actor_tile::deep_swimmer) && lotag == sector_kind::shallow_water)
-    return true;
-  return lotag == sector_kind::shallow_water &&
-         (tile == actor_tile::crawler || (tile == actor_tile::trooper && sprite.velz == 0));
+  if (tile == tile::deep_swimmer && sprite.spritepal == 0 && lotag != sector_kind::deep_water) return true;
+  if ((tile == tile::large_walker || tile == tile::deep_swimmer) && lotag == sector_kind::shallow_water) return true;
+  return lotag == sector_kind::shallow_water && (tile == tile::crawler || (tile == tile::trooper && sprite.velz == 0));
 }
 
 bool hit_wall_or_sprite(int32_t hit_code) {
@@ -59,8 +56,7 @@ int32_t refuse_enemy_move(int16_t index, int32_t old_x, int32_t old_y, int16_t s
   spriterec& sprite = sprites[index];
   sprite.x = old_x;
   sprite.y = old_y;
-  if (valid_sector(sector) && sectors[sector].lotag == sector_kind::shallow_water &&
-      sprite.tile == actor_tile::crawler) {
+  if (valid_sector(sector) && sectors[sector].lotag == sector_kind::shallow_water && sprite.tile == tile::crawler) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
   } else if ((actors[index].work[0] & 3) == 1 && sprite.tile != script_tile::floater) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);

@@ -8,6 +8,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/sound/sound_layer.h"
@@ -118,10 +119,10 @@ void playsightsound(int16_t index) {
     }
   }
   switch (sprite.tile) {
-    case 2630:
+    case tile::large_walker:
       soundatlistener(97);
       break;
-    case 2710:
+    case tile::deep_swimmer:
       soundatlistener(sprite.spritepal == 1 ? 102 : 294);
       break;
     case 2760:

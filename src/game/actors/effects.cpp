@@ -5,13 +5,14 @@
 #include "engine/world/geometry.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/actors/tile_runs.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -60,14 +61,14 @@ void tick_punch_piece(int16_t index) {
   int32_t& count = actors[index].work[0];
   if (count != 0) {
     ++count;
-    if (count == 8) sprite.tile = effect_tile::punch_piece + 1;
-    if (count == 16) sprite.tile = effect_tile::punch_piece + 2;
+    if (count == 8) sprite.tile = tile::punch_piece + 1;
+    if (count == 16) sprite.tile = tile::punch_piece + 2;
   }
   if (!sprite_in_use(sprite.parent)) return;
   const int16_t player = sprites[sprite.parent].vely;
   if (player < 0 || player >= max_players) return;
   if (count == 16) players[player].punchanim = 1;
-  if (players[player].punchanim == 26) sprite.tile = effect_tile::punch_piece + 3;
+  if (players[player].punchanim == 26) sprite.tile = tile::punch_piece + 3;
 }
 
 void tick_blinking_light(int16_t index) {
@@ -86,7 +87,7 @@ void tick_splash(int16_t index) {
       freesprite(index);
       return;
     }
-    if (sound_instances(effect_sound::splash) == 0) soundfromsprite(effect_sound::splash, index);
+    if (sound_instances(sound::small_splash) == 0) soundfromsprite(sound::small_splash, index);
   }
   if (work[0] == 3) {
     work[0] = 0;
@@ -132,7 +133,7 @@ void grow_pool(int16_t index) {
   actorrec& record = actors[index];
   if (record.work[2] >= 32) return;
   ++record.work[2];
-  const uint8_t limit = record.hit_tile == effect_tile::blood_source ? 64 : 32;
+  const uint8_t limit = record.hit_tile == tile::blood_source ? 64 : 32;
   if (sprite.scalex < limit && sprite.scaley < limit) {
     const int32_t wide = enginerand() & 3;
     sprite.scalex = static_cast<uint8_t>(sprite.scalex + wide);
@@ -146,11 +147,11 @@ void step_into_pool(int16_t index, playerrec& player) {
   actorrec& record = actors[index];
   if (sprite.spritepal == 0) {
     const int32_t chance = enginerand() & 255;
-    if (chance < 16 && sprite.tile != effect_tile::slime_pool) {
+    if (chance < 16 && sprite.tile != tile::slime_pool) {
       if (player.bootcharge < 1) {
         if (valid_sprite(player.sprite)) --sprites[player.sprite].aux;
         hurt_flash(player, 16);
-        if (sound_instances(effect_sound::burn) == 0) soundfromsprite(effect_sound::burn, player.sprite);
+        if (sound_instances(sound::burning) == 0) soundfromsprite(sound::burning, player.sprite);
       } else {
         --player.bootcharge;
       }
@@ -158,7 +159,7 @@ void step_into_pool(int16_t index, playerrec& player) {
   }
   if (record.work[1] == 1) return;
   record.work[1] = 1;
-  player.printcount = record.hit_tile == effect_tile::blood_source ? 10 : 3;
+  player.printcount = record.hit_tile == tile::blood_source ? 10 : 3;
   player.printpal = sprite.spritepal;
   player.printshade = sprite.shading;
   if (record.work[2] == 32) {
@@ -194,8 +195,7 @@ void tick_pool(int16_t index) {
 bool pool_near(int16_t index) {
   bool found = false;
   walk_status_list(status::effects, [&](int16_t other) {
-    if (!found && sprites[other].tile == effect_tile::blood_pool &&
-        spritedist2d(&sprites[other], &sprites[index]) < 348)
+    if (!found && sprites[other].tile == tile::blood_pool && spritedist2d(&sprites[other], &sprites[index]) < 348)
       found = true;
   });
   return found;
@@ -242,14 +242,14 @@ void tick_landed_paper(int16_t index) {
 }
 
 int32_t body_piece_frames(int16_t tile) {
-  return tile == effect_tile::torso || tile == effect_tile::torso + 8 || tile == effect_tile::torso + 16 ? 8 : 4;
+  return tile == tile::torso || tile == tile::torso + 8 || tile == tile::torso + 16 ? 8 : 4;
 }
 
 void land_body_piece(int16_t index) {
   spriterec& sprite = sprites[index];
   std::array<int32_t, 6>& work = actors[index].work;
-  if (sprite.tile != effect_tile::gore) {
-    sprite.tile = effect_tile::gore;
+  if (sprite.tile != tile::gibs) {
+    sprite.tile = tile::gibs;
     work[0] = work[1] = 0;
     return;
   }
@@ -421,14 +421,14 @@ void tick_scrap(int16_t index) {
   if (sprite.z < sectors[sprite.sector].floorheight - 512) {
     if (++work[1] > 1) {
       work[1] = 0;
-      const int32_t frames = sprite.tile < effect_tile::scrap + 8 ? 8 : 4;
+      const int32_t frames = sprite.tile < tile::scrap + 8 ? 8 : 4;
       if (++work[0] >= frames) work[0] = 0;
     }
     if (sprite.velz < 4096) sprite.velz = static_cast<int16_t>(sprite.velz + gravity - 50);
     advance_along_angle(sprite);
     return;
   }
-  if (sprite.tile == effect_tile::carried_scrap && sprite.vely > 0) {
+  if (sprite.tile == tile::carried_scrap && sprite.vely > 0) {
     const int16_t carried = spawn(index, valid_tile(sprite.vely) ? sprite.vely : 0);
     placesprite(carried, sprite.x, sprite.y, sprite.z);
     probe_floor_ceiling(carried);
@@ -439,34 +439,34 @@ void tick_scrap(int16_t index) {
 }
 
 constexpr TileRun<EffectMover> built_in_effects[] = {
-    {effect_tile::scrap, effect_tile::scrap + 29, tick_scrap},
-    {661, 661, run_script},
-    {1261, 1261, run_script},
+    {tile::scrap, tile::scrap + 29, tick_scrap},
+    {tile::bubble, tile::bubble, run_script},
+    {tile::teleport_flash, tile::teleport_flash, run_script},
     {1620, 1620, run_script},
-    {1630, 1630, run_script},
-    {1656, 1656, run_script},
+    {tile::shatter, tile::shatter, run_script},
+    {tile::shrinker_hit, tile::shrinker_hit, run_script},
     {1671, 1671, run_script},
-    {actor_tile::explosion, actor_tile::explosion, run_script},
+    {tile::explosion, tile::explosion, run_script},
     {2200, 2200, run_script},
-    {2219, 2219, run_script},
+    {tile::small_explosion_ring, tile::small_explosion_ring, run_script},
     {2270, 2270, run_script},
     {2310, 2310, run_script},
-    {2329, 2329, run_script},
+    {tile::smoke, tile::smoke, run_script},
     {2612, 2612, run_script},
-    {effect_tile::punch_piece, effect_tile::punch_piece + 3, tick_punch_piece},
+    {tile::punch_piece, tile::punch_piece + 3, tick_punch_piece},
     {925, 926, tick_blinking_light},
     {1007, 1009, tick_blinking_light},
     {1046, 1046, tick_blinking_light},
-    {effect_tile::splash, effect_tile::splash, tick_splash},
-    {effect_tile::glass_shard, effect_tile::glass_shard + 2, tick_glass_shard},
-    {effect_tile::blood_pool, effect_tile::blood_pool, tick_pool},
-    {effect_tile::slime_pool, effect_tile::slime_pool, tick_pool},
-    {effect_tile::money, effect_tile::money, tick_floating_paper},
-    {effect_tile::mail, effect_tile::mail, tick_floating_paper},
-    {effect_tile::paper, effect_tile::paper, tick_floating_paper},
-    {effect_tile::money + 1, effect_tile::money + 1, tick_landed_paper},
-    {effect_tile::mail + 1, effect_tile::mail + 1, tick_landed_paper},
-    {effect_tile::paper + 1, effect_tile::paper + 1, tick_landed_paper},
+    {tile::splash, tile::splash, tick_splash},
+    {tile::glass_shard, tile::glass_shard + 2, tick_glass_shard},
+    {tile::blood_pool, tile::blood_pool, tick_pool},
+    {tile::slime_pool, tile::slime_pool, tick_pool},
+    {tile::money, tile::money, tick_floating_paper},
+    {tile::mail, tile::mail, tick_floating_paper},
+    {tile::paper, tile::paper, tick_floating_paper},
+    {tile::money + 1, tile::money + 1, tick_landed_paper},
+    {tile::mail + 1, tile::mail + 1, tick_landed_paper},
+    {tile::paper + 1, tile::paper + 1, tick_landed_paper},
     {1520, 1520, tick_body_piece},
     {1528, 1528, tick_body_piece},
     {1536, 1536, tick_body_piece},
@@ -481,16 +481,16 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {2255, 2255, tick_body_piece},
     {2260, 2260, tick_body_piece},
     {2265, 2265, tick_body_piece},
-    {effect_tile::gore, effect_tile::gore, tick_body_piece},
-    {1625, 1625, tick_trail_piece},
-    {1647, 1647, vanish},
-    {1860, 1861, tick_chain_end},
+    {tile::gibs, tile::gibs, tick_body_piece},
+    {tile::tracer, tile::tracer, tick_trail_piece},
+    {tile::chain, tile::chain, vanish},
+    {tile::chain_end, tile::chain_end + 1, tick_chain_end},
     {2296, 2299, tick_rising_smoke},
     {2533, 2533, tick_tumbling_piece},
     {2535, 2535, tick_tumbling_piece},
-    {2590, 2590, tick_burst_child},
+    {tile::burst, tile::burst, tick_burst_child},
     {3999, 3999, tick_trail_copy},
-    {4095, 4095, tick_trail_copy},
+    {tile::trail_copy, tile::trail_copy, tick_trail_copy},
 };
 
 constexpr std::array<EffectMover, max_tiles> effect_movers = tile_table(built_in_effects, EffectMover{stay});

@@ -5,14 +5,16 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
+#include "game/content/tiles.h"
 #include "game/script/tables.h"
 
 namespace {
 
 constexpr int32_t clip_all = 0x10001;
-constexpr int16_t hidden_when_released[] = {1250, 1255};
 
-bool explosive(int32_t tile) { return tile == 916 || tile == 2605 || tile == 1670 || tile == 1247 || tile == 1079; }
+bool explosive(int32_t t) {
+  return t == tile::canister || t == tile::rocket || t == tile::blast || t == tile::timed_charge || t == tile::charge;
+}
 
 void release_channel(int16_t channel) {
   walk_status_list(status::fallers, [channel](int16_t index) {
@@ -20,7 +22,7 @@ void release_channel(int16_t channel) {
     if (sprite.hitag != channel) return;
     actors[index].work[0] = 1;
     sprite.cstat &= static_cast<int16_t>(~sprite_flag::one_sided);
-    if (sprite.tile == hidden_when_released[0] || sprite.tile == hidden_when_released[1])
+    if (sprite.tile == tile::released_hidden || sprite.tile == tile::released_hidden_2)
       sprite.cstat |= sprite_flag::invisible;
   });
 }

@@ -5,11 +5,12 @@
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/built_in_actors.h"
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -31,8 +32,6 @@ inline constexpr int32_t strafed = 5;   // at a locator after strafing
 }  // namespace state
 
 constexpr int32_t clip_all = 0x10001;
-constexpr int16_t shot_tile = 1625;
-constexpr int16_t wreck_tile = 2000;
 
 struct Gun {
   int16_t index;
@@ -42,10 +41,10 @@ struct Gun {
 };
 
 void fire_along(Gun& g, int32_t angle) {
-  soundfromsprite(127, g.index);
+  soundfromsprite(sound::gun_fire, g.index);
   const int16_t heading = g.sprite.angle;
   g.sprite.angle = static_cast<int16_t>(angle);
-  shoot(g.index, shot_tile);
+  shoot(g.index, tile::tracer);
   g.sprite.angle = heading;
 }
 
@@ -60,14 +59,14 @@ int32_t angle_to(const Gun& g, int32_t x, int32_t y) { return vectorangle(x - g.
 bool fall(Gun& g) {
   spriterec& s = g.sprite;
   s.z += 1024;
-  if ((++g.work[2] & 3) == 0) spawn(g.index, actor_tile::explosion);
+  if ((++g.work[2] & 3) == 0) spawn(g.index, tile::explosion);
   probe_floor_ceiling(g.index);
   s.angle = static_cast<int16_t>(s.angle + 96);
   s.velx = 128;
   if (move_by_velocity(g.index, clip_all) && s.z <= g.record.floor_below) return false;
   spawnscrap(g.index, 16);
-  soundfromsprite(17, g.index);
-  spawn(g.index, wreck_tile);
+  soundfromsprite(sound::big_explosion, g.index);
+  spawn(g.index, tile::gun_pilot);
   ++players[myconnectindex].enemieskilled;
   freesprite(g.index);
   return true;
@@ -186,7 +185,7 @@ void tick_flying_gun(int16_t index) {
       g.work[0] = state::falling;
       sprite.aux = 0;
     }
-    soundfromsprite(128, index);
+    soundfromsprite(sound::gun_hit, index);
     spawnscrap(index, 1);
   }
   if (g.work[0] == state::falling) {
@@ -203,6 +202,6 @@ void tick_flying_gun(int16_t index) {
     if (g.work[0] == state::strafing || g.work[0] == state::strafed) strafe(g, player);
     if (fly_to_locator(g, distance)) return;
   }
-  if (sound_instances(125) == 0) soundfromsprite(125, index);
+  if (sound_instances(sound::gun_hum) == 0) soundfromsprite(sound::gun_hum, index);
   move_by_velocity(index, clip_all);
 }

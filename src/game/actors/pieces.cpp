@@ -7,10 +7,10 @@
 #include "engine/world/geometry.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/net/net_game.h"
 #include "game/script/tables.h"
@@ -22,7 +22,6 @@ int16_t debris_queue_pos;
 
 namespace {
 
-constexpr int16_t open_space_tiles[] = {80, 84};
 constexpr int16_t effects_list = status::effects;
 constexpr int weapon_count = 12;
 
@@ -30,7 +29,7 @@ bool valid_weapon(int32_t weapon) { return weapon >= 0 && weapon < weapon_count;
 
 bool open_space(int16_t flags, uint8_t palette, int16_t tile) {
   if (!(flags & plane_flag::sky) || palette != 0) return false;
-  return tile == open_space_tiles[0] || tile == open_space_tiles[1];
+  return tile == tile::sky_ridges || tile == tile::sky_towers;
 }
 
 bool old_autoswitch_rule() {
@@ -131,10 +130,9 @@ void shards_along_wall(int16_t owner, const wallrec& w, int32_t x, int32_t y, in
     const int32_t height = shard_height(sector, o, draw);
     const int32_t lift = enginerand() & lift_mask;
     const int32_t speed = enginerand() & 63;
-    const int16_t shard =
-        createsprite(o.sector, x, y, height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
-                     static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed),
-                     static_cast<int16_t>(-lift), owner, effects_list);
+    const int16_t shard = createsprite(o.sector, x, y, height, static_cast<int16_t>(tile::glass_shard + k % 3), -32, 36,
+                                       36, static_cast<int16_t>(o.angle - 1024), static_cast<int16_t>(32 + speed),
+                                       static_cast<int16_t>(-lift), owner, effects_list);
     dress(shard);
   }
 }
@@ -242,7 +240,7 @@ void spawnscrap(int16_t index, int16_t count) {
     const int32_t r7 = enginerand();
     const spriterec& s = sprites[index];
     createsprite(s.sector, s.x - 128 + (r7 & 255), s.y - 128 + (r6 & 255), s.z - 2048 - (r5 & 8191),
-                 static_cast<int16_t>(effect_tile::scrap + (r4 & 15)), -8, 48, 48, static_cast<int16_t>(r3 & 2047),
+                 static_cast<int16_t>(tile::scrap + (r4 & 15)), -8, 48, 48, static_cast<int16_t>(r3 & 2047),
                  static_cast<int16_t>(64 + (r2 & 63)), static_cast<int16_t>(-512 - (r1 & 2047)), index, effects_list);
   }
 }
@@ -285,9 +283,9 @@ void guts_burst(int16_t index, int16_t tile, int16_t count, int16_t player) {
   }
 }
 
-void money(int16_t sprite, int16_t count) { scatter_sheets(sprite, effect_tile::money, count); }
-void mail(int16_t sprite, int16_t count) { scatter_sheets(sprite, effect_tile::mail, count); }
-void paper(int16_t sprite, int16_t count) { scatter_sheets(sprite, effect_tile::paper, count); }
+void money(int16_t sprite, int16_t count) { scatter_sheets(sprite, tile::money, count); }
+void mail(int16_t sprite, int16_t count) { scatter_sheets(sprite, tile::mail, count); }
+void paper(int16_t sprite, int16_t count) { scatter_sheets(sprite, tile::paper, count); }
 
 void spawnceilingshards(int16_t owner, int16_t sector, int16_t count) {
   if (!valid_sector(sector)) return;
@@ -304,8 +302,8 @@ void spawnceilingshards(int16_t owner, int16_t sector, int16_t count) {
       const int32_t angle = enginerand() & angle_mask;
       const int32_t height = enginerand() & 15;
       const int32_t speed = enginerand() & 31;
-      createsprite(sector, x, y, s.ceilheight + height * 256, static_cast<int16_t>(effect_tile::glass_shard + k % 3),
-                   -32, 36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(speed), 0, owner, effects_list);
+      createsprite(sector, x, y, s.ceilheight + height * 256, static_cast<int16_t>(tile::glass_shard + k % 3), -32, 36,
+                   36, static_cast<int16_t>(angle), static_cast<int16_t>(speed), 0, owner, effects_list);
     }
   }
 }
@@ -319,9 +317,9 @@ void spawncolouredshards(int16_t owner, int16_t wall, int16_t count) {
       const int32_t height = enginerand() & 16128;
       const spriterec& o = sprites[owner];
       const int16_t shard =
-          createsprite(o.sector, o.x, o.y, o.z - height, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32,
-                       36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
-                       static_cast<int16_t>(1024 - lift), owner, effects_list);
+          createsprite(o.sector, o.x, o.y, o.z - height, static_cast<int16_t>(tile::glass_shard + k % 3), -32, 36, 36,
+                       static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed), static_cast<int16_t>(1024 - lift),
+                       owner, effects_list);
       const int32_t palette = enginerand() & 15;
       sprites[shard].spritepal = static_cast<uint8_t>(palette);
     }
@@ -342,7 +340,7 @@ void spawnwallshards(int16_t owner, int16_t wall, int16_t count) {
       const int32_t lift = enginerand() & 1023;
       const int32_t speed = enginerand() & 63;
       const spriterec& o = sprites[owner];
-      createsprite(o.sector, o.x, o.y, o.z, static_cast<int16_t>(effect_tile::glass_shard + k % 3), -32, 36, 36,
+      createsprite(o.sector, o.x, o.y, o.z, static_cast<int16_t>(tile::glass_shard + k % 3), -32, 36, 36,
                    static_cast<int16_t>(o.angle + 768 + turn), static_cast<int16_t>(32 + speed),
                    static_cast<int16_t>(1024 - lift), owner, effects_list);
     }

@@ -7,12 +7,13 @@
 #include "engine/render/screen.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -25,17 +26,6 @@
 namespace {
 
 constexpr int32_t projectile_clip = 0x01000040;  // hittable walls and sprites
-constexpr int16_t mirror_tile = 560;
-constexpr int16_t spit = 1360;
-constexpr int16_t tracer = 1625;
-constexpr int16_t goo = 1636;
-constexpr int16_t smoke = 2329;
-constexpr int16_t bubbles = 661;
-constexpr int16_t shrinker_hit = 1656;
-constexpr int16_t shatter = 1630;
-constexpr int16_t small_explosion_ring = 2219;
-constexpr int16_t chain = 1647;
-constexpr int16_t chain_end = 1860;
 
 struct Flight {
   int32_t old_x, old_y, old_z;
@@ -44,10 +34,10 @@ struct Flight {
 
 int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
 
-bool is_player_sprite(int16_t index) { return sprite_in_use(index) && sprites[index].tile == actor_tile::player; }
+bool is_player_sprite(int16_t index) { return sprite_in_use(index) && sprites[index].tile == tile::player; }
 
 void shatter_into_ice(int16_t index) {
-  const int16_t piece = spawn(index, shatter);
+  const int16_t piece = spawn(index, tile::shatter);
   sprites[piece].spritepal = 1;
   sprites[piece].scalex = sprites[piece].scaley = 32;
   freesprite(index);
@@ -59,8 +49,8 @@ void leave_trail(int16_t index) {
     const int32_t x = p.x + ((k * cosine(p.angle)) >> 9);
     const int32_t y = p.y + ((k * sine(p.angle)) >> 9);
     const int32_t z = p.z + k * sign(p.velz) * std::abs(p.velz / 24);
-    const int16_t piece = createsprite(p.sector, x, y, z, tracer, static_cast<int8_t>(-40 + 4 * k), p.scalex, p.scaley,
-                                       0, 0, 0, p.parent, status::effects);
+    const int16_t piece = createsprite(p.sector, x, y, z, tile::tracer, static_cast<int8_t>(-40 + 4 * k), p.scalex,
+                                       p.scaley, 0, 0, 0, p.parent, status::effects);
     sprites[piece].cstat = sprite_flag::centred;
     sprites[piece].spritepal = p.spritepal;
   }
@@ -87,7 +77,7 @@ void splat_the_view(playerrec& player, int16_t victim) {
   player.horizon += 32;
   player.recentre = 8;
   if (player.splattime != 0) return;
-  if (sound_instances(211) == 0) soundfromsprite(211, victim);
+  if (sound_instances(sound::burning) == 0) soundfromsprite(sound::burning, victim);
   const int32_t extra = enginerand() & 3;
   player.splatcount = 3 + extra;
   player.splattime = 96;
@@ -101,34 +91,34 @@ void splat_the_view(playerrec& player, int16_t victim) {
 
 void reflect(spriterec& p, int16_t wall) { p.angle = static_cast<int16_t>(mirrored_angle(p.angle, wall) & angle_mask); }
 
-bool mirror_wall(int16_t wall) { return walls[wall].tile == mirror_tile || walls[wall].masktile == mirror_tile; }
+bool mirror_wall(int16_t wall) { return walls[wall].tile == tile::mirror || walls[wall].masktile == tile::mirror; }
 
 // What follows a hit: true when the projectile flies on.
 enum class Outcome { flies_on, impact, gone };
 
 Outcome hit_sprite(int16_t index, int16_t victim) {
   spriterec& p = sprites[index];
-  if (p.tile == actor_tile::freezer_shot && sprites[victim].spritepal == 1 &&
-      (isenemysprite(&sprites[victim]) || sprites[victim].tile == actor_tile::player)) {
+  if (p.tile == tile::freezer_shot && sprites[victim].spritepal == 1 &&
+      (isenemysprite(&sprites[victim]) || sprites[victim].tile == tile::player)) {
     shatter_into_ice(index);
     return Outcome::gone;
   }
   spritewashit(victim, index);
-  if (sprites[victim].tile == actor_tile::player) {
-    soundfromsprite(2, victim);
+  if (sprites[victim].tile == tile::player) {
+    soundfromsprite(sound::click, victim);
     const int16_t player = sprites[victim].vely;
-    if (p.tile == goo && player >= 0 && player < max_players) splat_the_view(players[player], victim);
+    if (p.tile == tile::goo && player >= 0 && player < max_players) splat_the_view(players[player], victim);
   }
   return Outcome::impact;
 }
 
 Outcome hit_wall(int16_t index, int16_t wall, const Flight& flight) {
   spriterec& p = sprites[index];
-  const bool bounces = p.tile == actor_tile::freezer_shot;
-  if (!bounces && p.tile != actor_tile::rocket && p.tile != goo && mirror_wall(wall)) {
+  const bool bounces = p.tile == tile::freezer_shot;
+  if (!bounces && p.tile != tile::rocket && p.tile != tile::goo && mirror_wall(wall)) {
     reflect(p, wall);
     p.parent = index;
-    spawn(index, shatter);
+    spawn(index, tile::shatter);
     return Outcome::flies_on;
   }
   placesprite(index, flight.old_x, flight.old_y, flight.old_z);
@@ -153,7 +143,7 @@ Outcome hit_plane(int16_t index, int16_t sector, const Flight& flight) {
     }
     ceilingwashit(sector);
   }
-  if (p.tile != actor_tile::freezer_shot) return Outcome::impact;
+  if (p.tile != tile::freezer_shot) return Outcome::impact;
   bounce_off_slope(index);
   move_by_velocity(index, projectile_clip);
   p.aux = static_cast<int16_t>(p.aux >> 1);
@@ -165,7 +155,7 @@ Outcome hit_plane(int16_t index, int16_t sector, const Flight& flight) {
 
 void explode_missile(int16_t index, int32_t hit, const Flight& flight) {
   spriterec& p = sprites[index];
-  const int16_t blast = spawn(index, actor_tile::explosion);
+  const int16_t blast = spawn(index, tile::explosion);
   placesprite(blast, flight.old_x, flight.old_y, flight.old_z);
   const bool small = p.scalex < 10;
   if (small) {
@@ -175,10 +165,10 @@ void explode_missile(int16_t index, int32_t hit, const Flight& flight) {
       sprites[blast].cstat |= sprite_flag::flip_y;
       sprites[blast].z += 12288;
     } else {
-      spawn(index, small_explosion_ring);
+      spawn(index, tile::small_explosion_ring);
     }
   }
-  soundfromsprite(9, index);
+  soundfromsprite(sound::explosion, index);
   int32_t damage = p.aux;
   int32_t radius = blast_radius_2605;
   if (small) {
@@ -191,24 +181,24 @@ void explode_missile(int16_t index, int32_t hit, const Flight& flight) {
 // The end of a flight. False when the projectile lives on (the fading spit).
 bool impact(int16_t index, int32_t hit, const Flight& flight) {
   spriterec& p = sprites[index];
-  if (p.tile == goo) {
+  if (p.tile == tile::goo) {
     freesprite(index);
     return false;
   }
-  if (p.tile == actor_tile::rocket) explode_missile(index, hit, flight);
-  if (p.tile == actor_tile::shrinker_blast) {
-    spawn(index, shrinker_hit);
-    soundfromsprite(246, index);
+  if (p.tile == tile::rocket) explode_missile(index, hit, flight);
+  if (p.tile == tile::shrinker_blast) {
+    spawn(index, tile::shrinker_hit);
+    soundfromsprite(sound::shrinker_hit, index);
     hitradius(index, blast_radius_1646, 0, 0, 0, 0);
   }
-  if (p.tile == spit) return true;
+  if (p.tile == tile::spit) return true;
   freesprite(index);
   return false;
 }
 
 void fade_spit(int16_t index) {
   spriterec& p = sprites[index];
-  if (p.tile != spit) return;
+  if (p.tile != tile::spit) return;
   ++p.shading;
   if (p.shading > 39) freesprite(index);
 }
@@ -216,51 +206,51 @@ void fade_spit(int16_t index) {
 void fly(int16_t index) {
   spriterec& p = sprites[index];
   actorrec& record = actors[index];
-  if (p.tile == actor_tile::freezer_shot && !(p.vely > 0 && p.aux > 1 && (p.velx != 0 || p.velz != 0))) {
+  if (p.tile == tile::freezer_shot && !(p.vely > 0 && p.aux > 1 && (p.velx != 0 || p.velz != 0))) {
     shatter_into_ice(index);
     return;
   }
-  if (p.tile == spit && sound_instances(160) == 0) soundfromsprite(160, index);
+  if (p.tile == tile::spit && sound_instances(sound::spit_flight) == 0) soundfromsprite(sound::spit_flight, index);
 
   int32_t speed = p.velx;
   int32_t lift = p.velz;
   const bool underwater = sectors[p.sector].lotag == sector_kind::under_water;
-  if (p.tile == actor_tile::rocket && underwater) {
+  if (p.tile == tile::rocket && underwater) {
     speed >>= 1;
     lift >>= 1;
   }
   Flight flight{p.x, p.y, p.z, 0};
   probe_floor_ceiling(index);
-  if (p.tile == actor_tile::rocket && record.hit_tile != actor_tile::deep_swimmer && p.scalex > 9 && !underwater) {
-    const int16_t puff = spawn(index, smoke);
+  if (p.tile == tile::rocket && record.hit_tile != tile::deep_swimmer && p.scalex > 9 && !underwater) {
+    const int16_t puff = spawn(index, tile::smoke);
     sprites[puff].z += 256;
   }
   int16_t reached;
   flight.hit = move_actor_clipped_to(index, (speed * cosine(p.angle)) >> 14, (speed * sine(p.angle)) >> 14, lift,
                                      projectile_clip, &reached);
-  if (p.tile == actor_tile::rocket && p.vely >= 0 && sprite_in_use(p.vely) &&
+  if (p.tile == tile::rocket && p.vely >= 0 && sprite_in_use(p.vely) &&
       ApproxDistance2D(p.x - sprites[p.vely].x, p.y - sprites[p.vely].y) < 256)
     flight.hit = hit::sprite + p.vely;
   if (reached < 0 || p.sector < 0) {
     freesprite(index);
     return;
   }
-  if ((flight.hit & hit::kind_mask) != hit::sprite && p.tile != actor_tile::freezer_shot)
+  if ((flight.hit & hit::kind_mask) != hit::sprite && p.tile != tile::freezer_shot)
     flight.hit = plane_hit(index, flight.hit);
-  if (p.tile == tracer) leave_trail(index);
-  if (p.tile == goo && p.velz < 6144) p.velz = static_cast<int16_t>(p.velz + gravity - 112);
+  if (p.tile == tile::tracer) leave_trail(index);
+  if (p.tile == tile::goo && p.velz < 6144) p.velz = static_cast<int16_t>(p.velz + gravity - 112);
 
   if (flight.hit == 0) {
     fade_spit(index);
-    if (p.tile == actor_tile::rocket && sectors[p.sector].lotag == sector_kind::under_water && p.scalex > 9) {
+    if (p.tile == tile::rocket && sectors[p.sector].lotag == sector_kind::under_water && p.scalex > 9) {
       const int32_t chance = enginerand();
-      if ((chance >> 8) > 114) spawn(index, bubbles);
+      if ((chance >> 8) > 114) spawn(index, tile::bubble);
     }
     return;
   }
   const int32_t kind = flight.hit & hit::kind_mask;
   const int16_t what = static_cast<int16_t>(flight.hit & hit::index_mask);
-  if (p.tile == spit) {
+  if (p.tile == tile::spit) {
     if (kind == hit::sprite && !is_player_sprite(what)) return;
     p.velx = p.velz = 0;
   }
@@ -294,18 +284,18 @@ void tick_chain(int16_t index) {
   c.angle = s.angle;
   c.x = s.x;
   c.y = s.y;
-  if (s.tile == actor_tile::player) c.z = s.z - 8704;
+  if (s.tile == tile::player) c.z = s.z - 8704;
   for (int32_t k = 0; k < work[0]; ++k) {
     const int32_t x = c.x + ((k * cosine(c.angle)) >> 9);
     const int32_t y = c.y + ((k * sine(c.angle)) >> 9);
     const int32_t z = c.z + k * sign(c.velz) * std::abs(c.velz / 12);
-    const int16_t link =
-        createsprite(c.sector, x, y, z, chain, static_cast<int8_t>(-40 + 2 * k), 8, 8, 0, 0, 0, index, status::effects);
+    const int16_t link = createsprite(c.sector, x, y, z, tile::chain, static_cast<int8_t>(-40 + 2 * k), 8, 8, 0, 0, 0,
+                                      index, status::effects);
     sprites[link].cstat = sprite_flag::centred;
     sprites[link].spritepal = 8;
   }
   const int32_t k = work[0];
-  const int16_t end_tile = work[1] > 512 && work[1] < 1024 ? chain_end + 1 : chain_end;
+  const int16_t end_tile = work[1] > 512 && work[1] < 1024 ? tile::chain_end + 1 : tile::chain_end;
   const int16_t end = createsprite(c.sector, c.x + ((k * cosine(c.angle)) >> 9), c.y + ((k * sine(c.angle)) >> 9),
                                    c.z + k * sign(c.velz) * std::abs(c.velz / 12), end_tile, -40, 32, 32, 0, 0, 0,
                                    index, status::effects);
@@ -320,25 +310,25 @@ void tick_projectile(int16_t index) {
   }
   remember_position(index);
   switch (p.tile) {
-    case spit:
-    case tracer:
-    case goo:
-    case actor_tile::freezer_shot:
-    case actor_tile::shrinker_blast:
-    case actor_tile::rocket:
+    case tile::spit:
+    case tile::tracer:
+    case tile::goo:
+    case tile::freezer_shot:
+    case tile::shrinker_blast:
+    case tile::rocket:
       fly(index);
       break;
-    case chain:
+    case tile::chain:
       tick_chain(index);
       break;
-    case actor_tile::landing_hit: {
+    case tile::landing_hit: {
       int32_t distance = 0x7FFFFFFF;
       const int16_t player = nearestplayer(index, &distance);
       run_actor_script(index, player, distance);
       break;
     }
-    case actor_tile::blast:
-    case 2521:
+    case tile::blast:
+    case tile::foot_shot:
       freesprite(index);
       break;
     default:

@@ -6,12 +6,13 @@
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/actors/actor_tiles.h"
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -80,13 +81,13 @@ void hit_walls_and_ceilings(int16_t blast, int32_t radius) {
 // Static sprites, sleepers, effects and a few breakable kinds are only told of the hit.
 bool told_only(int16_t list, int16_t tile) {
   return list == status::static_sprites || list == status::dormant || list == status::effects ||
-         is_one_of(tile, {951, 908, 910, 990, 978});
+         is_one_of(tile, {951, 908, 910, tile::blood_source, 978});
 }
 
 void tell_of_blast(int16_t blast, int16_t victim, int32_t radius, int32_t lift) {
   const spriterec& s = sprites[blast];
   const spriterec& j = sprites[victim];
-  if (s.tile == actor_tile::shrinker_blast && !blocking_or_hittable(j)) return;
+  if (s.tile == tile::shrinker_blast && !blocking_or_hittable(j)) return;
   if (spritedist3d(&s, &j) >= radius) return;
   if (isenemysprite(&j) && !lineofsight(j.x, j.y, j.z + lift, j.sector, s.x, s.y, s.z + lift, s.sector)) return;
   spritewashit(victim, blast);
@@ -96,12 +97,11 @@ bool can_be_hurt(int16_t blast, int16_t victim) {
   const spriterec& s = sprites[blast];
   const spriterec& j = sprites[victim];
   if (j.aux < 0 || victim == blast) return false;
-  const bool kind = j.tile == actor_tile::fixture_charge || isenemysprite(&j) || j.tile == actor_tile::ball ||
-                    j.tile == actor_tile::striped_ball || blocking_or_hittable(j) || j.tile == actor_tile::reactor;
+  const bool kind = j.tile == tile::tripwire_bomb || isenemysprite(&j) || j.tile == tile::ball ||
+                    j.tile == tile::striped_ball || blocking_or_hittable(j) || j.tile == tile::reactor;
   if (!kind) return false;
-  if (s.tile == actor_tile::shrinker_blast && j.tile != actor_tile::heavy && (victim == s.parent || j.scalex < 24))
-    return false;
-  return !(s.tile == actor_tile::contact_bomb && victim == s.parent);
+  if (s.tile == tile::shrinker_blast && j.tile != tile::heavy && (victim == s.parent || j.scalex < 24)) return false;
+  return !(s.tile == tile::rolling_bomb && victim == s.parent);
 }
 
 struct DamageBounds {
@@ -124,7 +124,7 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   const spriterec& s = sprites[blast];
   spriterec& j = sprites[victim];
   actorrec& record = actors[victim];
-  const int32_t jz = j.tile == actor_tile::player ? j.z - player_eye_height : j.z;
+  const int32_t jz = j.tile == tile::player ? j.z - player_eye_height : j.z;
   spriterec measured = j;
   measured.z = jz;
   const int32_t distance = spritedist3d(&s, &measured);
@@ -132,14 +132,14 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   if (!lineofsight(j.x, j.y, j.z - 2048, j.sector, s.x, s.y, s.z - 3072, s.sector)) return;
 
   record.hit_angle = static_cast<int16_t>(vectorangle(j.x - s.x, j.y - s.y));
-  if (s.tile == actor_tile::rocket && j.aux > 0)
-    record.hit_tile = actor_tile::rocket;
-  else if (s.tile == actor_tile::shrinker_blast)
-    record.hit_tile = actor_tile::shrinker_blast;
+  if (s.tile == tile::rocket && j.aux > 0)
+    record.hit_tile = tile::rocket;
+  else if (s.tile == tile::shrinker_blast)
+    record.hit_tile = tile::shrinker_blast;
   else
-    record.hit_tile = actor_tile::blast;
+    record.hit_tile = tile::blast;
 
-  if (s.tile == actor_tile::shrinker_blast && s.aux == 0) {
+  if (s.tile == tile::shrinker_blast && s.aux == 0) {
     record.hit_damage = 0;
     return;
   }
@@ -150,17 +150,16 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   else
     record.hit_damage = static_cast<int16_t>(draw_damage(bounds.d1, bounds.d2));
 
-  if (!is_one_of(j.tile, {1975, 2360, actor_tile::flying_gun, actor_tile::large_walker, actor_tile::deep_swimmer, 2760,
-                          4740})) {
+  if (!is_one_of(j.tile, {1975, 2360, tile::flying_gun, tile::large_walker, tile::deep_swimmer, 2760, 4740})) {
     if (j.velx < 0) j.velx = 0;
     j.velx = static_cast<int16_t>(j.velx + 4 * s.aux);
   }
-  if (is_one_of(j.tile, {1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864, 753, 869, 1353,
-                         actor_tile::ball, actor_tile::striped_ball}))
+  if (is_one_of(j.tile, {1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864, 753, 869, 1353, tile::ball,
+                         tile::striped_ball}))
     spritewashit(victim, blast);
 
-  if (j.tile != actor_tile::blast && sprite_in_use(s.parent)) {
-    if (j.tile == actor_tile::player) pull_out_of_camera(victim);
+  if (j.tile != tile::blast && sprite_in_use(s.parent)) {
+    if (j.tile == tile::player) pull_out_of_camera(victim);
     record.hit_source = s.parent;
   }
 }
@@ -180,14 +179,13 @@ void leave_camera_view(playerrec& player) {
   findsector(player.eyex, player.eyey, &player.sector);
   setplayerpalette(&player);
   walk_status_list(status::actors, [](int16_t camera) {
-    if (sprites[camera].tile == actor_tile::camera) sprites[camera].vely = 0;
+    if (sprites[camera].tile == tile::camera) sprites[camera].vely = 0;
   });
 }
 
 void hitradius(int16_t blast, int32_t radius, int32_t d1, int32_t d2, int32_t d3, int32_t d4) {
   const spriterec& s = sprites[blast];
-  const bool reaches_walls =
-      !(s.tile == actor_tile::shrinker_blast || (s.tile == actor_tile::rocket && s.scalex <= 10));
+  const bool reaches_walls = !(s.tile == tile::shrinker_blast || (s.tile == tile::rocket && s.scalex <= 10));
   if (reaches_walls) hit_walls_and_ceilings(blast, radius);
 
   const int32_t lift_draw = enginerand() & 8191;
@@ -211,10 +209,10 @@ int32_t ifhitweapon(int16_t index) {
     record.hit_damage = -1;
     return -1;
   }
-  if (sprite.tile != actor_tile::player) {
-    if (record.hit_damage == 0 && record.hit_tile == actor_tile::shrinker_blast && sprite.scalex < 24) return -1;
+  if (sprite.tile != tile::player) {
+    if (record.hit_damage == 0 && record.hit_tile == tile::shrinker_blast && sprite.scalex < 24) return -1;
     sprite.aux = static_cast<int16_t>(sprite.aux - record.hit_damage);
-    if (sprite.tile != actor_tile::flying_gun && sprite_in_use(sprite.parent)) sprite.parent = record.hit_source;
+    if (sprite.tile != tile::flying_gun && sprite_in_use(sprite.parent)) sprite.parent = record.hit_source;
   } else {
     const int16_t p = sprite.vely;
     if (p < 0 || p >= max_players) {
@@ -223,20 +221,20 @@ int32_t ifhitweapon(int16_t index) {
     }
     playerrec& player = players[p];
     const int16_t source = record.hit_source;
-    const bool source_is_player = sprite_in_use(source) && sprites[source].tile == actor_tile::player;
-    if (godmode && record.hit_tile != actor_tile::shrinker_blast) return -1;
+    const bool source_is_player = sprite_in_use(source) && sprites[source].tile == tile::player;
+    if (godmode && record.hit_tile != tile::shrinker_blast) return -1;
     if (source_is_player && gametype == cooperative && !friendlyfire) return -1;
     sprite.aux = static_cast<int16_t>(sprite.aux - record.hit_damage);
-    if (sprite_in_use(source) && sprite.aux < 1 && record.hit_tile != actor_tile::freezer_shot) {
+    if (sprite_in_use(source) && sprite.aux < 1 && record.hit_tile != tile::freezer_shot) {
       sprite.aux = 0;
       player.lastattacker = source;
       if (source_is_player && source != index) player.killerplayer = sprites[source].vely;
       record.hit_source = player.sprite;
     }
-    const int32_t k =
-        is_one_of(record.hit_tile, {1238, actor_tile::bomb, 981, 1079, 1247, actor_tile::blast, actor_tile::rocket})
-            ? 4
-            : 2;
+    const int32_t k = is_one_of(record.hit_tile, {1238, tile::thrown_bomb, 981, tile::charge, tile::timed_charge,
+                                                  tile::blast, tile::rocket})
+                          ? 4
+                          : 2;
     player.velx += record.hit_damage * cosine(record.hit_angle) * k;
     player.vely += record.hit_damage * sine(record.hit_angle) * k;
   }
@@ -246,17 +244,17 @@ int32_t ifhitweapon(int16_t index) {
 
 int32_t ifsquished(int16_t index, int16_t player) {
   spriterec& sprite = sprites[index];
-  if (sprite.tile == actor_tile::player && passwalls) return 0;
+  if (sprite.tile == tile::player && passwalls) return 0;
   if (!valid_sector(sprite.sector)) return 0;
   const sectorrec& sector = sectors[sprite.sector];
   if (sector.lotag == sector_kind::swinging_doors) return 0;
   const int32_t gap = sector.floorheight - sector.ceilheight;
   const bool crushed = sprite.spritepal == 1 ? gap < 8192 && !(sector.lotag & 0x8000) : gap < 3072;
   if (!crushed) return 0;
-  if (player >= 0 && player < max_players) showquote(10, &players[player], 0);
+  if (player >= 0 && player < max_players) showquote(quote::squashed, &players[player], 0);
   if (isenemysprite(&sprite)) sprite.velx = 0;
   if (sprite.spritepal == 1) {
-    actors[index].hit_tile = actor_tile::landing_hit;
+    actors[index].hit_tile = tile::landing_hit;
     actors[index].hit_damage = 1;
     return 0;
   }
@@ -266,7 +264,7 @@ int32_t ifsquished(int16_t index, int16_t player) {
 int16_t find_explosion_in_sector(int16_t sector) {
   int16_t found = -1;
   walk_status_list(status::effects, [&](int16_t index) {
-    if (found < 0 && sprites[index].tile == actor_tile::explosion && sprites[index].sector == sector) found = index;
+    if (found < 0 && sprites[index].tile == tile::explosion && sprites[index].sector == sector) found = index;
   });
   return found;
 }

@@ -10,9 +10,11 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn_rules.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_spawn.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
+#include "game/script/script_content.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "transport/player_list.h"
@@ -21,7 +23,6 @@ uint8_t tripwire_mode;
 
 namespace {
 
-constexpr int16_t delayed_spawner_tile = 9;
 constexpr int16_t cooperative = 1;
 constexpr uint8_t useractor_enemy = 0x1;
 constexpr uint8_t useractor_stays_put = 0x2;
@@ -133,7 +134,7 @@ void set_up_script_actor(const Spawned& spawned) {
     if (!spawned.created()) {
       switchspritestatus(spawned.index, status::dormant);
     } else {
-      if (spawned.from().tile == delayed_spawner_tile) {
+      if (spawned.from().tile == control_tile::respawn_point) {
         sprite.spritepal = spawned.from().spritepal;
         record.scratch = spawned.from().spritepal;
       }
@@ -162,14 +163,15 @@ void set_up_enemy(const Spawned& spawned) {
   actorrec& record = actors[spawned.index];
   const int16_t tile = sprite.tile;
   if (stays_put(tile)) record.stayput_sector = sprite.sector;
-  if (tile == 2370) sprite.aux = 1;
+  if (tile == tile::clinging_creature) sprite.aux = 1;
   if (sprite.spritepal == 0 && takes_trooper_colour(tile)) sprite.spritepal = 22;
   if (large_enemy(tile)) {
-    if (spawned.created() && spawned.from().tile == delayed_spawner_tile) sprite.spritepal = spawned.from().spritepal;
+    if (spawned.created() && spawned.from().tile == control_tile::respawn_point)
+      sprite.spritepal = spawned.from().spritepal;
     const bool plain = sprite.spritepal == 0;
     sprite.scalex = sprite.scaley = plain ? 80 : 40;
     sprite.clipdist = plain ? 164 : 80;
-  } else if (tile == 1550) {
+  } else if (tile == tile::heavy) {
     sprite.scalex = sprite.scaley = 60;
     sprite.clipdist = 40;
   } else {
@@ -182,15 +184,15 @@ void set_up_enemy(const Spawned& spawned) {
     return;
   }
   sprite_fall(spawned.index);
-  if (tile == 1267) {
+  if (tile == tile::critter) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
     sprite.scalex = sprite.scaley = 48;
     sprite.cstat = 0;
   } else {
     sprite.cstat |= blocking;
-    if (tile != 1550) count_enemy();
+    if (tile != tile::heavy) count_enemy();
   }
-  if (tile == 2420) sprite.cstat |= sprite_flag::centred;
+  if (tile == script_tile::free_climber) sprite.cstat |= sprite_flag::centred;
   if (!spawned.created()) {
     switchspritestatus(spawned.index, status::dormant);
   } else {
@@ -198,7 +200,7 @@ void set_up_enemy(const Spawned& spawned) {
     playsightsound(spawned.index);
     switchspritestatus(spawned.index, status::actors);
   }
-  if (tile == 2360) sprite.velz = 0;
+  if (tile == script_tile::free_mover) sprite.velz = 0;
 }
 
 void size_and_keep_item(const Spawned& spawned) {

@@ -14,6 +14,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
@@ -145,7 +146,7 @@ void player_double(const Spawned& s) {
 }
 
 // Fixtures.
-void breakable_glass(const Spawned& s) {
+void viewing_screen(const Spawned& s) {
   sprite_of(s).parent = s.index;
   sprite_of(s).lotag = 1;
   sprite_of(s).aux = 1;
@@ -268,7 +269,7 @@ void crane(const Spawned& s) {
     exitprogram_failure(message);
   }
   sprite.cstat |= 321;
-  sprite.tile = 1224;
+  sprite.tile = tile::crane_closed;
   sprite.z = sectors[sprite.sector].ceilheight + 12288;
   work(s, 4) = k;
   mover_wall_dx[k] = sprite.x;
@@ -277,7 +278,7 @@ void crane(const Spawned& s) {
   mover_wall_dy[k + 2] = -1;
   for (int16_t chain = statusspritehead[status::static_sprites]; valid_sprite(chain); chain = statusspritenext[chain]) {
     spriterec& partner = sprites[chain];
-    if (partner.tile != 1221 || partner.hitag != sprite.hitag) continue;
+    if (partner.tile != tile::crane_chain || partner.hitag != sprite.hitag) continue;
     mover_wall_dy[k + 2] = chain;
     work(s, 1) = partner.sector;
     mover_wall_dx[k + 1] = partner.x;
@@ -300,7 +301,7 @@ void hard_target(const Spawned& s) {
   sprite_of(s).cstat |= blocking;
   to_list(s, status::dormant);
 }
-void charge_dispenser(const Spawned& s) {
+void tripwire_bomb(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (sprite.lotag > curskill) {
     remove_spawned(s.index);
@@ -345,7 +346,8 @@ void ball(const Spawned& s) {
 }
 void bobbing_marker(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
-  if (sprite.tile == 578 || sprite.tile == 1088) sprite.aux = static_cast<int16_t>(collision_damage);
+  if (sprite.tile == tile::machine || sprite.tile == tile::machine_2)
+    sprite.aux = static_cast<int16_t>(collision_damage);
   sprite.cstat |= blocking;
   if (single_player_coloured(sprite)) {
     remove_spawned(s.index);
@@ -355,7 +357,7 @@ void bobbing_marker(const Spawned& s) {
   sprite.shading = -17;
   to_list(s, status::dormant);
 }
-void trip_bomb(const Spawned& s) {
+void stuck_bomb(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.parent = s.index;
   sprite.cstat |= blocking;
@@ -428,7 +430,7 @@ void camera_screen_sprite(const Spawned& s) {
 void camera(const Spawned& s) {
   camera_screen_sprite(s);
   if (!sprite_in_use(s.index) || sprite_of(s).status == status::effects) return;
-  sprite_of(s).tile = 621;
+  sprite_of(s).tile = tile::camera;
   to_list(s, status::actors);
 }
 void coloured_only(const Spawned& s) { palette_rule(s); }
@@ -451,7 +453,7 @@ void falling_wreck(const Spawned& s) {
 }
 void reactor(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
-  if (s.created() && s.from().tile == 1405) {
+  if (s.created() && s.from().tile == tile::player) {
     sprite.scalex = s.from().scalex;
     sprite.scaley = s.from().scaley;
     sprite.shading = s.from().shading;
@@ -460,7 +462,7 @@ void reactor(const Spawned& s) {
   }
   falling_wreck(s);
 }
-void floor_drone(const Spawned& s) {
+void respawn_marker(const Spawned& s) {
   size(sprite_of(s), 24);
   if (s.created()) sprite_of(s).z = actors[s.source].floor_below;
   active_actor(s);
@@ -517,7 +519,7 @@ void trail_copy(const Spawned& s) {
   }
   to_list(s, status::effects);
 }
-void trip_wire(const Spawned& s) {
+void tripwire_beam(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.scalex = 32;
   sprite.scaley = 6;
@@ -568,11 +570,11 @@ void sheet(const Spawned& s) {
   sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
   to_list(s, status::effects);
 }
-void spit(const Spawned& s) {
+void bubbles(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (s.created()) {
     sprite.angle = s.from().angle;
-    if (s.from().tile == 1405) sprite.z -= 4096;
+    if (s.from().tile == tile::player) sprite.z -= 4096;
   }
   size(sprite, 4);
   to_list(s, status::effects);
@@ -586,16 +588,16 @@ void explosion(const Spawned& s) {
     sprite.cstat = static_cast<int16_t>(flip | sprite_flag::centred);
   }
   switch (sprite.tile) {
-    case 1890:
-    case 2219:
+    case tile::explosion:
+    case tile::small_explosion_ring:
       size(sprite, 48);
       sprite.shading = -127;
       sprite.cstat |= sprite_flag::centred;
       break;
-    case 1656:
+    case tile::shrinker_hit:
       size(sprite, 32);
       break;
-    case 2329:
+    case tile::smoke:
       size(sprite, 24);
       break;
     case 2270:
@@ -632,13 +634,14 @@ void splash(const Spawned& s) {
       sprite.z = floorheightat(sprite.sector, sprite.x, sprite.y);
     }
   }
-  if (sectors[sprite.sector].floortile == 200 || sectors[sprite.sector].ceiltile == 200) sprite.spritepal = 7;
+  const sectorrec& in = sectors[sprite.sector];
+  if (in.floortile == tile::night_ceiling || in.ceiltile == tile::night_ceiling) sprite.spritepal = 7;
   to_list(s, status::effects);
 }
 void spark(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (!s.created()) return;
-  if (sprite.tile == 1261) {
+  if (sprite.tile == tile::teleport_flash) {
     sprite.scalex = 31;
     sprite.scaley = 1;
     sprite.z = sectors[s.from().sector].floorheight - 10240;
@@ -680,18 +683,18 @@ void pool(const Spawned& s) {
     to_list(s, status::effects);
     return;
   }
-  if (s.created() && sprite.tile != 4389) {
+  if (s.created() && sprite.tile != tile::slime_pool) {
     const spriterec& from = s.from();
     if (from.spritepal == 1) {
       sprite.spritepal = 1;
-    } else if (from.spritepal == 6 || from.tile == 1227 || from.tile == 990) {
+    } else if (from.spritepal == 6 || from.tile == 1227 || from.tile == tile::blood_source) {
       sprite.spritepal = 0;
     } else if (from.tile == 2200) {
       sprite.spritepal = 7;
     } else {
       sprite.spritepal = 2;
     }
-    if (from.tile == 990) sprite.shading = 127;
+    if (from.tile == tile::blood_source) sprite.shading = 127;
   }
   sprite.cstat |= sprite_flag::floor_aligned;
   if (s.created()) size(sprite, 1);
@@ -727,7 +730,7 @@ void shell_casing(const Spawned& s) {
   const spriterec& from = s.from();
   int32_t angle;
   const int16_t p = from.vely;
-  if (from.tile == 1405 && p >= 0 && p < max_players) {
+  if (from.tile == tile::player && p >= 0 && p < max_players) {
     const playerrec& player = players[p];
     const int32_t spread = enginerand() & 63;
     angle = player.angle - spread + 8;
@@ -829,8 +832,8 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {1405, 1405, start_spot},
     {1420, 1420, player_double},
     // Fixtures.
-    {499, 499, breakable_glass},
-    {502, 502, breakable_glass},
+    {tile::viewing_screen, tile::viewing_screen, viewing_screen},
+    {tile::viewing_screen_2, tile::viewing_screen_2, viewing_screen},
     {563, 563, tagged_hittable_fixture},
     {908, 908, hittable_fixture},
     {910, 910, hittable_fixture},
@@ -849,11 +852,11 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {1272, 1272, spinning_fixture},
     {2380, 2380, small_fixture},
     {660, 660, drip},
-    {1222, 1222, crane},
+    {tile::crane, tile::crane, crane},
     // Dormant sprites.
     {1353, 1353, hard_target},
-    {2566, 2566, charge_dispenser},
-    {2590, 2590, burst},
+    {tile::tripwire_bomb, tile::tripwire_bomb, tripwire_bomb},
+    {tile::burst, tile::burst, burst},
     {603, 603, channel_target},
     {753, 753, channel_target},
     {1294, 1294, channel_target},
@@ -870,7 +873,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {4866, 4866, channel_target},
     {901, 902, ball},
     {1324, 1324, solid_target},
-    {940, 940, trip_bomb},
+    {tile::stuck_bomb, tile::stuck_bomb, stuck_bomb},
     {26, 26, thrown_bomb},
     {1960, 1960, flying_gun},
     {578, 578, bobbing_marker},
@@ -895,14 +898,14 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {1518, 1518, reactor},
     {1346, 1346, falling_wreck},
     {2491, 2491, falling_wreck},
-    {3190, 3190, floor_drone},
+    {tile::respawn_marker, tile::respawn_marker, respawn_marker},
     {3400, 3400, wreck_body},
     {762, 762, active_actor},
     {4893, 4893, active_actor},
     {2300, 2300, flame_column},
     {2309, 2309, flame_column},
     // Projectile.
-    {1647, 1647, chain_link},
+    {tile::chain, tile::chain, chain_link},
     // Effects and debris.
     {142, 142, plain_effect},
     {1520, 1520, plain_effect},
@@ -927,14 +930,14 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {2200, 2200, tiny_effect},
     {3999, 3999, trail_copy},
     {4095, 4095, trail_copy},
-    {2567, 2567, trip_wire},
+    {tile::tripwire_beam, tile::tripwire_beam, tripwire_beam},
     {1620, 1620, blood_spray},
     {2296, 2299, rising_smoke},
     {952, 952, splinter},
     {1233, 1233, sheet},
     {4410, 4410, sheet},
     {4460, 4460, sheet},
-    {661, 661, spit},
+    {tile::bubble, tile::bubble, bubbles},
     {1360, 1360, explosion},
     {1656, 1656, explosion},
     {1890, 1890, explosion},
@@ -942,11 +945,11 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {2270, 2270, explosion},
     {2310, 2310, explosion},
     {2329, 2329, explosion},
-    {1380, 1380, splash},
-    {1261, 1261, spark},
-    {1630, 1630, spark},
-    {1226, 1226, pool},
-    {4389, 4389, pool},
+    {tile::splash, tile::splash, splash},
+    {tile::teleport_flash, tile::teleport_flash, spark},
+    {tile::shatter, tile::shatter, spark},
+    {tile::blood_pool, tile::blood_pool, pool},
+    {tile::slime_pool, tile::slime_pool, pool},
     {550, 550, floor_print},
     {672, 674, floor_print},
     {2533, 2533, shell_casing},
@@ -968,7 +971,7 @@ void lotsofglass(int16_t index, int16_t count) {
     const int32_t shade = enginerand() & 15;
     const spriterec& s = sprites[index];
     const int16_t shard =
-        createsprite(s.sector, s.x, s.y, s.z - (rise << 8), static_cast<int16_t>(1031 + n % 3),
+        createsprite(s.sector, s.x, s.y, s.z - (rise << 8), static_cast<int16_t>(tile::glass_shard + n % 3),
                      static_cast<int8_t>(shade), 36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
                      static_cast<int16_t>(-512 - lift), index, status::effects);
     sprites[shard].spritepal = sprites[index].spritepal;

@@ -57,6 +57,7 @@ inline constexpr int16_t kind_count = 132;  // kinds above these do nothing
 namespace control_tile {
 inline constexpr int16_t effector = 1;
 inline constexpr int16_t activator = 2;
+inline constexpr int16_t touch_plate = 3;
 inline constexpr int16_t lock = 4;
 inline constexpr int16_t sector_sound = 5;
 inline constexpr int16_t locator = 6;

@@ -7,7 +7,8 @@ namespace quote {
 
 inline constexpr int16_t machine_off = 2;
 inline constexpr int16_t locked = 4;
-inline constexpr int16_t unlocked = 8;
+inline constexpr int16_t turret_sinking = 7;
+inline constexpr int16_t unlocked = 8;  // also a ceiling collapse that frees a turning sector
 inline constexpr int16_t secret_found = 9;
 inline constexpr int16_t squashed = 10;
 inline constexpr int16_t adrenal_rush = 12;

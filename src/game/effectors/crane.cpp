@@ -6,6 +6,8 @@
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -13,10 +15,6 @@
 
 namespace {
 
-constexpr int16_t claw_open = 1222;
-constexpr int16_t claw_moving = 1223;
-constexpr int16_t claw_closed = 1224;
-constexpr int32_t crane_sound = 38;
 constexpr int16_t carried_player = -2;
 
 struct crane_points {
@@ -76,7 +74,7 @@ void grab(int16_t index) {
   if (p >= 0 && players[p].grounded) {
     s.parent = carried_player;
     players[p].cranesprite = index;
-    sound_at(crane_sound, index);
+    sound_at(sound::crane_grab, index);
     players[p].angle = static_cast<int16_t>(s.angle + 1024);
   } else {
     int16_t load = -1;
@@ -95,7 +93,7 @@ void let_go(int16_t index) {
     int32_t distance = 0;
     const int16_t p = nearestplayer(index, &distance);
     if (p >= 0 && p < max_players) {
-      if (valid_sprite(players[p].sprite)) sound_at(crane_sound, players[p].sprite);
+      if (valid_sprite(players[p].sprite)) sound_at(sound::crane_grab, players[p].sprite);
       if (players[p].cranesprite == index) players[p].cranesprite = -1;
     }
   }
@@ -112,18 +110,18 @@ void crane_state(int16_t index, const crane_points& points) {
       break;
     case 1:
       speed_up(s, 184);
-      s.tile = claw_moving;
+      s.tile = tile::crane_moving;
       move_by_velocity(index, 0);
       if (s.sector == a.work[1]) a.work[0] = 2;
       break;
     case 2:
       s.z += 1536;
-      if (height_above_floor(s) < 16384 && s.tile > claw_open) --s.tile;
+      if (height_above_floor(s) < 16384 && s.tile > tile::crane) --s.tile;
       if (height_above_floor(s) < 5120) a.work[0] = 3;
       break;
     case 3:
-      if (s.tile < claw_closed) ++s.tile;
-      if (s.tile == claw_closed) grab(index);
+      if (s.tile < tile::crane_closed) ++s.tile;
+      if (s.tile == tile::crane_closed) grab(index);
       break;
     case 4:
       if (++a.work[2] >= 10) a.work[0] = 5;
@@ -131,7 +129,7 @@ void crane_state(int16_t index, const crane_points& points) {
     case 5:
     case 8:
       s.z -= 1536;
-      if (a.work[0] == 8 && s.tile < claw_closed && height_above_floor(s) > 8192) ++s.tile;
+      if (a.work[0] == 8 && s.tile < tile::crane_closed && height_above_floor(s) > 8192) ++s.tile;
       if (s.z < points.top) {
         a.work[0] = a.work[0] == 5 ? 6 : 9;
         s.velx = 0;
@@ -149,8 +147,8 @@ void crane_state(int16_t index, const crane_points& points) {
     case 7:
       s.z += 1536;
       if (height_above_floor(s) < 16384) {
-        if (s.tile >= claw_moving) --s.tile;
-        if (s.tile < claw_moving) let_go(index);
+        if (s.tile >= tile::crane_moving) --s.tile;
+        if (s.tile < tile::crane_moving) let_go(index);
       }
       break;
     case 9:
@@ -168,7 +166,7 @@ void carry_load(int16_t index) {
   if (ifhitweapon(index) >= 0) {
     if (s.parent == carried_player) release_player(index);
     s.parent = -1;
-    s.tile = claw_open;
+    s.tile = tile::crane;
     return;
   }
   if (s.parent == carried_player) {

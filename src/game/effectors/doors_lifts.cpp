@@ -10,6 +10,8 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -20,10 +22,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int16_t bobbing_tile_a = 1088;
-constexpr int16_t bobbing_tile_b = 578;
-constexpr int16_t smoke_tile = 2329;
-constexpr int16_t explosion_tile = 1890;
 constexpr int32_t eye_height = 9728;
 constexpr int32_t conveyor_reach = 4096;  // a sprite this far above its floor rides no conveyor
 constexpr int32_t standing_reach = 12032;
@@ -142,7 +140,7 @@ void tick_sliding_sector(int16_t index) {
 bool holds_bobbing_tile(int16_t sector) {
   bool found = false;
   for_sector_sprites(sector, [&](int16_t i) {
-    found = found || sprites[i].tile == bobbing_tile_a || sprites[i].tile == bobbing_tile_b;
+    found = found || sprites[i].tile == tile::machine_2 || sprites[i].tile == tile::machine;
   });
   return found;
 }
@@ -385,12 +383,14 @@ void tick_following_ceiling(int16_t index) {
 
 bool conveyor_ignores_tile(int16_t index) {
   const int16_t t = sprites[index].tile;
-  return (t >= 634 && t <= 637) || (t >= 4525 && t <= 4528) || (t >= 1222 && t <= 1225) || is_switch_sprite(index);
+  return (t >= tile::shaded_flicker && t <= tile::shaded_flicker + 3) ||
+         (t >= tile::flicker && t <= tile::flicker + 3) || (t >= tile::crane && t <= tile::crane_last) ||
+         is_switch_sprite(index);
 }
 
 bool swept_off_conveyor(int16_t tile) {
-  return tile == 550 || (tile >= 672 && tile <= 674) || tile == 952 || tile == 1226 || tile == 4389 ||
-         (tile >= 2296 && tile <= 2299);
+  return tile == 550 || (tile >= 672 && tile <= 674) || tile == 952 || tile == tile::blood_pool ||
+         tile == tile::slime_pool || (tile >= 2296 && tile <= 2299);
 }
 
 void push_on_conveyor(int16_t i, int32_t dx, int32_t dy) {
@@ -418,11 +418,11 @@ void tick_conveyor(int16_t index) {
       case status::effects:
         if (swept_off_conveyor(sp.tile))
           sp.scalex = sp.scaley = 0;
-        else if (sp.tile != 2566 && sp.tile != 2567)
+        else if (sp.tile != tile::tripwire_bomb && sp.tile != tile::tripwire_beam)
           push_on_conveyor(i, dx, dy);
         break;
       case status::fixtures:
-        if (sp.tile != 2566) push_on_conveyor(i, dx, dy);
+        if (sp.tile != tile::tripwire_bomb) push_on_conveyor(i, dx, dy);
         break;
       default:
         break;
@@ -583,14 +583,14 @@ void puff_smoke(int16_t index) {
   for (int32_t n = 0; n < 8; ++n) {
     const int32_t turn = enginerand() & 511;
     e.angle = static_cast<int16_t>(e.angle + turn);
-    const int16_t puff = spawn(index, smoke_tile);
+    const int16_t puff = spawn(index, tile::smoke);
     const int32_t speed = 96 + (enginerand() & 127);
     if (valid_sprite(puff)) {
       sprites[puff].velx = static_cast<int16_t>(speed);
       move_by_velocity(puff, 0x10001);
       placesprite(puff, sprites[puff].x, sprites[puff].y, sprites[puff].z);
     }
-    if ((enginerand() >> 8) > 238) spawn(index, explosion_tile);
+    if ((enginerand() >> 8) > 238) spawn(index, tile::explosion);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
 #include "game/effectors/effector_spawn.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/exit.h"
@@ -20,7 +21,6 @@ namespace {
 using namespace effector;
 
 constexpr int16_t no_track_hitag = -1;  // a sector hitag that leaves a train's `aux` 0
-constexpr int32_t default_subway_sound = 75;
 constexpr int16_t link_status = status::see_through_links;
 constexpr int16_t unclaimed_wall_hitag = 9999;
 
@@ -382,7 +382,7 @@ void set_up_effector(int16_t index) {
   set_up_kind(index);
   if (e.lotag == subway_engine || e.lotag == subway_car) {
     const int32_t sound = togglesectorsound(e.sector, index);
-    actors[index].goal_x = sound == -1 ? default_subway_sound : sound;
+    actors[index].goal_x = sound == -1 ? sound::subway : sound;
   }
   if (interpolates_walls(e.lotag)) interp_add_sector_walls(index);
   switchspritestatus(index, is_see_through_link(e.lotag) ? link_status : status::effectors);

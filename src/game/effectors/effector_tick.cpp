@@ -7,6 +7,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
@@ -17,9 +18,6 @@
 namespace {
 
 constexpr int32_t train_squash_height = 27648;  // a train lower than this crushes what its walls sweep over
-constexpr int16_t guts_tile = 2286;
-constexpr int32_t squash_sound = 69;
-constexpr int16_t debris_first_tile = 2390;
 
 // A wave floor of four walls tilts so that its plane passes through its third wall's point at the height of the
 // floor on that wall's other side.
@@ -118,8 +116,8 @@ void crush_enemies(int16_t effector, int16_t pieces, bool sound_at_victim) {
     int16_t where = s.sector;
     findsector(s.x, s.y, &where);
     if (where != e.sector) return;
-    guts_burst(i, guts_tile, pieces, myconnectindex);
-    sound_at(squash_sound, sound_at_victim ? i : effector);
+    guts_burst(i, tile::gibs, pieces, myconnectindex);
+    sound_at(sound::body_thud, sound_at_victim ? i : effector);
     freesprite(i);
   });
 }
@@ -159,11 +157,11 @@ void throw_debris(int16_t effector) {
   const int32_t velz = -512 - (enginerand() & 2047);
   const int32_t velx = 64 + (enginerand() & 63);
   const int32_t angle = enginerand() & 2047;
-  const int32_t tile = debris_first_tile + (enginerand() & 15);
+  const int32_t piece = tile::scrap + (enginerand() & 15);
   const int32_t z = e.z - 2048 - (enginerand() & 8191);
   const int32_t y = e.y - 128 + (enginerand() & 255);
   const int32_t x = e.x - 128 + (enginerand() & 255);
-  createsprite(e.sector, x, y, z, static_cast<int16_t>(tile), -8, 48, 48, static_cast<int16_t>(angle),
+  createsprite(e.sector, x, y, z, static_cast<int16_t>(piece), -8, 48, 48, static_cast<int16_t>(angle),
                static_cast<int16_t>(velx), static_cast<int16_t>(velz), effector, status::effects);
 }
 

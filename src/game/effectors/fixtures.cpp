@@ -9,6 +9,8 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -21,31 +23,15 @@
 
 namespace {
 
-constexpr int16_t explosion_tile = 1890;
-constexpr int16_t tripwire_tile = 2566;
-constexpr int16_t beam_tile = 2567;
-constexpr int16_t canister_tile = 916;
-constexpr int16_t charge_tile = 1079;
-constexpr int16_t timed_charge_tile = 1247;  // steps 1247 -> 1248 -> 1249 before it goes off
-constexpr int16_t touch_plate_tile = 3;
-constexpr int16_t ember_tile = 1226;
 constexpr int8_t counting_shade = -32;
 constexpr int8_t fuse_shade = -33;
 constexpr int8_t switched_shade = -31;
 constexpr int16_t blown_lotag = -99;
-constexpr int32_t tripwire_sound = 16;
-constexpr int32_t tripwire_blast_sound = 17;
-constexpr int32_t blast_sound = 14;
-constexpr int32_t canister_sound = 20;
-constexpr int32_t breaking_sound = 18;
-constexpr int32_t spark_sound = 21;
-constexpr int32_t drip_sound = 92;
-constexpr int16_t spark_floor_tile = 859;
 constexpr int32_t light_range = 20480;
 
-bool is_charge(int16_t tile) { return tile == charge_tile || tile == timed_charge_tile; }
+bool is_charge(int16_t tile) { return tile == tile::charge || tile == tile::timed_charge; }
 
-void explosion_at(int16_t index) { spawn(index, explosion_tile); }
+void explosion_at(int16_t index) { spawn(index, tile::explosion); }
 
 // Every charge of the channel not yet counting starts to count.
 void arm_charges(int16_t channel) {
@@ -90,7 +76,7 @@ void chain_explosion(int16_t index) {
     explosion_at(index);
     const int32_t r = s.aux;
     hitradius(index, blast_radius_916, r >> 2, r - (r >> 1), r - (r >> 2), r);
-    sound_at(blast_sound, index);
+    sound_at(sound::blast, index);
   }
   if (s.scalex != 0) spawnscrap(index, 8);
   freesprite(index);
@@ -125,7 +111,7 @@ void lay_beam(int16_t index) {
   s.y += sine(direction) >> 9;
   s.z -= 768;
   for (int32_t left = length; left > 0; left -= 1024) {
-    const int16_t piece = spawn(index, beam_tile);
+    const int16_t piece = spawn(index, tile::tripwire_beam);
     if (valid_sprite(piece)) {
       switchspritestatus(piece, status::effects);
       sprites[piece].hitag = s.hitag;
@@ -141,7 +127,7 @@ void lay_beam(int16_t index) {
   a.work[0] = 33;
   if (valid_sprite(in_way)) {
     a.work[2] = 13;
-    sound_at(tripwire_sound, index);
+    sound_at(sound::tripwire_crossed, index);
   } else {
     a.work[2] = 0;
   }
@@ -149,18 +135,19 @@ void lay_beam(int16_t index) {
 
 void tripwire_blast(int16_t index) {
   spriterec& s = sprites[index];
-  sound_at(tripwire_blast_sound, index);
+  sound_at(sound::big_explosion, index);
   spawnscrap(index, 5);
   const int32_t r = s.aux;
   hitradius(index, blast_radius_2566, r >> 2, r >> 1, r - (r >> 2), r);
-  const int16_t blast = spawn(index, explosion_tile);
+  const int16_t blast = spawn(index, tile::explosion);
   if (valid_sprite(blast)) {
     sprites[blast].angle = s.angle;
     sprites[blast].velx = 348;
     move_by_velocity(blast, 0x10001);
   }
   walk_status_list(status::effects, [&](int16_t i) {
-    if (sprites[i].tile == beam_tile && sprites[i].hitag == s.hitag) sprites[i].scalex = sprites[i].scaley = 0;
+    if (sprites[i].tile == tile::tripwire_beam && sprites[i].hitag == s.hitag)
+      sprites[i].scalex = sprites[i].scaley = 0;
   });
   freesprite(index);
 }
@@ -188,7 +175,7 @@ void tick_tripwire(int16_t index) {
     int16_t in_way = -1;
     if (a.work[2] < 1 && beam_length(index, &in_way) != a.goal_x) {
       a.work[2] = 13;
-      sound_at(tripwire_sound, index);
+      sound_at(sound::tripwire_crossed, index);
     }
   }
   if (a.work[2] > 0 && --a.work[2] == 8) tripwire_blast(index);
@@ -200,10 +187,10 @@ void canister_pieces(int16_t index) {
     const int32_t lift = -(enginerand() & 4095) - (s.velz >> 2);
     const int32_t speed = 64 + (enginerand() & 63);
     const int32_t angle = enginerand() & angle_mask;
-    const int32_t tile = 2408 + (enginerand() & 3);
+    const int32_t piece_tile = tile::creature_piece + (enginerand() & 3);
     const int32_t z = s.z - (enginerand() % 12288);
     const int16_t piece =
-        createsprite(s.sector, s.x, s.y, z, static_cast<int16_t>(tile), -32, 8, 8, static_cast<int16_t>(angle),
+        createsprite(s.sector, s.x, s.y, z, static_cast<int16_t>(piece_tile), -32, 8, 8, static_cast<int16_t>(angle),
                      static_cast<int16_t>(speed), static_cast<int16_t>(lift), index, status::effects);
     if (valid_sprite(piece)) sprites[piece].spritepal = 2;
   }
@@ -214,8 +201,8 @@ void tick_canister(int16_t index) {
   if (ifhitweapon(index) < 0) return;
   canister_pieces(index);
   explosion_at(index);
-  sound_at(blast_sound, index);
-  sound_at(canister_sound, index);
+  sound_at(sound::blast, index);
+  sound_at(sound::canister_burst, index);
   if (s.hitag <= 0) {
     hitradius(index, blast_radius_916, 10, 15, 20, 25);
     freesprite(index);
@@ -225,7 +212,7 @@ void tick_canister(int16_t index) {
   explosion_at(index);
   const int32_t r = s.aux;
   hitradius(index, blast_radius_26, r >> 2, r - (r >> 1), r - (r >> 2), r);
-  sound_at(blast_sound, index);
+  sound_at(sound::blast, index);
   chain_explosion(index);
 }
 
@@ -247,7 +234,7 @@ void tick_charge(int16_t index) {
       return;
     }
     if (++a.work[2] % 3 != 0) return;
-    if (s.tile == charge_tile || s.tile == 1249) {
+    if (s.tile == tile::charge || s.tile == tile::timed_charge_last) {
       chain_explosion(index);
       return;
     }
@@ -262,7 +249,7 @@ void tick_charge(int16_t index) {
 }
 
 bool explosive_hit(int32_t tile) {
-  return tile == canister_tile || tile == 2605 || tile == 1670 || tile == timed_charge_tile || tile == charge_tile;
+  return tile == tile::canister || tile == 2605 || tile == 1670 || tile == tile::timed_charge || tile == tile::charge;
 }
 
 void tick_explosive_object(int16_t index) {
@@ -299,9 +286,9 @@ void tick_burning(int16_t index) {
   if (a.work[0] != 1) return;
   ++a.work[1];
   if ((a.work[1] & 3) == 0) {
-    if (s.tile == 990 && a.work[1] == 32) {
+    if (s.tile == tile::blood_source && a.work[1] == 32) {
       s.cstat = 0;
-      const int16_t ember = spawn(index, ember_tile);
+      const int16_t ember = spawn(index, tile::blood_pool);
       if (valid_sprite(ember)) sprites[ember].shading = 127;
     } else {
       const bool burnt = s.shading > 63;
@@ -389,7 +376,7 @@ void tick_touch_plate(int16_t index) {
     if (s.hitag == 0) a.work[5] = 1;
   }
   walk_status_list(status::fixtures, [&](int16_t i) {
-    if (i == index || sprites[i].tile != touch_plate_tile || sprites[i].lotag != s.lotag) return;
+    if (i == index || sprites[i].tile != control_tile::touch_plate || sprites[i].lotag != s.lotag) return;
     actors[i].work[1] = 1;
     actors[i].work[3] = a.work[3];
   });
@@ -473,9 +460,10 @@ void tick_shaded_flicker(int16_t index) {
     hold_pause(index, sec);
     return;
   }
-  step_light(index, 634, 637);
+  step_light(index, tile::shaded_flicker, tile::shaded_flicker + 3);
   s.scalex = static_cast<uint8_t>((tickrandom & 7) + 8);
-  if (s.tile == 635 && (enginerand() & 7) == 0 && sec.floortile == spark_floor_tile) sound_at(spark_sound, index);
+  if (s.tile == tile::shaded_flicker + 1 && (enginerand() & 7) == 0 && sec.floortile == tile::shock_floor)
+    sound_at(sound::scald, index);
   sec.floorshading = sec.ceilshading = (s.tile & 1) ? 0 : 20;
 }
 
@@ -495,8 +483,8 @@ void tick_flicker(int16_t index) {
     hide_light(index);
     return;
   }
-  step_light(index, 4525, 4528);
-  if (sectors[s.sector].floortile == spark_floor_tile && (enginerand() & 1)) sound_at(spark_sound, index);
+  step_light(index, tile::flicker, tile::flicker + 3);
+  if (sectors[s.sector].floortile == tile::shock_floor && (enginerand() & 1)) sound_at(sound::scald, index);
 }
 
 void tick_drip(int16_t index) {
@@ -511,7 +499,7 @@ void tick_drip(int16_t index) {
   if (s.velx > 0) s.velx = static_cast<int16_t>(s.velx - 2);
   if (s.velz != 0) return;
   s.cstat |= sprite_flag::invisible;
-  if (s.spritepal != 2 && s.hitag == 0) sound_at(drip_sound, index);
+  if (s.spritepal != 2 && s.hitag == 0) sound_at(sound::drip, index);
   if (sprite_in_use(s.parent) && sprites[s.parent].tile == s.tile) {
     s.z = a.prev_z = a.work[0];
     a.work[1] = 48 + (enginerand() & 31);
@@ -525,13 +513,13 @@ void tick_fountain(int16_t index) {
   actorrec& a = actors[index];
   if (a.work[0] > 0 && a.work[0] < 20) {
     ++a.work[0];
-    s.tile = static_cast<int16_t>(s.tile == 564 ? 565 : 564);
+    s.tile = static_cast<int16_t>(s.tile == tile::fountain + 1 ? tile::fountain + 2 : tile::fountain + 1);
   } else if (a.work[0] >= 20) {
     if (player_near(index, 513)) {
       a.work[0] = 1;
     } else {
       a.work[0] = 0;
-      s.tile = 563;
+      s.tile = tile::fountain;
     }
   }
 }
@@ -540,7 +528,7 @@ void tick_breakable(int16_t index) {
   const spriterec& s = sprites[index];
   sprite_fall(index);
   if (ifhitweapon(index) < 0) return;
-  sound_at(breaking_sound, index);
+  sound_at(sound::breaking, index);
   spawnscrap(index, 10);
   if (s.lotag != 0 && valid_tile(s.lotag)) spawn(index, s.lotag);
   freesprite(index);
@@ -571,56 +559,56 @@ using fixture_tick = void (*)(int16_t);
 
 fixture_tick fixture_machine(int16_t tile) {
   switch (tile) {
-    case tripwire_tile:
+    case tile::tripwire_bomb:
       return tick_tripwire;
-    case canister_tile:
+    case tile::canister:
       return tick_canister;
-    case charge_tile:
-    case timed_charge_tile:
-    case 1248:
-    case 1249:
+    case tile::charge:
+    case tile::timed_charge:
+    case tile::timed_charge + 1:
+    case tile::timed_charge_last:
       return tick_charge;
-    case 546:
-    case 547:
-    case 548:
-    case 549:
+    case tile::explosive_object:
+    case tile::explosive_object + 1:
+    case tile::explosive_object + 2:
+    case tile::explosive_object + 3:
       return tick_explosive_object;
     case 908:
     case 910:
     case 951:
     case 978:
-    case 990:
+    case tile::blood_source:
       return tick_burning;
     case control_tile::master_switch:
       return tick_master_switch;
-    case touch_plate_tile:
+    case control_tile::touch_plate:
       return tick_touch_plate;
-    case 160:
+    case tile::light_shaft:
       return tick_light_shaft;
-    case 499:
-    case 502:
+    case tile::viewing_screen:
+    case tile::viewing_screen_2:
       return tick_viewing_screen;
-    case 634:
-    case 635:
-    case 636:
-    case 637:
+    case tile::shaded_flicker:
+    case tile::shaded_flicker + 1:
+    case tile::shaded_flicker + 2:
+    case tile::shaded_flicker + 3:
       return tick_shaded_flicker;
-    case 4525:
-    case 4526:
-    case 4527:
-    case 4528:
+    case tile::flicker:
+    case tile::flicker + 1:
+    case tile::flicker + 2:
+    case tile::flicker + 3:
       return tick_flicker;
-    case 660:
+    case tile::drip:
       return tick_drip;
-    case 1222:
-    case 1223:
-    case 1224:
-    case 1225:
+    case tile::crane:
+    case tile::crane_moving:
+    case tile::crane_closed:
+    case tile::crane_last:
       return tick_crane;
-    case 563:
-    case 564:
-    case 565:
-    case 566:
+    case tile::fountain:
+    case tile::fountain + 1:
+    case tile::fountain + 2:
+    case tile::fountain + 3:
       return tick_fountain;
     case 1232:
     case 4580:

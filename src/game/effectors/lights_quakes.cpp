@@ -10,6 +10,8 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
@@ -22,14 +24,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int32_t quake_sound = 81;
-constexpr int32_t thunder_far_sound = 351;
-constexpr int32_t thunder_near_sound = 352;
-constexpr int32_t zap_sound = 211;
-constexpr int32_t hurt_sound = 21;
-constexpr int16_t bolt_tile = 4890;
-constexpr int16_t smoke_tile = 2329;
-constexpr int16_t explosion_tile = 1890;
 constexpr int16_t passable_wall_flags = 0xAE;
 constexpr int16_t breaking_wall_kept_flags = 0xDF;
 
@@ -91,7 +85,8 @@ void tick_earthquake(int16_t index) {
   }
   if ((a.work[0] & 31) == 8) {
     quake_timer = 48;
-    if (const playerrec* vp = viewed_player(); vp && valid_sprite(vp->sprite)) sound_at(quake_sound, vp->sprite);
+    if (const playerrec* vp = viewed_player(); vp && valid_sprite(vp->sprite))
+      sound_at(sound::quake_rumble, vp->sprite);
   }
   if (std::abs(s->floorslope - a.work[5]) <= 8)
     s->floorslope = static_cast<int16_t>(a.work[5]);
@@ -280,8 +275,8 @@ void strike_near_bolt(int16_t bolt) {
   if (p < 0 || p >= max_players) return;
   playerrec& pl = players[p];
   if (!valid_sprite(pl.sprite) || spritedist2d(&sprites[pl.sprite], &sprites[bolt]) >= 768) return;
-  if (sound_instances(zap_sound) == 0) sound_at(zap_sound, pl.sprite);
-  sound_at(hurt_sound, pl.sprite);
+  if (sound_instances(sound::burning) == 0) sound_at(sound::burning, pl.sprite);
+  sound_at(sound::scald, pl.sprite);
   const int32_t harm = (enginerand() & 7) + 8;
   sprites[pl.sprite].aux = static_cast<int16_t>(sprites[pl.sprite].aux - harm);
   pl.flashtime = 32;
@@ -294,7 +289,7 @@ bool flash_bolt(int16_t bolt, int32_t storm_tick) {
   const int32_t r = enginerand();
   if ((r >> 8) > 222 && (storm_tick & 1)) {
     b.cstat &= ~sprite_flag::invisible;
-    spawn(bolt, smoke_tile);
+    spawn(bolt, tile::smoke);
     int32_t distance = 0;
     const int16_t p = nearestplayer(bolt, &distance);
     if (p < 0 || p >= max_players || !valid_sprite(players[p].sprite)) return false;
@@ -318,14 +313,15 @@ void storm_flashes(int16_t index, int32_t storm_tick) {
   }
   bool struck = false;
   walk_status_list(status::static_sprites, [&](int16_t i) {
-    if (struck || sprites[i].tile != bolt_tile || sprites[i].hitag != e.hitag) return;
+    if (struck || sprites[i].tile != tile::lightning_bolt || sprites[i].hitag != e.hitag) return;
     struck = flash_bolt(i, storm_tick);
   });
 }
 
 void hide_bolts(int16_t channel) {
   walk_status_list(status::static_sprites, [&](int16_t i) {
-    if (sprites[i].tile == bolt_tile && sprites[i].hitag == channel) sprites[i].cstat |= sprite_flag::invisible;
+    if (sprites[i].tile == tile::lightning_bolt && sprites[i].hitag == channel)
+      sprites[i].cstat |= sprite_flag::invisible;
   });
 }
 
@@ -353,9 +349,9 @@ void tick_lightning(int16_t index) {
     a.work[0] = 0;
     if (playerrec* vp = viewed_player()) vp->viewvis = default_visibility;
   } else if (tick == length >> 1) {
-    sound_at(thunder_near_sound, index);
+    sound_at(sound::thunder_near, index);
   } else if (tick == length >> 3) {
-    sound_at(thunder_far_sound, index);
+    sound_at(sound::thunder_far, index);
   } else if (tick == length >> 2) {
     hide_bolts(e.hitag);
   } else if (tick > (length >> 3) && tick < (length >> 2)) {
@@ -407,7 +403,7 @@ void burst_once(int16_t index, int32_t size_mask) {
   const sectorrec& s = sectors[sprites[index].sector];
   const int32_t height = s.floorheight - s.ceilheight;
   if (height == 0) return;
-  const int16_t blast = spawn(index, explosion_tile);
+  const int16_t blast = spawn(index, tile::explosion);
   if (!valid_sprite(blast)) return;
   spriterec& b = sprites[blast];
   const int32_t size = (enginerand() & size_mask) + 2;

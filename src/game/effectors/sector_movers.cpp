@@ -7,7 +7,9 @@
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/hud/messages.h"
 #include "game/players/player_tick.h"
@@ -23,15 +25,8 @@ namespace {
 
 using namespace effector;
 
-constexpr int16_t collapse_mask_tile = 230;
 constexpr int16_t passable_wall_flags = 0xAE;
 constexpr int32_t low_train_height = 27648;
-constexpr int16_t turret_shot = 1625;
-constexpr int16_t subway_shot = 2605;
-constexpr int16_t player_sprite_tile = 1405;
-constexpr int16_t carry_exempt_tile = 2567;
-constexpr int32_t released_quote = 8;
-constexpr int32_t turret_sinking_quote = 7;
 
 bool is_sky(int32_t flags) { return (flags & plane_flag::sky) != 0; }
 
@@ -76,8 +71,8 @@ void carry_turn(int16_t index, const spriterec& pivot_sprite, int32_t turn, int3
   });
   for_sector_sprites(sector, [&](int16_t i) {
     spriterec& s = sprites[i];
-    if (s.status == status::effectors || s.status == status::projectiles || s.tile == carry_exempt_tile) return;
-    if (s.tile == player_sprite_tile && s.parent >= 0) return;
+    if (s.status == status::effectors || s.status == status::projectiles || s.tile == tile::tripwire_beam) return;
+    if (s.tile == tile::player && s.parent >= 0) return;
     s.angle = static_cast<int16_t>((s.angle + turn) & angle_mask);
     s.z += dz;
     turn_about(pivot_sprite.x, pivot_sprite.y, s.x, s.y, turn);
@@ -162,7 +157,7 @@ void tick_pivot(int16_t index) {
 void start_collapse(int16_t index) {
   const spriterec& e = sprites[index];
   if (find_explosion_in_sector(e.sector) < 0) return;
-  showquote(released_quote, &players[myconnectindex], 0);
+  showquote(quote::unlocked, &players[myconnectindex], 0);
   walk_status_list(status::effectors, [&](int16_t i) {
     spriterec& l = sprites[i];
     if (l.hitag != e.hitag) return;
@@ -182,7 +177,7 @@ void start_collapse(int16_t index) {
 
 void clear_collapse_walls(const sectorrec& s) {
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
-    if (walls[w].masktile != collapse_mask_tile) continue;
+    if (walls[w].masktile != tile::collapse_mask) continue;
     walls[w].flags &= passable_wall_flags;
     walls[w].masktile = 0;
     const int16_t other = walls[w].otherwall;
@@ -256,7 +251,7 @@ void tick_flying_turret(int16_t index) {
   int32_t distance = 0;
   const int16_t p = nearestplayer(index, &distance);
   if (p < 0 || p >= max_players) return;
-  if (distance < 8192) shoot_from_player_eye(index, p, turret_shot);
+  if (distance < 8192) shoot_from_player_eye(index, p, tile::tracer);
   if (e.parent == -1) {
     const int16_t l = nearest_locator(p, a.work[4]);
     if (l < 0) return;
@@ -288,7 +283,7 @@ void tick_flying_turret(int16_t index) {
     ++a.work[3];
     if (a.work[3] == 5) {
       e.velz = static_cast<int16_t>(e.velz + 1024);
-      showquote(turret_sinking_quote, &players[myconnectindex], 0);
+      showquote(quote::turret_sinking, &players[myconnectindex], 0);
     }
   }
   e.z += e.velz;
@@ -367,7 +362,7 @@ void subway_sound_and_gun(int16_t index, const sectorrec& s) {
     } else if (monstersoff == 0 && s.floorpalette == 0 && is_sky(s.floorflags) && (enginerand() >> 8) > 246) {
       int32_t distance = 0;
       const int16_t p = nearestplayer(index, &distance);
-      if (p >= 0 && p < max_players && distance < 20480) shoot_from_player_eye(index, p, subway_shot);
+      if (p >= 0 && p < max_players && distance < 20480) shoot_from_player_eye(index, p, tile::rocket);
     }
   }
   if (e.velx < 65 && !open && sound >= 0 && sound < max_sounds) killsound(sound);

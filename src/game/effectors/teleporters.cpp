@@ -6,6 +6,9 @@
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
@@ -15,16 +18,6 @@
 
 namespace {
 
-constexpr int16_t room_lotag = 0;
-constexpr int16_t surface_lotag = 1;
-constexpr int16_t underwater_lotag = 2;
-constexpr int16_t splash_tile = 1380;
-constexpr int16_t flash_tile = 1261;
-constexpr int16_t bubble_tile = 661;
-constexpr int16_t hidden_diver_tile = 1420;
-constexpr int32_t teleport_sound = 70;
-constexpr int32_t dive_sound = 48;
-constexpr int32_t surface_sound = 25;
 constexpr int32_t cool_down = 13;
 constexpr int32_t eye_height = 9728;
 
@@ -67,8 +60,8 @@ bool player_in(int16_t sector) {
 }
 
 void flash_at(int16_t sprite) {
-  spawn(sprite, flash_tile);
-  sound_at(teleport_sound, sprite);
+  spawn(sprite, tile::teleport_flash);
+  sound_at(sound::decoy, sprite);
 }
 
 void start_cool_down(const teleport& t) {
@@ -85,11 +78,11 @@ pass sprite_passes(const teleport& t, int16_t i) {
   const sectorrec& sector = sectors[te.sector];
   const int32_t v = std::abs(s.velz);
   bool passes = false;
-  if (t.lotag == underwater_lotag) {
+  if (t.lotag == sector_kind::under_water) {
     passes = v != 0 && s.z < sector.ceilheight + v;
-  } else if (t.lotag == surface_lotag) {
+  } else if (t.lotag == sector_kind::shallow_water) {
     passes = v != 0 && s.z > sector.floorheight - v;
-  } else if (t.lotag == room_lotag) {
+  } else if (t.lotag == sector_kind::plain) {
     if (t.pad && t.partner_sends && actors[t.index].work[0] > 0) {
       if (s.status == status::effects) return pass::no;
       ++actors[t.index].work[0];
@@ -98,18 +91,18 @@ pass sprite_passes(const teleport& t, int16_t i) {
     passes = t.pad || std::abs(s.z - te.z) < 4096;
   }
   if (!passes || never_teleports(s.tile)) return pass::no;
-  if (s.tile == hidden_diver_tile && t.lotag == underwater_lotag) {
+  if (s.tile == tile::wading_marker && t.lotag == sector_kind::under_water) {
     sprites[i].cstat &= ~sprite_flag::invisible;
     return pass::no;
   }
-  if (s.status == status::effects && t.lotag == room_lotag && s.tile != bubble_tile) return pass::no;
+  if (s.status == status::effects && t.lotag == sector_kind::plain && s.tile != tile::bubble) return pass::no;
   return pass::yes;
 }
 
 void splash_into_water(const teleport& t, int16_t i) {
-  const int16_t splash = spawn(i, splash_tile);
+  const int16_t splash = spawn(i, tile::splash);
   const spriterec& s = sprites[i];
-  if (!valid_sprite(splash) || s.status != status::projectiles || t.lotag != surface_lotag) return;
+  if (!valid_sprite(splash) || s.status != status::projectiles || t.lotag != sector_kind::shallow_water) return;
   sprites[splash].velx = static_cast<int16_t>(s.velx >> 1);
   sprites[splash].angle = s.angle;
   move_by_velocity(splash, 0x10001);
@@ -121,15 +114,15 @@ void send_sprite(const teleport& t, int16_t i) {
   const spriterec& to = sprites[t.partner];
   const sectorrec& arrival = sectors[to.sector];
   const int32_t v = std::abs(s.velz);
-  if (t.lotag == room_lotag && t.pad && s.status != status::projectiles &&
+  if (t.lotag == sector_kind::plain && t.pad && s.status != status::projectiles &&
       (player_in(te.sector) || player_in(to.sector)))
     return;
-  if (t.lotag > room_lotag) splash_into_water(t, i);
+  if (t.lotag > sector_kind::plain) splash_into_water(t, i);
   s.x += to.x - te.x;
   s.y += to.y - te.y;
-  if (t.lotag == room_lotag && !t.pad) {
+  if (t.lotag == sector_kind::plain && !t.pad) {
     s.z = to.z + 4096;
-  } else if (t.lotag == room_lotag) {
+  } else if (t.lotag == sector_kind::plain) {
     s.z -= te.z - arrival.floorheight;
     s.angle = to.angle;
     if (te.spritepal == 0) {
@@ -137,7 +130,7 @@ void send_sprite(const teleport& t, int16_t i) {
       flash_at(t.partner);
     }
     start_cool_down(t);
-  } else if (t.lotag == surface_lotag) {
+  } else if (t.lotag == sector_kind::shallow_water) {
     s.z = arrival.ceilheight + v;
   } else {
     s.z = arrival.floorheight - v;
@@ -210,20 +203,20 @@ void water_player(const teleport& t, int16_t p) {
   const sectorrec& here = sectors[te.sector];
   const sectorrec& arrival = sectors[to.sector];
   const uint32_t input = tickinputs[p].actions;
-  const bool dive = t.lotag == surface_lotag && pl.grounded && pl.eyez > here.floorheight - 4096 &&
+  const bool dive = t.lotag == sector_kind::shallow_water && pl.grounded && pl.eyez > here.floorheight - 4096 &&
                     ((input & action::crouch) || pl.velz > 2048);
-  const bool surface = !dive && t.lotag == underwater_lotag && pl.eyez < here.ceilheight + 1536;
+  const bool surface = !dive && t.lotag == sector_kind::under_water && pl.eyez < here.ceilheight + 1536;
   if (!dive && !surface) return;
   silence_for(p);
   if (dive) {
-    if (sprites[pl.sprite].aux > 0) sound_at(dive_sound, pl.sprite);
+    if (sprites[pl.sprite].aux > 0) sound_at(sound::underwater, pl.sprite);
     pl.eyez = arrival.ceilheight + 1792;
     const int32_t drift_x = 4096 - (enginerand() & 8192);
     pl.velx = drift_x;
     const int32_t drift_y = 4096 - (enginerand() & 8192);
     pl.vely = drift_y;
   } else {
-    sound_at(surface_sound, pl.sprite);
+    sound_at(sound::surfacing, pl.sprite);
     pl.eyez = arrival.floorheight - 1792;
     pl.jumplatch = 1;
     pl.jumptime = 0;
@@ -237,10 +230,10 @@ void water_player(const teleport& t, int16_t p) {
   body.y = pl.eyey;
   body.z = pl.eyez + eye_height;
   setplayerpalette(&pl);
-  if ((enginerand() & 255) < 32) spawn(pl.sprite, splash_tile);
+  if ((enginerand() & 255) < 32) spawn(pl.sprite, tile::splash);
   if (!dive) return;
   for (int32_t n = 0; n < 9; ++n) {
-    const int16_t bubble = spawn(pl.sprite, bubble_tile);
+    const int16_t bubble = spawn(pl.sprite, tile::bubble);
     const int32_t drop = enginerand() & 16383;
     if (valid_sprite(bubble)) sprites[bubble].z += drop;
   }
@@ -253,11 +246,11 @@ void teleport_player(const teleport& t, int16_t body) {
   playerrec& pl = players[p];
   pl.onteleporter = 1;
   const bool held = pl.teleporthold != 0 || pl.jumptime != 0;
-  if (!held && t.lotag == room_lotag && t.pad && pl.grounded && pl.jetlift == 0) {
+  if (!held && t.lotag == sector_kind::plain && t.pad && pl.grounded && pl.jetlift == 0) {
     pad_teleport(t, p);
     return;
   }
-  if (held && !(t.lotag == surface_lotag && pl.grounded)) return;
+  if (held && !(t.lotag == sector_kind::shallow_water && pl.grounded)) return;
   if (!t.pad) {
     link_player(t, p);
     return;

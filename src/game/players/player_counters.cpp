@@ -246,5 +246,5 @@ void tossweapon(playerrec* p) {
   if (enginerand() & 1)
     spawn(p->sprite, deathdroptiles[p->weapon]);
   else if (p->weapon == 4 || p->weapon == 5)
-    spawn(p->sprite, tile::debris);
+    spawn(p->sprite, tile::explosion);
 }

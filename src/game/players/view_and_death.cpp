@@ -194,7 +194,7 @@ void tick_kick(playerrec& p) {
     if (!sprite_in_use(target) || spritedist3d(&sprites[target], &sprites[p.sprite]) >= kick_reach) return;
     spriterec& t = sprites[target];
     guts(target, tile::gibs, 7, myconnectindex);
-    spawn(target, tile::blood_burst);
+    spawn(target, tile::blood_pool);
     soundfromsprite(sound::body_thud, target);
     if (respawns_when_kicked(t.tile) && t.vely != 0) triggerrespawns(t.vely);
     if (t.tile == tile::player) {
