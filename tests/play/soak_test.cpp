@@ -8,10 +8,12 @@
 // BRAX_SOAK_SEED picks another sequence of keys; the same seed presses the same keys.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +81,8 @@ const char* const random_keys[] = {"Up",   "Down",  "Left",   "Right",  "LCtrl",
                                    "]",    "Enter", "Escape", "Escape", "Kpad8",  "Kpad2",  "Q",    "E", "F1",
                                    "F5",   "F7",    "F8",     "F11",    "-",      "="};
 
+constexpr int32_t skill_screen = 110;
+
 class Soak {
  public:
   Soak(int64_t minutes, uint32_t seed) : end_tick_(minutes * 60 * 30), keys_(seed) {}
@@ -86,7 +90,21 @@ class Soak {
   bool step() {
     if (!GameRun::frame_shown()) return false;
     ++frames_;
-    if (!levelrunning) return between_levels();
+    // Space and Enter answer yes to the question whether to quit, and the key that opened it may still be
+    // down: the question is answered no at the first frame it shows. A skill chosen would start a new game
+    // of one player, so the skill screen is left at once, too.
+    const bool in_menus = players[myconnectindex].mode & player_mode::menu;
+    if (in_menus && (menuscreen == skill_screen || (menuscreen >= 500 && menuscreen <= 503))) {
+      kbd_release_all();
+      held_ = static_cast<uint8_t>(kbd_code_from_name(menuscreen == skill_screen ? "Escape" : "N") & 127);
+      GameRun::press(held_);
+      return false;
+    }
+    // Typing goes on through a level change; a level that stays stopped (paused under a menu of a game the
+    // keys made single-player, or a screen waiting) gets the next level typed after a while.
+    if (!typing_.empty()) return type_level_change();
+    if (!levelrunning) return ++stopped_frames_ < 600 ? between_levels() : type_level_change();
+    stopped_frames_ = 0;
     if (gametickcount != last_tick_) {
       if (gametickcount < last_tick_) entered();
       last_tick_ = gametickcount;
@@ -94,7 +112,7 @@ class Soak {
     }
     if (total_ticks_ % (30 * 60) == 0 && total_ticks_ != last_sample_) sample();
     if (total_ticks_ >= end_tick_) return true;
-    if (!typing_.empty() || total_ticks_ - level_ticks_ >= level_length_) return type_level_change();
+    if (total_ticks_ - level_ticks_ >= level_length_) return type_level_change();
     press_random_key();
     return false;
   }
@@ -105,14 +123,13 @@ class Soak {
     size_t allocated, resident;
   };
   std::vector<Sample> samples;
-  std::vector<std::vector<int32_t>> sprites_at_entry = std::vector<std::vector<int32_t>>(std::size(starter_levels));
+  std::map<std::array<int32_t, 4>, std::vector<int32_t>> sprites_at_entry;
   int64_t levels_changed = 0;
 
  private:
-  void entered() {
-    const size_t which = levels_changed % std::size(starter_levels);
-    sprites_at_entry[which].push_back(sprites_in_use());
-  }
+  // The menus may start a new single-player game at another skill, so the counts are kept by what was
+  // entered: episode, level, skill and players.
+  void entered() { sprites_at_entry[{curvolume, curlevel, curskill, gameplayers}].push_back(sprites_in_use()); }
 
   void sample() {
     last_sample_ = total_ticks_;
@@ -122,13 +139,6 @@ class Soak {
   void press_random_key() {
     if (frames_ % 3 != 0) return;
     kbd_state[held_] = 0;
-    const bool asked_to_quit =
-        (players[myconnectindex].mode & player_mode::menu) && menuscreen >= 500 && menuscreen <= 503;
-    if (asked_to_quit) {
-      held_ = static_cast<uint8_t>(kbd_code_from_name("N") & 127);
-      GameRun::press(held_);
-      return;
-    }
     std::uniform_int_distribution<size_t> pick(0, std::size(random_keys) - 1);
     held_ = static_cast<uint8_t>(kbd_code_from_name(random_keys[pick(keys_)]) & 127);
     GameRun::press(held_);
@@ -158,10 +168,12 @@ class Soak {
     return false;
   }
 
-  // A player who leaves the menus during a level change may find them again; the keys go on.
+  // Between levels a key goes on past the screens; a level stopped under its menu has the menu closed.
   bool between_levels() {
     kbd_state[held_] = 0;
-    if (frames_ % 20 == 0) GameRun::press(key::space);
+    const uint8_t mode = players[myconnectindex].mode;
+    const bool paused_in_level = (mode & player_mode::menu) && (mode & player_mode::in_game);
+    if (frames_ % 20 == 0) GameRun::press(paused_in_level ? key::escape : key::space);
     return false;
   }
 
@@ -173,6 +185,7 @@ class Soak {
   uint8_t held_ = 0;
   std::vector<std::string> typing_;
   size_t typed_ = 0;
+  int32_t stopped_frames_ = 0;
 };
 
 }  // namespace
@@ -205,10 +218,10 @@ TEST(Soak, SixteenPlayersAndRandomKeysOverEveryLevel) {
   std::fprintf(stderr, "%s\n", figures.c_str());
   EXPECT_GE(soak.levels_changed, static_cast<int64_t>(std::size(starter_levels)));
   // The same level entered again starts with the same sprites.
-  for (size_t level = 0; level < soak.sprites_at_entry.size(); ++level) {
-    const std::vector<int32_t>& counts = soak.sprites_at_entry[level];
-    for (int32_t count : counts) EXPECT_EQ(count, counts.front()) << "level " << level;
-  }
+  for (const auto& [entry, counts] : soak.sprites_at_entry)
+    for (int32_t count : counts)
+      EXPECT_EQ(count, counts.front()) << "episode " << entry[0] + 1 << " level " << entry[1] + 1 << " skill "
+                                       << entry[2] << ", " << entry[3] << " players";
   // After the first minute (the caches filled, every level loaded once or so), the memory held stays put.
   const Soak::Sample& first = soak.samples[1];
   const Soak::Sample& last = soak.samples.back();
