@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
+#include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
@@ -23,6 +26,7 @@
 namespace {
 
 playerrec& me() { return players[myconnectindex]; }
+constexpr uint8_t key_y_code = 0x15, key_n_code = 0x31;
 
 void frame(const std::string& name) {
   if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
@@ -139,4 +143,63 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
   EXPECT_TRUE(folder.exists("game0.sav"));
   EXPECT_STREQ(slottitles[0].data(), "FIRST");
   EXPECT_EQ(lastsaveslot, 0);
+}
+
+// The prompts to load the last save: the quick-load key's, which No closes over the running level, and the one
+// after a death (opened as the player's reset opens it, out of the level), where No starts the level again and
+// Yes loads the save.
+TEST(MenusInGame, TheLastSavePromptsResumeRestartOrLoad) {
+  TestFolder folder;
+  link_starter_archive();
+  constexpr int16_t saved_health = 37;
+  struct Phase {
+    int32_t screen;
+    int16_t health;  // of the player when the prompt opens
+    uint8_t key;
+  };
+  const std::array<Phase, 3> phases{{{15001, 50, key_n_code}, {15000, 0, key_n_code}, {15000, 0, key_y_code}}};
+  size_t phase = 0;
+  int32_t stage = 0, since = 0, written = -1;
+  std::vector<int16_t> after;
+  std::string log;
+  {
+    OutputCapture output;
+    GameRun game;
+    levelrunning = 0;
+    game.run({"/v1", "/l1"}, [&] {
+      playerrec& player = me();
+      spriterec& body = sprites[static_cast<size_t>(player.sprite)];
+      const bool in_level = levelrunning && (player.mode & player_mode::in_game) && !(player.mode & player_mode::menu);
+      if (written < 0) {
+        if (!in_level || gametickcount < 10) return timerclock > 120 * 60;
+        body.aux = saved_health;
+        std::snprintf(slottitles[4].data(), slottitles[4].size(), "BEFORE");
+        written = writesavegame(4);
+        lastsaveslot = 4;
+        return written != 0;
+      }
+      if (phase == phases.size()) return true;
+      const Phase& p = phases[phase];
+      if (stage == 0 && in_level) {
+        body.aux = p.health;
+        player.mode = p.screen == 15000 ? player_mode::menu : player.mode | player_mode::menu;
+        setmenu(p.screen);
+        stage = 1, since = timerclock;
+      } else if (stage == 1 && timerclock - since > 30) {
+        frame("last-save-prompt-" + std::to_string(phase));
+        GameRun::press(p.key);
+        stage = 2, since = gametickcount;
+      } else if (stage == 2 && in_level && gametickcount != since) {
+        after.push_back(body.aux);
+        ++phase, stage = 0;
+      }
+      return timerclock > 120 * 120;
+    });
+    log = output.text();
+  }
+  ASSERT_EQ(written, 0) << log;
+  ASSERT_EQ(after.size(), phases.size()) << log;
+  EXPECT_EQ(after[0], 50);           // the level went on
+  EXPECT_EQ(after[1], full_health);  // the level began again
+  EXPECT_EQ(after[2], saved_health);
 }
