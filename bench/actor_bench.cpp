@@ -2,12 +2,8 @@
 // starter level, against `reference_fill`.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "engine/engine_hooks.h"
-#include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
-#include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
@@ -20,6 +16,7 @@
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "game/shell/ticks.h"
+#include "starter_data.h"
 
 namespace {
 
@@ -32,17 +29,13 @@ struct Start {
 };
 
 bool load_data() {
-  static bool loaded = false, ok = false;
-  if (loaded) return ok;
-  loaded = true;
-  const std::string archive = std::string(BRAX_STARTER_FOLDER) + "/brax3d.grp";
-  if (grpmount(archive.c_str()) < 0) return false;
-  enginestartup();
-  set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
-  if (loadartfiles("tiles000.art", "") != 0) return false;
-  compile_script("GAME.CON", 0);
-  ok = true;
-  return ok;
+  static const bool loaded = [] {
+    if (!mount_starter_data()) return false;
+    set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
+    compile_script("GAME.CON", 0);
+    return true;
+  }();
+  return loaded;
 }
 
 // The level afresh, with sixteen players at its start and `count` enemies awake, spread over its rooms, and the

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
 #include "engine/render/masked.h"
@@ -22,6 +21,7 @@
 #include "game/content/tiles.h"
 #include "reference_fill.h"
 #include "starter/builders/hand_sectors.h"
+#include "starter_data.h"
 
 namespace {
 
@@ -44,10 +44,7 @@ bool load_level() {
   static bool loaded = false, ok = false;
   if (loaded) return ok;
   loaded = true;
-  const std::string archive = std::string(BRAX_STARTER_FOLDER) + "/brax3d.grp";
-  if (grpmount(archive.c_str()) < 0) return false;
-  enginestartup();
-  if (loadartfiles("tiles000.art", "") != 0) return false;
+  if (!mount_starter_data()) return false;
   Eye eye{};
   if (loadmapfile("E1L1.MAP", &eye.x, &eye.y, &eye.z, &eye.angle, &eye.sector) != 0) return false;
   setblendtable(blendtable);
