@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/fx.h"
 #include "base/bytes.h"
 #include "base/crc.h"
 #include "engine/render/screen.h"
@@ -20,6 +21,7 @@
 #include "game/players/player_record.h"
 #include "game/shell/demos.h"
 #include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
 #include "platform/display.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
@@ -145,13 +147,28 @@ TEST(Demo, APlaybackAtAnotherResolutionReachesTheSameWorld) {
   expect_same_world(r);
 }
 
-// The machine hall, where every kind of sector machine runs from the first tick, replays to the same world.
+// The machine hall, where every kind of sector machine runs from the first tick, replays to the same world:
+// recorded with sound at 640 by 480, played back without sound at 320 by 200, as the menus would switch them.
 TEST(Demo, TheMachineHallRecordedPlaysBackToTheSameWorld) {
   TestFolder folder;
   OutputCapture output;
   link_starter_archive();
   link_starter_file("machines.map");
-  expect_same_world(record_and_play_back({"/r", "-map", "machines.map"}));
+  int32_t recorded_with_sound = 0;
+  const Recording r = record_and_play_back({"/r", "-map", "machines.map"}, [&] {
+    recorded_with_sound = SoundToggle;
+    SoundToggle = 0;
+    FX_StopAll();
+    releaseallsounds();
+    Fullscreen = 0;
+    ScreenWidth = 320;
+    ScreenHeight = 200;
+    display_enter_mode(0, 320, 200);
+    setviewwindow();
+  });
+  EXPECT_EQ(recorded_with_sound, 1);
+  EXPECT_EQ(screenwidth, 320);
+  expect_same_world(r);
 }
 
 TEST(Demo, ADemoOfOtherArchivesIsRefusedArchiveByArchive) {

@@ -152,21 +152,24 @@ void tripwire_blast(int16_t index) {
   freesprite(index);
 }
 
+// A lit fuse only burns down; otherwise the bomb takes hits, arms, lays its beam and watches it.
 void tick_tripwire(int16_t index) {
   spriterec& s = sprites[index];
   actorrec& a = actors[index];
-  if (a.work[2] < 1) {
-    const int16_t health = s.aux;
-    const int16_t angle = s.angle;
-    s.aux = 1;
-    if (ifhitweapon(index) >= 0) a.work[2] = 16;
-    s.aux = health;
-    s.angle = angle;
-    if (a.work[0] < 32) {
-      int32_t distance = 0x7FFFFFFF;
-      nearestplayer(index, &distance);
-      if (!(a.work[0] < 16 && distance < 768)) ++a.work[0];
-    }
+  if (a.work[2] > 0) {
+    if (--a.work[2] == 8) tripwire_blast(index);
+    return;
+  }
+  const int16_t health = s.aux;
+  const int16_t angle = s.angle;
+  s.aux = 1;
+  if (ifhitweapon(index) >= 0) a.work[2] = 16;
+  s.aux = health;
+  s.angle = angle;
+  if (a.work[0] < 32) {
+    int32_t distance = 0x7FFFFFFF;
+    nearestplayer(index, &distance);
+    if (!(a.work[0] < 16 && distance < 768)) ++a.work[0];
   }
   if (a.work[0] == 32) {
     lay_beam(index);
@@ -178,7 +181,6 @@ void tick_tripwire(int16_t index) {
       sound_at(sound::tripwire_crossed, index);
     }
   }
-  if (a.work[2] > 0 && --a.work[2] == 8) tripwire_blast(index);
 }
 
 void canister_pieces(int16_t index) {

@@ -1,6 +1,7 @@
 // Fixtures: chains of charges that count down and go off with their channel's effectors, master switches that
 // start their sector's machines, touch plates that sink under a player.
 #include "effector_fixture.h"
+#include "game/content/tiles.h"
 
 using namespace world_fixture;
 
@@ -176,4 +177,22 @@ TEST_F(Fixtures, FlickeringLightThatGoesOutComesBackATickLater) {
   tick_fixtures();
   EXPECT_EQ(sprites[light].scalex, 32);
   EXPECT_EQ(sprites[light].tile, 634);
+}
+
+// A hit lights a trip-wire bomb's fuse at 16; the fuse burns one a tick from the next tick on, and the bomb
+// goes off as it reaches 8.
+TEST_F(Fixtures, TripwireBombGoesOffEightTicksAfterAHit) {
+  const int16_t s = add_box(0, 0, 1024, 1024);
+  const int16_t bomb = add_fixture(s, tile::tripwire_bomb, 0, 0);
+  sprites[bomb].aux = 20;
+  actors[bomb].hit_tile = 1000;  // a pistol
+  actors[bomb].hit_damage = 5;
+  tick_fixtures();
+  EXPECT_EQ(actors[bomb].work[2], 16);
+  int32_t ticks = 0;
+  while (sprite_in_use(bomb) && ticks < 20) {
+    tick_fixtures();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 8);
 }
