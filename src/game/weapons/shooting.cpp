@@ -389,7 +389,9 @@ void fire_mine(shotrec shot) {
   m.velx = -20;
   move_by_velocity(mine, clipmask::movement);
   m.cstat = 16;
-  m.angle = static_cast<int16_t>((wall_angle(hit.wall) - 512) & angle_mask);
+  // The mine faces into the room, as the holes do: its beam is laid along this angle and must cross the room.
+  // Facing the wall, the beam would start behind it, reach nothing, and fill the sprite table with its pieces.
+  m.angle = static_cast<int16_t>((wall_angle(hit.wall) + 512) & angle_mask);
   actors[mine].work[5] = m.angle;
   if (shot.player >= 0) --players[shot.player].ammo[8];
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int16_t bullet = 2595, smoke = 2329, hole = 952, kick = 2521;
+constexpr int16_t bullet = 2595, smoke = 2329, hole = 952, kick = 2521, mine_shot = 2563, mine = 2566;
 
 class Shots : public ::testing::Test {
  protected:
@@ -77,6 +77,21 @@ TEST_F(Shots, KickReachesOnlyNearWalls) {
   p.eyex = 3500;
   shoot(p.sprite, kick);
   EXPECT_EQ(count(kick, status::projectiles), 1);
+}
+
+// The mine's beam is laid along its angle, so the mine must face back into the room, whichever wall it is on.
+TEST_F(Shots, AMineOnAWallFacesIntoTheRoom) {
+  playerrec& p = players[0];
+  p.eyex = 3900;  // near the east wall
+  p.ammo[8] = 1;
+  shoot(p.sprite, mine_shot);
+  ASSERT_EQ(count(mine, status::fixtures), 1);
+  EXPECT_EQ(p.ammo[8], 0);
+  for (int16_t j = statusspritehead[status::fixtures]; j >= 0; j = statusspritenext[j]) {
+    EXPECT_EQ(sprites[j].angle, 1024);  // west, away from the wall at x 4096
+    EXPECT_EQ(actors[j].work[5], 1024);
+    EXPECT_LT(sprites[j].x, 4096);
+  }
 }
 
 TEST_F(Shots, AimAssistanceNeedsLeaveUnlessTheGameIsOld) {

@@ -1,0 +1,729 @@
+// A course of our own, played in the shipped program by its built-in keys alone: the player walks over every
+// weapon and item, fires every weapon, uses every item, works a door or lift of each kind the Open key
+// operates and a switch of each kind, flies, swims, falls to its death down a shaft, comes back and leaves
+// the level by its exit. The driver only presses keys; it reads the world to steer, as a player reads the
+// screen. With BRAX_FRAMES set, a picture of each station is written there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
+#include "engine/world/trig.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
+#include "platform/controls.h"
+#include "platform/game_functions.h"
+#include "platform/keyboard.h"
+#include "starter/builders/map_builder.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/picture.h"
+#include "support/test_folder.h"
+#include "transport/player_list.h"
+
+namespace {
+
+using starter::Point;
+using starter::Room;
+using starter::Thing;
+
+constexpr int32_t storey = 16384;
+constexpr int32_t middle = 1024;  // the course runs east along this line
+constexpr int32_t door_depth = 128;
+constexpr int32_t room_length = 768;
+
+// The tiles the course is made of and the things on it.
+namespace look {
+constexpr int16_t floor = tile::floor_tiles, ceiling = tile::ceiling_lamps, wall = tile::panel_wall;
+constexpr int16_t door = tile::metal_plate, door_face = tile::hazard_stripes;
+}  // namespace look
+
+namespace thing_tile {
+constexpr int16_t two_state_switch = 132, lock_switch = 134, four_state_switch = 146, combination_switch = 162;
+constexpr int16_t card_slot = 130, door_wall = 150, shock = 1069, placed_bomb = 26, placed_mine = 2566;
+constexpr int16_t first_aid = 53, blue_card = 60, decoy_item = 1348;
+}  // namespace thing_tile
+
+// Weapon pickups, their ammunition, then the items, in the order the player walks over them.
+constexpr int16_t pickups[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 37, 40, 41, 42,
+                               44, 46, 47, 49, 53, 54, 55, 56, 57, 59, 60, 61, 1348};
+
+Room box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t lotag = 0,
+         int16_t face = look::wall) {
+  Room r;
+  r.outline = starter::rectangle(x0, y0, x1, y1);
+  r.sector.floorheight = floor;
+  r.sector.ceilheight = ceiling;
+  r.sector.floortile = look::floor;
+  r.sector.ceiltile = look::ceiling;
+  r.sector.lotag = lotag;
+  r.sector.aux = -1;
+  r.wall.tile = face;
+  r.wall.repeaty = 8;
+  r.wall.aux = -1;
+  return r;
+}
+
+Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle = 0) {
+  Thing t;
+  t.sprite.x = x;
+  t.sprite.y = y;
+  t.sprite.tile = tile;
+  t.sprite.angle = angle;
+  t.sprite.scalex = t.sprite.scaley = 64;
+  t.sprite.clipdist = 32;
+  t.sprite.parent = -1;
+  t.sprite.aux = -1;
+  return t;
+}
+
+// A switch sprite on the north wall of a room, facing south into it at the height of the eye.
+Thing wall_switch(int16_t tile, int32_t x, int16_t channel, int16_t hitag = 0) {
+  Thing t = thing(tile, x, 8, 512);
+  t.sprite.lotag = channel;
+  t.sprite.hitag = hitag;
+  t.sprite.cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
+  t.on_floor = false;
+  t.sprite.z = -8192;
+  return t;
+}
+
+// A control sprite (activator, lock) in a door.
+Thing control(int16_t tile, int32_t x, int16_t channel) {
+  Thing t = thing(tile, x, middle);
+  t.sprite.lotag = channel;
+  t.sprite.cstat = sprite_flag::invisible;
+  return t;
+}
+
+// How the player gets past a door or lift of the course.
+enum class Way {
+  open,         // the Open key, facing the door
+  ride,         // the Open key, standing on the lift
+  wall_switch,  // a two-state switch on the wall beside the door
+  combination,  // two combination switches, the second completing it
+  card,         // the card slot, with the blue card
+  four_state,   // a four-state switch
+  locked,       // the door is locked: a switch unlocks it, then the Open key
+  door_wall,    // the door's own tagged wall
+};
+
+struct Station {
+  std::string name;
+  Way way;
+  int16_t kind;
+  int16_t channel;  // of its switches, 0 for none
+  int32_t door_x0;  // the door or lift
+  int32_t door_x1;
+  std::vector<int32_t> switch_x;  // where the switches of the room stand
+};
+
+struct Course {
+  starter::MapPlan plan;
+  std::vector<Station> stations;
+  int32_t armoury_end = 0;
+  int32_t flight_x0 = 0, water_x0 = 0, shaft_x0 = 0;
+};
+
+// The course from west to east: the armoury with every pickup, then a room and a door or lift per station,
+// a tall room to fly in over a slime floor, a flooded room and a deep shaft. North of the start lies the
+// exit.
+Course build_course() {
+  Course c;
+  starter::MapPlan& plan = c.plan;
+  plan.split_touching_edges = true;
+  plan.start = {256, middle};
+  plan.start_z = 40 * 256;
+  plan.start_angle = 0;
+
+  c.armoury_end = 3072;
+  plan.rooms.push_back(box(0, 0, c.armoury_end, 2048, 0, -storey));
+  plan.rooms.push_back(box(0, -512, 512, 0, 0, -storey, -1));  // the exit
+  int32_t x = 400;
+  for (int16_t tile : pickups) {
+    Thing t = thing(tile, x, middle);
+    if (tile == thing_tile::blue_card) t.sprite.scalex = t.sprite.scaley = 32;
+    plan.things.push_back(t);
+    x += 92;
+  }
+  Thing shock = thing(thing_tile::shock, 2000, 2040, 1536);
+  shock.sprite.lotag = 1;  // the Open key finds only tagged things
+  shock.sprite.cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
+  shock.sprite.scalex = shock.sprite.scaley = 32;
+  shock.on_floor = false;
+  shock.sprite.z = -10240;
+  plan.things.push_back(shock);
+
+  const std::vector<std::pair<std::string, Way>> doors = {
+      {"ceiling door", Way::open},
+      {"ceiling door by a wall switch", Way::wall_switch},
+      {"floor door", Way::open},
+      {"split door", Way::open},
+      {"combination", Way::combination},
+      {"card slot", Way::card},
+      {"four-state switch", Way::four_state},
+      {"lock", Way::locked},
+      {"door wall", Way::door_wall},
+  };
+  const int16_t kinds[] = {sector_kind::ceiling_door, sector_kind::ceiling_door, sector_kind::floor_door,
+                           sector_kind::split_door,   sector_kind::ceiling_door, sector_kind::ceiling_door,
+                           sector_kind::ceiling_door, sector_kind::ceiling_door, sector_kind::ceiling_door};
+  x = c.armoury_end;
+  for (size_t i = 0; i < doors.size(); ++i) {
+    const int16_t channel = static_cast<int16_t>(doors[i].second == Way::open ? 0 : 10 * (i + 1));
+    Station s{doors[i].first, doors[i].second, kinds[i], channel, x, x + door_depth, {}};
+    int32_t floor = 0, ceiling = 0;
+    if (s.kind == sector_kind::floor_door) floor = ceiling = -storey;
+    if (s.kind == sector_kind::split_door) floor = ceiling = -storey / 2;
+    int16_t lotag = s.kind;
+    if (s.way == Way::locked) lotag = static_cast<int16_t>(lotag | sector_kind::locked);
+    Room door = box(s.door_x0, 768, s.door_x1, 1280, floor, ceiling, lotag, look::door_face);
+    door.sector.floortile = door.sector.ceiltile = look::door;
+    plan.rooms.push_back(door);
+    const int32_t switch_at = s.door_x0 - 300;
+    switch (s.way) {
+      case Way::wall_switch: {
+        // The room's east wall north of the door is the switch.
+        Room& before = plan.rooms[plan.rooms.size() - 2];
+        wallrec face = before.wall;
+        face.tile = thing_tile::two_state_switch;
+        face.lotag = channel;
+        before.paints.push_back({{s.door_x0, 0}, {s.door_x0, 768}, face});
+        plan.things.push_back(control(control_tile::activator, s.door_x0 + 64, channel));
+        break;
+      }
+      case Way::combination:
+        s.switch_x = {switch_at - 300, switch_at};
+        for (int32_t sx : s.switch_x)
+          plan.things.push_back(wall_switch(thing_tile::combination_switch, sx, channel, 1));
+        plan.things.push_back(control(control_tile::activator, s.door_x0 + 64, channel));
+        break;
+      case Way::card:
+      case Way::four_state:
+        s.switch_x = {switch_at};
+        plan.things.push_back(wall_switch(s.way == Way::card ? thing_tile::card_slot : thing_tile::four_state_switch,
+                                          switch_at, channel));
+        plan.things.push_back(control(control_tile::activator, s.door_x0 + 64, channel));
+        break;
+      case Way::locked:
+        s.switch_x = {switch_at};
+        plan.things.push_back(wall_switch(thing_tile::lock_switch, switch_at, channel));
+        plan.things.push_back(control(control_tile::lock, s.door_x0 + 64, channel));
+        break;
+      case Way::door_wall: {
+        Room& before = plan.rooms[plan.rooms.size() - 2];
+        wallrec face = before.wall;
+        face.tile = thing_tile::door_wall;
+        face.lotag = channel;
+        before.paints.push_back({{s.door_x0, 768}, {s.door_x0, 1280}, face});
+        plan.things.push_back(control(control_tile::activator, s.door_x0 + 64, channel));
+        break;
+      }
+      default:
+        break;
+    }
+    c.stations.push_back(s);
+    plan.rooms.push_back(box(s.door_x1, 0, s.door_x1 + room_length, 2048, 0, -storey));
+    x = s.door_x1 + room_length;
+  }
+  // A floor lift up one storey, a room there, and a lift with its ceiling back down.
+  constexpr int32_t lift_length = 1024;
+  plan.rooms.push_back(box(x, 768, x + lift_length, 1280, 0, -2 * storey, sector_kind::floor_lift));
+  c.stations.push_back({"floor lift", Way::ride, sector_kind::floor_lift, 0, x, x + lift_length, {}});
+  const int32_t room_x0 = x + lift_length;
+  plan.rooms.push_back(box(room_x0, 0, room_x0 + room_length, 2048, -storey, -2 * storey));
+  x = room_x0 + room_length;
+  plan.rooms.push_back(box(x, 768, x + lift_length, 1280, -storey, -2 * storey, sector_kind::lift_with_ceiling));
+  c.stations.push_back({"lift with ceiling", Way::ride, sector_kind::lift_with_ceiling, 0, x, x + lift_length, {}});
+  // A hall three storeys high over a slime floor, a flooded room, the shaft.
+  c.flight_x0 = x + lift_length;
+  Room flight = box(c.flight_x0, 0, c.flight_x0 + 2048, 2048, 0, -3 * storey);
+  flight.sector.floortile = tile::slime_floor;
+  plan.rooms.push_back(flight);
+  c.water_x0 = c.flight_x0 + 2048;
+  plan.rooms.push_back(box(c.water_x0, 0, c.water_x0 + 1024, 2048, 0, -storey, sector_kind::under_water));
+  c.shaft_x0 = c.water_x0 + 1024;
+  plan.rooms.push_back(box(c.shaft_x0, 512, c.shaft_x0 + 1024, 1536, 32 * storey, -storey));
+  return c;
+}
+
+playerrec& me() { return players[myconnectindex]; }
+int16_t health() { return sprites[me().sprite].aux; }
+uint8_t key_of(int32_t function) { return static_cast<uint8_t>(ctl_key_assignments[function].key1 & 127); }
+
+void hold(int32_t function, bool down) {
+  const uint8_t k = key_of(function);
+  if (down && !kbd_state[k]) GameRun::press(k);
+  if (!down) kbd_state[k] = 0;
+}
+
+void release_all() {
+  for (int32_t f = 0; f < game_function_count; ++f) kbd_state[key_of(f)] = 0;
+}
+
+int16_t turn_to(int16_t angle) { return static_cast<int16_t>(((angle - me().angle + 1024) & angle_mask) - 1024); }
+
+// Holds the turning keys toward the angle; true once the player faces it.
+bool face(int16_t angle) {
+  const int16_t turn = turn_to(angle);
+  const bool turning = std::abs(turn) > 300 || (std::abs(turn) > 12 && gametickcount % 4 == 0);
+  hold(gamefunc::turn_right, turning && turn > 0);
+  hold(gamefunc::turn_left, turning && turn < 0);
+  return std::abs(turn) <= 24;
+}
+
+// The tiles of the switches of a channel, walls first, then sprites.
+std::vector<int16_t> switch_tiles_of(int16_t channel) {
+  std::vector<int16_t> tiles;
+  for (int16_t w = 0; w < mapwallcount; ++w)
+    if (walls[w].lotag == channel) tiles.push_back(walls[w].tile);
+  for (int16_t i = statusspritehead[status::static_sprites]; i >= 0; i = statusspritenext[i])
+    if (sprites[i].lotag == channel) tiles.push_back(sprites[i].tile);
+  return tiles;
+}
+
+bool has_sprite(int16_t tile) {
+  for (int16_t i = 0; i < max_sprites; ++i)
+    if (sprite_in_use(i) && sprites[i].tile == tile) return true;
+  return false;
+}
+
+// One thing the player does: `act` runs every tick until it reports the step done.
+struct Step {
+  std::string name;
+  std::function<bool(int32_t ticks)> act;  // ticks since the step began
+  int32_t limit = 300;
+  bool every_reading = false;  // runs at every clock reading, not once a tick (pictures wait for a frame)
+};
+
+class Player {
+ public:
+  explicit Player(const Course& course) : course_(course) { plan(); }
+
+  bool tick() {
+    if (next_ >= steps_.size()) return true;
+    const Step& s = steps_[next_];
+    if (gametickcount == last_tick_ && !s.every_reading) return false;
+    last_tick_ = gametickcount;
+    const int32_t ticks = gametickcount - began_ - 1;  // 0 at the first tick of the step
+    if (ticks > s.limit) {
+      failure = "not done in time: " + s.name + " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey) +
+                "," + std::to_string(me().eyez) + " with health " + std::to_string(health()) + " and weapon " +
+                std::to_string(me().weapon);
+      picture("stuck");
+      return true;
+    }
+    if (!s.act(ticks)) return false;
+    release_all();
+    done.push_back(s.name);
+    ++next_;
+    began_ = gametickcount;
+    return next_ >= steps_.size();
+  }
+
+  // The level is over: true when that was the last step.
+  bool level_ended() {
+    if (next_ + 1 == steps_.size() && (me().mode & player_mode::level_ended)) {
+      done.push_back(steps_[next_].name);
+      ++next_;
+    } else if (next_ < steps_.size() && failure.empty()) {
+      failure = "the level ended during " + steps_[next_].name;
+    }
+    return true;
+  }
+
+  std::string failure;
+  std::vector<std::string> done;
+  std::map<std::string, std::vector<int16_t>> switch_tiles;  // by station, once its door stood open
+  std::vector<int16_t> fired;                                // weapons seen to fire, in order
+  int32_t highest_flight = 0, deepest_dive = 0, highest_swim = 0, jump_top = 0;
+  int16_t health_after_shock = 0, health_after_medkit = 0;
+  bool shrunk_shot = false, mine_placed = false, bomb_set_off = false, decoy_out = false;
+  bool steroids_ran = false, night_vision_on = false, night_vision_by_inventory = false;
+  bool boots_worn = false, breathing_gear_worn = false, died = false, came_back = false;
+  int32_t slime_health_loss = 0;
+
+ private:
+  void add(std::string name, std::function<bool(int32_t)> act, int32_t limit = 300) {
+    steps_.push_back({std::move(name), std::move(act), limit});
+  }
+
+  static void picture(const std::string& name) {
+    if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/course-" + name + ".png");
+  }
+
+  // Walks to the point: faces it and holds the forward key.
+  void go(const std::string& name, int32_t x, int32_t y, int32_t reach = 96) {
+    add("walk to " + name + " at " + std::to_string(x) + "," + std::to_string(y), [x, y, reach](int32_t) {
+      const int32_t dx = x - me().eyex, dy = y - me().eyey;
+      if (std::abs(dx) + std::abs(dy) <= reach) return true;
+      const int16_t angle = static_cast<int16_t>(vectorangle(dx, dy));
+      face(angle);
+      hold(gamefunc::move_forward, std::abs(turn_to(angle)) < 128);
+      return false;
+    });
+  }
+
+  void turn(int16_t angle) {
+    add("turn to " + std::to_string(angle), [angle](int32_t) {
+      hold(gamefunc::move_forward, false);
+      return face(angle);
+    });
+  }
+
+  // A key pressed and released; then the step waits for `seen` (or only the release without it).
+  void tap(const std::string& name, int32_t function, std::function<bool()> seen = {}, int32_t limit = 120) {
+    add(
+        name,
+        [function, seen](int32_t t) {
+          hold(function, t < 3);
+          return t >= 4 && (!seen || seen());
+        },
+        limit);
+  }
+
+  void wait(const std::string& name, std::function<bool()> seen, int32_t limit = 300) {
+    add(
+        name, [seen](int32_t) { return seen(); }, limit);
+  }
+
+  void take_pictures(const std::string& name) {
+    add("picture of " + name, [name](int32_t) {
+      if (!GameRun::frame_shown()) return false;
+      picture(name);
+      return true;
+    });
+    steps_.back().every_reading = true;
+  }
+
+  void choose(int16_t weapon) {
+    const int32_t function = weapon == 11 ? gamefunc::weapon_7 : gamefunc::weapon_1 + weapon;
+    add("choose weapon " + std::to_string(weapon), [function, weapon](int32_t t) {
+      if (me().weapon == weapon && me().gunraise == 0) return true;
+      hold(function, t % 16 < 3 && me().weapon != weapon);
+      return false;
+    });
+  }
+
+  // Fires the weapon in hand until it has spent ammunition (the kick: until it swings).
+  void fire(int16_t weapon) {
+    add(
+        "fire weapon " + std::to_string(weapon),
+        [this, weapon](int32_t t) {
+          if (t == 0) ammo_before_ = me().ammo[weapon];
+          const bool spent = weapon == 0 ? me().weaponanim > 0 : me().ammo[weapon] < ammo_before_;
+          if (spent) {
+            fired.push_back(weapon);
+            hold(gamefunc::fire, false);
+            return true;
+          }
+          hold(gamefunc::fire, t % 30 < 12);
+          return false;
+        },
+        200);
+    wait(
+        "weapon " + std::to_string(weapon) + " at rest", [] { return me().weaponanim == 0; }, 200);
+  }
+
+  void armoury() {
+    take_pictures("start");
+    tap("jump", gamefunc::jump, [this] {
+      jump_top = std::min(jump_top == 0 ? me().eyez : jump_top, me().eyez);
+      return me().grounded && me().jumptime == 0;
+    });
+    go("the end of the pickups", course_.armoury_end - 200, middle, 64);
+    wait("everything picked up", [] {
+      const playerrec& p = me();
+      for (int w = 1; w <= 9; ++w)
+        if (!p.hasweapon[w]) return false;
+      return p.firstaidcharge > 0 && p.armour > 0 && p.steroidcharge > 0 && p.scubacharge > 0 && p.jetfuel > 0 &&
+             p.nightcharge > 0 && p.bootcharge > 0 && p.decoycharge > 0 && (p.keycards & 1) != 0;
+    });
+    take_pictures("armoury");
+    // Round, and every weapon fired back along the hall.
+    tap("turn round", gamefunc::turnaround, [] { return me().spinturn == 0; });
+    for (int16_t w : {0, 1, 2, 3, 4, 6, 11, 7, 9}) {
+      choose(w);
+      fire(w);
+      if (w == 6) take_pictures("shrinker");
+    }
+    tap("quick kick", gamefunc::quick_kick, [] { return me().quickkicktime > 0; });
+    wait("the kick over", [] { return me().quickkicktime == 0 && me().weaponanim == 0; });
+    // The bomb: thrown, the detonator comes to hand, and it sets the bomb off.
+    choose(5);
+    add("throw the bomb", [this](int32_t t) {
+      hold(gamefunc::fire, t < 4);
+      return t > 4 && me().weapon == 10 && has_sprite(thing_tile::placed_bomb);
+    });
+    add("set the bomb off", [this](int32_t t) {
+      hold(gamefunc::fire, t % 20 < 4);
+      bomb_set_off = !has_sprite(thing_tile::placed_bomb);
+      return bomb_set_off;
+    });
+    // The items: the shock on the south wall hurts, first aid heals; steroids, night vision, the decoy.
+    go("the shock", 2000, 1750, 64);
+    turn(512);
+    tap("the shock", gamefunc::open, [this] {
+      health_after_shock = health();
+      return health_after_shock < 100;
+    });
+    tap("first aid", gamefunc::medkit, [this] {
+      health_after_medkit = health();
+      return health_after_medkit > health_after_shock;
+    });
+    tap("steroids", gamefunc::steroids, [this] {
+      steroids_ran = me().steroidcharge > 0 && me().steroidcharge < 400;
+      return steroids_ran;
+    });
+    tap("night vision on", gamefunc::nightvision, [this] { return night_vision_on = me().nightvision != 0; });
+    tap("night vision off", gamefunc::nightvision, [] { return me().nightvision == 0; });
+    add("night vision from the inventory", [this](int32_t t) {
+      if (me().invitem != 5) {
+        hold(gamefunc::inventory_right, t % 8 < 2);
+        return false;
+      }
+      hold(gamefunc::inventory_right, false);
+      hold(gamefunc::inventory, t % 8 < 2);
+      night_vision_by_inventory = me().nightvision != 0;
+      return night_vision_by_inventory;
+    });
+    tap("night vision off again", gamefunc::nightvision, [] { return me().nightvision == 0; });
+    tap("the decoy", gamefunc::holo_brax, [this] { return decoy_out = me().decoysprite >= 0; });
+    take_pictures("decoy");
+    tap("holster", gamefunc::holster_weapon, [] { return me().holstered != 0 && me().gunraise == -9; });
+    tap("unholster", gamefunc::holster_weapon, [] { return me().holstered == 0 && me().gunraise == 0; });
+    // Last, the mine on the north wall; the player leaves east, never crossing its beam again.
+    go("the north wall", course_.armoury_end - 700, 200, 48);
+    turn(1536);
+    choose(8);
+    add("place the mine", [this](int32_t t) {
+      hold(gamefunc::fire, t < 4);
+      mine_placed = has_sprite(thing_tile::placed_mine);
+      return mine_placed && me().weaponanim == 0;
+    });
+    add("step out of the beam", [this](int32_t) {
+      hold(gamefunc::strafe_right, true);
+      return me().eyex > course_.armoury_end - 300;
+    });
+  }
+
+  // Waits until the door or lift has come to rest open.
+  static bool stands_open(const Station& s) {
+    int16_t sector = -1;
+    findsector(s.door_x0 + 64, middle, &sector);
+    if (sector < 0) return false;
+    const sectorrec& d = sectors[sector];
+    return d.floorheight - d.ceilheight >= storey - 512;
+  }
+
+  void press_switch(const Station& s, int32_t x, std::function<bool()> seen) {
+    go(s.name + " switch", x, 320, 96);
+    turn(1536);
+    tap("use " + s.name + " switch", gamefunc::open, std::move(seen), 120);
+  }
+
+  void station(const Station& s) {
+    const auto door_open = [s] { return stands_open(s); };
+    const int32_t before_door = s.door_x0 - 320;
+    switch (s.way) {
+      case Way::open:
+        go(s.name, before_door, middle, 48);
+        turn(0);
+        tap("open " + s.name, gamefunc::open, door_open);
+        break;
+      case Way::ride: {
+        go(s.name, s.door_x0 + 64, middle, 96);  // the walk carries the player on, well onto the lift
+        turn(512);  // at the side wall: the Open key finds the doors and lifts along the course first
+        const int32_t goal = s.kind == sector_kind::floor_lift ? -storey : 0;
+        tap("ride " + s.name, gamefunc::open, [s, goal] {
+          int16_t sector = -1;
+          findsector(s.door_x0 + 64, middle, &sector);
+          return sector >= 0 && sectors[sector].floorheight == goal && me().grounded;
+        });
+        break;
+      }
+      case Way::wall_switch:
+        go(s.name, s.door_x0 - 250, 384, 48);
+        turn(0);
+        tap("use " + s.name, gamefunc::open, door_open);
+        break;
+      case Way::combination:
+        press_switch(s, s.switch_x[0], [] { return true; });
+        wait(
+            "the combination still wrong", [s] { return !stands_open(s); }, 30);
+        press_switch(s, s.switch_x[1], door_open);
+        break;
+      case Way::card:
+        press_switch(s, s.switch_x[0], door_open);
+        break;
+      case Way::four_state:
+        press_switch(s, s.switch_x[0], door_open);
+        break;
+      case Way::locked:
+        go(s.name, before_door, middle, 48);
+        turn(0);
+        tap("try the locked door", gamefunc::open);
+        wait(
+            "the door stays locked", [s] { return !stands_open(s); }, 40);
+        press_switch(s, s.switch_x[0], [] { return true; });
+        go(s.name, before_door, middle, 48);
+        turn(0);
+        tap("open " + s.name, gamefunc::open, door_open);
+        break;
+      case Way::door_wall:
+        go(s.name, before_door, middle, 48);
+        turn(0);
+        tap("use " + s.name, gamefunc::open, door_open);
+        break;
+    }
+    if (s.way == Way::ride) return;
+    if (s.channel != 0) {
+      add("see " + s.name + " turned", [this, s](int32_t) {
+        switch_tiles[s.name] = switch_tiles_of(s.channel);
+        return true;
+      });
+    }
+    take_pictures(s.name);
+    go("through " + s.name, s.door_x1 + 200, middle, 96);
+  }
+
+  void flight_and_water() {
+    const int32_t mid_flight = course_.flight_x0 + 1024;
+    go("the flight hall", mid_flight, middle);
+    add("slime under boots", [this](int32_t t) {
+      if (t == 0) boot_start_ = me().bootcharge;
+      boots_worn = me().bootcharge < boot_start_;
+      return boots_worn;
+    });
+    tap("jetpack on", gamefunc::jetpack, [] { return me().jetlift != 0; });
+    add("fly up", [this](int32_t t) {
+      hold(gamefunc::jump, t < 40);
+      highest_flight = std::min(highest_flight == 0 ? me().eyez : highest_flight, me().eyez);
+      return t > 40;
+    });
+    take_pictures("flying");
+    add("come down", [](int32_t) {
+      hold(gamefunc::crouch, true);
+      return me().eyez > -40 * 256 - 8 * 256;
+    });
+    tap("jetpack off", gamefunc::jetpack, [] { return me().jetlift == 0 && me().grounded; });
+    add("slime does no harm", [this](int32_t t) {
+      if (t == 0) slime_health_loss = health();
+      if (t < 60) return false;
+      slime_health_loss -= health();
+      return true;
+    });
+    go("the flooded room", course_.water_x0 + 512, middle, 128);
+    add("swim up", [this](int32_t t) {
+      breathing_gear_worn = breathing_gear_worn || me().scubaactive != 0;
+      hold(gamefunc::jump, t < 30);
+      highest_swim = std::min(highest_swim == 0 ? me().eyez : highest_swim, me().eyez);
+      return t > 30;
+    });
+    take_pictures("swimming");
+    add("dive", [this](int32_t t) {
+      hold(gamefunc::crouch, t < 40);
+      deepest_dive = std::max(deepest_dive, me().eyez);
+      return t > 40;
+    });
+    go("the shaft", course_.shaft_x0 + 512, middle, 128);
+    add(
+        "fall to death",
+        [this](int32_t) {
+          died = health() <= 0;
+          return died;
+        },
+        900);
+    take_pictures("dead");
+    add(
+        "come back",
+        [this](int32_t t) {
+          hold(gamefunc::open, t % 30 < 3);
+          came_back = health() > 0 && me().eyex < 1024;
+          return came_back;
+        },
+        600);
+    go("the exit", 256, -256, 0);  // the level ends on the way in, and with it the ticks
+  }
+
+  void plan() {
+    armoury();
+    for (const Station& s : course_.stations) station(s);
+    flight_and_water();
+  }
+
+  const Course& course_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int32_t began_ = 0, last_tick_ = -1;
+  int16_t ammo_before_ = 0, boot_start_ = 0;
+};
+
+}  // namespace
+
+TEST(CourseByKeys, EveryWeaponItemDoorLiftAndSwitchDeathReturnAndExit) {
+  TestFolder folder;
+  link_starter_archive();
+  Course course = build_course();
+  {
+    const starter::BuildResult built = starter::build_map(course.plan);
+    ASSERT_TRUE(built.map) << built.error;
+    const std::vector<uint8_t> bytes = starter::map_file_bytes(*built.map);
+    std::ofstream("course.map", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  Player player(course);
+  GameRunResult status{};
+  std::string printed;
+  {
+    OutputCapture output;
+    GameRun game;
+    levelrunning = 0;  // a level of an earlier run in this process is over
+    bool entered = false;
+    status = game.run({"-map", "course.map", "/m"}, [&] {
+      entered = entered || (levelrunning && gametickcount >= 2);
+      if (!entered) return false;
+      // Once the level has ended the ticks stop; the last step reads the end from the player's mode.
+      if (levelrunning) return player.tick();
+      return (me().mode & player_mode::level_ended) ? player.level_ended() : false;  // else a restart
+    });
+    printed = output.text();
+  }
+  EXPECT_EQ(player.failure, "");
+  EXPECT_EQ(status.status, -1) << "the program ended after " << (player.done.empty() ? "" : player.done.back())
+                               << ", saying: " << printed.substr(printed.size() > 300 ? printed.size() - 300 : 0);
+  EXPECT_EQ(player.fired, (std::vector<int16_t>{0, 1, 2, 3, 4, 6, 11, 7, 9}));
+  EXPECT_TRUE(player.bomb_set_off);
+  EXPECT_TRUE(player.mine_placed);
+  EXPECT_LT(player.jump_top, 0 - 40 * 256 - 1024);
+  EXPECT_LT(player.health_after_shock, 100);
+  EXPECT_GT(player.health_after_medkit, player.health_after_shock);
+  EXPECT_TRUE(player.steroids_ran);
+  EXPECT_TRUE(player.night_vision_on);
+  EXPECT_TRUE(player.night_vision_by_inventory);
+  EXPECT_TRUE(player.decoy_out);
+  EXPECT_TRUE(player.boots_worn);
+  EXPECT_EQ(player.slime_health_loss, 0);
+  EXPECT_LT(player.highest_flight, -storey - 40 * 256);
+  EXPECT_TRUE(player.breathing_gear_worn);
+  EXPECT_LT(player.highest_swim, player.deepest_dive - 1024);
+  EXPECT_TRUE(player.died);
+  EXPECT_TRUE(player.came_back);
+  EXPECT_EQ(player.done.back(), "walk to the exit at 256,-256");
+  // Every switch used shows its other state; the door wall has but one.
+  using Tiles = std::vector<int16_t>;
+  EXPECT_EQ(player.switch_tiles["ceiling door by a wall switch"], Tiles{133});
+  EXPECT_EQ(player.switch_tiles["combination"], (Tiles{163, 163}));
+  EXPECT_EQ(player.switch_tiles["card slot"], Tiles{131});
+  EXPECT_EQ(player.switch_tiles["four-state switch"], Tiles{147});
+  EXPECT_EQ(player.switch_tiles["lock"], Tiles{135});
+  EXPECT_EQ(player.switch_tiles["door wall"], Tiles{150});
+}
