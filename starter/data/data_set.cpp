@@ -8,6 +8,7 @@
 #include "starter/data/levels.h"
 #include "starter/data/models.h"
 #include "starter/data/palette.h"
+#include "starter/data/props.h"
 #include "starter/data/screens.h"
 #include "starter/data/scripts.h"
 #include "starter/data/songs.h"
@@ -30,6 +31,7 @@ TileSet starter_tiles() {
   add_effects(tiles);
   add_hud_icons(tiles);
   add_fixtures(tiles);
+  add_props(tiles);
   return tiles;
 }
 

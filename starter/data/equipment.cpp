@@ -200,7 +200,18 @@ void add_effects(TileSet& tiles) {
     tiles[2245 + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
   for (int32_t i = 0; i < 8; ++i) tiles[2286 + i] = {chunk(Ramp::red, 8 + i % 3 * 3, 2286u + i)};
   for (int32_t i = 0; i < 3; ++i) tiles[1031 + i] = {chunk(Ramp::sky, 6 + i * 2, 1031u + i)};
-  for (int32_t i = 0; i < 20; ++i) tiles[2390 + i] = {chunk(Ramp::sky, 5 + i % 4, 2390u + i)};
+  // Scrap: shards of glass, then bent metal, then splinters of wood.
+  for (int32_t i = 0; i < 30; ++i) {
+    const Ramp ramp = i < 10 ? Ramp::sky : i < 18 ? Ramp::steel : Ramp::sand;
+    tiles[2390 + i] = {chunk(ramp, 5 + i % 4, 2390u + i)};
+  }
+  // What is left of a body, by whom it was: the marshal's, a scrapper's, a husk's.
+  for (int32_t i = 0; i < 24; ++i)
+    tiles[1520 + i] = {chunk(i < 8 ? Ramp::olive : Ramp::flesh, 6 + i % 4 * 2, 1520u + i)};
+  for (int32_t i = 0; i < 12; ++i)
+    tiles[1768 + i] = {chunk(i < 4 ? Ramp::steel : Ramp::rust, 6 + i % 4 * 2, 1768u + i)};
+  for (int32_t i = 0; i < 12; ++i)
+    tiles[2201 + i] = {chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, 2201u + i)};
 }
 
 void add_hud_icons(TileSet& tiles) {
