@@ -272,7 +272,7 @@ void add_screen_sizes(std::vector<setting>& rows) {
   rows.push_back(number(screen, "ScreenGamma", ScreenGamma, 16));
   rows.push_back(number(screen, "ResolutionControl", ResolutionControl, 0, [](int32_t v) { return v >= 0 && v <= 2; }));
   rows.push_back(number(screen, "HUDBackground", HUDBackground, 1));
-  rows.push_back(number(screen, "FragBarLayout", FragBarLayout, 0, [](int32_t v) { return v >= 0; }));
+  rows.push_back(number(screen, "FragBarLayout", FragBarLayout, 0));
   const std::pair<const char*, int32_t*> sizes[] = {
       {"StatusBarWidth", &StatusBarWidth}, {"StatusBarHeight", &StatusBarHeight},
       {"CrosshairWidth", &CrosshairWidth}, {"CrosshairHeight", &CrosshairHeight},
@@ -650,7 +650,9 @@ void CONFIG_ReadSetup() {
   for (const setting& row : table.rows)
     if (applies(row.reads)) read_setting(row);
   ShowFPS &= 1;
+  // Either is on or off: any value but 0 is on.
   if (Detail != 0) Detail = 1;
+  if (FragBarLayout != 0) FragBarLayout = 1;
   ++Executions;
   players[0].mouseaim = game_mouse_aiming;
   for (hudlayoutrec& element : hudlayout) element.rendersize = -1;

@@ -4,6 +4,7 @@
 #include "game/view/player_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,14 +45,35 @@ int32_t cloudtime;
 namespace {
 
 constexpr int32_t low_detail_bytes = 102400;
+// A turned picture for a window wider than 4:3 is a larger square; this caps its side.
+constexpr int32_t widest_turned_side = 640;
 
 bool tile_was_drawn(int16_t tile) { return (tileusedbits[tile >> 3] & (1 << (tile & 7))) != 0; }
 void forget_tile_drawn(int16_t tile) { tileusedbits[tile >> 3] &= static_cast<uint8_t>(~(1 << (tile & 7))); }
+
+// The size of the tilted and low-detail view's block, and what a block given up for a larger one is left to
+// until the cache takes it back.
+int32_t low_detail_held = 0;
+uint8_t* given_up_block = nullptr;
+uint8_t given_up_lock = lock_evictable;
 
 // A work tile keeps its block while the cache leaves it; a new one only when it was evicted.
 void hold_work_tile(int16_t tile, int32_t bytes, uint8_t lock) {
   lock_write(tilelock[tile], lock);
   if (!tilepixels[tile]) allocache(&tilepixels[tile], bytes, &tilelock[tile]);
+}
+
+// The same for the view's tile, whose size follows the window: a block too small for it is given up.
+void hold_view_tile(int32_t bytes) {
+  const int16_t tile = view_tile::low_detail;
+  if (tilepixels[tile] && low_detail_held < bytes) {
+    for (int32_t i = 0; i < cacnum; ++i)
+      if (cacheentries[i].handle == &tilepixels[tile])
+        cacheentries[i].handle = &given_up_block, cacheentries[i].lock = &given_up_lock;
+    tilepixels[tile] = nullptr;
+  }
+  if (!tilepixels[tile]) low_detail_held = bytes;
+  hold_work_tile(tile, bytes, lock_permanent);
 }
 
 struct interpolation_scope {
@@ -80,7 +102,8 @@ enum class target { screen, thumbnail, work_tile };
 struct viewtarget {
   target kind = target::screen;
   int32_t tilt = 0;
-  int32_t band = 0;  // the pixels across that the design columns span in the window
+  int32_t band = 0;    // the pixels across that the design columns span in the window
+  bool covers = true;  // the picture reaches every pixel of the window
 };
 
 // The thumbnail of a frame without a 3D view is black.
@@ -103,26 +126,33 @@ viewtarget begin_target(const playerrec& player) {
   const bool tilted = Tilt != 0 && player.screentilt != 0;
   if (!tilted && Detail != 0) return t;
   t.tilt = Tilt != 0 ? player.screentilt : 0;
-  hold_work_tile(view_tile::low_detail, low_detail_bytes, lock_permanent);
   const int32_t s = Detail != 0 ? 0 : 1;
-  const int32_t rows = (t.tilt & 1023) == 0 ? 200 >> s : 320 >> s;
-  // An upright picture covers the 320 design columns; a window wider than they reach gets a wider picture
-  // with a view widened alike, so that it is filled edge to edge.
+  const bool upright = (t.tilt & 1023) == 0;
+  int32_t rows = upright ? 200 >> s : 320 >> s;
+  // The picture covers the 320 design columns, turned or not; a window wider than they reach gets a wider
+  // picture (a larger square when turned) with a view widened alike, so that it is filled edge to edge.
   int32_t columns = 320 >> s;
-  int32_t range = tilt_stretch(t.tilt) / 2;
+  // The picture's columns keep the view's own field of view: the window's range, stretched for the turn.
+  const int32_t range = muldiv(tilt_stretch(t.tilt) / 2, viewrange, 65536);
   t.band = designbandwidth();
-  if ((t.tilt & 1023) == 0 && t.band > 0 && viewwidth > t.band) {
-    const int32_t wide = std::min(muldiv(columns, viewwidth, t.band) + 1, low_detail_bytes / rows);
-    range = muldiv(range, wide, columns);
+  if (t.band > 0 && viewwidth > t.band) {
+    const int32_t wanted = muldiv(columns, viewwidth, t.band) + 1;
+    const int32_t widest = upright ? low_detail_bytes / rows
+                                   : std::min(widest_turned_side >> s, static_cast<int32_t>(std::sqrt(cachesize / 4)));
+    const int32_t wide = std::clamp(wanted, columns, widest);
+    t.covers = wide == wanted;
     columns = wide;
+    if (!upright) rows = wide;
   }
+  hold_view_tile(std::max(low_detail_bytes, rows * columns));
   if (!beginrendertotile(view_tile::low_detail, rows, columns)) {
     lock_write(tilelock[view_tile::low_detail], lock_fresh);
     return t;
   }
   t.kind = target::work_tile;
   if ((t.tilt & 1023) == 512) {
-    const int32_t edge = 60 >> s;
+    // Turned a quarter, only the middle 200 design rows' worth of columns reach the window.
+    const int32_t edge = (columns - (200 >> s)) / 2;
     for (int32_t x = 0; x < edge; ++x) {
       coltopstart[x] = coltopstart[columns - 1 - x] = 1;
       colbottomstart[x] = colbottomstart[columns - 1 - x] = 0;
@@ -146,8 +176,8 @@ void end_target(const viewtarget& t) {
       tileanim[view_tile::low_detail] &= ~0xFFFF00;
       int32_t zoom = tilt_stretch(t.tilt);
       if (Detail != 0) zoom >>= 1;
-      // A turned picture leaves the sides of a wide window bare: they are black, not the last frame's.
-      if ((t.tilt & 1023) != 0 && viewwidth > t.band) fillviewwindow(0);
+      // A picture that could not be made wide enough leaves the sides bare: black, not the last frame's.
+      if (!t.covers) fillviewwindow(0);
       drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), view_tile::low_detail, 0, 0, 0x46,
                      viewleft, viewtop, viewright, viewbottom);
       lock_write(tilelock[view_tile::low_detail], lock_fresh);

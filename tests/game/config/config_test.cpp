@@ -67,7 +67,7 @@ TEST_F(Config, UnusableValuesFallBackAndBindingsFollowTheFile) {
   EXPECT_EQ(FXDevice, 8);
   EXPECT_EQ(NumVoices, 32);
   EXPECT_EQ(MixRate, 44100);
-  EXPECT_EQ(FragBarLayout, 0);
+  EXPECT_EQ(FragBarLayout, 1);  // on, as any value but 0
   EXPECT_EQ(ctl_mouse_sens_x(), 4);
   EXPECT_EQ(ctl_key_assignments[gamefunc::fire].key1, kbd_code_from_name("Z"));
   EXPECT_EQ(ctl_key_assignments[gamefunc::jump].key1, 0);  // one string clears the keys

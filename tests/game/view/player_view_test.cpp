@@ -139,6 +139,42 @@ TEST_F(GameView, ATiltedViewTurnsTheWholePicture) {
   }
 }
 
+// A window wider than 4:3 gets a larger square, so that the turned picture still reaches every corner.
+TEST_F(GameView, ATiltedViewCoversAWideWindow) {
+  players[0].angle = players[0].prevangle = 0;
+  for (const int16_t tilt : {200, 256, 512}) {
+    set_screen(1920, 1080, 640, 480);
+    players[0].screentilt = tilt;
+    std::fill(screen.begin(), screen.end(), 255);
+    drawplayerview(viewedplayer, 65536);
+    save_png("tilt_wide_" + std::to_string(tilt));
+    EXPECT_GT(tilewidth[view_tile::low_detail], 320) << tilt;
+    EXPECT_EQ(tilewidth[view_tile::low_detail], tileheight[view_tile::low_detail]) << tilt;
+    int32_t bare = 0;
+    for (int32_t y = viewtop; y <= viewbottom; ++y)
+      for (int32_t x = viewleft; x <= viewright; ++x) bare += pixel(x, y) == 255;
+    EXPECT_EQ(bare, 0) << tilt;
+  }
+}
+
+// The half-resolution picture shows what the full one does, at any screen: most of the window's pixels agree.
+TEST_F(GameView, LowDetailShowsTheFullDetailView) {
+  players[0].angle = players[0].prevangle = 0;
+  for (const auto& [w, h] : {std::pair{320, 200}, {640, 480}, {1920, 1080}}) {
+    set_screen(w, h, std::min(640, w), std::min(480, h));
+    Detail = 1;
+    drawplayerview(viewedplayer, 65536);
+    const std::vector<uint8_t> full = screen;
+    Detail = 0;
+    drawplayerview(viewedplayer, 65536);
+    int32_t same = 0, all = 0;
+    for (int32_t y = viewtop; y <= viewbottom; ++y)
+      for (int32_t x = viewleft; x <= viewright; ++x) same += pixel(x, y) == full[y * w + x], ++all;
+    EXPECT_GT(same, all * 3 / 4) << w;
+  }
+  Detail = 1;
+}
+
 TEST_F(GameView, AThumbnailIsSuppliedEvenWithoutAView) {
   mapmode = 2;
   capturethumbnail = 1;
