@@ -26,6 +26,10 @@ inline constexpr int16_t charge = 1079;
 inline constexpr int16_t lightning_bolt = 4890;
 inline constexpr int16_t light_switch = 132;
 inline constexpr int16_t crate = 1232;
+inline constexpr int16_t crane = 1222;  // its drop spot; the chain of its hitag hangs over the pickup spot
+inline constexpr int16_t crane_chain = 1221;
+inline constexpr int16_t lever = 162;
+inline constexpr int16_t wall_lamp = 6030;
 }  // namespace marker_tile
 
 class HallPlan {
@@ -68,6 +72,19 @@ class HallPlan {
     plan_.rooms[id].sector.hitag = hitag;
     return id;
   }
+  // A hole in a room that rooms side by side fill: returns the room, for `part_of`.
+  int32_t hole(int32_t room, const Rect& r) {
+    plan_.rooms[room].holes.push_back(rectangle(r.x0, r.y0, r.x1, r.y1));
+    return room;
+  }
+  int32_t part_of(int32_t, const Rect& r, int32_t floor, int32_t ceiling, int16_t floor_tile, int16_t lotag = 0,
+                  int16_t hitag = 0) {
+    const int32_t id = add_room(r, floor, ceiling, floor_tile, tile::metal_plate, tile::hazard_stripes, 0);
+    plan_.rooms[id].sector.lotag = lotag;
+    plan_.rooms[id].sector.hitag = hitag;
+    return id;
+  }
+  Room& room_at(int32_t id) { return plan_.rooms[id]; }
   int32_t bay_island(int32_t room, int32_t floor = 0, int32_t ceiling = -storey, int16_t lotag = 0, int16_t hitag = 0) {
     return island(room, bay_rect(320, 512, 960, 1536), floor, ceiling, tile::metal_plate, lotag, hitag);
   }
@@ -105,6 +122,22 @@ class HallPlan {
     const Room& r = plan_.rooms[room];
     put(room, control_tile::master_switch, r.outline[0].x + 96, r.outline[0].y + 96, start_channel, delay)
         .sprite.cstat = sprite_flag::invisible;
+  }
+
+  // A mirror on the bay's back wall from x0 to x1 (bay coordinates), the closet behind it the start of its
+  // reflection.
+  void mirror_at_back(int32_t bay_room, int32_t x0, int32_t x1) {
+    const int32_t a = bay_x(x0), b = bay_x(x1);
+    wallrec glass = plan_.rooms[bay_room].wall;
+    glass.masktile = tile::mirror;
+    glass.flags = wall_flag::blocks_move | wall_flag::one_way | wall_flag::blocks_hitscan;
+    plan_.rooms[bay_room].paints.push_back({{a, -bay_depth}, {b, -bay_depth}, glass});
+    add_room({a, -bay_depth - 64, b, -bay_depth}, 0, -storey, tile::concrete, tile::ceiling_lamps, tile::brick_wall, 4);
+  }
+  // An island open to space: under the ridges' sky with palette 0 a player dies at once.
+  void space_island(int32_t bay_room, const Rect& r) {
+    const int32_t id = island(bay_room, r, 0, -2 * storey, tile::metal_plate);
+    sky(plan_.rooms[id], tile::sky_ridges);
   }
 
   int16_t channel() { return next_channel_++; }
@@ -253,10 +286,16 @@ void add_planes_and_doors(HallPlan& h) {
     const int32_t b = h.bay();
     const int32_t wave = h.island(b, h.bay_rect(96, 512, 384, 1536), 0, -storey, tile::water);
     h.machine(wave, effector::wave_floor, h.channel());
+    // The two stops of the elevator in one shaft drawn flat: the low cabin between a sill above it and a pit
+    // below, the high cabin between that pit and a loft; each cabin has a neighbour floor above and below.
+    const int32_t shaft = h.hole(b, h.bay_rect(512, 256, 768, 1792));
+    h.part_of(shaft, h.bay_rect(512, 256, 768, 512), -8192, -storey - 8192, tile::metal_plate);
     const int32_t low =
-        h.island(b, h.bay_rect(512, 512, 768, 960), 0, -storey / 2, tile::metal_plate, sector_kind::elevator, 40);
-    const int32_t high = h.island(b, h.bay_rect(512, 1088, 768, 1536), -4096, -storey / 2 - 4096, tile::metal_plate,
-                                  sector_kind::elevator, 41);
+        h.part_of(shaft, h.bay_rect(512, 512, 768, 960), 0, -storey / 2, tile::metal_plate, sector_kind::elevator, 40);
+    h.part_of(shaft, h.bay_rect(512, 960, 768, 1088), 4096, -storey / 2, tile::hazard_stripes);
+    const int32_t high = h.part_of(shaft, h.bay_rect(512, 1088, 768, 1536), -4096, -storey / 2 - 4096,
+                                   tile::metal_plate, sector_kind::elevator, 41);
+    h.part_of(shaft, h.bay_rect(512, 1536, 768, 1792), -12288, -storey - 12288, tile::metal_plate);
     Thing& leader = h.machine(low, effector::transport_elevator, h.channel());
     leader.sprite.shading = 20;
     h.machine(high, effector::transport_elevator, h.channel());
@@ -334,6 +373,63 @@ void add_lights_and_blasts(HallPlan& h) {
   }
 }
 
+// The props that the fixtures' list moves, in two rows across a bay.
+void add_props(HallPlan& h) {
+  const int32_t b = h.bay();
+  const int16_t props[2][8] = {{916, 546, 547, 548, 549, 908, 910, 951}, {978, 990, 563, 1272, 4580, 4581, 4582, 1232}};
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t i = 0; i < 8; ++i) {
+      Thing& t = h.put(b, props[row][i], h.bay_x(160 + i * 136), -1024 - row * 1024);
+      t.sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+    }
+  // Lamps over the rows, a drip and a shaft of light from the ceiling, and blinking bulbs.
+  const int16_t lights[] = {634, 4525, 660, 160, 925, 1007, 1046};
+  for (int32_t i = 0; i < 7; ++i) {
+    Thing& t = h.put(b, lights[i], h.bay_x(200 + i * 150), -3000);
+    t.on_floor = lights[i] == 160;
+    t.sprite.z = -storey + 4096;
+  }
+}
+
+void add_crane_and_controls(HallPlan& h) {
+  {  // a crane that carries a crate from under its chain to its drop spot and back
+    const int32_t b = h.bay();
+    const int16_t c = h.channel();
+    h.put(b, marker_tile::crane, h.bay_x(900), -2400, 0, c);
+    h.put(b, marker_tile::crane_chain, h.bay_x(360), -2400, 0, c);
+    h.put(b, marker_tile::crate, h.bay_x(360), -2400);
+  }
+  {  // a locked door that a lever unlocks, and a point where a medkit appears when the start is broadcast
+    const int32_t b = h.bay();
+    const int16_t c = h.channel();
+    const int32_t door =
+        h.island(b, h.bay_rect(320, 960, 960, 1088), 0, 0, tile::metal_plate, sector_kind::ceiling_door);
+    h.put(door, control_tile::lock, h.bay_x(400), -1024, c).sprite.cstat = sprite_flag::invisible;
+    Thing& lever = h.put(b, marker_tile::lever, h.bay_x(200), -16, c, 0, 512);
+    lever.sprite.cstat = sprite_flag::wall_aligned;
+    lever.sprite.scalex = lever.sprite.scaley = 32;
+    lever.on_floor = false;
+    lever.sprite.z = -8192;
+    Thing& point = h.put(b, control_tile::respawn_point, h.bay_x(640), -600, start_channel, 52);
+    point.sprite.cstat = sprite_flag::invisible;
+  }
+  {  // a lamp on the back wall that falls when the charge under it goes off, a mirror, and an island open to
+    // space. The hall has no sound emitters: their work words follow the sound switch, and the hall's demo is
+    // played back without sound to the same world.
+    const int32_t b = h.bay();
+    const int16_t c = h.channel();
+    Thing& lamp = h.put(b, marker_tile::wall_lamp, h.bay_x(320), -bay_depth + 8, 0, c, 512);
+    lamp.sprite.cstat = sprite_flag::wall_aligned;
+    lamp.on_floor = false;
+    lamp.sprite.z = -storey + 4096;
+    const int32_t blast = h.island(b, h.bay_rect(128, 3328, 512, 3968), 0, -storey, tile::metal_plate);
+    h.put(blast, marker_tile::charge, h.bay_x(320), -3840, 30, c);
+    h.master_switch(blast, 60);
+    h.mirror_at_back(b, 640, 1152);
+    h.space_island(b, h.bay_rect(768, 1536, 1152, 2048));
+  }
+}
+
 }  // namespace
 
 MapPlan machine_hall() {
@@ -341,6 +437,8 @@ MapPlan machine_hall() {
   add_moving_sectors(h);
   add_planes_and_doors(h);
   add_lights_and_blasts(h);
+  add_props(h);
+  add_crane_and_controls(h);
   return h.finish();
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t bay_count = 20;
+constexpr int32_t bay_count = 24;
 
 // Every kind placed in the map, found on the lists the spawn gives effectors.
 std::set<int16_t> kinds_in_place() {

@@ -137,8 +137,8 @@ TEST_F(LevelViews, MachineHallBaysAreWhole) {
   const std::string map = std::string(std::getenv("BRAX_STARTER")) + "/machines.map";
   int32_t x, y, z;
   int16_t angle, sector = 0;
-  ASSERT_EQ(loadmapfile(map.c_str(), &x, &y, &z, &angle, &sector), 0);
-  for (int32_t bay = 0; bay < 20; ++bay) {
+  ASSERT_EQ(load(map.c_str(), &x, &y, &z, &angle, &sector), 0);
+  for (int32_t bay = 0; bay < 24; ++bay) {
     int16_t at = -1;
     const int32_t bx = 256 + bay * 1536 + 640;
     findsector(bx, -64, &at);
