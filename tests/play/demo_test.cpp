@@ -26,6 +26,7 @@
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
+#include "support/world_hash.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -53,8 +54,8 @@ void remember(Hashes& hashes) {
     if (s.tile == control_tile::effector && s.lotag == effector::demo_camera) s.cstat = s.scalex = s.scaley = 0;
     crc = crc32update(&s, sizeof s, crc32update(&i, 4, crc));
   }
-  // The sectors, walls and actor records too, but not what only drawing writes: the drift of the clouds in
-  // the panning of sky ceilings, the tile an actor was last drawn with.
+  // The sectors, walls and actor records too, but not what only drawing or the sound output reads: the drift
+  // of the clouds in the panning of sky ceilings, the tile an actor was last drawn with, an emitter's sound.
   uint32_t world = 0;
   for (int i = 0; i < mapsectorcount; ++i) {
     sectorrec s = sectors[i];
@@ -64,8 +65,7 @@ void remember(Hashes& hashes) {
   world = crc32update(walls.data(), sizeof(wallrec) * mapwallcount, world);
   for (int i = 0; i < max_sprites; ++i) {
     if (sprites[i].sector == free_list) continue;
-    actorrec a = actors[i];
-    a.shown_tile = 0;
+    const actorrec a = world_part_of_actor(static_cast<int16_t>(i));
     world = crc32update(&a, sizeof a, world);
   }
   hashes[gametickcount] = {p.eyex, p.eyey, p.eyez, p.angle, sprites[p.sprite].aux, randstate, crc, world};
@@ -136,6 +136,9 @@ TEST(Demo, APlaybackAtAnotherResolutionReachesTheSameWorld) {
   int32_t width = 0;
   const Recording r = record_and_play_back({"/r", "/v1", "/l1"}, [&] {
     width = screenwidth;
+    SoundToggle = 0;
+    FX_StopAll();
+    releaseallsounds();
     Fullscreen = 0;
     ScreenWidth = 320;
     ScreenHeight = 200;

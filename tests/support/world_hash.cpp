@@ -5,6 +5,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/content/effector_kinds.h"
 #include "game/players/player_record.h"
 
 namespace {
@@ -16,6 +17,14 @@ uint32_t add(uint32_t crc, const T& value) {
 
 }  // namespace
 
+actorrec world_part_of_actor(int16_t sprite) {
+  actorrec actor = actors[sprite];
+  actor.shown_tile = 0;
+  if (sprites[sprite].tile == control_tile::sector_sound && sprites[sprite].status == status::ambient)
+    actor.work[0] = actor.work[1] = 0;
+  return actor;
+}
+
 uint32_t world_hash() {
   uint32_t crc = 0;
   crc = add(crc, mapsectorcount);
@@ -26,9 +35,7 @@ uint32_t world_hash() {
     if (sprites[i].sector == free_list) continue;
     crc = add(crc, i);
     crc = add(crc, sprites[i]);
-    actorrec actor = actors[i];
-    actor.shown_tile = 0;
-    crc = add(crc, actor);
+    crc = add(crc, world_part_of_actor(static_cast<int16_t>(i)));
   }
   for (const playerrec& player : players) crc = add(crc, player);
   crc = add(crc, randstate);
