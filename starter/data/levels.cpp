@@ -380,6 +380,62 @@ MapPlan pump_station() {
   return plan;
 }
 
+// Episode four: the reliquary. The later episodes' hall, its west wall a mirror; the star-lit nave beyond holds
+// a font of water over a flooded crypt, drawn apart east of the map, that a diver reaches by crouching in it;
+// a pad by the hall's door sends a player to its twin at the nave's far end, before the colossus's hall.
+MapPlan reliquary() {
+  MapPlan plan = episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, 1682);
+  Room& hall = plan.rooms[0];
+  Room& nave = plan.rooms[2];
+  wallrec glass = hall.wall;
+  glass.masktile = tile::mirror;
+  glass.flags = wall_flag::blocks_move | wall_flag::one_way | wall_flag::blocks_hitscan;
+  hall.paints.push_back({{0, 640}, {0, 1408}, glass});
+  const Room closet =
+      room(rectangle(-64, 640, 0, 1408), 0, -storey, tile::metal_plate, tile::ceiling_lamps, tile::panel_wall, 2);
+
+  constexpr int32_t nave_floor = 1024, font_floor = nave_floor + 3072;
+  constexpr int32_t crypt_offset = 8192;  // east of the colossus's hall, joined to nothing
+  const std::vector<Point> font_outline = rectangle(3072, 1536, 3840, 2560);
+  nave.holes.push_back(font_outline);
+  Room font = room(font_outline, font_floor, -4 * storey, tile::water, tile::sky_stars, tile::floor_tiles, 6);
+  sky(font, tile::sky_stars);
+  font.sector.lotag = sector_kind::shallow_water;
+  Room crypt = room(rectangle(3072 + crypt_offset, 1536, 3840 + crypt_offset, 2560), font_floor + storey / 2,
+                    font_floor, tile::floor_tiles, tile::water, tile::brick_wall, 14);
+  crypt.sector.lotag = sector_kind::under_water;
+  crypt.sector.ceiltile = tile::link_plane;  // from below, the surface shows the nave above
+  const int32_t x = 3456, y = 2048;
+  const Thing links[] = {
+      water_link(x, y, 3),
+      water_link(x + crypt_offset, y, 3),
+      see_through(effector::floor_anchor, x - 128, y, 4),
+      see_through(effector::view_floor_marker, x + 128, y, 4),
+      see_through(effector::ceiling_anchor, x - 128 + crypt_offset, y, 4),
+      see_through(effector::ceiling_link, x + 128 + crypt_offset, y, 4),
+      thing(56, x + crypt_offset, y + 256),  // breathing gear on the crypt's floor
+  };
+  plan.things.insert(plan.things.end(), std::begin(links), std::end(links));
+  // The pads: a teleporter standing on the floor of each of two small rooms of its own.
+  const std::vector<Point> pads[] = {rectangle(1536, 128, 1920, 512), rectangle(4608, -768, 4992, -384)};
+  hall.holes.push_back(pads[0]);
+  nave.holes.push_back(pads[1]);
+  // From here the rooms grow, and the references above would no longer hold.
+  plan.rooms.insert(plan.rooms.end(), {closet, font, crypt});
+  for (int32_t i = 0; i < 2; ++i) {
+    Room pad = room(pads[i], i == 0 ? 0 : nave_floor, i == 0 ? -storey : -4 * storey, tile::hazard_stripes,
+                    i == 0 ? tile::ceiling_lamps : tile::sky_stars, tile::hazard_stripes, 0);
+    if (i == 1) sky(pad, tile::sky_stars);
+    plan.rooms.push_back(pad);
+    Thing t = thing(control_tile::effector, (pads[i][0].x + pads[i][2].x) / 2, (pads[i][0].y + pads[i][2].y) / 2);
+    t.sprite.lotag = effector::teleporter;
+    t.sprite.hitag = 5;
+    t.sprite.cstat = sprite_flag::invisible;
+    plan.things.push_back(t);
+  }
+  return plan;
+}
+
 // The arena for sixteen: a ring of halls round a sunken yard, weapons in every corner.
 MapPlan arena() {
   const std::vector<Box> boxes = {
@@ -480,7 +536,7 @@ std::vector<ArchiveEntry> level_maps() {
       {"E1L3.MAP", third_level()},
       {"E2L1.MAP", pump_station()},
       {"E3L1.MAP", episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, 2000)},
-      {"E4L1.MAP", episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, 1682)},
+      {"E4L1.MAP", reliquary()},
       {"ARENA.MAP", arena()},
       {"E3L11.MAP", arena()},
       {"E4L11.MAP", arena()},

@@ -90,7 +90,7 @@ TEST_F(LevelViews, EveryLevelIsDrawnWholeAllRoundFromItsStart) {
 
 // From the middle of every room, looking four ways: doors closed, lifts down, but nothing left undrawn.
 TEST_F(LevelViews, EveryRoomIsDrawnWholeFromItsMiddle) {
-  for (const char* name : {"E1L1.MAP", "E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "ARENA.MAP"}) {
+  for (const char* name : {"E1L1.MAP", "E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ARENA.MAP"}) {
     int32_t x, y, z;
     int16_t angle, sector = 0;
     ASSERT_EQ(load(name, &x, &y, &z, &angle, &sector), 0) << name;
