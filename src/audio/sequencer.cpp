@@ -282,7 +282,7 @@ void controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t num
       break;
     case 117:
       if (value == 127 && track.loopback >= 0 && track.loops_left != 0) {
-        --seq.live_tracks;
+        end_track(track);  // and counted again when its loop point finds it live
         restore_track(track, restored);
       }
       break;
@@ -389,9 +389,10 @@ void rewind() {
   }
 }
 
-// One tick of play. Returns false when the song stopped.
-bool play_tick(bool silent) {
-  bool restored = false;
+// One tick of play. Returns false when the song stopped; `restored` tells whether a controller of the tick put
+// the song position back.
+bool play_tick(bool silent, bool& restored) {
+  restored = false;
   int32_t events = 0;
   int32_t restarts = 0;
   for (size_t i = 0; i < seq.tracks.size(); ++i) {
@@ -537,6 +538,7 @@ void scan_patches() {
         if (data1 < 0) data1 = read_byte(track);
         const int32_t data2 = data_length(status) == 2 ? read_byte(track) : 0;
         if (data1 < 0 || data2 < 0) break;
+        if ((status & 0xF0) == 0xB0 && data1 == 126) read_byte(track);
         if ((status & 0xF0) == 0xC0) driver->fetch_patch(data1);
         if ((status & 0xF0) == 0x90 && (status & 0x0F) == 9) driver->fetch_patch(data1 + 128);
         if ((status & 0xF0) == 0xB0 && data1 == 112) driver->fetch_patch(data2);
@@ -552,7 +554,8 @@ void scan_patches() {
 void fill_stream() {
   for (int32_t ticks = 0; seq.loaded && seq.playing && WMIDI_QueuedCount() < buffers_ahead; ++ticks) {
     if (ticks >= max_ticks_per_service) break;
-    if (!play_tick(false)) {
+    bool restored;
+    if (!play_tick(false, restored)) {
       WMIDI_Flush();
       break;
     }
@@ -671,7 +674,7 @@ void SEQ_SelectContext(int32_t context) {
 
 namespace {
 
-// Plays silently until `reached` says the target is there, a tick restores a position, or the song ends.
+// Plays silently until `reached` says the target is there, a tick puts the position back, or the song ends.
 template <typename Reached>
 void seek(Reached reached, bool target_before) {
   if (!seq.loaded) return;
@@ -681,7 +684,9 @@ void seek(Reached reached, bool target_before) {
     SEQ_ResetDevice();
   }
   for (int32_t ticks = 0; !reached() && ticks < (1 << 24); ++ticks) {
-    play_tick(true);
+    bool restored;
+    play_tick(true, restored);
+    if (restored) break;
     if (seq.live_tracks <= 0) {
       rewind();
       if (!seq.loop) return;

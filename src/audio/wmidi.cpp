@@ -71,11 +71,15 @@ void send_or_queue(uint8_t status, int32_t a, int32_t b, int32_t count) {
 }  // namespace
 
 int32_t WMIDI_Open(int32_t device) {
-  for (auto& f : fill) f.store(0);
-  queued.store(0);
-  current = 0;
-  wmidi_runningtick = 0;
-  lasteventtick = 0;
+  // A stream starts with every buffer free, whatever an earlier song or a failed open left. The immediate
+  // handle of a device reset leaves them alone: a paused stream (a seek) may still hold some.
+  if (!wmidi_immediate) {
+    for (auto& f : fill) f.store(0);
+    queued.store(0);
+    current = 0;
+    wmidi_runningtick = 0;
+    lasteventtick = 0;
+  }
   if (midi_device_count() == 0) return -1;
   const int32_t result = wmidi_immediate ? midi_out_open(device) : midi_stream_open(device, buffer_returned);
   is_open = result == 0;

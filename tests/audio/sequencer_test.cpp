@@ -109,6 +109,17 @@ TEST_F(Sequencer, SongLoopPlaysItsCountAndOneMore) {
   EXPECT_EQ(note_on_frames().size(), 6u);
 }
 
+TEST_F(Sequencer, TrackLoopPlaysItsCountAndOneMoreThenTheRestOfTheTrack) {
+  data = song(quarter_notes(2, {0x00, 0xB0, 116, 2}, {0x00, 0xB0, 117, 127, 0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0}));
+  ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
+  heard.clear();
+  play(4.0);
+  const std::vector<int64_t> frames = note_on_frames();
+  ASSERT_EQ(frames.size(), 7u);
+  EXPECT_NEAR(frames[6] - frames[0], 6 * 22050, 6 * 64);
+  EXPECT_EQ(heard.back().message & 0xFFFF, 0x80u | 64 << 8) << "the note after the loop ends the song";
+}
+
 TEST_F(Sequencer, PauseSilencesAndResumeGoesOnInPlace) {
   data = song(quarter_notes(4));
   ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
