@@ -101,6 +101,24 @@ TEST_F(Sequencer, QuarterNotesAtTempo120LieHalfASecondApart) {
   EXPECT_EQ(SEQ_IsPlaying(), 0);
 }
 
+// The whole song is queued before its first note sounds; the change to 60 beats a minute still waits for its beat.
+TEST_F(Sequencer, ATempoChangeTakesEffectOnItsBeat) {
+  std::vector<uint8_t> track = quarter_notes(2);
+  track.resize(track.size() - 4);  // the end of the track comes after the slower notes
+  track.insert(track.end(), {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40});
+  for (int i = 0; i < 2; ++i) track.insert(track.end(), {0x00, 0x90, 62, 100, 0x60, 0x80, 62, 0});
+  track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  data = song(track);
+  ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
+  heard.clear();
+  play(4.5);
+  const std::vector<int64_t> frames = note_on_frames();
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_NEAR(frames[1] - frames[0], 22050, 64);
+  EXPECT_NEAR(frames[2] - frames[1], 22050, 64);
+  EXPECT_NEAR(frames[3] - frames[2], 44100, 64);
+}
+
 TEST_F(Sequencer, SongLoopPlaysItsCountAndOneMore) {
   data = song(quarter_notes(2, {0x00, 0xB0, 118, 2}, {0x00, 0xB0, 119, 127}));
   ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);

@@ -143,6 +143,18 @@ TEST(SoundCapture, TheLevelsSongIsHeardOnItsBeat) {
   EXPECT_EQ(song.output.find("ThreadSanitizer"), std::string::npos) << song.output;
 }
 
+// Without an effects device nobody else opens the sound device: the music opens it itself.
+TEST(SoundCapture, TheSongIsHeardWithoutAnEffectsDevice) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  const Capture song = capture_first_level("FXDevice = 13\n");
+  ASSERT_FALSE(song.left.empty());
+  EXPECT_GT(rms(song.left), 1000);
+  EXPECT_GT(rms(song.right), 1000);
+  const Onsets onsets(song);
+  const double beat = rate * 60 / level_song_bpm;
+  EXPECT_GT(onsets.repeat_after(beat), 1.2 * onsets.repeat_after(0.75 * beat));
+}
+
 TEST(SoundCapture, TheWindAtThePlayersRightIsHeardOnTheRight) {
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   const Capture wind = capture_first_level("MusicToggle = 0\n");
