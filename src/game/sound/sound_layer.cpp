@@ -168,6 +168,37 @@ int32_t direction_to(const listener& l, int32_t x, int32_t y) {
   return (l.angle + 2048 - vectorangle(l.x - x, l.y - y)) & 2047;
 }
 
+bool from_emitter(int16_t source) { return valid_sprite(source) && sprites[source].tile == emitter_tile; }
+
+// How far a source sounds to the listener: an emitter by its radius, then the sound's own adjustment and a
+// wall in between, and the near sounds never farther than their cap. `at_listener` starts from nothing.
+int32_t heard_distance(const listener& l, int32_t sound, int16_t source, int32_t x, int32_t y, int32_t z,
+                       bool at_listener) {
+  int32_t distance = at_listener ? 0 : emitter_distance(sound, source, distance_to(l, x, y, z));
+  distance = std::max(distance + sound_volume[sound], 0);
+  distance = occluded(l, source, x, y, z, distance);
+  return is_near_sound(sound) ? std::min(distance, near_cap) : distance;
+}
+
+// Too far to be heard; emitters and the near sounds always are.
+bool out_of_hearing(int32_t sound, int16_t source, int32_t distance) {
+  return !is_near_sound(sound) && distance > cut_off && !from_emitter(source);
+}
+
+// Under water the listener hears most sounds at one low pitch; the near sounds drop from their own.
+int32_t pitch_heard(const listener& l, int32_t sound, int32_t pitch) {
+  if (!listener_under_water(l)) return pitch;
+  if (is_near_sound(sound)) return pitch + low_sound_drop;
+  return (sound_kind[sound] & sound_flag::speech) ? pitch : underwater_pitch;
+}
+
+// The distance the mixer is told: full-volume sounds sound at the listener, and nothing comes nearer than
+// the floor.
+int32_t mixer_distance(int32_t sound, int32_t distance) {
+  if (sound_kind[sound] & sound_flag::full_volume) distance = 0;
+  return std::max(distance, mixer_distance_floor) >> 6;
+}
+
 bool is_voc(int32_t sound) { return soundslot[sound].cached && soundslot[sound].cached[0] == 0x43; }
 
 // The loop of a looped sound: from the value at byte 20 of its file to that plus the file's length.
@@ -223,6 +254,16 @@ bool may_start(int32_t sound, int16_t source) {
   return true;
 }
 
+// A sound that plays already makes way for a new start of it, unless it comes from an emitter: its newest
+// instance stops when the oldest is the same source's, when two or more play, or when a dying enemy calls.
+void make_way(int32_t sound, int16_t source) {
+  const soundslotrec& slot = soundslot[sound];
+  if (slot.instances == 0 || from_emitter(source)) return;
+  const bool oldest_is_source = soundinst[sound][0].sprite == source;
+  const bool dying_enemy = valid_sprite(source) && isenemysprite(&sprites[source]) && sprites[source].aux <= 0;
+  if (oldest_is_source || slot.instances >= 2 || dying_enemy) killsound(sound);
+}
+
 void record_instance(int32_t sound, int16_t source, int32_t handle) {
   AudioCritical critical;
   soundslotrec& slot = soundslot[sound];
@@ -258,39 +299,25 @@ int32_t soundfrompoint(int32_t sound, int16_t source, int32_t x, int32_t y, int3
     return 0;
   }
   const listener l = viewed_player_listener();
-  int32_t distance = emitter_distance(sound, source, distance_to(l, x, y, z));
-  int32_t pitch = random_pitch(sound);
-  distance = std::max(distance + sound_volume[sound], 0);
-  distance = occluded(l, source, x, y, z, distance);
-  const bool from_emitter = valid_sprite(source) && sprites[source].tile == emitter_tile;
-  if (is_near_sound(sound)) {
-    distance = std::min(distance, near_cap);
-    if (listener_under_water(l)) pitch += low_sound_drop;
-  } else {
-    if (listener_under_water(l) && !(sound_kind[sound] & sound_flag::speech)) pitch = underwater_pitch;
-    if (distance > cut_off && !from_emitter) return -1;
-  }
-  const soundslotrec& slot = soundslot[sound];
-  if (slot.instances > 0 && !from_emitter) {
-    const bool oldest_is_source = soundinst[sound][0].sprite == source;
-    const bool dying_enemy = valid_sprite(source) && isenemysprite(&sprites[source]) && sprites[source].aux <= 0;
-    if (oldest_is_source || slot.instances >= 2 || dying_enemy) killsound(sound);
-  }
+  int32_t distance = heard_distance(l, sound, source, x, y, z, false);
+  const int32_t pitch = pitch_heard(l, sound, random_pitch(sound));
+  if (out_of_hearing(sound, source, distance)) return -1;
+  make_way(sound, source);
+  // The player's own sounds come from the middle, however their distance is adjusted.
   int32_t angle = 0;
   if (is_own_player_sprite(source))
     distance = 0;
   else
     angle = direction_to(l, x, y);
   if (!acquire_data(sound)) return 0;
-  if (sound_kind[sound] & sound_flag::full_volume) distance = 0;
-  const int32_t volume = std::max(distance, mixer_distance_floor) >> 6;
+  const int32_t volume = mixer_distance(sound, distance);
   int32_t handle;
   if (sound_kind[sound] & sound_flag::looped) {
     if (soundslot[sound].instances > 0) {
       lower_hold(sound);
       return -1;
     }
-    handle = start_looped(sound, pitch, volume, volume, 0);
+    handle = start_looped(sound, pitch, volume, volume, 0);  // its placement comes with the next pan update
   } else {
     handle = start_placed(sound, pitch, angle >> 6, volume);
   }
@@ -382,30 +409,21 @@ void updatesoundpans() {
     for (int32_t j = 0; j < soundslot[sound].instances; ++j) {
       const soundinstrec record = soundinst[sound][j];
       const int16_t source = record.sprite;
-      int32_t angle = 0;
-      int32_t distance = 0;
+      const bool own = is_own_player_sprite(source);
       int32_t x = l.x, y = l.y, z = l.z;
       if (valid_sprite(source)) {
         x = sprites[source].x;
         y = sprites[source].y;
         z = sprites[source].z;
       }
-      if (!is_own_player_sprite(source)) {
-        angle = direction_to(l, x, y);
-        distance = emitter_distance(sound, source, distance_to(l, x, y, z));
-      }
-      distance = std::max(distance + sound_volume[sound], 0);
-      distance = occluded(l, source, x, y, z, distance);
-      const bool from_emitter = valid_sprite(source) && sprites[source].tile == emitter_tile;
-      if (is_near_sound(sound)) {
-        distance = std::min(distance, near_cap);
-      } else if (distance > cut_off && !from_emitter) {
+      const int32_t angle = own ? 0 : direction_to(l, x, y);
+      const int32_t distance = heard_distance(l, sound, source, x, y, z, own);
+      if (out_of_hearing(sound, source, distance)) {
         killsound(sound);
         continue;
       }
       if (!soundslot[sound].cached && !fetchsound(sound)) continue;
-      if (sound_kind[sound] & sound_flag::full_volume) distance = 0;
-      FX_Position3D(record.fxvoice, angle >> 6, std::max(distance, mixer_distance_floor) >> 6);
+      FX_Position3D(record.fxvoice, angle >> 6, mixer_distance(sound, distance));
     }
   }
 }
