@@ -42,6 +42,8 @@ void FatalExit(int code, const char* format, ...) {
   std::fflush(stdout);
   if (os_console_is_terminal()) os_read_console_key();
   const int status = code != 0 ? code : (failure ? 1 : 0);
+  // The mark belongs to this exit: a later run in the same process (a test's) starts unmarked.
+  failure = false;
   if (process_exit) process_exit(status);
   std::exit(status);
 }

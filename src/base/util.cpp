@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "base/fatal.h"
@@ -20,16 +21,15 @@ char** saved_argv = nullptr;
 
 constexpr int32_t block_piece = 32768;
 
-// Copies a path into the 256-character buffer that every path helper works on.
-void copy_path(char (&buffer)[256], const char* path) {
-  std::snprintf(buffer, sizeof buffer, "%s", path);
-  PreparePath(buffer);
+// The copy of a path that every path helper works on, whole however long it is.
+std::string prepared(const char* path) {
+  std::string copy = path;
+  PreparePath(copy.data());
+  return copy;
 }
 
 int open_or_die(const char* path, int flags, const char* what) {
-  char buffer[256];
-  copy_path(buffer, path);
-  const int handle = open(buffer, flags, 0644);
+  const int handle = open(prepared(path).c_str(), flags, 0644);
   if (handle < 0) FatalExit(1, "%s %s: %s", what, path, std::strerror(errno));
   return handle;
 }
@@ -102,17 +102,9 @@ void SafeWriteText(int handle, const char* text) {
     FatalExit(1, "File write string failure writing %s\n", text);
 }
 
-int FileAccessible(const char* path) {
-  char buffer[256];
-  copy_path(buffer, path);
-  return os_is_readable_file(buffer) ? 1 : 0;
-}
+int FileAccessible(const char* path) { return os_is_readable_file(prepared(path).c_str()) ? 1 : 0; }
 
-int FileExists(const char* path) {
-  char buffer[256];
-  copy_path(buffer, path);
-  return os_path_exists(buffer) ? 1 : 0;
-}
+int FileExists(const char* path) { return os_path_exists(prepared(path).c_str()) ? 1 : 0; }
 
 void PreparePath(char* path) {
   for (; *path; ++path)

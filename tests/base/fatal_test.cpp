@@ -54,6 +54,7 @@ TEST(FatalExit, OrdinaryEndSucceedsUnlessMarkedAsFailure) {
   EXPECT_EQ(text, std::string(support_site) + "\nPress any key to continue...\n");
   mark_exit_as_failure();
   EXPECT_EQ(run_fatal(0, "").first, 1);
+  EXPECT_EQ(run_fatal(0, "").first, 0);  // the mark went with the exit it was made for
 }
 
 TEST(ExitCallback, RunsOnceAndEmptiesTheSlot) {

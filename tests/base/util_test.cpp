@@ -60,6 +60,22 @@ TEST_F(LooseFiles, FoundByExactNameThenWithoutCaseAndOnlyAsRegularFiles) {
   EXPECT_EQ(FileAccessible((dir + "/Sub").c_str()), 0);
 }
 
+TEST_F(LooseFiles, PathsLongerThanTheOldBuffersAreTestedWhole) {
+  // A folder whose path is exactly 255 characters: a path helper that cut longer paths there would take
+  // any name inside it for the folder itself.
+  std::filesystem::path deep = folder;
+  while (deep.string().size() < 255 - 60) deep /= std::string(50, 'd');
+  deep /= std::string(255 - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), 255u);
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep / "E1L1.MAP") << "x";
+  const std::string inside = deep.string() + "/";
+  EXPECT_EQ(FileAccessible((inside + "E1L1.MAP").c_str()), 1);
+  EXPECT_EQ(FileExists((inside + "E1L1.MAP").c_str()), 1);
+  EXPECT_EQ(FileExists((inside + "missing.bmp").c_str()), 0);
+  EXPECT_EQ(FileAccessible((inside + "missing.map").c_str()), 0);
+}
+
 TEST_F(LooseFiles, DirectorySearchListsMatchesWithoutCaseInSortedOrder) {
   std::ofstream(folder / "brax3d_b.grp") << "b";
   std::ofstream(folder / "BRAX3D_a.GRP") << "a";

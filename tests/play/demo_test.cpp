@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@
 #include "game/content/effector_kinds.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
+#include "game/saves/savegame.h"
+#include "game/shell/demo_header.h"
 #include "game/shell/demos.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
@@ -227,4 +230,75 @@ TEST(Demo, ClosingTheWindowWhileRecordingKeepsTheTicksRecorded) {
   const auto records = static_cast<int32_t>(header.u32());
   EXPECT_GE(records, ticks);  // every tick run until the window went, one player
   EXPECT_LE(records, ticks + 4);
+}
+
+// Loading a saved game switches the recording off under it: the file keeps the ticks recorded until then, so
+// that it plays as a demo rather than holding no records.
+TEST(Demo, LoadingASavedGameFinishesTheRecording) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  int32_t ticks_at_load = 0, frames_after = 0;
+  GameRun game("y", 2000);
+  game.run({"/r", "/v1", "/l1"}, [&] {
+    if (!GameRun::frame_shown()) return false;
+    if (ticks_at_load == 0) {
+      if (demomode != 1 || !levelrunning || gametickcount < 60) return false;
+      EXPECT_EQ(writesavegame(0), 0);
+      ticks_at_load = gametickcount;
+      EXPECT_EQ(loadsavegame(0), 0);
+      EXPECT_EQ(demomode, 0);
+      return false;
+    }
+    return ++frames_after > 3;
+  });
+  ASSERT_GT(ticks_at_load, 0);
+  const std::vector<uint8_t> file = folder.read("demo1.dmo");
+  ByteReader header(file);
+  EXPECT_EQ(static_cast<int32_t>(header.u32()), ticks_at_load);  // one player: one record a tick
+  EXPECT_GT(file.size(), static_cast<size_t>(demo_header_size(demo_version, 1)));
+}
+
+// A demo that claims no records, or more than its file holds, never runs a tick it does not have: the
+// first shows the title and its menus at once, the second ends its playback before its first tick.
+TEST(Demo, AnEmptyOrCutShortDemoRunsNoTicks) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  demoheaderrec empty{};
+  empty.version = demo_version;
+  empty.players = 1;
+  std::vector<uint8_t> file = encode_demo_header(empty);
+  folder.write("demo1.dmo", file);
+  GameRun game("y", 2000);
+  game.run({}, [&] { return demomode == 0 && (players[myconnectindex].mode & player_mode::menu) != 0; });
+  std::fflush(stdout);
+  EXPECT_TRUE(output.contains("demo1.dmo is damaged or holds no ticks.\n"));
+  EXPECT_EQ(demomode, 0);
+
+  // A recording of 40 ticks whose count says there are 5000.
+  GameRun recorder("y", 2000);
+  recorder.run({"/r", "/v1", "/l1"}, [&] {
+    if (demomode != 1 || !levelrunning || gametickcount < 40) return false;
+    finishdemorecording();
+    return true;
+  });
+  file = folder.read("demo1.dmo");
+  ASSERT_GT(file.size(), 4u);
+  file[0] = 5000 & 255, file[1] = 5000 >> 8, file[2] = file[3] = 0;
+  folder.write("demo1.dmo", file);
+  int32_t played = 0;
+  gametickcount = 0;  // the recording's count, until the playback's level starts its own
+  std::fflush(stdout);
+  const size_t before = output.text().size();
+  GameRun player("y", 2000);
+  player.run({}, [&] {
+    if (demomode == 2) played = std::max(played, gametickcount);
+    std::fflush(stdout);
+    // The cycle came back to the demo: its first playback is over.
+    const std::string text = output.text().substr(before);
+    const std::string opened = "demo1.dmo has version = 119\n";
+    return text.find(opened) != text.rfind(opened);
+  });
+  EXPECT_EQ(played, 0);
 }

@@ -183,6 +183,10 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
     case 'z':
       s.heapreport = 1;
       return true;
+    case '?':
+      // The help names "/?" beside "?".
+      outcome = commandlineoutcome::help;
+      return true;
     default:
       return false;
   }

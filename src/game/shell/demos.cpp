@@ -313,6 +313,11 @@ void finishdemorecording() {
   menudemomode = demomode = 0;
 }
 
+void finish_open_recording() {
+  close_recording_file();
+  if (demomode == 1) menudemomode = demomode = 0;
+}
+
 void closedemofiles() {
   close_recording_file();
   close_playback();

@@ -21,6 +21,9 @@ void finishdemorecording();
 void check_demo_recording();
 // Closes whatever demo file is still open (recorded or played).
 void closedemofiles();
+// Finishes a recording whose file is still open, whatever the mode says: a loaded game switches the mode off
+// under it, and closing the window ends it with the program.
+void finish_open_recording();
 int32_t opendemoplayback(int32_t number);
 // Playback: runs the ticks that the clock has made due, each with its players' records of the demo. False
 // when the demo is over or its next block is short or damaged.

@@ -136,6 +136,8 @@ int32_t frame_smoothratio() {
 
 frameresult run_frame() {
   if (local_player().mode & player_mode::leaving) exitprogram(" ");
+  // A loaded game ends a recording by its mode alone; the file gets its records here.
+  if (demomode != 1) finish_open_recording();
   MUSIC_Pump();
   clock_advance();
   carry_out_fullscreen_request();

@@ -415,6 +415,20 @@ void takescreenshot() {
   show(quote::screenshot, viewed_player());
 }
 
+void printcharwise(int32_t, int32_t, const char* text, int32_t) {
+  for (; *text; ++text) std::printf("%c", *text);
+}
+
+int32_t timertick() { return ++timerclock; }
+
+void appenddebugnumbers(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
+  std::FILE* file = std::fopen("debug.txt", "a");
+  if (!file) return;
+  std::fprintf(file, "%ld %ld %ld %ld %ld %ld %ld\n", static_cast<long>(a), static_cast<long>(b), static_cast<long>(c),
+               static_cast<long>(d), static_cast<long>(e), static_cast<long>(f), static_cast<long>(g));
+  std::fclose(file);
+}
+
 void handlefunctionkeys() {
   if (playing_demo()) {
     deviceinputrec devices{};

@@ -123,7 +123,7 @@ void install_upward_calls() {
   set_sprite_freed_report(forget_freed_sprite);
   set_console_open_query(CONSOLE_IsOpen);
   set_fullscreen_request(request_fullscreen_toggle);
-  set_window_close_handler(finishdemorecording);
+  set_window_close_handler(finish_open_recording);
   installhudhooks();
 }
 

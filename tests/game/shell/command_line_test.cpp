@@ -69,6 +69,8 @@ TEST(CommandLine, ValuesThatWouldIndexOutsideTheTablesAreRefused) {
   EXPECT_EQ(parse({"-game_dir"}).outcome, commandlineoutcome::bad);
   EXPECT_EQ(parse({"-NET"}).outcome, commandlineoutcome::bad);
   EXPECT_EQ(parse({"?"}).outcome, commandlineoutcome::help);
+  EXPECT_EQ(parse({"/?"}).outcome, commandlineoutcome::help);
+  EXPECT_EQ(parse({"/l3", "/?", "/k"}).outcome, commandlineoutcome::help);
   EXPECT_EQ(parse({"/j"}).outcome, commandlineoutcome::obsolete);
 }
 
