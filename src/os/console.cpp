@@ -1,9 +1,20 @@
 // Single-key reads from the process console.
 #include "os/console.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+
+void os_fill_closed_standard_streams() {
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the closed stream's own.
+    const int opened = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != stream && opened >= 0) close(opened);
+  }
+}
 
 bool os_console_is_terminal() { return isatty(STDIN_FILENO) != 0; }
 

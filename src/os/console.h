@@ -1,6 +1,10 @@
 // The process console: single-key prompts and the question whether anyone is there to answer them.
 #pragma once
 
+// Gives a closed standard input, output or error the null device, before any file is opened: otherwise the
+// first file opened would take its number, and a prompt would read its answers from that file.
+void os_fill_closed_standard_streams();
+
 // Reads one key without echo from a terminal (the terminal is restored afterwards), otherwise one byte of
 // standard input. Standard output is flushed first. Returns the key's byte, or -1 at the end of input.
 int os_read_console_key();

@@ -37,3 +37,22 @@ TEST(ConsolePrompt, EndOfInputIsMinusOne) {
     EXPECT_EQ(os_read_console_key(), -1);
   });
 }
+
+// With standard input closed, a file opened next would take its number and a prompt would read that file.
+TEST(ConsolePrompt, AClosedStandardInputAnswersNothing) {
+  const int saved = dup(STDIN_FILENO);
+  close(STDIN_FILENO);
+  os_fill_closed_standard_streams();
+  char name[] = "/tmp/brax3d_prompt_XXXXXX";
+  const int file = mkstemp(name);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, "yyyy", 4), 4);
+  lseek(file, 0, SEEK_SET);
+  const int key = os_read_accepted_key("yn");
+  close(file);
+  unlink(name);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_NE(file, STDIN_FILENO);
+  EXPECT_EQ(key, -1);
+}

@@ -209,6 +209,7 @@ void shutdownsubsystems(int) {
 }
 
 int brax_main(int argc, char** argv) {
+  os_fill_closed_standard_streams();
   set_program_arguments(argc, argv);
   install_upward_calls();
   CONSOLE_Start();
