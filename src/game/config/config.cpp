@@ -550,16 +550,6 @@ void read_controller_bindings() {
   }
 }
 
-// A key as the file names it: its name, or, for a key the keyboard layer gives no name, its code in
-// hexadecimal ("0x56"), which no name begins with; "" for none.
-std::string key_text(uint8_t code) {
-  if (code == 0) return {};
-  if (const char* name = kbd_code_name(code)) return name;
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", code);
-  return text;
-}
-
 uint8_t key_code(const char* text) {
   if (!text[0]) return 0;
   if (const int32_t code = kbd_code_from_name(text)) return static_cast<uint8_t>(code);
@@ -572,12 +562,20 @@ uint8_t key_code(const char* text) {
 void write_key_definitions() {
   for (int32_t function = 0; function < game_function_count; ++function) {
     const keyassignrec& keys = ctl_key_assignments[function];
-    SCRIPLIB_WriteStringPair(setuphandle, "KeyDefinitions", function_names[function], key_text(keys.key1).c_str(),
-                             key_text(keys.key2).c_str());
+    SCRIPLIB_WriteStringPair(setuphandle, "KeyDefinitions", function_names[function], CONFIG_KeyText(keys.key1).c_str(),
+                             CONFIG_KeyText(keys.key2).c_str());
   }
 }
 
 }  // namespace
+
+std::string CONFIG_KeyText(uint8_t code) {
+  if (code == 0) return {};
+  if (const char* name = kbd_code_name(code)) return name;
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", code);
+  return text;
+}
 
 int32_t CONFIG_GameFunctionByName(const char* name) {
   for (int32_t f = 0; f < game_function_count; ++f)

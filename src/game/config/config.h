@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "audio/fx.h"
 
@@ -14,6 +15,9 @@ int32_t CONFIG_GameFunctionByName(const char* name);  // 0..54, -1 for none
 const char* CONFIG_GameFunctionName(int32_t function);
 int32_t CONFIG_AnalogFunctionByName(const char* name);
 void CONFIG_ReadKeyBindings();
+// A key as the file and the key list name it: its name, or, for a key the keyboard layer gives no name, its
+// code in hexadecimal ("0x56"), which no name begins with; "" for none.
+std::string CONFIG_KeyText(uint8_t code);
 
 // The adult-content lock's password, kept only as a salted hash; an empty one means none.
 bool CONFIG_PasswordSet();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
@@ -39,9 +40,9 @@ void drawbackdrop(int32_t top_row, int32_t bottom_row) {
                  top + top_row * MenuHeight / 200, left + MenuWidth - 1, top + bottom_row * MenuHeight / 200);
 }
 
-const char* keyname(uint8_t code) {
-  const char* name = code ? kbd_code_name(code) : nullptr;
-  return name ? name : unassigned;
+std::string keyname(uint8_t code) {
+  std::string text = CONFIG_KeyText(code);
+  return text.empty() ? unassigned : text;
 }
 
 const char* functionname(int32_t function) {
@@ -79,8 +80,8 @@ void drawkeylist(int32_t highlighted) {
     const int32_t y = 87 + 8 * i;
     const keyassignrec keys = ctl_key_assignments[function];
     drawmenutext(5, y, function_names[function]);
-    if (!(blink_off && i == 0 && menuaux == 0)) drawmenutext(200, y, keyname(keys.key1));
-    if (!(blink_off && i == 0 && menuaux == 1)) drawmenutext(262, y, keyname(keys.key2));
+    if (!(blink_off && i == 0 && menuaux == 0)) drawmenutext(200, y, keyname(keys.key1).c_str());
+    if (!(blink_off && i == 0 && menuaux == 1)) drawmenutext(262, y, keyname(keys.key2).c_str());
   }
 }
 
