@@ -59,7 +59,7 @@ std::vector<std::string> os_find_files(const std::string& folder, const std::str
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (!os_wildcard_match(pattern, name)) continue;
-    const std::string path = folder.empty() ? name : folder + "/" + name;
+    const std::string path = folder.empty() ? name : std::string(folder).append("/").append(name);
     if (os_is_regular_file(path)) names.push_back(name);
   }
   closedir(dir);

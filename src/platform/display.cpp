@@ -91,7 +91,8 @@ void add_physical_modes(const SDL_VideoInfo* info) {
     display_flags &= ~SDL_FULLSCREEN;
     modes = SDL_ListModes(format, display_flags);
   }
-  const bool any_size = !modes || modes == reinterpret_cast<SDL_Rect**>(-1);
+  // SDL answers -1 in place of a list when any size will do.
+  const bool any_size = !modes || modes == reinterpret_cast<SDL_Rect**>(-1);  // NOLINT(performance-no-int-to-ptr)
   if (any_size) {
     driver_log("Couldn't get any physical resolutions.");
     return;

@@ -141,3 +141,13 @@ TEST(StartUp, EveryConsoleCommandRunsFromTheStartupFileBeforeAnythingHasStarted)
   const std::string text = output.text();
   EXPECT_EQ(text.find("*** xBrax v19.8 ***"), text.rfind("*** xBrax v19.8 ***"));  // the second run ended first
 }
+
+TEST(StartUp, AUserMapIsFoundInTheGameFolder) {
+  TestFolder folder;  // the working folder holds no map
+  OutputCapture output;
+  GameRun game("y");
+  const GameRunResult result = game.run({"-game_dir", starter_folder(), "-map", "brxuser"}, level_running);
+  EXPECT_EQ(result.status, -1) << output.text();
+  EXPECT_NE(output.text().find("Reading external " + starter_folder() + "/brxuser.map"), std::string::npos)
+      << output.text();
+}

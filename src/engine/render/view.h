@@ -74,7 +74,6 @@ extern int32_t surfzd;
 extern const uint8_t* surfpixels;
 extern int32_t surfvis;
 
-void setviewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void setprojection(int32_t range, int32_t aspect);
 void prepareviewtables();
 // A mode change: the row tables belong to the screen height and are made anew by the next view.

@@ -10,6 +10,7 @@
 #include "base/fatal.h"
 #include "base/fixed.h"
 #include "base/log.h"
+#include "base/paths.h"
 #include "base/util.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
@@ -95,7 +96,7 @@ void play_episode_four_introduction() {
 // The path of a map: in the game folder when it is there, else the bare name.
 std::string map_path(const char* name) {
   if (gamedir[0] != '\0') {
-    const std::string in_folder = std::string(gamedir) + "\\" + name;
+    const std::string in_folder = path_join(gamedir, name);
     if (FileAccessible(in_folder.c_str())) return in_folder;
   }
   return name;

@@ -13,7 +13,6 @@ void shutdownsubsystems(int code);
 void identifyos();
 void compileactorscript();
 void loadtmb();
-void genspriteremaps();
 void showintro();
 
 extern uint8_t logoshown;       // a demo of the title loop ran to its end: the logo is not shown again
