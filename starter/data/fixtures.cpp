@@ -57,6 +57,24 @@ Picture lamp(bool lit) {
   return p;
 }
 
+// A corner bracket of a camera's view frame, opening down and to the right (or to the left when `right`).
+Picture view_corner(bool right) {
+  Picture p(24, 24);
+  const uint8_t c = colour(Ramp::grey, 14);
+  fill_rect(p, 0, 0, 24, 3, c);
+  if (right)
+    fill_rect(p, 21, 0, 24, 24, c);
+  else
+    fill_rect(p, 0, 0, 3, 24, c);
+  return p;
+}
+
+Picture recording_light() {
+  Picture p(8, 8);
+  fill_circle(p, 4, 4, 3, colour(Ramp::red, 14));
+  return p;
+}
+
 Picture screen(int32_t kind, uint32_t seed) {
   Picture p = plate(64, 64, Ramp::grey, 1107);
   fill_rect(p, 4, 4, 60, 52, colour(Ramp::grey, 1));
@@ -232,7 +250,11 @@ void add_fixtures(TileSet& tiles) {
   // Control sprites 1 to 12 (13 stays empty: the linked view shows through it).
   for (int32_t n = 1; n <= 12; ++n) tiles[n] = {marker(n, n == 1 ? Ramp::red : Ramp::blue)};
   for (int32_t v = 0; v < 5; ++v) tiles[621 + v] = {camera(v)};
-  for (int32_t t = 2482; t <= 2484; ++t) tiles[t] = {screen(0, static_cast<uint32_t>(t))};
+  // The frame over a camera's view: the top left corner, the corner the other three turn from, and the
+  // light that blinks beside the first.
+  tiles[2482] = {view_corner(false)};
+  tiles[2483] = {view_corner(true)};
+  tiles[2484] = {recording_light()};
   tiles[351] = {screen(0, 351)};
   for (int32_t d = 0; d < 4; ++d) {
     Picture arrow(16, 16);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/engine_hooks.h"
+#include "engine/files/group_files.h"
+#include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "game/config/config.h"
@@ -13,6 +15,7 @@
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "shown_screen.h"
+#include "support/starter_art.h"
 #include "support/virtual_clock.h"
 #include "transport/player_list.h"
 
@@ -58,6 +61,67 @@ TEST_F(Results, TheFirstKeyRevealsAllAndTheSecondClosesTheScreen) {
   ASSERT_FALSE(presented.empty());
   EXPECT_GE(presented.back(), 1000000000 + 300);
   EXPECT_LT(presented.back(), 1000000000 + 330);
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics screen drawn with the starter's art: each row of the table appears once the clock passes
+// its time, and not a frame before.
+struct DrawnResults : Results {
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(open_starter_art());
+    loadpalettefile();
+    Results::SetUp();
+  }
+  void TearDown() override {
+    Results::TearDown();
+    engineshutdown();
+    grpunmountall();
+  }
+
+  struct Shown {
+    int32_t t;
+    uint32_t label, value;  // checksums of the "Your Time:" label and of its value
+  };
+  static inline std::vector<Shown> shown;
+
+  static uint32_t box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    uint32_t sum = 0;
+    for (int32_t y = y1; y <= y2; ++y)
+      for (int32_t x = x1; x <= x2; ++x) sum = sum * 31 + framebuffer[y * bytesperrow + x];
+    return sum;
+  }
+  // Runs the screen to its end: the first key after 800 units reveals nothing new, the second closes it.
+  void run() {
+    shown.clear();
+    set_display_calls({[] {
+                         shown.push_back({timerclock, box(10, 68, 60, 75), box(151, 69, 190, 76)});
+                         if ((timerclock > 800 && timerclock < 900) || (timerclock > 1000 && timerclock < 2000))
+                           kbd_hit = 1;
+                       },
+                       nullptr, nullptr, nullptr, nullptr});
+    showlevelresults(0);
+  }
+  // The clock of the first frame of the statistics loop whose box differs from the loop's first frame.
+  static int32_t first_change(uint32_t Shown::*field) {
+    const size_t loop = 2;  // the cleared screen and the titles come first
+    for (size_t i = loop + 1; i < shown.size(); ++i)
+      if (shown[i].*field != shown[loop].*field) return shown[i].t;
+    return -1;
+  }
+};
+
+TEST_F(DrawnResults, TheTimesAppearAfterTheirLabelsAtTheirClock) {
+  players[0].leveltime = 1586;  // "01:01" at 26 ticks a second
+  run();
+  ASSERT_GT(shown.size(), 10u);
+  const int32_t label = first_change(&Shown::label), value = first_change(&Shown::value);
+  EXPECT_GT(label, 180);
+  EXPECT_LT(label, 190);
+  EXPECT_GT(value, 240);
+  EXPECT_LT(value, 250);
 }
 
 }  // namespace
