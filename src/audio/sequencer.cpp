@@ -123,6 +123,54 @@ void end_track(seqtrackrec& track) {
   track.live = 0;
 }
 
+// One event of a track as read: a channel message with its data bytes, or a meta or system-exclusive event
+// whose data lies in the song at `body`. Any other status byte (or data with no status before it) stands
+// alone and means nothing.
+struct trackevent {
+  int32_t status = 0;
+  int32_t data1 = 0, data2 = 0;
+  int32_t meta = 0;  // the type of a meta event
+  int32_t body = 0, length = 0;
+};
+
+bool is_channel_message(const trackevent& event) { return event.status >= 0x80 && event.status < 0xF0; }
+bool is_exclusive(const trackevent& event) { return event.status == 0xF0 || event.status == 0xF7; }
+
+// Reads the event at the track's cursor, running status applied, and moves past it. False when the track's
+// data ends inside it.
+bool read_event(seqtrackrec& track, trackevent& event) {
+  event = {};
+  int32_t status = read_byte(track);
+  if (status < 0) return false;
+  int32_t data1 = -1;
+  if (status < 0x80) {
+    data1 = status;
+    status = track.running_status;
+    if (status < 0x80) return true;  // data without a status before it
+  } else if (status < 0xF0) {
+    track.running_status = static_cast<int16_t>(status);
+  }
+  event.status = status;
+  if (status == 0xFF || is_exclusive(event)) {
+    bool ok = true;
+    if (status == 0xFF) {
+      event.meta = read_byte(track);
+      ok = event.meta >= 0;
+    }
+    event.length = ok ? read_varlen(track, ok) : 0;
+    if (!ok || track.cursor + int64_t{event.length} > track.end) return false;
+    event.body = track.cursor;
+    track.cursor += event.length;
+    return true;
+  }
+  if (!is_channel_message(event)) return true;
+  event.data1 = data1 >= 0 ? data1 : read_byte(track);
+  event.data2 = data_length(status) == 2 ? read_byte(track) : 0;
+  if (event.data1 < 0 || event.data2 < 0) return false;
+  if ((status & 0xF0) == 0xB0 && event.data1 == 126) read_byte(track);  // controller 126 carries one more byte
+  return true;
+}
+
 void apply_tempo(int32_t bpm) {
   const int32_t ticks_per_minute = bpm * seq.division;
   if (bpm <= 0 || ticks_per_minute < 60) return;
@@ -169,21 +217,14 @@ void resend_levels() {
   for (int32_t channel = 0; channel < 16; ++channel) apply_channel_level(channel, channel_volume[channel]);
 }
 
-void handle_meta(seqtrackrec& track) {
-  const int32_t type = read_byte(track);
-  bool ok = type >= 0;
-  const int32_t length = ok ? read_varlen(track, ok) : 0;
-  if (!ok || track.cursor + int64_t{length} > track.end) {
+void handle_meta(seqtrackrec& track, const trackevent& event) {
+  const uint8_t* body = seq.data + event.body;
+  if (event.meta == 0x2F) {
     end_track(track);
-    return;
-  }
-  const uint8_t* body = seq.data + track.cursor;
-  if (type == 0x2F) {
-    end_track(track);
-  } else if (type == 0x51 && length >= 3) {
+  } else if (event.meta == 0x51 && event.length >= 3) {
     const uint32_t microseconds = big_endian(body, 3);
     if (microseconds > 0) apply_tempo(static_cast<int32_t>(60000000u / microseconds));
-  } else if (type == 0x58 && length >= 2) {
+  } else if (event.meta == 0x58 && event.length >= 2) {
     const int32_t beats = body[0];
     const int32_t unit = body[1] < 8 ? 1 << body[1] : 0;
     const int32_t per_beat = unit > 0 ? seq.division * 4 / unit : 0;
@@ -196,24 +237,17 @@ void handle_meta(seqtrackrec& track) {
       seq.now.ticks_per_beat = per_beat;
     }
   }
-  track.cursor += length;
 }
 
-void handle_sysex(seqtrackrec& track) {
-  bool ok = true;
-  const int32_t length = read_varlen(track, ok);
-  if (!ok || track.cursor + int64_t{length} > track.end) {
-    end_track(track);
-    return;
-  }
-  const uint8_t* body = seq.data + track.cursor;
-  track.cursor += length;
-  if (!seq.loaded || length > 127) return;
+// A system-exclusive message goes out as one long event, unless it is the reset message, which the device
+// reset sends itself, or longer than the 127 bytes a message may have.
+void handle_sysex(const trackevent& event) {
+  if (!seq.loaded || event.length > 127) return;
   uint8_t message[128];
   message[0] = 0xF0;
-  std::memcpy(message + 1, body, static_cast<size_t>(length));
-  if (length + 1 == sizeof gs_reset && std::memcmp(message, gs_reset, sizeof gs_reset) == 0) return;
-  WMIDI_QueueEvent(message, length + 1);
+  std::memcpy(message + 1, seq.data + event.body, static_cast<size_t>(event.length));
+  if (event.length + 1 == sizeof gs_reset && std::memcmp(message, gs_reset, sizeof gs_reset) == 0) return;
+  WMIDI_QueueEvent(message, event.length + 1);
 }
 
 void save_context(seqtrackrec& track, seqcontextrec& context) {
@@ -307,28 +341,12 @@ void controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t num
 
 // Reads and plays one event of a track. `silent` plays no notes (seeking).
 void play_event(seqtrackrec& track, bool& restored, bool silent) {
-  int32_t status = read_byte(track);
-  if (status < 0) {
-    end_track(track);
-    return;
-  }
-  int32_t data1 = -1;
-  if (status < 0x80) {
-    data1 = status;
-    status = track.running_status;
-    if (status < 0x80) return;  // data without a status before it
-  } else if (status < 0xF0) {
-    track.running_status = static_cast<int16_t>(status);
-  }
-  if (status == 0xF0 || status == 0xF7) return handle_sysex(track);
-  if (status == 0xFF) return handle_meta(track);
-  if (status > 0xEF) return;
-  if (data1 < 0) data1 = read_byte(track);
-  int32_t data2 = data_length(status) == 2 ? read_byte(track) : 0;
-  if (data1 < 0 || data2 < 0) {
-    end_track(track);
-    return;
-  }
+  trackevent event;
+  if (!read_event(track, event)) return end_track(track);
+  if (event.status == 0xFF) return handle_meta(track, event);
+  if (is_exclusive(event)) return handle_sysex(event);
+  if (!is_channel_message(event)) return;
+  const int32_t status = event.status, data1 = event.data1, data2 = event.data2;
   const int32_t channel = status & 0x0F;
   if (channel_hooks[channel] && !channel_hooks[channel](status, data1, data2)) return;
   if (!driver) return;
@@ -343,7 +361,6 @@ void play_event(seqtrackrec& track, bool& restored, bool silent) {
       if (driver->poly_pressure) driver->poly_pressure(channel, data1, data2);
       break;
     case 0xB0:
-      if (data1 == 126) read_byte(track);
       controller(track, restored, channel, data1, data2);
       break;
     case 0xC0:
@@ -421,6 +438,44 @@ bool play_tick(bool silent, bool& restored) {
   return true;
 }
 
+// The controllers that the pre-scan looks at: which tracks take part, the locks, saved contexts and loops.
+void scan_controller(seqtrackrec& track, int32_t number, int32_t value) {
+  switch (number) {
+    case 110:  // only the first include of a track can exclude it
+      if (value == 127 || value == 1)
+        track.included = 1;
+      else if (!track.saw_include)
+        track.included = 0;
+      track.saw_include = true;
+      break;
+    case 111:
+      if (value == 127 || value == 1) track.included = 0;
+      break;
+    case 112:
+      track.program_lock = 1;
+      break;
+    case 113:
+      track.volume_lock = 1;
+      break;
+    case 114:
+      if (value >= 1 && value <= 6) save_context(track, track.contexts[value]);
+      break;
+    case 116:
+    case 118:
+      loop_start(track, value);
+      break;
+    case 117:
+    case 119:
+      if (value == 127) {  // the pre-scan runs through a loop's end
+        track.loopback = -1;
+        track.loops_left = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void prescan() {
   rewind();
   seq.length_position = position{};
@@ -443,61 +498,14 @@ void prescan() {
     int32_t delta = read_varlen(track, ok);
     while (ok && track.live) {
       step_position(delta);
-      int32_t status = read_byte(track);
-      if (status < 0) break;
-      int32_t data1 = -1;
-      if (status < 0x80) {
-        data1 = status;
-        status = track.running_status;
-      } else if (status < 0xF0) {
-        track.running_status = static_cast<int16_t>(status);
-      }
-      if (status == 0xFF) {
-        handle_meta(track);
-      } else if (status == 0xF0 || status == 0xF7) {
-        handle_sysex(track);
-      } else if (status >= 0x80 && status < 0xF0) {
-        if (data1 < 0) data1 = read_byte(track);
-        const int32_t data2 = data_length(status) == 2 ? read_byte(track) : 0;
-        if (data1 < 0 || data2 < 0) break;
-        if ((status & 0xF0) == 0xB0) {
-          if (data1 == 126) read_byte(track);
-          switch (data1) {
-            case 110:
-              if (data2 == 127 || data2 == 1)
-                track.included = 1;
-              else if (!track.saw_include)
-                track.included = 0;
-              track.saw_include = true;
-              break;
-            case 111:
-              if (data2 == 127 || data2 == 1) track.included = 0;
-              break;
-            case 112:
-              track.program_lock = 1;
-              break;
-            case 113:
-              track.volume_lock = 1;
-              break;
-            case 114:
-              if (data2 >= 1 && data2 <= 6) save_context(track, track.contexts[data2]);
-              break;
-            case 116:
-            case 118:
-              loop_start(track, data2);
-              break;
-            case 117:
-            case 119:
-              if (data2 == 127) {
-                track.loopback = -1;
-                track.loops_left = 0;
-              }
-              break;
-            default:
-              break;
-          }
-        }
-      }
+      trackevent event;
+      if (!read_event(track, event)) break;
+      if (event.status == 0xFF)
+        handle_meta(track, event);
+      else if (is_exclusive(event))
+        handle_sysex(event);
+      else if ((event.status & 0xF0) == 0xB0)
+        scan_controller(track, event.data1, event.data2);
       if (!track.live) break;
       delta = read_varlen(track, ok);
     }
@@ -517,32 +525,14 @@ void scan_patches() {
   if (!driver || !driver->fetch_patch) return;
   for (seqtrackrec& track : seq.tracks) {
     track.cursor = track.start;
-    int32_t running = 0;
     bool ok = true;
     read_varlen(track, ok);
-    while (ok) {
-      int32_t status = read_byte(track);
-      if (status < 0) break;
-      int32_t data1 = -1;
-      if (status < 0x80) {
-        data1 = status;
-        status = running;
-      } else if (status < 0xF0) {
-        running = status;
-      }
-      if (status == 0xFF || status == 0xF0 || status == 0xF7) {
-        if (status == 0xFF) read_byte(track);
-        const int32_t length = read_varlen(track, ok);
-        track.cursor += length;
-      } else if (status >= 0x80 && status < 0xF0) {
-        if (data1 < 0) data1 = read_byte(track);
-        const int32_t data2 = data_length(status) == 2 ? read_byte(track) : 0;
-        if (data1 < 0 || data2 < 0) break;
-        if ((status & 0xF0) == 0xB0 && data1 == 126) read_byte(track);
-        if ((status & 0xF0) == 0xC0) driver->fetch_patch(data1);
-        if ((status & 0xF0) == 0x90 && (status & 0x0F) == 9) driver->fetch_patch(data1 + 128);
-        if ((status & 0xF0) == 0xB0 && data1 == 112) driver->fetch_patch(data2);
-      }
+    trackevent event;
+    while (ok && read_event(track, event)) {
+      const int32_t kind = event.status & 0xF0, channel = event.status & 0x0F;
+      if (kind == 0xC0) driver->fetch_patch(event.data1);
+      if (kind == 0x90 && channel == 9) driver->fetch_patch(event.data1 + 128);
+      if (kind == 0xB0 && event.data1 == 112) driver->fetch_patch(event.data2);
       read_varlen(track, ok);
     }
   }

@@ -442,6 +442,7 @@ void opensoundfx() {
   ended_count = 0;
   for (soundslotrec& slot : soundslot) slot.cached = nullptr, lock_write(slot.hold, 0), slot.instances = 0;
   if (FXDevice == no_effects_device) return;
+  if (FXDevice == 0 || FXDevice == 6) FX_CardSettings(&blastersetup);
   const bool slow_link = netplayercount > 1 && lowsoundmode;
   const int32_t voices = std::max(1, slow_link ? std::min(NumVoices, 4) : NumVoices);
   const int32_t result = slow_link ? FX_Startup(FXDevice, voices, 1, 8, 8000)
