@@ -19,6 +19,8 @@ constexpr int16_t glass_tile = 503;
 constexpr int16_t camera_tile = 621;
 constexpr int16_t monitor_tile = 499;  // shows what the camera of its `hitag` sees
 constexpr int16_t light_switch_tile = 132;
+constexpr int16_t lever_tile = 164;  // and 165 when pulled
+constexpr int16_t speed_tile = 10;   // a sector's speed, in its lotag
 
 // A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
 struct Box {
@@ -380,6 +382,47 @@ MapPlan pump_station() {
   return plan;
 }
 
+// Episode three: the ore chutes. The later episodes' hall and door open on a yard under the dunes where an
+// ore car waits at the north end of its track; its lever sends it south along the yard and, pulled again, back.
+MapPlan ore_chutes() {
+  MapPlan plan = episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, 2000);
+  constexpr int32_t yard_floor = 1024;
+  constexpr int16_t channel = 6;
+  Room& yard = plan.rooms[2];
+  const std::vector<Point> car_outline = rectangle(2432, -896, 2944, -384);
+  yard.holes.push_back(car_outline);
+  Room car = room(car_outline, yard_floor, -4 * storey, tile::hazard_stripes, tile::sky_dunes, tile::metal_plate, 4);
+  sky(car, tile::sky_dunes);
+  car.sector.lotag = sector_kind::two_way_train;
+  plan.rooms.push_back(car);
+  const int32_t car_room = static_cast<int32_t>(plan.rooms.size() - 1);
+  // The car runs along its effector's angle to locator 1 of its track and back to locator 0, slowing down
+  // from 1920 units before each.
+  Thing engine = thing(control_tile::effector, 2688, -640, 512);
+  engine.sprite.lotag = effector::two_way_train;
+  engine.sprite.hitag = channel;
+  engine.sprite.cstat = sprite_flag::invisible;
+  Thing activator = thing(control_tile::activator, 2500, -850);
+  activator.sprite.lotag = channel;
+  activator.sprite.cstat = sprite_flag::invisible;
+  Thing speed = thing(speed_tile, 2500, -450);
+  speed.sprite.lotag = 24;
+  speed.sprite.cstat = sprite_flag::invisible;
+  Thing lever = wall_thing(lever_tile, 2688, -408, 1536, yard_floor - 8192);
+  lever.sprite.lotag = channel;
+  for (Thing* t : {&engine, &activator, &speed, &lever}) {
+    t->room = car_room;
+    plan.things.push_back(*t);
+  }
+  for (const int16_t stop : {0, 1}) {
+    Thing locator = thing(control_tile::locator, 2688, stop == 0 ? -960 : 2950);
+    locator.sprite.lotag = stop;
+    locator.sprite.cstat = sprite_flag::invisible;
+    plan.things.push_back(locator);
+  }
+  return plan;
+}
+
 // Episode four: the reliquary. The later episodes' hall, its west wall a mirror; the star-lit nave beyond holds
 // a font of water over a flooded crypt, drawn apart east of the map, that a diver reaches by crouching in it;
 // a pad by the hall's door sends a player to its twin at the nave's far end, before the colossus's hall.
@@ -531,15 +574,9 @@ MapPlan first_level() {
 
 std::vector<ArchiveEntry> level_maps() {
   const std::pair<const char*, MapPlan> plans[] = {
-      {"E1L1.MAP", first_level()},
-      {"E1L2.MAP", second_level()},
-      {"E1L3.MAP", third_level()},
-      {"E2L1.MAP", pump_station()},
-      {"E3L1.MAP", episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, 2000)},
-      {"E4L1.MAP", reliquary()},
-      {"ARENA.MAP", arena()},
-      {"E3L11.MAP", arena()},
-      {"E4L11.MAP", arena()},
+      {"E1L1.MAP", first_level()},  {"E1L2.MAP", second_level()}, {"E1L3.MAP", third_level()},
+      {"E2L1.MAP", pump_station()}, {"E3L1.MAP", ore_chutes()},   {"E4L1.MAP", reliquary()},
+      {"ARENA.MAP", arena()},       {"E3L11.MAP", arena()},       {"E4L11.MAP", arena()},
   };
   std::vector<ArchiveEntry> maps;
   for (const auto& [name, plan] : plans) maps.push_back({name, built_map_file(name, plan)});

@@ -5,6 +5,7 @@
 
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "starter/data/level_kit.h"
 
@@ -28,7 +29,7 @@ inline constexpr int16_t light_switch = 132;
 inline constexpr int16_t crate = 1232;
 inline constexpr int16_t crane = 1222;  // its drop spot; the chain of its hitag hangs over the pickup spot
 inline constexpr int16_t crane_chain = 1221;
-inline constexpr int16_t lever = 162;
+inline constexpr int16_t lever = 164;  // and 165 when pulled
 inline constexpr int16_t wall_lamp = 6030;
 }  // namespace marker_tile
 
@@ -413,10 +414,12 @@ void add_crane_and_controls(HallPlan& h) {
     Thing& point = h.put(b, control_tile::respawn_point, h.bay_x(640), -600, start_channel, 52);
     point.sprite.cstat = sprite_flag::invisible;
   }
-  {  // a lamp on the back wall that falls when the charge under it goes off, a mirror, and an island open to
-    // space. The hall has no sound emitters: their work words follow the sound switch, and the hall's demo is
-    // played back without sound to the same world.
+  {  // sound: a hum heard within its radius, and a zone of reverb; a lamp on the back wall that falls when the
+    // charge under it goes off; a mirror; an island open to space
     const int32_t b = h.bay();
+    h.put(b, control_tile::sector_sound, h.bay_x(200), -1000, sound::machine_hum, 4096).sprite.cstat =
+        sprite_flag::invisible;
+    h.put(b, control_tile::sector_sound, h.bay_x(1080), -1000, 1000 + 200, 2048).sprite.cstat = sprite_flag::invisible;
     const int16_t c = h.channel();
     Thing& lamp = h.put(b, marker_tile::wall_lamp, h.bay_x(320), -bay_depth + 8, 0, c, 512);
     lamp.sprite.cstat = sprite_flag::wall_aligned;

@@ -88,6 +88,7 @@ Walked walk_level(const std::vector<std::string>& arguments, const std::vector<S
   OutputCapture output;
   GameRun game;
   levelrunning = 0;
+  kbd_release_all();  // nothing held over from an earlier run in this process
   game.run(arguments, [&] {
     if (!levelrunning || !GameRun::frame_shown() || gametickcount == last) return false;
     last = gametickcount;
@@ -105,6 +106,7 @@ Walked walk_level(const std::vector<std::string>& arguments, const std::vector<S
     }
     return false;
   });
+  kbd_release_all();
   walked.log = output.text();
   return walked;
 }
