@@ -147,11 +147,13 @@ void keys(Motion& m, int32_t elapsed, bool running) {
     if (left) m.sideways += move_step;
     if (right) m.sideways -= move_step;
   } else {
-    // The first eighth of a second turns slowly.
-    if (left || right) turn_held_time += elapsed;
-    const int32_t step = turn_held_time >= tickrate / 8 ? turn_step : 5;
-    if (left) m.turn -= step;
-    if (right) m.turn += step;
+    // The first eighth of a second turns slowly. Each key held adds to the time, so two keys count it twice.
+    const auto held_step = [&] {
+      turn_held_time += elapsed;
+      return turn_held_time >= tickrate / 8 ? turn_step : 5;
+    };
+    if (left) m.turn -= held_step();
+    if (right) m.turn += held_step();
     if (!left && !right) turn_held_time = 0;
   }
   if (active(gamefunc::strafe_left)) m.sideways += move_step;

@@ -88,6 +88,19 @@ TEST_F(LocalInput, ATapTurnsSlowlyAndAHeldKeyFast) {
   EXPECT_EQ(turn(), -5);
 }
 
+// Each turn key held adds the time since the last sample: with both held, the right one, tested second, reaches
+// the eighth of a second first.
+TEST_F(LocalInput, BothTurnKeysCountTheHeldTimeTwice) {
+  sample();  // no key held: the time starts from this sample
+  hold(gamefunc::turn_left);
+  hold(gamefunc::turn_right);
+  sample();
+  EXPECT_EQ(turn(), 0);
+  timerclock += 8;
+  sample();
+  EXPECT_EQ(turn(), -5 + 15);
+}
+
 TEST_F(LocalInput, StrafeTurnsTheTurnKeysIntoSideSteps) {
   hold(gamefunc::strafe);
   hold(gamefunc::turn_left);
