@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -301,4 +304,67 @@ TEST(Demo, AnEmptyOrCutShortDemoRunsNoTicks) {
     return text.find(opened) != text.rfind(opened);
   });
   EXPECT_EQ(played, 0);
+}
+
+// Computer players choose their moves by the runtime's own random numbers, which no demo holds: the demo holds
+// the moves, so three of them fighting beside an idle player replay to the same world. The title loop plays
+// no demo while several players share the machine, so the fight is recorded by a program of its own (a child
+// process) and this one, which has run no game, plays it back.
+TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
+  TestFolder folder;
+  link_starter_archive();
+  const std::string recorded_path = folder.file("recorded.hashes");
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    Hashes recorded;
+    int32_t shots = 0;
+    {
+      OutputCapture output;
+      GameRun game("y", 2000);
+      game.run({"/r", "/q4", "/a", "/m", "/v1", "/l1"}, [&] {
+        if (demomode != 1 || !levelrunning) return false;
+        remember(recorded);
+        if (gametickcount < recorded_ticks) return false;
+        for (int32_t p = 1; p < 4; ++p) shots += 48 - players[p].ammo[1];
+        finishdemorecording();
+        return true;
+      });
+    }
+    FILE* out = std::fopen(recorded_path.c_str(), "wb");
+    for (const auto& [tick, world] : recorded) {
+      std::fwrite(&tick, sizeof tick, 1, out);
+      std::fwrite(&world, sizeof world, 1, out);
+    }
+    std::fclose(out);
+    _exit(shots > 0 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the computer players never fired";
+
+  Recording r;
+  {
+    FILE* in = std::fopen(recorded_path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    int32_t tick = 0;
+    worldrec world{};
+    while (std::fread(&tick, sizeof tick, 1, in) == 1 && std::fread(&world, sizeof world, 1, in) == 1)
+      r.recorded[tick] = world, r.ticks = std::max(r.ticks, tick);
+    std::fclose(in);
+  }
+  {
+    OutputCapture output;
+    GameRun game("y", 2000);
+    bool playing_back = false;
+    int64_t readings = 0;  // a minute of the program's time without a playback gives up
+    game.run({}, [&] {
+      // The playback's level starts afresh: its ticks count from 0 again.
+      if (demomode == 2 && gametickcount < r.ticks) playing_back = true;
+      if (playing_back) remember(r.played);
+      return r.played.count(r.ticks) != 0 || (!playing_back && ++readings > 60 * 1000 * 1000 / 2000);
+    });
+    std::fflush(stdout);
+  }
+  expect_same_world(r);
 }
