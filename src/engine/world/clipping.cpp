@@ -183,10 +183,7 @@ class ClippedMove {
       const int16_t s = walk_.order[i];
       gather_walls(s);  // also enters the sectors beyond, so it runs when the list is full
       // A sprite adds nothing but lines, which a full list drops.
-      for (int16_t spr = sectorspritehead[s]; spr >= 0 && !lines_.full(); spr = sectorspritenext[spr]) {
-        prefetch_sprite_after_next(spr);
-        gather_sprite(spr);
-      }
+      for (SectorSprites list(s); list.current() >= 0 && !lines_.full(); list.next()) gather_sprite(list.current());
     }
     int32_t code = 0;
     if (slide(&code)) settle_sector();
@@ -417,6 +414,38 @@ corner nearest_point_of(const segment& s, int32_t x, int32_t y) {
   return {s.x1 + mulshift30(wdx, t), s.y1 + mulshift30(wdy, t)};
 }
 
+// The bottom and the top of a wall- or floor-aligned sprite that reaches (x, y) within walldist, for the vertical
+// range there; false for one that does not count.
+bool aligned_sprite_range(const spriterec& spr, int32_t x, int32_t y, int32_t z, int32_t walldist, int32_t* bottom,
+                          int32_t* top) {
+  switch (spr.cstat & sprite_flag::kind_mask) {
+    case sprite_flag::wall_aligned: {
+      const auto [a, b] = wallspriteends(spr);
+      if (segmenttouchesbox(x, y, a.x, a.y, b.x, b.y, walldist + 1) == 0) return false;
+      const sprite_extent e = spriteextent(spr);
+      *bottom = e.bottom;
+      *top = e.bottom - e.height;
+      return true;
+    }
+    case sprite_flag::floor_aligned: {
+      if ((spr.cstat & sprite_flag::one_sided) && (spr.z < z) == !(spr.cstat & sprite_flag::flip_y)) return false;
+      std::array<corner, 4> r = floorspritecorners(spr, x, y);
+      const int32_t g1 = mulshift14(sine(spr.angle + 256), walldist + 4);
+      const int32_t g2 = mulshift14(sine(spr.angle - 256), walldist + 4);
+      r[0] = {r[0].x + g1, r[0].y + g2};
+      r[1] = {r[1].x - g2, r[1].y + g1};
+      r[2] = {r[2].x - g1, r[2].y - g2};
+      r[3] = {r[3].x + g2, r[3].y - g1};
+      if (!origininside(r)) return false;
+      *bottom = spr.z;
+      *top = spr.z;
+      return true;
+    }
+    default:
+      return false;  // not drawn, not in the way
+  }
+}
+
 }  // namespace
 
 int32_t segmenttouchesbox(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t half) {
@@ -542,51 +571,28 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
   }
 
   for (int32_t i = 0; i < walk.count; ++i) {
-    for (int16_t index = sectorspritehead[walk.order[i]]; index >= 0; index = sectorspritenext[index]) {
-      prefetch_sprite_after_next(index);
+    for (SectorSprites list(walk.order[i]); list.current() >= 0; list.next()) {
+      const int16_t index = list.current();
       const spriterec& spr = sprites[index];
       if ((spr.cstat & sprite_mask) == 0) continue;
-      int32_t bottom = spr.z, top = spr.z;
-      switch (spr.cstat & sprite_flag::kind_mask) {
-        case 0: {
-          const int32_t r = walldist + 1 + spr.clipdist * 4;
-          if (intabs(spr.x - x) > r || intabs(spr.y - y) > r) continue;
-          const sprite_extent e = spriteextent(spr);
-          bottom = e.bottom;
-          top = e.bottom - e.height;
-          break;
-        }
-        case sprite_flag::wall_aligned: {
-          const auto [a, b] = wallspriteends(spr);
-          if (segmenttouchesbox(x, y, a.x, a.y, b.x, b.y, walldist + 1) == 0) continue;
-          const sprite_extent e = spriteextent(spr);
-          bottom = e.bottom;
-          top = e.bottom - e.height;
-          break;
-        }
-        case sprite_flag::floor_aligned: {
-          if ((spr.cstat & sprite_flag::one_sided) && (spr.z < z) == !(spr.cstat & sprite_flag::flip_y)) continue;
-          std::array<corner, 4> r = floorspritecorners(spr, x, y);
-          const int32_t g1 = mulshift14(sine(spr.angle + 256), walldist + 4);
-          const int32_t g2 = mulshift14(sine(spr.angle - 256), walldist + 4);
-          r[0] = {r[0].x + g1, r[0].y + g2};
-          r[1] = {r[1].x - g2, r[1].y + g1};
-          r[2] = {r[2].x - g1, r[2].y - g2};
-          r[3] = {r[3].x + g2, r[3].y - g1};
-          if (!origininside(r)) continue;
-          break;
-        }
-        default:
-          continue;
+      int32_t bottom, top;
+      if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+        // Worked out without a branch: in a crowd about every other face sprite is out of reach, at random.
+        // One out of reach counts as a sprite from z to z, which lowers no ceiling and raises no floor.
+        const int32_t r = walldist + 1 + spr.clipdist * 4;
+        const bool near = (intabs(spr.x - x) <= r) & (intabs(spr.y - y) <= r);
+        const sprite_extent e = spriteextent(spr);
+        bottom = near ? e.bottom : z;
+        top = near ? e.bottom - e.height : z;
+      } else if (!aligned_sprite_range(spr, x, y, z, walldist, &bottom, &top)) {
+        continue;
       }
-      if (bottom < z && bottom > ceil) {
-        ceil = bottom;
-        ceil_code = hit::sprite + index;
-      }
-      if (top > z && top < floor) {
-        floor = top;
-        floor_code = hit::sprite + index;
-      }
+      const bool lowers_ceiling = bottom < z && bottom > ceil;
+      ceil = lowers_ceiling ? bottom : ceil;
+      ceil_code = lowers_ceiling ? hit::sprite + index : ceil_code;
+      const bool raises_floor = top > z && top < floor;
+      floor = raises_floor ? top : floor;
+      floor_code = raises_floor ? hit::sprite + index : floor_code;
     }
   }
   *ceilz = ceil;

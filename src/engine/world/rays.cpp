@@ -54,10 +54,7 @@ class HitScan {
       test_plane(s, ceiling_of(s));
       test_plane(s, floor_of(s));
       test_walls(s);
-      for (int16_t spr = sectorspritehead[s]; spr >= 0; spr = sectorspritenext[spr]) {
-        prefetch_sprite_after_next(spr);
-        test_sprite(s, spr);
-      }
+      for (SectorSprites list(s); list.current() >= 0; list.next()) test_sprite(s, list.current());
     }
   }
 
@@ -173,7 +170,7 @@ class HitScan {
   }
 
   // A face sprite is a vertical cylinder of radius width / sqrt(128) about its position, ends included.
-  bool meet_face_sprite(const spriterec& spr, int32_t* ix, int32_t* iy, int32_t* iz) const {
+  bool meet_face_sprite(const spriterec& spr, int32_t* ix, int32_t* iy, int32_t* iz) {
     const int32_t dot = (spr.x - x_) * vx_ + (spr.y - y_) * vy_;
     const int32_t len2 = len2_;
     if (dot <= 0 || len2 == 0) return false;
@@ -182,14 +179,14 @@ class HitScan {
     const int32_t width = tilewidth[sprite_tile(spr)] * spr.scalex;
     const int32_t radius2 = (width * width) >> 7;
     if (surely_beside(perp, radius2)) return false;
-    const int32_t px = len2 > 0 ? by_len2_.muldiv(vx_, perp) : muldiv(vx_, perp, len2);
-    const int32_t py = len2 > 0 ? by_len2_.muldiv(vy_, perp) : muldiv(vy_, perp, len2);
+    const int32_t px = along_ray(vx_, perp);
+    const int32_t py = along_ray(vy_, perp);
     if (px * px + py * py > radius2) return false;
     const sprite_extent extent = spriteextent(spr);
-    const int32_t hz = z_ + muldiv(vz_, dot, len2);
+    const int32_t hz = z_ + along_ray(vz_, dot);
     if (hz < extent.bottom - extent.height || hz > extent.bottom) return false;
-    const int32_t hx = x_ + muldiv(vx_, dot, len2);
-    const int32_t hy = y_ + muldiv(vy_, dot, len2);
+    const int32_t hx = x_ + along_ray(vx_, dot);
+    const int32_t hy = y_ + along_ray(vy_, dot);
     if (!nearer_or_as_near(hx, hy)) return false;
     *ix = hx;
     *iy = hy;
@@ -197,15 +194,24 @@ class HitScan {
     return true;
   }
 
+  // `muldiv`(a, b, L) for the ray's squared length L, which is not 0 here.
+  int32_t along_ray(int32_t a, int32_t b) const { return len2_ > 0 ? by_len2_.muldiv(a, b) : muldiv(a, b, len2_); }
+
   // Whether the radius test of a face sprite must fail, found without dividing. With the squared length L
   // exact, the truncated quotients px, py of the test have px^2 + py^2 >= (|perp| / sqrt L - sqrt 2)^2 - 2,
   // which exceeds r2 once perp^2 > (2 r2 + 8) L; and while perp^2 <= 32767^2 L neither quotient exceeds
   // 32767, so the test's 32-bit sum of squares does not wrap and is that sum.
-  bool surely_beside(int32_t perp, int32_t r2) const {
+  // The bound (2 r2 + 8) L is kept for the last r2 asked, as a crowd is mostly of one tile and size; held to
+  // 64 bits, which changes no answer, since perp^2 is below 2^62.
+  bool surely_beside(int32_t perp, int32_t r2) {
     if (no_wrap_bound_ == 0 || r2 < 0) return false;
+    if (r2 != beside_r2_) {
+      const wide bound = wide{static_cast<uint64_t>(2 * int64_t{r2} + 8)} * static_cast<uint64_t>(len2_);
+      beside_r2_ = r2;
+      beside_bound_ = bound > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(bound);
+    }
     const auto p2 = static_cast<uint64_t>(int64_t{perp} * perp);
-    const wide bound = wide{static_cast<uint64_t>(2 * int64_t{r2} + 8)} * static_cast<uint64_t>(len2_);
-    return p2 > bound && p2 <= no_wrap_bound_;
+    return p2 > beside_bound_ && p2 <= no_wrap_bound_;
   }
 
   // A wall-aligned sprite is met strictly between its bottom and its top.
@@ -244,6 +250,8 @@ class HitScan {
   const int32_t len2_;            // the ray vector's squared length, wrapped to 32 bits
   const fixed_divisor by_len2_;   // dividing by it, when it is positive
   const uint64_t no_wrap_bound_;  // 32767^2 times it, 0 when it is not the exact squared length
+  int32_t beside_r2_ = -1;        // the squared radius whose beside bound is kept
+  uint64_t beside_bound_ = 0;
   __extension__ using wide = unsigned __int128;
   rayhit& hit_;
   SectorWalk walk_;

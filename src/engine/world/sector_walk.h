@@ -24,11 +24,26 @@ struct SectorWalk {
   bool contains(int16_t sector) const { return valid_sector(sector) && entered[sector]; }
 };
 
-// Starts loading the record two places further down a sector's sprite list. The queries that test every
-// sprite of the sectors they enter would otherwise wait on memory at each sprite of a crowded sector.
-inline void prefetch_sprite_after_next(int16_t sprite) {
-  const int16_t next = sectorspritenext[sprite];
-  if (next < 0) return;
-  const int16_t after = sectorspritenext[next];
-  if (after >= 0) __builtin_prefetch(&sprites[after]);
-}
+// A sector's sprite list walked with the records a few places further down already on their way from memory.
+// The queries that test every sprite of the sectors they enter would otherwise wait on memory at each sprite
+// of a crowded sector, whose records lie scattered over the sprite table.
+class SectorSprites {
+ public:
+  explicit SectorSprites(int16_t sector) : current_(sectorspritehead[sector]), ahead_(current_) {
+    for (int i = 0; i < lead && ahead_ >= 0; ++i) step_ahead();
+  }
+  int16_t current() const { return current_; }
+  void next() {
+    current_ = sectorspritenext[current_];
+    if (ahead_ >= 0) step_ahead();
+  }
+
+ private:
+  static constexpr int lead = 6;
+  void step_ahead() {
+    __builtin_prefetch(&sprites[ahead_]);
+    ahead_ = sectorspritenext[ahead_];
+  }
+  int16_t current_;
+  int16_t ahead_;
+};
