@@ -15,11 +15,15 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "game/menus/menus.h"
+#include "game/players/player_record.h"
+#include "game/shell/game_state.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
 #include "platform/keyboard.h"
 #include "support/picture.h"
 #include "support/program_exit.h"
+#include "transport/player_list.h"
 
 namespace {
 
@@ -141,6 +145,12 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
 }
 
 bool GameRun::frame_shown() { return just_presented; }
+
+int32_t GameRun::screen_showing() {
+  const uint8_t mode = players[myconnectindex].mode;
+  if (mode & player_mode::menu) return menuscreen;
+  return levelrunning && (mode & player_mode::in_game) ? in_level : elsewhere;
+}
 
 void GameRun::press(int key) {
   kbd_state[key & 127] = 1;

@@ -25,6 +25,11 @@ class GameRun {
   // is undone and no tick is half run, so the world is as the ticks left it.
   static bool frame_shown();
 
+  // Where the local player is, as scripts of key presses wait on it: the menu screen open, `in_level` while a
+  // level runs with the menus closed, or `elsewhere`.
+  static constexpr int32_t in_level = -1, elsewhere = -2;
+  static int32_t screen_showing();
+
  private:
   std::string console_;
   unsigned step_us_;

@@ -58,9 +58,7 @@ TEST(MenusInGame, KeysStartANewGameAndTheInGameMenuResumesIt) {
   game.run({}, [&] {
     if (next == steps.size()) return true;
     const Step& step = steps[next];
-    const bool in_menu = (me().mode & player_mode::menu) != 0;
-    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me().mode & player_mode::in_game))
-                                      : (in_menu && menuscreen == step.screen);
+    const bool here = GameRun::screen_showing() == step.screen;
     if (!here) {
       since = -1;
       return timerclock > 120 * 120;
@@ -113,9 +111,7 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
     // Arrow keys are held for a moment and let go, as a finger would.
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     const Step& step = steps[next];
-    const bool in_menu = (me().mode & player_mode::menu) != 0;
-    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me().mode & player_mode::in_game))
-                                      : (in_menu && menuscreen == step.screen);
+    const bool here = GameRun::screen_showing() == step.screen;
     if (!here) {
       since = -1;
       return timerclock > 120 * 120;

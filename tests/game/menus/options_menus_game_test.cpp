@@ -51,9 +51,7 @@ class KeyScript {
     if (held_ != 0 && timerclock >= release_at_) kbd_state[held_] = 0, held_ = 0;
     if (done()) return timerclock > 120 * 120;
     const Press& press = presses_[next_];
-    const bool in_menu = (me().mode & player_mode::menu) != 0;
-    const bool here = press.screen == in_level ? levelrunning && !in_menu && (me().mode & player_mode::in_game)
-                                               : in_menu && menuscreen == press.screen;
+    const bool here = GameRun::screen_showing() == press.screen;
     if (!here || held_ != 0) {
       if (!here) since_ = -1;
       return timerclock > 120 * 120;

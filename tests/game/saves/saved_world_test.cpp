@@ -420,9 +420,7 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
     if (next == steps.size()) return true;
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     const Step& step = steps[next];
-    const bool in_menu = (me().mode & player_mode::menu) != 0;
-    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me().mode & player_mode::in_game))
-                                      : (in_menu && menuscreen == step.screen);
+    const bool here = GameRun::screen_showing() == step.screen;
     if (!here) {
       since = -1;
       return timerclock > 240 * 120;

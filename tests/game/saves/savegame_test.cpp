@@ -302,17 +302,18 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
     if (next == steps.size()) return true;
     if (release_at >= 0 && timerclock >= release_at) kbd_state[down] = 0, release_at = -1;
     const Step& step = steps[next];
-    playerrec& me = players[myconnectindex];
-    const bool in_menu = (me.mode & player_mode::menu) != 0;
-    const bool here = step.screen < 0 ? (levelrunning && !in_menu && (me.mode & player_mode::in_game))
-                                      : (in_menu && menuscreen == step.screen);
+    const bool here = GameRun::screen_showing() == step.screen;
     if (!here) {
       since = -1;
       return timerclock > 120 * 120;
     }
     if (since < 0) since = timerclock;
     if (timerclock - since < 30) return false;
-    if (next == steps.size() - 1) quote = me.quotenum >= 0 ? quotetable[me.quotenum].data() : "";
+    if (next == steps.size() - 1)
+      if (next == steps.size() - 1) {
+        const int16_t shown = players[myconnectindex].quotenum;
+        quote = shown >= 0 ? quotetable[shown].data() : "";
+      }
     if (step.key == key_x) {  // the text entry reads typed characters
       kbd_feed_byte(key_x);
       kbd_feed_byte(static_cast<uint8_t>(key_x | 0x80));
