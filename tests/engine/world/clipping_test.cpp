@@ -267,6 +267,49 @@ TEST_F(Clipping, HeightRangeCountsNeighboursClearOfZAndSprites) {
   EXPECT_EQ(florhit, -1);
 }
 
+TEST_F(Clipping, HeightRangeTakesSpritesWithinReachAndTheFirstMetOnEqualHeights) {
+  const int16_t room = add_box(0, 0, 2048, 1024, -8192, 8192);
+  int32_t ceilz = 0, ceilhit = 0, florz = 0, florhit = 0;
+  auto range_at = [&](int32_t x, int32_t y, int32_t z) {
+    heightrangeat(x, y, z, room, &ceilz, &ceilhit, &florz, &florhit, walldist, clipmask::movement);
+  };
+  // Lamps from -9192 to -1000 and posts from 8000 - 8192 to 8000 with clipdist 0: reach walldist + 1 = 165.
+  const int16_t lamp = add_sprite(room, 300, 300, -1000, sprite_flag::blocks_move, 1);
+  const int16_t post = add_sprite(room, 300, 700, 8000, sprite_flag::blocks_move, 1);
+  struct Case {
+    int32_t x, y;
+    int32_t ceilz, ceilhit, florz, florhit;
+  };
+  const Case cases[] = {
+      {465, 300, -1000, hit::sprite + lamp, 8192, hit::sector + room},
+      {466, 300, -8192, hit::sector + room, 8192, hit::sector + room},
+      {300, 135, -1000, hit::sprite + lamp, 8192, hit::sector + room},
+      {300, 134, -8192, hit::sector + room, 8192, hit::sector + room},
+      {135, 700, -8192, hit::sector + room, -192, hit::sprite + post},
+      {134, 700, -8192, hit::sector + room, 8192, hit::sector + room},
+  };
+  for (const Case& c : cases) {
+    range_at(c.x, c.y, -300);
+    EXPECT_EQ(ceilz, c.ceilz) << c.x << "," << c.y;
+    EXPECT_EQ(ceilhit, c.ceilhit) << c.x << "," << c.y;
+    EXPECT_EQ(florz, c.florz) << c.x << "," << c.y;
+    EXPECT_EQ(florhit, c.florhit) << c.x << "," << c.y;
+  }
+
+  // A second lamp as low is met first, at the head of the sector's list, and the first met stays.
+  const int16_t twin = add_sprite(room, 310, 300, -1000, sprite_flag::blocks_move, 1);
+  range_at(400, 300, -300);
+  EXPECT_EQ(ceilhit, hit::sprite + twin);
+
+  // A wall-aligned sprite across x = 900 (y 44 to 556) counts once its segment reaches into the square.
+  const int16_t screen = add_sprite(room, 900, 300, -500, sprite_flag::blocks_move | sprite_flag::wall_aligned, 1);
+  range_at(736, 300, -300);
+  EXPECT_EQ(ceilz, -500);
+  EXPECT_EQ(ceilhit, hit::sprite + screen);
+  range_at(735, 300, -300);
+  EXPECT_EQ(ceilz, -8192);
+}
+
 TEST_F(Clipping, BoxTestsTellFrontBehindAndApart) {
   // The segment (0, 0) to (100, 0) faces +y; squares of half-size 10 are half-open: [x - 10, x + 10).
   struct Case {

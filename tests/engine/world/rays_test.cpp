@@ -300,21 +300,27 @@ TEST(RaysFaceSprites, HitScanMeetsFaceSpritesAsTheirStatementSays) {
     castray(x, y, z, room, vx, vy, vz, &with, clipmask::shots);
 
     bool expected = false;
+    int32_t hx = 0, hy = 0, hz = 0;
     const int32_t dot = (spr.x - x) * vx + (spr.y - y) * vy;
     const int32_t len2 = vx * vx + vy * vy;
     if (dot > 0 && len2 != 0) {
       const sprite_extent e = spriteextent(spr);
-      const int32_t hz = z + muldiv(vz, dot, len2);
+      hz = z + muldiv(vz, dot, len2);
       const int32_t perp = (spr.y - y) * vx - (spr.x - x) * vy;
       const int32_t px = muldiv(vx, perp, len2);
       const int32_t py = muldiv(vy, perp, len2);
       const int32_t width = tilewidth[1] * spr.scalex;
-      const int32_t hx = x + muldiv(vx, dot, len2);
-      const int32_t hy = y + muldiv(vy, dot, len2);
+      hx = x + muldiv(vx, dot, len2);
+      hy = y + muldiv(vy, dot, len2);
       expected = hz >= e.bottom - e.height && hz <= e.bottom && px * px + py * py <= (width * width) >> 7 &&
                  distance(x, y, hx, hy) <= distance(x, y, without.x, without.y);
     }
     ASSERT_EQ(with.sprite == s, expected) << i;
+    if (expected) {
+      ASSERT_EQ(with.x, hx) << i;
+      ASSERT_EQ(with.y, hy) << i;
+      ASSERT_EQ(with.z, hz) << i;
+    }
     met += expected;
     freesprite(s);
   }
