@@ -124,6 +124,18 @@ int32_t TS_FetchS16(voicerec& voice, const uint8_t* samples, uint32_t position);
 
 // Mixers, reverb and conversion (mixers.cpp).
 MixRoutine TS_MixRoutineFor(int32_t index);
+// The integer forms of the mixers, into 16-bit or 8-bit output with saturation, and shifted sample copies;
+// the mix loop does not use them.
+uint32_t TS_MixU8ToS16Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
+uint32_t TS_MixS16ToS16Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
+uint32_t TS_MixU8ToS16Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
+uint32_t TS_MixS16ToS16Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
+uint32_t TS_MixU8ToU8Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
+uint32_t TS_MixS16ToU8Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
+uint32_t TS_MixU8ToU8Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
+uint32_t TS_MixS16ToU8Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
+void TS_ShiftCopy16(const int16_t* from, int16_t* to, int32_t count, int32_t shift);
+void TS_ShiftCopy8(const uint8_t* from, uint8_t* to, int32_t count, int32_t shift);
 void TS_StoreS16(const double* block, uint8_t* out, int32_t samples);
 void TS_StoreU8(const double* block, uint8_t* out, int32_t samples);
 void TS_ReverbStartup();

@@ -236,3 +236,37 @@ TEST(Conversion, FullScaleIsClippedToTheOutputRange) {
   EXPECT_EQ(narrow[2], 255);
   EXPECT_EQ(narrow[3], 192);
 }
+
+// The integer mixers add s x level / 63 and saturate at their output's range: 16-bit signed, or 8-bit
+// unsigned about 128.
+TEST(IntegerMixers, AddTheLevelledSampleAndSaturate) {
+  const int16_t source[] = {32767, -32768, 16384, -16384};
+  voicerec voice{};
+  voice.segment = reinterpret_cast<const uint8_t*>(source);
+  voice.history_position = -1;
+  voice.left_level = 63;
+  voice.right_level = 21;
+  int16_t wide[8] = {30000, 30000, -30000, -30000, 100, 100, 0, 0};
+  int16_t* out = wide;
+  EXPECT_EQ(TS_MixS16ToS16Stereo(voice, 0, 1 << 16, 4, out), 4u << 16);
+  EXPECT_EQ(out, wide + 8);
+  const int16_t expected_wide[8] = {32767, 32767, -32768, -32768, 16484, 100 + 16384 / 3, -16384, -16384 / 3};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(wide[i], expected_wide[i]) << i;
+
+  const uint8_t bytes[] = {255, 0, 128, 192};  // about 128: +127, -128, 0, +64 times 256
+  voicerec narrow_voice{};
+  narrow_voice.segment = bytes;
+  narrow_voice.history_position = -1;
+  narrow_voice.left_level = 63;
+  uint8_t narrow[4] = {250, 5, 128, 128};
+  uint8_t* to = narrow;
+  TS_MixU8ToU8Mono(narrow_voice, 0, 1 << 16, 4, to);
+  const uint8_t expected_narrow[4] = {255, 0, 128, 192};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(narrow[i], expected_narrow[i]) << i;
+
+  const int16_t halves_from[] = {-4, 7};
+  int16_t halves[2];
+  TS_ShiftCopy16(halves_from, halves, 2, 1);
+  EXPECT_EQ(halves[0], -2);
+  EXPECT_EQ(halves[1], 3);
+}
