@@ -110,6 +110,18 @@ Recording record_and_play_back(
   return r;
 }
 
+// What the menus do when the player switches the sound off and picks a 320 by 200 window.
+void sound_off_in_a_small_window() {
+  SoundToggle = 0;
+  FX_StopAll();
+  releaseallsounds();
+  Fullscreen = 0;
+  ScreenWidth = 320;
+  ScreenHeight = 200;
+  display_enter_mode(0, 320, 200);
+  setviewwindow();
+}
+
 void expect_same_world(const Recording& r) {
   ASSERT_GE(r.ticks, recorded_ticks);
   EXPECT_NE(r.recorded.at(1).randstate, r.recorded.at(r.ticks).randstate);  // the world went on
@@ -142,14 +154,7 @@ TEST(Demo, APlaybackAtAnotherResolutionReachesTheSameWorld) {
   int32_t width = 0;
   const Recording r = record_and_play_back({"/r", "/v1", "/l1"}, [&] {
     width = screenwidth;
-    SoundToggle = 0;
-    FX_StopAll();
-    releaseallsounds();
-    Fullscreen = 0;
-    ScreenWidth = 320;
-    ScreenHeight = 200;
-    display_enter_mode(0, 320, 200);
-    setviewwindow();
+    sound_off_in_a_small_window();
   });
   EXPECT_EQ(width, 640);
   EXPECT_EQ(screenwidth, 320);
@@ -166,14 +171,7 @@ TEST(Demo, TheMachineHallRecordedPlaysBackToTheSameWorld) {
   int32_t recorded_with_sound = 0;
   const Recording r = record_and_play_back({"/r", "-map", "machines.map"}, [&] {
     recorded_with_sound = SoundToggle;
-    SoundToggle = 0;
-    FX_StopAll();
-    releaseallsounds();
-    Fullscreen = 0;
-    ScreenWidth = 320;
-    ScreenHeight = 200;
-    display_enter_mode(0, 320, 200);
-    setviewwindow();
+    sound_off_in_a_small_window();
   });
   EXPECT_EQ(recorded_with_sound, 1);
   EXPECT_EQ(screenwidth, 320);
