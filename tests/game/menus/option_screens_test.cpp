@@ -6,6 +6,7 @@
 #include "game/config/config.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
+#include "game/menus/menus_alone.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "game/view/player_view.h"
@@ -19,14 +20,7 @@ namespace {
 class OptionScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    kbd_clear_state();
-    ControllerType = 0;
-    myconnectindex = 0;
-    players[0].mode = player_mode::menu;
-    menurowadjust = 0;
-    menumousebuttons = 0;
-    menuuptime = menudowntime = 0;
-    timerclock = 1000;
+    open_menus_alone();
     FXDevice = 8;
     MusicDevice = -1;
     SoundToggle = MusicToggle = 1;

@@ -7,6 +7,7 @@
 #include "engine/files/tiles.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
+#include "game/menus/menus_alone.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "platform/controls.h"
@@ -19,17 +20,10 @@ namespace {
 class Selector : public ::testing::Test {
  protected:
   void SetUp() override {
-    kbd_clear_state();
-    ControllerType = 0;
-    myconnectindex = 0;
-    players[0].mode = player_mode::menu;
+    open_menus_alone();
     menuscreen = 0;
     menucursor = 0;
-    menurowadjust = 0;
-    menumousebuttons = 0;
-    menuuptime = menudowntime = 0;
     menuupdelay = menudowndelay = 50;
-    timerclock = 1000;
   }
   void TearDown() override { players[0].mode = 0; }
 };
