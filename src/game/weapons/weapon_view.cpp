@@ -14,6 +14,7 @@
 #include "engine/world/trig.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
+#include "game/players/player_counters.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 
@@ -43,7 +44,7 @@ void draw_at(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t orientati
                  static_cast<int16_t>(orientation | tile_flag::design_space), viewleft, viewtop, viewright, viewbottom);
 }
 
-uint8_t floor_palette(const playerrec& p) { return valid_sector(p.sector) ? sectors[p.sector].floorpalette : 0; }
+uint8_t floor_palette(const playerrec& p) { return sectors[player_read_sector(p)].floorpalette; }
 
 void picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127, int16_t orientation = 2) {
   draw_at(x, y, tile, shade == 127 ? v.shade : shade, orientation, v.palette);
@@ -124,10 +125,12 @@ bool draw_tip_hand(const viewctx& v) {
 void draw_quick_kick(const viewctx& v) {
   if (v.p.quickkicktime == 0) return;
   const int32_t k = 14 - v.p.quickkicktime;
+  viewctx leg = v;
+  leg.palette = v.kick_palette;
   if (k >= 5 && k <= 9) {
-    weapon_picture(v, 144, 214, 2522, 127, 2 | mirrored);
+    weapon_picture(leg, 144, 214, 2522, 127, 2 | mirrored);
   } else {
-    weapon_picture(v, 80, 250, 2521, 127, 2 | mirrored);
+    weapon_picture(leg, 80, 250, 2521, 127, 2 | mirrored);
   }
 }
 
@@ -402,7 +405,6 @@ void drawweaponview(int16_t player) {
             tickinputs[player].turn};
   if (!alive(v)) return;
   if (draw_punch(v) || draw_knuckle_crack(v) || draw_tip_hand(v) || draw_card_hand(v)) return;
-  draw_kick(v);
   const int16_t shown = p.prevweapon >= 0 ? p.prevweapon : p.weapon;
   draw_quick_kick(v);
   if (body.scalex < 40) {
@@ -410,6 +412,7 @@ void drawweaponview(int16_t player) {
   } else if (!HideWeapon || shown == 0 || shown == 10) {
     draw_weapon(v, shown, p.weaponanim);
   }
+  draw_kick(v);  // the kicking leg goes over the weapon
   draw_splats(v);
 }
 

@@ -1,9 +1,11 @@
 // The weapon drawn over the first level's view.
 #include <gtest/gtest.h>
 
+#include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/players/player_record.h"
 #include "game/view/game_view_fixture.h"
+#include "game/weapons/weapon_view.h"
 
 namespace {
 
@@ -18,6 +20,13 @@ class WeaponView : public GameView {
     p.scubaactive = 0;
     HideWeapon = 0;
   }
+  // The weapon view alone, over a screen of one colour that no picture uses.
+  std::vector<uint8_t> weapon_only() {
+    std::fill(screen.begin(), screen.end(), blank);
+    drawweaponview(0);
+    return screen;
+  }
+  static constexpr uint8_t blank = 255;
 };
 
 TEST_F(WeaponView, TheHeldWeaponShowsAtTheBottomAndHidesOnRequest) {
@@ -77,6 +86,53 @@ TEST_F(WeaponView, AKnuckleCrackCountOutsideItsFramesShowsAnEndFrame) {
   const int32_t below = differences(first, 0, height - 1);
   players[0].crackanim = 0;
   EXPECT_EQ(below, 0);
+}
+
+TEST_F(WeaponView, TheQuickKickIsDrawnInThePlayersColourOnAPlainFloor) {
+  hold(1, 0);
+  HideWeapon = 1;
+  sectors[start.sector].floorpalette = 0;
+  players[0].quickkicktime = 14;
+  players[0].colour = 0;
+  const std::vector<uint8_t> plain = weapon_only();
+  players[0].colour = 10;
+  weapon_only();
+  EXPECT_GT(differences(plain, 0, height - 1), 100);
+}
+
+TEST_F(WeaponView, TheKickingLegIsDrawnOverTheWeapon) {
+  hold(8, 0);  // the mine hands, which the leg reaches into at its highest
+  players[0].kickanim = 6;
+  HideWeapon = 1;
+  const std::vector<uint8_t> leg = weapon_only();
+  HideWeapon = 0;
+  players[0].kickanim = 0;
+  const std::vector<uint8_t> gun = weapon_only();
+  players[0].kickanim = 6;
+  weapon_only();
+  int32_t overlap = 0, covered = 0;
+  for (size_t i = 0; i < screen.size(); ++i) {
+    if (leg[i] == blank || gun[i] == blank) continue;
+    ++overlap;
+    covered += screen[i] != leg[i];
+  }
+  EXPECT_GT(overlap, 100);
+  EXPECT_EQ(covered, 0);
+}
+
+TEST_F(WeaponView, OutsideTheMapTheWeaponTakesTheFirstSectorsFloorPalette) {
+  hold(1, 0);
+  sectors[0].floorpalette = 2;
+  players[0].sector = 0;
+  const std::vector<uint8_t> first = weapon_only();
+  sectors[0].floorpalette = 0;
+  weapon_only();
+  EXPECT_GT(differences(first, 0, height - 1), 100);  // the palette shows
+
+  sectors[0].floorpalette = 2;
+  players[0].sector = -1;
+  weapon_only();
+  EXPECT_EQ(differences(first, 0, height - 1), 0);
 }
 
 }  // namespace
