@@ -158,7 +158,7 @@ void tick_on_face(Creature& c) {
   c.sprite.z = player.eyez + player.gunbob - grip + 2048 + (100 - player.horizon) * 16;
   if (grip > 512) grip -= 128;
   if (grip < 348) grip += 128;
-  leave_camera_view(player);
+  if (player.remoteview >= 0) end_camera_view(player);
   bite(c);
   c.sprite.scalex = static_cast<uint8_t>((sine(c.work[1]) >> 13) + 20);
   c.sprite.scaley = static_cast<uint8_t>((sine(c.work[1]) >> 13) + 15);

@@ -15,7 +15,5 @@ void spawnwallshards(int16_t owner, int16_t wall, int16_t count);      // a nega
 void debris_queue_add(int16_t sprite);
 void pick_next_weapon(playerrec* player);
 int32_t is_switch_sprite(int16_t sprite);
-// Takes the player's view back from a camera to the player's own eye.
-void leave_camera_view(playerrec& player);
 // The red flash of a player who is hurt.
 void hurt_flash(playerrec& player, uint8_t red);

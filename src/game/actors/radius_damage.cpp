@@ -117,7 +117,7 @@ int32_t draw_damage(int32_t low, int32_t& high) {
 
 void pull_out_of_camera(int16_t victim) {
   const int16_t p = sprites[victim].vely;
-  if (p >= 0 && p < max_players) leave_camera_view(players[p]);
+  if (p >= 0 && p < max_players && players[p].remoteview >= 0) end_camera_view(players[p]);
 }
 
 void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& bounds) {
@@ -168,20 +168,6 @@ constexpr int16_t blast_lists[] = {status::static_sprites, status::actors,  stat
                                    status::fallers,        status::dormant, status::effects};
 
 }  // namespace
-
-void leave_camera_view(playerrec& player) {
-  if (player.remoteview < 0) return;
-  player.remoteview = -1;
-  player.eyex = player.preveyex;
-  player.eyey = player.preveyey;
-  player.eyez = player.preveyez;
-  player.angle = player.prevangle;
-  findsector(player.eyex, player.eyey, &player.sector);
-  setplayerpalette(&player);
-  walk_status_list(status::actors, [](int16_t camera) {
-    if (sprites[camera].tile == tile::camera) sprites[camera].vely = 0;
-  });
-}
 
 void hitradius(int16_t blast, int32_t radius, int32_t d1, int32_t d2, int32_t d3, int32_t d4) {
   const spriterec& s = sprites[blast];

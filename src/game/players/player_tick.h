@@ -15,6 +15,9 @@ void wackplayer(playerrec* player);
 void tossweapon(playerrec* player);
 // Picks the level that follows a level's end: the level to return to, else the next one of the volume.
 void next_level_after_exit_sector();
+// Takes the player's view back from a camera to the eye of the tick before, frees every camera and forgets
+// a held Escape key.
+void end_camera_view(playerrec& p);
 void shoot(int16_t sprite, int16_t tile);
 int32_t lookhitsprite(int16_t sprite, int16_t* hitsprite);  // distance to what the sprite faces
 int32_t lookhitdist(int16_t sprite);

@@ -86,6 +86,8 @@ bool sector_lotag(playerrec& p, int16_t index) {
   return false;
 }
 
+}  // namespace
+
 void end_camera_view(playerrec& p) {
   p.eyex = p.preveyex;
   p.eyey = p.preveyey;
@@ -98,6 +100,8 @@ void end_camera_view(playerrec& p) {
     if (sprites[i].tile == camera_tile) sprites[i].vely = 0;
   kbd_state[key::escape] = 0;
 }
+
+namespace {
 
 bool holds_activator_or_master(int16_t sector) {
   for (int16_t i = sectorspritehead[sector]; i >= 0; i = sectorspritenext[i])

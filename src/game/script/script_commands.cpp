@@ -273,7 +273,7 @@ void add_inventory(const scriptoperands& o) {
 
 void add_player_health(const scriptoperands& o) {
   playerrec& player = running_player();
-  leave_camera_view(player);
+  if (player.remoteview >= 0) end_camera_view(player);
   spriterec& body = player_sprite();
   const int32_t amount = o[0];
   int32_t health = body.aux;

@@ -383,7 +383,7 @@ void record_hit(int16_t i, int16_t j) {
   if (s.status != status::player_sprites) return;
   const int16_t p = s.vely;
   if (p < 0 || p >= max_players) return;
-  leave_camera_view(players[p]);
+  if (players[p].remoteview >= 0) end_camera_view(players[p]);
   if (s.scalex < 24 && by.tile == weapon_tile::shrinker) return;
   const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == player_tile;
   if (!from_player && curskill > 2) by.aux = static_cast<int16_t>(by.aux + (by.aux >> 1));

@@ -6,6 +6,7 @@
 #include "game/players/player_world.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -123,14 +124,18 @@ TEST_F(WorldHits, PendingHitIsRecordedButNotFromTheOwnShot) {
   EXPECT_EQ(actors[victim].hit_source, players[0].sprite);
 }
 
-TEST_F(WorldHits, PlayerHitLeavesTheCameraView) {
+TEST_F(WorldHits, PlayerHitLeavesTheCameraViewAndForgetsAHeldEscape) {
   playerrec& p = players[0];
-  p.remoteview = thing(3000);
   sprites[p.sprite].vely = 0;
-  const int16_t from = shot(bullet, 7, -1);
-  spritewashit(p.sprite, from);
+  kbd_state[key::escape] = 1;
+  spritewashit(p.sprite, shot(bullet, 7, -1));
+  EXPECT_EQ(kbd_state[key::escape], 1);  // no camera view to end
+
+  p.remoteview = thing(3000);
+  spritewashit(p.sprite, shot(bullet, 7, -1));
   EXPECT_EQ(p.remoteview, -1);
   EXPECT_EQ(actors[p.sprite].hit_tile, bullet);
+  EXPECT_EQ(kbd_state[key::escape], 0);
 }
 
 TEST_F(WorldHits, BallHitByABallTakesThreeQuartersOfItsSpeed) {
