@@ -16,9 +16,13 @@ struct Owner {
   uint8_t lock = 0;
 };
 
+// The owners of a test die with it; the cache must not reach them when the next test sets it up again.
+void forget_blocks() { cacnum = 0; }
+
 class Cache : public ::testing::Test {
  protected:
   void SetUp() override { setupcache(arena.data(), static_cast<int32_t>(arena.size())); }
+  void TearDown() override { forget_blocks(); }
   void take(Owner& owner, int32_t bytes, uint8_t lock) {
     owner.lock = lock;
     allocache(&owner.pointer, bytes, &owner.lock);
@@ -194,4 +198,5 @@ TEST(CacheObjects, TheEntryTableIsTestedBeforeItOverflows) {
   EXPECT_NE(ending.text.find("ERROR: Too many objects in cache! (cacnum > MAXCACHEOBJECTS)\n"), std::string::npos);
   EXPECT_EQ(cacnum, max_cache_objects);
   EXPECT_EQ(last.pointer, nullptr);
+  forget_blocks();
 }
