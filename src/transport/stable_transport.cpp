@@ -121,9 +121,12 @@ void on_connect(ENetPeer* peer) {
   char name[64];
   enet_address_get_host_ip(&peer->address, name, sizeof name);
   CONSOLE_Log("Connection Established with: (%s)\n", name);
+  enet_peer_timeout(peer, 0, peer_timeout_ms, peer_timeout_ms);
+  // Between players who see each other at other addresses (through a relay), both may connect. Packets come
+  // on either connection; ours go on the first, so that they keep their order.
+  if (records[r].connected && records[r].peer) return;
   records[r].peer = peer;
   records[r].connected = true;
-  enet_peer_timeout(peer, 0, peer_timeout_ms, peer_timeout_ms);
   // Whatever this player missed of our start is said again to it.
   if (state != phase::connecting) {
     const uint8_t greeting[6] = {
@@ -162,7 +165,7 @@ void on_event(const ENetEvent& event) {
       CONSOLE_Log("DISCONNECT: someone left!\n");
       const int32_t r = record_of(event.peer);
       // Before the game runs, a lost connection is made again.
-      if (r >= 0 && state == phase::connecting) {
+      if (r >= 0 && state == phase::connecting && records[r].peer == event.peer) {
         records[r].connected = false;
         records[r].peer = nullptr;
       }

@@ -1,6 +1,7 @@
 // The numbered stream.
 #include "transport/udp_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -18,10 +19,12 @@ std::array<uint16_t, 256> make_table() {
 
 const std::array<uint16_t, 256> crc_table = make_table();
 
-// The full index of the packet that an acknowledgement byte names. Nothing is sent more than 200 packets
-// beyond the oldest unacknowledged one, so the byte is never ambiguous.
+// The packet an acknowledgement byte names: the next one the peer expects. Every packet up to `sent` may
+// have reached it, so the answer lies between `acknowledged` and `sent`; a byte that names nothing in that
+// range is an old acknowledgement overtaken by newer ones. -1 for such a byte.
 int32_t acknowledged_index(const udpstreampeer& p, uint8_t low) {
-  return p.acknowledged + ((low - p.acknowledged) & 0xFF);
+  const int32_t index = p.acknowledged + ((low - p.acknowledged) & 0xFF);
+  return index <= p.sent ? index : -1;
 }
 
 const std::vector<uint8_t>& kept_packet(const udpstreampeer& p, int32_t index) {
@@ -37,12 +40,19 @@ void append_checksum(std::vector<uint8_t>& datagram) {
 // Drops the packets the peer has acknowledged, all but the last one sent, which a quiet line sends again.
 void follow_acknowledgement(udpstreampeer& p, uint8_t byte) {
   const int32_t expected = acknowledged_index(p, byte);
-  if (expected <= p.acknowledged || expected > p.sendend) return;
+  if (expected <= p.acknowledged) return;
   while (p.acknowledged < expected && p.kept.size() > 1) {
     p.kept.pop_front();
     ++p.acknowledged;
   }
   if (p.sendnext < p.acknowledged) p.sendnext = p.acknowledged;
+}
+
+// A packet that came at or after the one expected waits in the window until those before it are there.
+void keep_early(udpstreampeer& p, int32_t index, const uint8_t* bytes, int32_t length) {
+  if (index < p.recvseq || index >= p.recvseq + early_window) return;
+  auto& slot = p.early[index % early_window];
+  if (!slot) slot.emplace(bytes, bytes + length);
 }
 
 }  // namespace
@@ -87,6 +97,7 @@ std::vector<uint8_t> udpstream::transmit(int32_t peer) {
     datagram.insert(datagram.end(), second.begin(), second.end());
   }
   p.sendnext += pair ? 2 : 1;
+  p.sent = std::max(p.sent, p.sendnext);
   append_checksum(datagram);
   return datagram;
 }
@@ -131,28 +142,36 @@ std::vector<std::vector<uint8_t>> udpstream::receive(int32_t peer, const uint8_t
   while ((p.requestseen & 7) != ((flags >> 3) & 7))
     p.requestseen = static_cast<uint8_t>((p.requestseen & ~7) | ((p.requestseen + 1) & 7));
   follow_acknowledgement(p, acknowledgement);
-  if ((flags & 7) != (p.requesthonoured & 7)) {
+  // The peer's next request is one past the count of its requests that we carried out; a datagram that
+  // comes late repeats an older one, which was carried out already.
+  if (((flags - p.requesthonoured) & 7) == 1) {
     ++p.requesthonoured;
     const int32_t rewind = acknowledged_index(p, acknowledgement);
-    if (rewind >= p.acknowledged && rewind <= p.sendend) p.sendnext = rewind;
+    p.sendnext = std::max(rewind, p.acknowledged);
   }
 
-  if (sequence != static_cast<uint8_t>(p.recvseq)) {
-    if (((p.recvseq - sequence) & 255) > 32) p.resendrequest = static_cast<uint8_t>(p.requestseen + 1);
-    return {};
-  }
-  std::vector<std::vector<uint8_t>> delivered;
+  // Where the datagram's packets stand against the next one expected. Up to 32 behind: an old duplicate.
+  // Ahead: the ones before it were lost or are still on the way, and fewer than 32 ahead it is kept for when
+  // they come; one or two ahead it most likely overtook them, farther they were lost, and the peer is asked
+  // to go back.
+  const int32_t ahead = (sequence - p.recvseq) & 0xFF;
+  const bool old_duplicate = ahead >= 256 - 32;
+  if (!old_duplicate && ahead > 2) p.resendrequest = static_cast<uint8_t>(p.requestseen + 1);
+  if (old_duplicate && !(pair && ahead == 255)) return {};
+  if (!old_duplicate && ahead >= early_window) return {};
+
   const uint8_t* body = datagram + (pair ? 5 : 3);
-  delivered.emplace_back(body, body + first_length);
-  ++p.recvseq;
-  if (pair) {
-    const int32_t second_length = length - 7 - first_length;
-    delivered.emplace_back(body + first_length, body + first_length + second_length);
+  const int32_t first = p.recvseq + (old_duplicate ? -1 : ahead);
+  keep_early(p, first, body, first_length);
+  if (pair) keep_early(p, first + 1, body + first_length, length - 7 - first_length);
+  std::vector<std::vector<uint8_t>> delivered;
+  for (;;) {
+    std::optional<std::vector<uint8_t>>& slot = p.early[p.recvseq % early_window];
+    if (!slot) break;
+    // A packet of no bytes or above a game packet's size is not handed on, but it counts in the numbering.
+    if (!slot->empty() && static_cast<int32_t>(slot->size()) <= max_game_packet) delivered.push_back(std::move(*slot));
+    slot.reset();
     ++p.recvseq;
   }
-  // A packet of no bytes or above a game packet's size is not handed on.
-  std::erase_if(delivered, [](const std::vector<uint8_t>& packet) {
-    return packet.empty() || static_cast<int32_t>(packet.size()) > max_game_packet;
-  });
   return delivered;
 }

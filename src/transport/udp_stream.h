@@ -7,12 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 inline constexpr int32_t max_game_packet = 576;
 inline constexpr int32_t max_datagram = 2048;
 inline constexpr int32_t resend_after = 60;  // clock units without sending
-inline constexpr int32_t max_unacknowledged = 200;
+// Packets sent beyond the oldest unacknowledged one. Numbers are one byte on the wire: with at most half their
+// range in flight, an acknowledgement or a sequence number that comes late (reordered, repeated) is never
+// taken for a new one.
+inline constexpr int32_t max_unacknowledged = 128;
+inline constexpr int32_t early_window = 32;  // packets kept that came before the ones they follow
 
 // The checksum of the datagrams: CCITT 0x1021 from 0, taken over the bytes from the last to the first.
 uint16_t udp_checksum(const uint8_t* data, int32_t length);
@@ -23,8 +28,10 @@ struct udpstreampeer {
   int32_t acknowledged = 0;
   int32_t sendnext = 0;
   int32_t sendend = 0;
-  // Receiving.
+  int32_t sent = 0;  // one past the newest packet ever transmitted: no acknowledgement can name more
+  // Receiving: the next packet expected, and those after it that came first.
   int32_t recvseq = 0;
+  std::array<std::optional<std::vector<uint8_t>>, early_window> early;
   uint8_t resendrequest = 0;    // our requests to this peer (flags bits 0-2)
   uint8_t requestseen = 0;      // its acknowledgement counter as last heard (its bits 3-5)
   uint8_t requesthonoured = 0;  // its requests that we carried out (flags bits 3-5)

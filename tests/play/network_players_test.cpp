@@ -1,7 +1,7 @@
 // Network games of many shipped programs on one machine, through each transport: sixteen players in one
 // level; three in a cooperative game that chat, save, change the level and load together, one of which
 // cannot load; and two playing through a relay that loses, repeats, reorders and delays their datagrams and
-// then carries nothing for ten seconds. Their sync bytes agree throughout, which each program would report as
+// then carries nothing for ten seconds. Their sync bytes agree throughout, or each program would report
 // "Out Of Sync".
 #include <gtest/gtest.h>
 
@@ -150,10 +150,11 @@ TEST_P(CooperativeGame, ThreePlayersChatSaveChangeTheLevelAndLoadTogether) {
 INSTANTIATE_TEST_SUITE_P(Transports, CooperativeGame, ::testing::Values("", "-netmode_stable"), transport_name);
 
 // Two players whose every datagram passes the test's relay: each allows the relay's address for the other.
-// Disabled: on a busy machine, loss together with delay (either alone is fine) leaves the two worlds out of
-// step within the minute, although the numbered stream delivers every packet once and in order through the
-// same line; the cause is still to be found.
-TEST(LossyNetwork, DISABLED_TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
+// The relay loses a tenth of the datagrams, repeats as many, delays each by about 100 ms so that some overtake
+// others, and then carries nothing for ten seconds; the game goes on after it, in step.
+class LossyNetwork : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   NetworkMachines machines(2, 2, 240);
   ASSERT_TRUE(machines.displays_ready());
@@ -163,7 +164,7 @@ TEST(LossyNetwork, DISABLED_TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   machines.write_network_file(0, {prefix + ".22:1635"});
   machines.write_network_file(1, {prefix + ".21:1635"});
   relay.set_loss(10, 100);
-  machines.start("/v1 /l1");
+  machines.start(std::string(GetParam()) + " /v1 /l1");
   ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
   pause_seconds(15);
   relay.set_outage(true);
@@ -174,6 +175,11 @@ TEST(LossyNetwork, DISABLED_TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", 20)) << machines[1].output();
   pause_seconds(5);
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+  // The leave travels as an input bit: the other machine's ticks still run.
+  machines.console(0, "/quit");
+  EXPECT_TRUE(machines[1].prints("is history!", 20)) << machines[1].output();
   EXPECT_GT(relay.dropped(), 0);
   EXPECT_GT(relay.repeated(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, LossyNetwork, ::testing::Values("", "-netmode_stable"), transport_name);

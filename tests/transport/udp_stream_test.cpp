@@ -194,3 +194,161 @@ TEST(UdpStream, PacketsArriveOnceAndInOrderThroughADelayingLineAndAnOutage) {
   ASSERT_EQ(line.heard.size(), packets.size());
   for (size_t i = 0; i < packets.size(); ++i) ASSERT_EQ(line.heard[i], packets[i]) << i;
 }
+
+namespace {
+
+// Two players in lock step over a line that loses, repeats and delays datagrams (9 to 15 clock units, about
+// 100 ms). Each samples a tick every 4 units and sends it, but never runs more than 200 ticks ahead of what it
+// has heard from the other. Now and then one of them stalls (a loaded machine) and then catches up: a burst
+// of packets in one instant, which the line's spread of delays mixes up.
+struct LockStepLine {
+  struct flight {
+    int due;
+    std::vector<uint8_t> bytes;
+  };
+  struct player {
+    udpstream stream{};
+    int32_t peer = 0;
+    int32_t sampled = 0;
+    int32_t next_sample_at = 0;
+    int stalled_until = 0;
+    std::vector<flight> inbound{};
+    std::vector<std::string> heard{};
+  };
+  std::array<player, 2> players{player{.peer = 1}, player{.peer = 0}};
+  std::mt19937 random{5};
+  int loss_percent = 10;
+  bool outage = false;
+
+  static std::string packet_text(int from, int32_t tick) { return std::to_string(from) + ":" + std::to_string(tick); }
+
+  void carry(int to, const std::vector<uint8_t>& datagram, int now) {
+    if (datagram.empty() || outage || static_cast<int>(random() % 100) < loss_percent) return;
+    const int copies = static_cast<int>(random() % 100) < loss_percent ? 2 : 1;
+    for (int c = 0; c < copies; ++c)
+      players[to].inbound.push_back({now + 9 + static_cast<int>(random() % 7), datagram});
+  }
+
+  void step(int k, int now) {
+    player& me = players[k];
+    if (now < me.stalled_until) return;
+    for (auto it = me.inbound.begin(); it != me.inbound.end();) {
+      if (it->due > now) {
+        ++it;
+        continue;
+      }
+      for (const auto& packet : me.stream.receive(me.peer, it->bytes.data(), static_cast<int32_t>(it->bytes.size())))
+        me.heard.emplace_back(packet.begin(), packet.end());
+      it = me.inbound.erase(it);
+    }
+    carry(me.peer, me.stream.service(me.peer, now), now);
+    // A machine that fell behind samples every tick it owes at once.
+    while (me.next_sample_at <= now && me.sampled < static_cast<int32_t>(me.heard.size()) + 200) {
+      const std::string text = packet_text(k, me.sampled++);
+      me.stream.queue(me.peer, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), now);
+      carry(me.peer, me.stream.transmit(me.peer), now);
+      me.next_sample_at += 4;
+    }
+    if (me.next_sample_at <= now) me.next_sample_at = now + 4;  // a tick that could not be sent is not made up
+  }
+
+  // Whether each has heard the first `count` packets of the other, once and in order, and nothing else.
+  ::testing::AssertionResult heard_in_order(int32_t count) const {
+    for (int k = 0; k < 2; ++k) {
+      const player& me = players[k];
+      if (static_cast<int32_t>(me.heard.size()) < count)
+        return ::testing::AssertionFailure() << "player " << k << " heard " << me.heard.size() << " of " << count;
+      for (int32_t i = 0; i < static_cast<int32_t>(me.heard.size()); ++i)
+        if (me.heard[i] != packet_text(me.peer, i))
+          return ::testing::AssertionFailure() << "player " << k << " heard " << me.heard[i] << " as packet " << i;
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+}  // namespace
+
+TEST(UdpStream, StallsBurstsAndAnOutageInLockStepLoseAndMistakeNothing) {
+  for (unsigned seed = 0; seed < 8; ++seed) {
+    LockStepLine line;
+    line.random.seed(seed);
+    int now = 0;
+    for (; now < 120 * 120; ++now) {  // two minutes
+      line.outage = now >= 40 * 120 && now < 50 * 120;
+      // A stall of up to two seconds for one of them, every five seconds.
+      if (now % 600 == 300) line.players[now / 600 % 2].stalled_until = now + static_cast<int>(line.random() % 240);
+      line.step(0, now);
+      line.step(1, now);
+    }
+    // Of 3600 ticks the outage takes 300 and the stalls about 30 more each: the rest came through.
+    const int32_t sampled = std::min(line.players[0].sampled, line.players[1].sampled);
+    EXPECT_GT(sampled, 3200) << "seed " << seed;
+    line.outage = false;
+    for (const int end = now + 2 * 120; now < end; ++now) {
+      line.step(0, now);
+      line.step(1, now);
+    }
+    EXPECT_TRUE(line.heard_in_order(sampled)) << "seed " << seed;
+  }
+}
+
+TEST(UdpStream, PacketsThatComeEarlyWaitAndOldOnesAreDropped) {
+  udpstream sender;
+  std::vector<std::vector<uint8_t>> datagrams;  // one packet each, "0" to "49"
+  for (int i = 0; i < 50; ++i) {
+    const std::string text = std::to_string(i);
+    sender.queue(0, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), 0);
+    datagrams.push_back(sender.transmit(0));
+  }
+  auto receive = [](udpstream& to, const std::vector<uint8_t>& d) {
+    std::string heard;
+    for (const auto& packet : to.receive(0, d.data(), static_cast<int32_t>(d.size())))
+      heard += std::string(packet.begin(), packet.end()) + " ";
+    return heard;
+  };
+  struct arrival {
+    int datagram;
+    const char* heard;
+    bool asks;  // the receiver asks the sender to go back
+  };
+  // The receiver has heard 0 to 9 and expects 10.
+  const arrival cases[] = {
+      {7, "", false},                            // three behind: an old duplicate
+      {11, "", false},                           // overtook 10, which is on its way
+      {12, "", false},                           // so did 12; 11 and 12 wait
+      {10, "10 11 12 ", false}, {16, "", true},  // three ahead: 13 to 15 were lost
+      {13, "13 ", false},       {48, "", true},  // too far ahead to keep
+  };
+  udpstream receiver;
+  for (int i = 0; i < 10; ++i) receive(receiver, datagrams[i]);
+  udpstreampeer& line = receiver.peers[0];
+  for (const arrival& a : cases) {
+    line.resendrequest = line.requestseen;  // no request open
+    EXPECT_EQ(receive(receiver, datagrams[a.datagram]), a.heard) << a.datagram;
+    EXPECT_EQ(line.resendrequest != line.requestseen, a.asks) << a.datagram;
+  }
+  EXPECT_EQ(receive(receiver, datagrams[14]), "14 ");
+  EXPECT_EQ(receive(receiver, datagrams[15]), "15 16 ");
+}
+
+TEST(UdpStream, AnAcknowledgementThatComesLateDropsNothing) {
+  // 300 packets wait to go; the receiver has the first 40 and says so, then an acknowledgement of 11 from long
+  // ago arrives, whose byte would name packet 267 if it were new.
+  udpstream sender, receiver;
+  std::vector<std::vector<uint8_t>> to_sender;
+  for (int i = 0; i < 300; ++i) {
+    const uint8_t packet[1] = {static_cast<uint8_t>(i)};
+    sender.queue(1, packet, 1, 0);
+    if (i < 40) {
+      const std::vector<uint8_t> datagram = sender.transmit(1);
+      receiver.receive(0, datagram.data(), static_cast<int32_t>(datagram.size()));
+      receiver.queue(0, packet, 1, 0);
+      to_sender.push_back(receiver.transmit(0));  // acknowledges what the receiver has so far
+    }
+  }
+  while (!sender.transmit(1).empty()) {
+  }
+  sender.receive(1, to_sender[39].data(), static_cast<int32_t>(to_sender[39].size()));
+  sender.receive(1, to_sender[10].data(), static_cast<int32_t>(to_sender[10].size()));
+  EXPECT_EQ(sender.peers[1].acknowledged, 40);
+}

@@ -1,7 +1,6 @@
 // Three real processes find each other over loopback with each transport, are numbered by their IDs, and
 // pass each other packets that arrive once and in order; two find each other by broadcast between network
 // namespaces of the test's own.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -123,68 +122,74 @@ TEST(StableTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_play
 
 namespace {
 
-// Two network namespaces of this test joined by a veth pair, each with its end as the default route, so that
-// a broadcast from one reaches the other and nothing else.
-class NamespacePair {
- public:
-  NamespacePair() : tag_(std::to_string(getpid() % 100000)) {
-    const std::string a = name(0), b = name(1);
-    ready_ = run("ip netns add " + a) && run("ip netns add " + b) &&
-             run("ip link add vxa" + tag_ + " type veth peer name vxb" + tag_) &&
-             run("ip link set vxa" + tag_ + " netns " + a) && run("ip link set vxb" + tag_ + " netns " + b);
-    for (int k = 0; ready_ && k < 2; ++k) {
-      const std::string n = "ip -n " + name(k) + " ", device = (k == 0 ? "vxa" : "vxb") + tag_;
-      ready_ = run(n + "link set lo up") &&
-               run(n + "addr add 10.77.0." + std::to_string(k + 1) + "/24 dev " + device) &&
-               run(n + "link set " + device + " up") && run(n + "route add default dev " + device);
-    }
-  }
-  ~NamespacePair() {
-    run("ip netns del " + name(0));
-    run("ip netns del " + name(1));
-  }
-  bool ready() const { return ready_; }
-  std::string name(int k) const { return "brax" + tag_ + (k == 0 ? "a" : "b"); }
-  // Moves the calling process into namespace k.
-  bool enter(int k) const {
-    const int fd = open(("/var/run/netns/" + name(k)).c_str(), O_RDONLY);
-    const bool entered = fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
-    if (fd >= 0) close(fd);
-    return entered;
-  }
+bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
- private:
-  static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-  std::string tag_;
-  bool ready_ = false;
-};
+bool write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// Makes the calling process root of a user namespace of its own with a network namespace of its own, so that
+// it may set up networks there without any privilege outside.
+bool enter_own_namespaces() {
+  const std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
+  return unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 && write_file("/proc/self/setgroups", "deny") &&
+         write_file("/proc/self/uid_map", "0 " + uid + " 1") && write_file("/proc/self/gid_map", "0 " + gid + " 1");
+}
+
+// This end of the line: its address 10.77.0.k on the device, which is also the default route, so that a
+// broadcast goes out there.
+bool bring_up(int k, const std::string& device) {
+  return run("ip link set lo up") && run("ip addr add 10.77.0." + std::to_string(k + 1) + "/24 dev " + device) &&
+         run("ip link set " + device + " up") && run("ip route add default dev " + device);
+}
+
+// One player of the broadcast game: its log and its result go to the folder.
+void broadcast_player(const TestFolder& folder, int k, const std::string& file, bool ready) {
+  freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
+  const int status = ready ? play(udp, file, 2) : 40;
+  std::fflush(stdout);
+  write_file(folder.file("status" + std::to_string(k) + ".txt"), std::to_string(status));
+}
 
 }  // namespace
 
-// A socket on "any" hears its own broadcast greeting too; neither player takes itself for the other.
+// Two players in two network namespaces of the test's own, joined by a veth pair, find each other by
+// broadcast: a socket on "any" hears its own greeting too, and neither takes itself for the other.
 TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
-  NamespacePair pair;
-  if (!pair.ready()) GTEST_SKIP() << "this machine does not let the test make network namespaces";
   TestFolder folder;
   const std::string file = folder.file("broadcast.cfg");
   std::ofstream(file) << "interface any\nmode peer\nbroadcast 1\n";
-  std::vector<pid_t> children;
-  for (int k = 0; k < 2; ++k) {
-    const pid_t child = fork();
-    if (child == 0) {
-      freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
-      const int status = pair.enter(k) ? play(udp, file, 2) : 40;
-      std::fflush(stdout);
-      _exit(status);
+  const pid_t first = fork();
+  if (first == 0) {
+    // The first player makes the namespaces; the second lives in a network namespace of its own inside them.
+    int made[2], wired[2];
+    if (!enter_own_namespaces() || pipe(made) != 0 || pipe(wired) != 0) {
+      broadcast_player(folder, 0, file, false);
+      _exit(0);
     }
-    children.push_back(child);
+    const pid_t second = fork();
+    char byte = 0;
+    if (second == 0) {
+      const bool own = unshare(CLONE_NEWNET) == 0;
+      const bool wired_up = write(made[1], &byte, 1) == 1 && read(wired[0], &byte, 1) == 1 && byte == 1;
+      broadcast_player(folder, 1, file, own && wired_up && bring_up(1, "vb"));
+      _exit(0);
+    }
+    const bool line = read(made[0], &byte, 1) == 1 &&
+                      run("ip link add va type veth peer name vb netns " + std::to_string(second)) && bring_up(0, "va");
+    byte = line ? 1 : 0;
+    if (write(wired[1], &byte, 1) == 1) broadcast_player(folder, 0, file, line);
+    waitpid(second, nullptr, 0);
+    _exit(0);
   }
+  waitpid(first, nullptr, 0);
   for (int k = 0; k < 2; ++k) {
-    int status = 0;
-    waitpid(children[k], &status, 0);
     const std::vector<uint8_t> log = folder.read("log" + std::to_string(k) + ".txt");
+    const std::vector<uint8_t> result = folder.read("status" + std::to_string(k) + ".txt");
     const std::string text(log.begin(), log.end());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "player " << k << "\n" << text;
+    EXPECT_EQ(std::string(result.begin(), result.end()), "0") << "player " << k << "\n" << text;
     EXPECT_NE(text.find("Heard from 10.77.0." + std::to_string(2 - k) + ":1635"), std::string::npos) << text;
   }
 }
