@@ -20,13 +20,17 @@ constexpr const char* out_of_sync = "Out Of Sync";
 
 bool stable(const char* transport) { return transport[0] != '\0'; }
 
+// The index a machine announces for itself (the UDP transport counts from 1 in its log), -1 before it has.
+int player_index(NetworkMachines& machines, int k, const char* transport) {
+  const int number = stable(transport) ? machines.player_number(k, "You are player #(\\d+)")
+                                       : machines.player_number(k, "We are player #(\\d+)");
+  return number < 0 ? -1 : stable(transport) ? number : number - 1;
+}
+
 // The machine that is the first player of the list: the lowest ID over UDP, the highest over ENet.
 int first_player(NetworkMachines& machines, const char* transport) {
-  for (int k = 0; k < machines.count(); ++k) {
-    if (stable(transport) ? machines.player_number(k, "You are player #(\\d+)") == 0
-                          : machines.player_number(k, "We are player #(\\d+)") == 1)
-      return k;
-  }
+  for (int k = 0; k < machines.count(); ++k)
+    if (player_index(machines, k, transport) == 0) return k;
   return -1;
 }
 
@@ -67,8 +71,7 @@ TEST_P(ManyPlayers, SixteenPlayersEnterOneLevelAndPlayInStep) {
   // Every machine has a number of its own, and hears every other one ready.
   std::vector<bool> numbers(16, false);
   for (int k = 0; k < 16; ++k) {
-    const int number = stable(GetParam()) ? machines.player_number(k, "You are player #(\\d+)")
-                                          : machines.player_number(k, "We are player #(\\d+)") - 1;
+    const int number = player_index(machines, k, GetParam());
     ASSERT_GE(number, 0) << machines[k].output();
     ASSERT_LT(number, 16);
     EXPECT_FALSE(numbers[number]) << "player " << number << " twice";
@@ -81,38 +84,56 @@ TEST_P(ManyPlayers, SixteenPlayersEnterOneLevelAndPlayInStep) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, ManyPlayers, ::testing::Values("", "-netmode_stable"), transport_name);
 
-class CooperativeGame : public ::testing::TestWithParam<const char*> {};
+struct cooperativegame {
+  const char* transport;
+  int players;
+};
 
-TEST_P(CooperativeGame, ThreePlayersChatSaveChangeTheLevelAndLoadTogether) {
+class CooperativeGame : public ::testing::TestWithParam<cooperativegame> {};
+
+// Every machine has a window, since what the players do goes by their order: only the first player of the
+// list changes the level.
+TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
+  const auto [transport, count] = GetParam();
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
-  NetworkMachines machines(3, 3, 240);
+  NetworkMachines machines(count, count, 300);
   ASSERT_TRUE(machines.displays_ready());
-  machines.start(std::string(GetParam()) + " /v1 /l1 /c2");
-  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
-  const int first = first_player(machines, GetParam());
+  machines.start(std::string(transport) + " /v1 /l1 /c2");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 90)) << machines[0].output();
+  const int first = first_player(machines, transport);
   ASSERT_GE(first, 0) << machines[0].output();
-  const int second = (first + 1) % 3, third = (first + 2) % 3;
-  constexpr int first_index = 0;  // the first player's index, in the others' names of the saved game
+  const int second = (first + 1) % count, third = (first + 2) % count;
+  // Whether every machine but `k` prints the text within `seconds`.
+  auto others_print = [&](int k, const std::string& text, int seconds) {
+    for (int j = 0; j < count; ++j) {
+      if (j != k && !machines[j].prints(text, seconds)) {
+        ADD_FAILURE() << "machine " << j << " did not print " << text << "\n" << machines[j].output();
+        return false;
+      }
+    }
+    return true;
+  };
   pause_seconds(3);
 
   // Chat from one player shows on the others.
   ASSERT_TRUE(machines.chat(second, "hello there")) << machines[second].output();
-  EXPECT_TRUE(machines[first].prints("XBRAX: HELLO THERE", 10)) << machines[first].output();
-  EXPECT_TRUE(machines[third].prints("XBRAX: HELLO THERE", 10)) << machines[third].output();
+  EXPECT_TRUE(others_print(second, "XBRAX: HELLO THERE", 10));
 
   // A taunt from the third (Alt and a function key) plays on the others; the game goes on for everybody.
   machines.keys(third, "keydown Alt_L keydown F1 sleep 0.25 keyup F1 keyup Alt_L");
 
-  // The first player saves: every machine writes the same slot, the others under the requester's name.
+  // The first player saves: every machine writes the same slot, the others under the requester's index.
   machines.press(first, "F2");
   pause_seconds(1);
   machines.press(first, "Return");
   machines.keys(first, "type --delay 60 together");
   machines.press(first, "Return");
-  const std::string others_file = "gameA_0" + std::to_string(first_index) + ".sav";
+  const std::string others_file = "gameA_00.sav";  // slot A, saved by player 00
   EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(first) / "game0.sav"); }));
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(second) / others_file); }));
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(third) / others_file); }));
+  for (int k = 0; k < count; ++k) {
+    if (k == first) continue;
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(k) / others_file); })) << k;
+  }
 
   // The first player's console moves everybody to the second level.
   machines.console(first, "/level 1 2");
@@ -123,14 +144,14 @@ TEST_P(CooperativeGame, ThreePlayersChatSaveChangeTheLevelAndLoadTogether) {
 
   // The first player loads the saved game: everybody meets at the load's two barriers, still in step.
   std::vector<int> barriers;
-  for (int k = 0; k < 3; ++k) barriers.push_back(count_of(machines[k].output(), "waitforeverybody()"));
+  for (int k = 0; k < count; ++k) barriers.push_back(count_of(machines[k].output(), "waitforeverybody()"));
   load_first_slot(machines, first);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < count; ++k) {
     EXPECT_TRUE(eventually([&] { return count_of(machines[k].output(), "waitforeverybody()") >= barriers[k] + 2; }))
         << machines[k].output();
   }
   pause_seconds(3);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+  for (int k = 0; k < count; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
 
   // A machine whose file is gone cannot load, but the others are not left waiting for it: they load and play
   // on, and the worlds now differ.
@@ -138,16 +159,47 @@ TEST_P(CooperativeGame, ThreePlayersChatSaveChangeTheLevelAndLoadTogether) {
   load_first_slot(machines, first);
   EXPECT_TRUE(machines[first].prints(out_of_sync, 30)) << machines[first].output();
   ASSERT_TRUE(machines.chat(third, "still here")) << machines[third].output();
-  EXPECT_TRUE(machines[first].prints("XBRAX: STILL HERE", 10)) << machines[first].output();
-  EXPECT_TRUE(machines[second].prints("XBRAX: STILL HERE", 10)) << machines[second].output();
+  EXPECT_TRUE(others_print(third, "XBRAX: STILL HERE", 10));
 
   // A player who leaves is history to the others, who play on.
   machines.console(third, "/quit");
-  EXPECT_TRUE(machines[first].prints("is history!", 20)) << machines[first].output();
-  EXPECT_TRUE(machines[second].prints("is history!", 20)) << machines[second].output();
+  EXPECT_TRUE(others_print(third, "is history!", 20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, CooperativeGame, ::testing::Values("", "-netmode_stable"), transport_name);
+INSTANTIATE_TEST_SUITE_P(Games, CooperativeGame,
+                         ::testing::Values(cooperativegame{"", 3}, cooperativegame{"-netmode_stable", 3},
+                                           cooperativegame{"", 16}, cooperativegame{"-netmode_stable", 16}),
+                         [](const ::testing::TestParamInfo<cooperativegame>& info) {
+                           return std::string(stable(info.param.transport) ? "Stable" : "Udp") +
+                                  std::to_string(info.param.players);
+                         });
+
+// One of three machines is killed in the middle of a level, so that its input stops for good. The others
+// cannot play on without it, but they can still leave: the quit confirmation carries the leave as input, and
+// asked again once the others have had their time, it gives up waiting.
+class KilledPlayer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KilledPlayer, LeavesTheOthersAbleToQuit) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  NetworkMachines machines(3, 2, 120);
+  ASSERT_TRUE(machines.displays_ready());
+  machines.start(std::string(GetParam()) + " /v1 /l1");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
+  pause_seconds(3);
+  machines[2].kill_abruptly();
+  pause_seconds(2);
+  for (int k = 0; k < 2; ++k) {
+    int status = -1;
+    for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
+      machines.press(k, attempt == 0 ? "F10" : "y");
+      status = machines[k].exit_status(2);
+    }
+    EXPECT_EQ(status, 0) << machines[k].output();
+    EXPECT_TRUE(machines[k].prints("Timed out.", 1)) << machines[k].output();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, KilledPlayer, ::testing::Values("", "-netmode_stable"), transport_name);
 
 // Two players whose every datagram passes the test's relay: each allows the relay's address for the other.
 // The relay loses a tenth of the datagrams, repeats as many, delays each by about 100 ms so that some overtake
@@ -175,9 +227,10 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", 20)) << machines[1].output();
   pause_seconds(5);
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
-  // The leave travels as an input bit: the other machine's ticks still run.
+  // The leave travels as an input bit: the other machine's ticks still run. (After a long outage ENet waits
+  // longer and longer between resends, so its game may take a while to catch up.)
   machines.console(0, "/quit");
-  EXPECT_TRUE(machines[1].prints("is history!", 20)) << machines[1].output();
+  EXPECT_TRUE(machines[1].prints("is history!", 60)) << machines[1].output() << machines[0].output();
   EXPECT_GT(relay.dropped(), 0);
   EXPECT_GT(relay.repeated(), 0);
 }

@@ -66,6 +66,12 @@ class RunningProgram {
   void ask_to_stop() const {
     if (pid_ > 0 && !exited_) kill(pid_, SIGTERM);
   }
+  // Kills the program at once, as a crash would: it says nothing to anybody and leaves nothing in order.
+  void kill_abruptly() const {
+    if (pid_ <= 0 || exited_) return;
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    for (pid_t child; children >> child;) kill(child, SIGKILL);  // the timer's child is the program
+  }
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
