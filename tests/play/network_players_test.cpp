@@ -161,9 +161,14 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
   ASSERT_TRUE(machines.chat(third, "still here")) << machines[third].output();
   EXPECT_TRUE(others_print(third, "XBRAX: STILL HERE", 10));
 
-  // A player who leaves is history to the others, who play on.
+  // A player who leaves is history to the others, who play on. (Keys typed into a window of a loaded machine
+  // may be lost: the console's echo tells.)
   machines.console(third, "/quit");
-  EXPECT_TRUE(others_print(third, "is history!", 20));
+  for (int attempt = 0; attempt < 2 && !machines[third].prints("]/QUIT", 3); ++attempt) {
+    machines.close_console(third);
+    machines.console(third, "/quit");
+  }
+  EXPECT_TRUE(others_print(third, "is history!", 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, CooperativeGame,
@@ -208,7 +213,7 @@ class LossyNetwork : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
-  NetworkMachines machines(2, 2, 240);
+  NetworkMachines machines(2, 2, 300);
   ASSERT_TRUE(machines.displays_ready());
   const std::string prefix = NetworkMachines::prefix();
   LossyRelay relay(prefix + ".1", prefix + ".2", prefix + ".21", prefix + ".22", 1635);
@@ -223,12 +228,13 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   pause_seconds(10);
   relay.set_outage(false);
   pause_seconds(10);
+  // ENet doubles its wait between resends while nothing comes back, so after the outage its next resend may
+  // be half a minute away; the numbered stream of the UDP transport resends every half second.
   ASSERT_TRUE(machines.chat(0, "after the storm")) << machines[0].output();
-  EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", 20)) << machines[1].output();
+  EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", stable(GetParam()) ? 90 : 20)) << machines[1].output();
   pause_seconds(5);
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
-  // The leave travels as an input bit: the other machine's ticks still run. (After a long outage ENet waits
-  // longer and longer between resends, so its game may take a while to catch up.)
+  // The leave travels as an input bit: the other machine's ticks still run.
   machines.console(0, "/quit");
   EXPECT_TRUE(machines[1].prints("is history!", 60)) << machines[1].output() << machines[0].output();
   EXPECT_GT(relay.dropped(), 0);
