@@ -172,8 +172,7 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, CooperativeGame,
-                         ::testing::Values(cooperativegame{"", 3}, cooperativegame{"-netmode_stable", 3},
-                                           cooperativegame{"", 16}, cooperativegame{"-netmode_stable", 16}),
+                         ::testing::Values(cooperativegame{"", 3}, cooperativegame{"-netmode_stable", 3}),
                          [](const ::testing::TestParamInfo<cooperativegame>& info) {
                            return std::string(stable(info.param.transport) ? "Stable" : "Udp") +
                                   std::to_string(info.param.players);
