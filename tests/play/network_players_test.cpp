@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,12 +90,18 @@ struct cooperativegame {
   int players;
 };
 
+void PrintTo(const cooperativegame& game, std::ostream* out) {
+  *out << (stable(game.transport) ? "stable transport" : "UDP") << ", " << game.players << " players";
+}
+
 class CooperativeGame : public ::testing::TestWithParam<cooperativegame> {};
 
 // Every machine has a window, since what the players do goes by their order: only the first player of the
 // list changes the level.
 TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
-  const auto [transport, count] = GetParam();
+  // Named apart, since a lambda below takes them and a structured binding cannot be captured everywhere.
+  const char* const transport = GetParam().transport;
+  const int count = GetParam().players;
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   NetworkMachines machines(count, count, 300);
   ASSERT_TRUE(machines.displays_ready());

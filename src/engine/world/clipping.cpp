@@ -580,7 +580,7 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
         // Worked out without a branch: in a crowd about every other face sprite is out of reach, at random.
         // One out of reach counts as a sprite from z to z, which lowers no ceiling and raises no floor.
         const int32_t r = walldist + 1 + spr.clipdist * 4;
-        const bool near = (intabs(spr.x - x) <= r) & (intabs(spr.y - y) <= r);
+        const bool near = static_cast<int>(intabs(spr.x - x) <= r) & static_cast<int>(intabs(spr.y - y) <= r);
         const sprite_extent e = spriteextent(spr);
         bottom = near ? e.bottom : z;
         top = near ? e.bottom - e.height : z;

@@ -50,7 +50,7 @@ constexpr int16_t door = tile::metal_plate, door_face = tile::hazard_stripes;
 namespace thing_tile {
 constexpr int16_t two_state_switch = 132, lock_switch = 134, four_state_switch = 146, combination_switch = 162;
 constexpr int16_t card_slot = 130, door_wall = 150, shock = 1069, placed_bomb = 26, placed_mine = 2566;
-constexpr int16_t first_aid = 53, blue_card = 60, decoy_item = 1348;
+constexpr int16_t blue_card = 60;
 }  // namespace thing_tile
 
 // Weapon pickups, their ammunition, then the items, in the order the player walks over them.
@@ -460,7 +460,7 @@ class Player {
     wait("the kick over", [] { return me().quickkicktime == 0 && me().weaponanim == 0; });
     // The bomb: thrown, the detonator comes to hand, and it sets the bomb off.
     choose(5);
-    add("throw the bomb", [this](int32_t t) {
+    add("throw the bomb", [](int32_t t) {
       hold(gamefunc::fire, t < 4);
       return t > 4 && me().weapon == 10 && has_sprite(thing_tile::placed_bomb);
     });
