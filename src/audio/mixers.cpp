@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 #include <vector>
 
 #include "audio/voice.h"
@@ -145,72 +144,7 @@ void drop() {
 
 }  // namespace reverb
 
-int32_t saturate(int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, high); }
-
-// The integer mixers: s x level / 63 added into a signed 16-bit output, or into an unsigned 8-bit one about
-// its middle value, saturating at the output's range. Nothing in the program mixes this way; they stand
-// beside the floating-point mixers as their integer forms.
-template <bool sixteen, typename Out, bool both_channels>
-uint32_t mix_into(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, Out*& destination) {
-  const int32_t left = voice.left_level;
-  const int32_t right = voice.right_level;
-  const int32_t stride = both_channels ? 2 : 1;
-  Out* out = destination;
-  auto add = [](Out& to, int32_t amount) {
-    if constexpr (std::is_same_v<Out, int16_t>) {
-      to = static_cast<int16_t>(saturate(to + amount, -32768, 32767));
-    } else {
-      to = static_cast<uint8_t>(saturate((((to - 128) * 256 + amount) >> 8) + 128, 0, 255));
-    }
-  };
-  for (int32_t i = 0; i < frames; ++i) {
-    const int32_t sample = TS_Fetch<sixteen>(voice, voice.segment, position);
-    add(out[0], sample * left / level_max);
-    if constexpr (both_channels) add(out[1], sample * right / level_max);
-    out += stride;
-    position += step;
-  }
-  destination = out;
-  return position;
-}
-
-template <typename Sample>
-void shift_copy(const Sample* from, Sample* to, int32_t count, int32_t shift) {
-  for (int32_t i = 0; i < count; ++i) to[i] = static_cast<Sample>(from[i] >> shift);
-}
-
 }  // namespace
-
-uint32_t TS_MixU8ToS16Mono(voicerec& v, uint32_t pos, uint32_t step, int32_t n, int16_t*& out) {
-  return mix_into<false, int16_t, false>(v, pos, step, n, out);
-}
-uint32_t TS_MixS16ToS16Mono(voicerec& v, uint32_t pos, uint32_t step, int32_t n, int16_t*& out) {
-  return mix_into<true, int16_t, false>(v, pos, step, n, out);
-}
-uint32_t TS_MixU8ToS16Stereo(voicerec& v, uint32_t pos, uint32_t step, int32_t n, int16_t*& out) {
-  return mix_into<false, int16_t, true>(v, pos, step, n, out);
-}
-uint32_t TS_MixS16ToS16Stereo(voicerec& v, uint32_t pos, uint32_t step, int32_t n, int16_t*& out) {
-  return mix_into<true, int16_t, true>(v, pos, step, n, out);
-}
-uint32_t TS_MixU8ToU8Mono(voicerec& v, uint32_t pos, uint32_t step, int32_t n, uint8_t*& out) {
-  return mix_into<false, uint8_t, false>(v, pos, step, n, out);
-}
-uint32_t TS_MixS16ToU8Mono(voicerec& v, uint32_t pos, uint32_t step, int32_t n, uint8_t*& out) {
-  return mix_into<true, uint8_t, false>(v, pos, step, n, out);
-}
-uint32_t TS_MixU8ToU8Stereo(voicerec& v, uint32_t pos, uint32_t step, int32_t n, uint8_t*& out) {
-  return mix_into<false, uint8_t, true>(v, pos, step, n, out);
-}
-uint32_t TS_MixS16ToU8Stereo(voicerec& v, uint32_t pos, uint32_t step, int32_t n, uint8_t*& out) {
-  return mix_into<true, uint8_t, true>(v, pos, step, n, out);
-}
-void TS_ShiftCopy16(const int16_t* from, int16_t* to, int32_t count, int32_t shift) {
-  shift_copy(from, to, count, shift);
-}
-void TS_ShiftCopy8(const uint8_t* from, uint8_t* to, int32_t count, int32_t shift) {
-  shift_copy(from, to, count, shift);
-}
 
 MixRoutine TS_MixRoutineFor(int32_t index) {
   switch (index) {

@@ -2,9 +2,11 @@
 // mixers share. Only the sound library includes this.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "audio/voice_mixer.h"
 
@@ -124,18 +126,44 @@ int32_t TS_FetchS16(voicerec& voice, const uint8_t* samples, uint32_t position);
 
 // Mixers, reverb and conversion (mixers.cpp).
 MixRoutine TS_MixRoutineFor(int32_t index);
-// The integer forms of the mixers, into 16-bit or 8-bit output with saturation, and shifted sample copies;
-// the mix loop does not use them.
-uint32_t TS_MixU8ToS16Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
-uint32_t TS_MixS16ToS16Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
-uint32_t TS_MixU8ToS16Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
-uint32_t TS_MixS16ToS16Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, int16_t*& out);
-uint32_t TS_MixU8ToU8Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
-uint32_t TS_MixS16ToU8Mono(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
-uint32_t TS_MixU8ToU8Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
-uint32_t TS_MixS16ToU8Stereo(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, uint8_t*& out);
-void TS_ShiftCopy16(const int16_t* from, int16_t* to, int32_t count, int32_t shift);
-void TS_ShiftCopy8(const uint8_t* from, uint8_t* to, int32_t count, int32_t shift);
+// The integer forms of the mixers: s x level / 63 added into a signed 16-bit output, or into an unsigned 8-bit
+// one about its middle value, saturating at the output's range; and copies of samples shifted right. The mix
+// loop does not use them.
+template <bool sixteen, typename Out, bool both_channels>
+uint32_t TS_MixIntoOutput(voicerec& voice, uint32_t position, uint32_t step, int32_t frames, Out*& destination) {
+  auto add = [](Out& to, int32_t amount) {
+    if constexpr (std::is_same_v<Out, int16_t>) {
+      to = static_cast<int16_t>(std::clamp(to + amount, -32768, 32767));
+    } else {
+      to = static_cast<uint8_t>(std::clamp((((to - 128) * 256 + amount) >> 8) + 128, 0, 255));
+    }
+  };
+  Out* out = destination;
+  for (int32_t i = 0; i < frames; ++i) {
+    const int32_t sample = TS_Fetch<sixteen>(voice, voice.segment, position);
+    add(out[0], sample * voice.left_level / level_max);
+    if constexpr (both_channels) add(out[1], sample * voice.right_level / level_max);
+    out += both_channels ? 2 : 1;
+    position += step;
+  }
+  destination = out;
+  return position;
+}
+inline constexpr auto TS_MixU8ToS16Mono = TS_MixIntoOutput<false, int16_t, false>;
+inline constexpr auto TS_MixS16ToS16Mono = TS_MixIntoOutput<true, int16_t, false>;
+inline constexpr auto TS_MixU8ToS16Stereo = TS_MixIntoOutput<false, int16_t, true>;
+inline constexpr auto TS_MixS16ToS16Stereo = TS_MixIntoOutput<true, int16_t, true>;
+inline constexpr auto TS_MixU8ToU8Mono = TS_MixIntoOutput<false, uint8_t, false>;
+inline constexpr auto TS_MixS16ToU8Mono = TS_MixIntoOutput<true, uint8_t, false>;
+inline constexpr auto TS_MixU8ToU8Stereo = TS_MixIntoOutput<false, uint8_t, true>;
+inline constexpr auto TS_MixS16ToU8Stereo = TS_MixIntoOutput<true, uint8_t, true>;
+
+template <typename Sample>
+void TS_ShiftCopy(const Sample* from, Sample* to, int32_t count, int32_t shift) {
+  for (int32_t i = 0; i < count; ++i) to[i] = static_cast<Sample>(from[i] >> shift);
+}
+inline constexpr auto TS_ShiftCopy16 = TS_ShiftCopy<int16_t>;
+inline constexpr auto TS_ShiftCopy8 = TS_ShiftCopy<uint8_t>;
 void TS_StoreS16(const double* block, uint8_t* out, int32_t samples);
 void TS_StoreU8(const double* block, uint8_t* out, int32_t samples);
 void TS_ReverbStartup();
