@@ -417,39 +417,38 @@ void read_command_line() {
   }
 }
 
+// The text of a "Controls" entry, "" when it is missing.
+std::string controls_entry(const std::string& key) {
+  char text[64] = "";
+  read_string(controls, key.c_str(), text, sizeof text);
+  return text;
+}
+
+// The game function a "Controls" entry names; -1 when it names none.
+int32_t function_entry(const std::string& key) { return function_named(controls_entry(key).c_str()); }
+
+float scale_entry(const std::string& key) {
+  float scale = 0;
+  SCRIPLIB_ReadFloat(setuphandle, controls, key.c_str(), &scale);
+  return scale;
+}
+
 void read_mouse_bindings() {
-  const char* s = "Controls";
   for (int32_t button = 0; button < 7; ++button) {
-    char key[40], name[64] = "";
-    std::snprintf(key, sizeof key, "MouseButton%d", button);
-    read_string(s, key, name, sizeof name);
-    ctl_assign_mouse_button(function_named(name), button, 0);
-    name[0] = 0;
-    std::snprintf(key, sizeof key, "MouseButtonClicked%d", button);
-    read_string(s, key, name, sizeof name);
-    ctl_assign_mouse_button(function_named(name), button, 1);
+    ctl_assign_mouse_button(function_entry(numbered("MouseButton%d", button)), button, 0);
+    ctl_assign_mouse_button(function_entry(numbered("MouseButtonClicked%d", button)), button, 1);
   }
+  for (int32_t axis = 0; axis < 2; ++axis)
+    for (int32_t direction = 0; direction < 2; ++direction)
+      ctl_assign_axis_direction(axis, function_entry(numbered("MouseDigitalAxes%d_%d", axis, direction)), direction);
   for (int32_t axis = 0; axis < 2; ++axis) {
-    for (int32_t direction = 0; direction < 2; ++direction) {
-      char key[40], name[64] = "";
-      std::snprintf(key, sizeof key, "MouseDigitalAxes%d_%d", axis, direction);
-      read_string(s, key, name, sizeof name);
-      ctl_assign_axis_direction(axis, function_named(name), direction);
-    }
-  }
-  for (int32_t axis = 0; axis < 2; ++axis) {
-    char key[40], name[64] = "";
-    std::snprintf(key, sizeof key, "MouseAnalogAxes%d", axis);
-    read_string(s, key, name, sizeof name);
-    ctl_assign_mouse_analog_axis(axis, CONFIG_AnalogFunctionByName(name));
-    float scale = 0;
-    std::snprintf(key, sizeof key, "MouseAnalogScale%d", axis);
-    SCRIPLIB_ReadFloat(setuphandle, s, key, &scale);
-    ctl_mouse_analog_scale_set(axis, scale);
+    ctl_assign_mouse_analog_axis(
+        axis, CONFIG_AnalogFunctionByName(controls_entry(numbered("MouseAnalogAxes%d", axis)).c_str()));
+    ctl_mouse_analog_scale_set(axis, scale_entry(numbered("MouseAnalogScale%d", axis)));
   }
   int32_t x = 4, y = 8;
-  read_number(s, "MouseSensitivity_X_Tallow", x);
-  read_number(s, "MouseSensitivity_Y_Tallow", y);
+  read_number(controls, "MouseSensitivity_X_Tallow", x);
+  read_number(controls, "MouseSensitivity_Y_Tallow", y);
   ctl_mouse_sens_x_set(x >= 0 && x <= 64 ? x : 4);
   ctl_mouse_sens_y_set(y >= 0 && y <= 64 ? y : 8);
   mouse_bindings_read = true;
@@ -460,10 +459,8 @@ void read_mouse_bindings() {
 void read_buttons(bool as_mouse) {
   for (int32_t button = 0; button < 32; ++button) {
     for (int32_t clicked = 0; clicked < 2; ++clicked) {
-      char key[40], name[64] = "";
-      std::snprintf(key, sizeof key, clicked ? "JoystickButtonClicked%d" : "JoystickButton%d", button);
-      read_string("Controls", key, name, sizeof name);
-      const int32_t function = function_named(name);
+      const int32_t function =
+          function_entry(numbered(clicked ? "JoystickButtonClicked%d" : "JoystickButton%d", button));
       if (function < 0) continue;
       if (as_mouse)
         ctl_assign_mouse_button(function, button, clicked);
@@ -473,57 +470,40 @@ void read_buttons(bool as_mouse) {
   }
 }
 
+// The digital directions of `axes` axes from entries named by `pattern`; a name that is no game function
+// changes nothing.
+void read_digital_axes(const char* pattern, int32_t axes, void (*assign)(int32_t, int32_t, int32_t)) {
+  for (int32_t axis = 0; axis < axes; ++axis)
+    for (int32_t direction = 0; direction < 2; ++direction)
+      if (const int32_t function = function_entry(numbered(pattern, axis, direction)); function >= 0)
+        assign(axis, function, direction);
+}
+
 // A missing "JoystickPort" leaves the port as it was.
-void read_joystick_port() { read_number("Controls", "JoystickPort", ctl_joystick_port); }
+void read_joystick_port() { read_number(controls, "JoystickPort", ctl_joystick_port); }
 
 void read_joystick_bindings() {
-  const char* s = "Controls";
   read_buttons(false);
   for (int32_t axis = 0; axis < 6; ++axis) {
-    char key[48], name[64] = "";
-    std::snprintf(key, sizeof key, "JoystickAnalogAxes%d", axis);
-    read_string(s, key, name, sizeof name);
-    ctl_assign_joy_axis(axis, CONFIG_AnalogFunctionByName(name));
-    float scale = 0;
-    std::snprintf(key, sizeof key, "JoystickAnalogScale%d", axis);
-    SCRIPLIB_ReadFloat(setuphandle, s, key, &scale);
-    ctl_joy_scale_set(axis, scale);
+    ctl_assign_joy_axis(axis,
+                        CONFIG_AnalogFunctionByName(controls_entry(numbered("JoystickAnalogAxes%d", axis)).c_str()));
+    ctl_joy_scale_set(axis, scale_entry(numbered("JoystickAnalogScale%d", axis)));
     int32_t deadzone = 0;
-    std::snprintf(key, sizeof key, "JoystickAnalogDeadzone%d", axis);
-    read_number(s, key, deadzone);
+    read_number(controls, numbered("JoystickAnalogDeadzone%d", axis).c_str(), deadzone);
     ctl_joy_deadzone_set(axis, deadzone);
-    for (int32_t direction = 0; direction < 2; ++direction) {
-      char digital[64] = "";
-      std::snprintf(key, sizeof key, "JoystickDigitalAxes%d_%d", axis, direction);
-      read_string(s, key, digital, sizeof digital);
-      const int32_t function = function_named(digital);
-      if (function >= 0) ctl_assign_joy_axis_direction(axis, function, direction);
-    }
   }
-  for (int32_t hat = 0; hat < 6; ++hat) {
-    for (int32_t direction = 0; direction < 8; ++direction) {
-      char key[48], name[64] = "";
-      std::snprintf(key, sizeof key, "JoystickHat%d_%d", hat, direction);
-      read_string(s, key, name, sizeof name);
-      const int32_t function = function_named(name);
-      if (function >= 0) ctl_assign_joy_hat(function, hat, direction);
-    }
-  }
+  read_digital_axes("JoystickDigitalAxes%d_%d", 6, ctl_assign_joy_axis_direction);
+  for (int32_t hat = 0; hat < 6; ++hat)
+    for (int32_t direction = 0; direction < 8; ++direction)
+      if (const int32_t function = function_entry(numbered("JoystickHat%d_%d", hat, direction)); function >= 0)
+        ctl_assign_joy_hat(function, hat, direction);
   read_joystick_port();
-  read_number(s, "EnableRudder", ctl_rudder_enabled);
+  read_number(controls, "EnableRudder", ctl_rudder_enabled);
 }
 
 void read_gamepad_bindings() {
   read_buttons(true);
-  for (int32_t axis = 0; axis < 2; ++axis) {
-    for (int32_t direction = 0; direction < 2; ++direction) {
-      char key[48], name[64] = "";
-      std::snprintf(key, sizeof key, "GamePadDigitalAxes%d_%d", axis, direction);
-      read_string("Controls", key, name, sizeof name);
-      const int32_t function = function_named(name);
-      if (function >= 0) ctl_assign_axis_direction(axis, function, direction);
-    }
-  }
+  read_digital_axes("GamePadDigitalAxes%d_%d", 2, ctl_assign_axis_direction);
   read_joystick_port();
 }
 
