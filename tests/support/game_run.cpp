@@ -152,6 +152,18 @@ int32_t GameRun::screen_showing() {
   return levelrunning && (mode & player_mode::in_game) ? in_level : elsewhere;
 }
 
+bool ScreenWait::settled(int32_t screen, int32_t ticks) {
+  showing_ = GameRun::screen_showing() == screen;
+  arrived_ = showing_ && since_ < 0;
+  if (!showing_) since_ = -1;
+  if (arrived_) since_ = timerclock;
+  return showing_ && timerclock - since_ >= ticks;
+}
+
+bool ScreenWait::stuck(int32_t limit) const { return !showing_ && timerclock > limit; }
+
+int32_t ScreenWait::shown_for() const { return since_ < 0 ? 0 : timerclock - since_; }
+
 void GameRun::press(int key) {
   kbd_state[key & 127] = 1;
   kbd_latest_key = static_cast<uint8_t>(key & 127);

@@ -3,6 +3,7 @@
 // keys, look at the world and the log, and end the run. The program gets no switch for this.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ class GameRun {
  private:
   std::string console_;
   unsigned step_us_;
+};
+
+// A key script's wait for the screen that its next key is meant for: a player looks at a screen for a moment
+// before pressing a key.
+class ScreenWait {
+ public:
+  // True once `screen` has been showing for `ticks` clock ticks; any other screen starts the wait again.
+  bool settled(int32_t screen, int32_t ticks);
+  // True while the awaited screen is not showing and the clock has passed `limit`: the script is stuck.
+  bool stuck(int32_t limit = 120 * 120) const;
+  // True at the first clock reading that finds the awaited screen.
+  bool arrived() const { return arrived_; }
+  int32_t shown_for() const;
+  // The key is pressed: the next screen is awaited afresh.
+  void next() { since_ = -1; }
+
+ private:
+  int32_t since_ = -1;
+  bool showing_ = false, arrived_ = false;
 };
 
 // The folder of the starter data set of this build.

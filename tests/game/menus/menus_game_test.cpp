@@ -52,19 +52,13 @@ TEST(MenusInGame, KeysStartANewGameAndTheInGameMenuResumesIt) {
       {-1, key::escape, "menu-3-level"}, {50, key::escape, "menu-4-in-game"}, {-1, 0, "menu-5-resumed"},
   };
   size_t next = 0;
-  int32_t since = -1;
+  ScreenWait wait;
   int32_t skill = -1, volume = -1, level = -1, ticks_in_menu = -1;
   bool level_paused = false;
   game.run({}, [&] {
     if (next == steps.size()) return true;
     const Step& step = steps[next];
-    const bool here = GameRun::screen_showing() == step.screen;
-    if (!here) {
-      since = -1;
-      return timerclock > 120 * 120;
-    }
-    if (since < 0) since = timerclock;
-    if (timerclock - since < 60) return false;
+    if (!wait.settled(step.screen, 60)) return wait.stuck();
     frame(step.picture);
     if (step.screen == 50) {
       level_paused = levelrunning == 0;
@@ -72,7 +66,7 @@ TEST(MenusInGame, KeysStartANewGameAndTheInGameMenuResumesIt) {
     }
     if (step.screen == -1 && next == 3) skill = menuskill, volume = curvolume, level = curlevel;
     if (step.key != 0) GameRun::press(step.key);
-    since = -1;
+    wait.next();
     ++next;
     return false;
   });
@@ -101,7 +95,7 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
       {1000, 0x15, "slots-5-confirm"},    {-1, 0, "slots-6-loaded"},
   };
   size_t next = 0;
-  int32_t since = -1;
+  ScreenWait wait;
   bool saved = false;
   size_t typed = 0;
   uint8_t held = 0;
@@ -111,26 +105,20 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
     // Arrow keys are held for a moment and let go, as a finger would.
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     const Step& step = steps[next];
-    const bool here = GameRun::screen_showing() == step.screen;
-    if (!here) {
-      since = -1;
-      return timerclock > 120 * 120;
-    }
-    if (since < 0) since = timerclock;
-    if (timerclock - since < 30) return false;
+    if (!wait.settled(step.screen, 30)) return wait.stuck();
     if (step.picture) frame(step.picture);
     if (step.screen == 360) {
       // One key a frame, as the text entry reads the latest key: F I R S T, Enter.
       static constexpr std::array<uint8_t, 6> name{0x21, 0x17, 0x13, 0x1F, 0x14, key::enter};
       if (typed < name.size()) {
-        if (timerclock - since >= 30 + 4 * static_cast<int32_t>(typed)) type(name[typed++]);
+        if (wait.shown_for() >= 30 + 4 * static_cast<int32_t>(typed)) type(name[typed++]);
         return false;
       }
       saved = true;
     }
     if (step.key != 0) GameRun::press(step.key);
     if (step.key == key::down) held = step.key, release_at = timerclock + 4;
-    since = -1;
+    wait.next();
     ++next;
     return false;
   });

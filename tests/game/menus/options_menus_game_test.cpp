@@ -51,13 +51,8 @@ class KeyScript {
     if (held_ != 0 && timerclock >= release_at_) kbd_state[held_] = 0, held_ = 0;
     if (done()) return timerclock > 120 * 120;
     const Press& press = presses_[next_];
-    const bool here = GameRun::screen_showing() == press.screen;
-    if (!here || held_ != 0) {
-      if (!here) since_ = -1;
-      return timerclock > 120 * 120;
-    }
-    if (since_ < 0) since_ = timerclock;
-    if (timerclock - since_ < 30) return false;
+    if (held_ != 0) return timerclock > 120 * 120;
+    if (!wait_.settled(press.screen, 30)) return wait_.stuck();
     if (press.picture)
       if (const char* folder = std::getenv("BRAX_FRAMES"))
         save_frame_png(std::string(folder) + "/" + press.picture + ".png");
@@ -65,7 +60,7 @@ class KeyScript {
     GameRun::press(press.key);
     held_ = press.key;
     release_at_ = timerclock + 4;
-    since_ = -1;
+    wait_.next();
     ++next_;
     return false;
   }
@@ -76,7 +71,7 @@ class KeyScript {
  private:
   std::vector<Press> presses_;
   size_t next_ = 0;
-  int32_t since_ = -1;
+  ScreenWait wait_;
   uint8_t held_ = 0;
   int32_t release_at_ = 0;
 };

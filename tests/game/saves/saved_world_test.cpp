@@ -411,7 +411,8 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
       {-1, 0, "new-5-goes-on"},
   };
   size_t next = 0;
-  int32_t since = -1, held = 0, release_at = 0;
+  ScreenWait wait;
+  int32_t held = 0, release_at = 0;
   std::array<int32_t, 4> preview{-1, -1, -1, -1};
   bool picture_shown = false, loaded_as_saved = false;
   uint32_t loaded_sprites = 0;
@@ -420,13 +421,8 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
     if (next == steps.size()) return true;
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     const Step& step = steps[next];
-    const bool here = GameRun::screen_showing() == step.screen;
-    if (!here) {
-      since = -1;
-      return timerclock > 240 * 120;
-    }
-    if (since < 0) {
-      since = timerclock;
+    const bool settled = wait.settled(step.screen, 40);
+    if (wait.arrived()) {
       if (step.screen == -1 && next == 5) {  // the first look at the loaded game, before it has run a tick
         loaded_sprites = sprites_checksum();
         loaded_as_saved = gametickcount == 0 && randstate == at.randstate && me().eyex == at.eyex &&
@@ -434,7 +430,7 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
       }
       if (step.screen == 1010) refused_at = gametickcount;
     }
-    if (timerclock - since < 40 || !GameRun::frame_shown()) return false;
+    if (!settled || !GameRun::frame_shown()) return wait.stuck(240 * 120);
     if (step.picture) frame(step.picture);
     if (step.screen == 300 && next == 3) {
       preview = {previewplayers, previewvolume, previewlevel, previewskill};
@@ -443,7 +439,7 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
     if (next == steps.size() - 1) ticks_after_refusal = gametickcount - refused_at;
     if (step.key != 0) GameRun::press(step.key);
     if (step.key == down) held = step.key, release_at = timerclock + 4;
-    since = -1;
+    wait.next();
     ++next;
     return false;
   });

@@ -296,19 +296,14 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
   const std::vector<Step> steps{{-1, escape}, {50, down},   {50, enter}, {351, enter},
                                 {360, key_x}, {360, enter}, {-1, 0}};
   size_t next = 0;
-  int32_t since = -1, release_at = -1;
+  ScreenWait wait;
+  int32_t release_at = -1;
   std::string quote;
   game.run({"/v1", "/l1"}, [&] {
     if (next == steps.size()) return true;
     if (release_at >= 0 && timerclock >= release_at) kbd_state[down] = 0, release_at = -1;
     const Step& step = steps[next];
-    const bool here = GameRun::screen_showing() == step.screen;
-    if (!here) {
-      since = -1;
-      return timerclock > 120 * 120;
-    }
-    if (since < 0) since = timerclock;
-    if (timerclock - since < 30) return false;
+    if (!wait.settled(step.screen, 30)) return wait.stuck();
     if (next == steps.size() - 1)
       if (next == steps.size() - 1) {
         const int16_t shown = players[myconnectindex].quotenum;
@@ -321,7 +316,7 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
       GameRun::press(step.key);
     }
     if (step.key == down) release_at = timerclock + 4;
-    since = -1;
+    wait.next();
     ++next;
     return false;
   });
