@@ -334,4 +334,5 @@ void grpunmountall() {
     slot = ArchiveSlot{};
   }
   groupcount = 0;
+  groupcrc.fill(0);  // the slots are mounted afresh by a later start-up
 }

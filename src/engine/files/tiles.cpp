@@ -403,6 +403,7 @@ void engineshutdown() {
   setspanpalette(nullptr);
   setblendtable(nullptr);
   palette_loaded = false;
+  tables_loaded = false;
   engine_started = false;  // a later start-up loads everything again
 
   grpclose(art_reader.handle);

@@ -14,6 +14,7 @@
 
 #include "base/bytes.h"
 #include "base/fatal.h"
+#include "engine/files/group_files.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -49,6 +50,14 @@ class ScratchFolder {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// True when the test left no handle open: handles are given out from the top, so only then does an open take
+// the last one. The probing handle is closed again.
+inline bool no_handle_left_open(const char* name) {
+  const int32_t handle = grpopen(name, 0);
+  grpclose(handle);
+  return handle == max_open_files - 1;
+}
 
 struct ArchiveEntry {
   std::string name;

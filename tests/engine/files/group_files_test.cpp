@@ -223,6 +223,7 @@ TEST_F(GroupFiles, UnmountedArchivesReadNothing) {
   mount("base.grp", {{"x", bytes_of("xyz")}});
   const int32_t handle = grpopen("x", 1);
   grpunmountall();
+  EXPECT_EQ(groupcrc[0], 0u);  // a later start-up's identification sees no archive of this one
   char buffer[4];
   EXPECT_EQ(grpread(handle, buffer, 3), 0);
   EXPECT_EQ(grpseek(handle, 0, 0), -1);

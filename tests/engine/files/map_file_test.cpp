@@ -141,7 +141,7 @@ TEST_F(MapFile, ALoadMakesTheFileTheWorld) {
   EXPECT_TRUE(map_records_consistent(mapsectorcount, mapwallcount));
 
   EXPECT_EQ(mapchecksum, reference_checksum(map));
-  EXPECT_EQ(grpopen("test.map", 0), max_open_files - 1);  // the file was closed
+  EXPECT_TRUE(no_handle_left_open("test.map"));  // the file was closed
 }
 
 TEST_F(MapFile, AStartOutsideEverySectorStillLoads) {
@@ -221,7 +221,7 @@ TEST_F(MapFile, DamagedFilesAreRefusedWithTheRecordsZeroed) {
     EXPECT_EQ(sector, 0) << c.what;
   }
   EXPECT_EQ(load_named("missing.map"), -1);
-  EXPECT_EQ(grpopen("bad.map", 0), max_open_files - 1);  // no handle was left open
+  EXPECT_TRUE(no_handle_left_open("bad.map"));
 }
 
 TEST_F(MapFile, RecordsFromElsewhereAreCheckedByTheSameRules) {

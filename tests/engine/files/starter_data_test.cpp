@@ -23,6 +23,12 @@ TEST(StarterData, TheBaseArchiveMountsAndEveryLevelLoads) {
   ASSERT_TRUE(read_whole_file(archive, bytes));
 
   ScratchFolder folder;  // no loose file can stand in for the archived ones
+  struct Unmount {
+    ~Unmount() {
+      engineshutdown();
+      grpunmountall();
+    }
+  } unmount;
   testing::internal::CaptureStdout();
   ASSERT_GE(grpmount(archive.c_str()), 0);
   enginestartup();

@@ -1,5 +1,5 @@
 // Tables, palette and art files: what is loaded from them, which files are refused, and how tile pixels,
-// animation and locks behave. Each test runs in its own process: the tables and the palette load once.
+// animation and locks behave.
 #include "engine/files/tiles.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +72,23 @@ Bytes make_tables() {
   return out.data();
 }
 
+// Each test starts as a fresh run does: no archive, the engine shut down, its tables zero, no tile locked or
+// used.
 class DataFiles : public ::testing::Test {
  protected:
+  DataFiles() { clear_engine_data(); }
+  ~DataFiles() override { clear_engine_data(); }
+  static void clear_engine_data() {
+    grpunmountall();
+    engineshutdown();
+    sinelookup.fill(0);
+    atanlookup.fill(0);
+    glyphs8x8.fill(0);
+    glyphssmall.fill(0);
+    brightnesstable.fill(0);
+    tilelock.fill(0);
+    tileusedbits.fill(0);
+  }
   ScratchFolder folder;
 };
 
@@ -287,7 +302,7 @@ TEST_F(Art, DamagedArtFilesAreRefusedAndNamed) {
     EXPECT_EQ(refused_art_file(), "tiles001.art") << c.what;
     EXPECT_EQ(log.find("Art files loaded"), std::string::npos) << c.what;
   }
-  EXPECT_EQ(grpopen("tiles000.art", 0), max_open_files - 1);  // no handle was left open
+  EXPECT_TRUE(no_handle_left_open("tiles000.art"));
 }
 
 TEST_F(Art, PixelsMissingFromTheFileReadAsZeroNotAsOldCacheBytes) {
@@ -384,5 +399,5 @@ TEST_F(Art, ShutdownReleasesTheArenaTheTablesAndTheOpenArtFile) {
   EXPECT_EQ(blendtable, nullptr);
   EXPECT_EQ(shadetables[0], nullptr);
   EXPECT_EQ(cachesize, 0);
-  EXPECT_EQ(grpopen("tiles000.art", 0), max_open_files - 1);
+  EXPECT_TRUE(no_handle_left_open("tiles000.art"));
 }

@@ -131,6 +131,10 @@ int16_t RenderTest::add_sprite(int16_t sector, int32_t x, int32_t y, int32_t z, 
                                uint8_t scale, int16_t status) {
   const int16_t i = allocsprite(sector, status);
   spriterec& s = sprites[i];
+  const spriterec listed = s;  // a freed record keeps the fields of its last use: start from nothing
+  s = spriterec{};
+  s.sector = listed.sector;
+  s.status = listed.status;
   s.x = x;
   s.y = y;
   s.z = z;

@@ -24,6 +24,7 @@ class StarterOverhead : public ScreenFixture {
     use_screen(640, 480);
   }
   void TearDown() override {
+    engineshutdown();
     grpunmountall();
     ScreenFixture::TearDown();
   }
