@@ -5,10 +5,12 @@
 // screen. With BRAX_FRAMES set, a picture of each station is written there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
+#include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "platform/controls.h"
 #include "platform/game_functions.h"
@@ -29,6 +32,10 @@
 #include "support/picture.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
+
+namespace starter {
+void PrintTo(const Point& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace starter
 
 namespace {
 
@@ -73,6 +80,32 @@ Room box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t 
   return r;
 }
 
+// A door of sliding walls across the course: a panel hangs from each side wall of the passage, its pointed end
+// on the course's line, where the two meet when the door is closed; open, each has slid back into its side.
+namespace panel {
+constexpr int32_t top = 768, bottom = 1280, width = 32, depth = 240;
+}  // namespace panel
+
+std::vector<Point> sliding_door_outline(int32_t x, bool open) {
+  const int32_t cx = x + door_depth / 2, x0 = cx - panel::width / 2, x1 = cx + panel::width / 2;
+  const int32_t top = panel::top, bottom = panel::bottom;
+  const int32_t pocket = open ? 0 : panel::depth, tip = open ? middle - panel::depth : middle;
+  return {{x, top},
+          {x0, top},
+          {x0, top + pocket},
+          {cx, tip},
+          {x1, top + pocket},
+          {x1, top},
+          {x + door_depth, top},
+          {x + door_depth, bottom},
+          {x1, bottom},
+          {x1, bottom - pocket},
+          {cx, 2 * middle - tip},
+          {x0, bottom - pocket},
+          {x0, bottom},
+          {x, bottom}};
+}
+
 Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle = 0) {
   Thing t;
   t.sprite.x = x;
@@ -115,6 +148,7 @@ enum class Way {
   four_state,   // a four-state switch
   locked,       // the door is locked: a switch unlocks it, then the Open key
   door_wall,    // the door's own tagged wall
+  slide,        // the Open key, facing the door, and again from the far side to close it
 };
 
 struct Station {
@@ -173,20 +207,25 @@ Course build_course() {
       {"four-state switch", Way::four_state},
       {"lock", Way::locked},
       {"door wall", Way::door_wall},
+      {"sliding walls", Way::slide},
+      {"combined door", Way::slide},
   };
-  const int16_t kinds[] = {sector_kind::ceiling_door, sector_kind::ceiling_door, sector_kind::floor_door,
-                           sector_kind::split_door,   sector_kind::ceiling_door, sector_kind::ceiling_door,
-                           sector_kind::ceiling_door, sector_kind::ceiling_door, sector_kind::ceiling_door};
+  const int16_t kinds[] = {sector_kind::ceiling_door,  sector_kind::ceiling_door, sector_kind::floor_door,
+                           sector_kind::split_door,    sector_kind::ceiling_door, sector_kind::ceiling_door,
+                           sector_kind::ceiling_door,  sector_kind::ceiling_door, sector_kind::ceiling_door,
+                           sector_kind::sliding_walls, sector_kind::combined_door};
   x = c.armoury_end;
   for (size_t i = 0; i < doors.size(); ++i) {
     const int16_t channel = static_cast<int16_t>(doors[i].second == Way::open ? 0 : 10 * (i + 1));
     Station s{doors[i].first, doors[i].second, kinds[i], channel, x, x + door_depth, {}};
     int32_t floor = 0, ceiling = 0;
     if (s.kind == sector_kind::floor_door) floor = ceiling = -storey;
-    if (s.kind == sector_kind::split_door) floor = ceiling = -storey / 2;
+    if (s.kind == sector_kind::split_door || s.kind == sector_kind::combined_door) floor = ceiling = -storey / 2;
+    if (s.kind == sector_kind::sliding_walls) ceiling = -storey;
     int16_t lotag = s.kind;
     if (s.way == Way::locked) lotag = static_cast<int16_t>(lotag | sector_kind::locked);
     Room door = box(s.door_x0, 768, s.door_x1, 1280, floor, ceiling, lotag, look::door_face);
+    if (s.way == Way::slide) door.outline = sliding_door_outline(s.door_x0, false);
     door.sector.floortile = door.sector.ceiltile = look::door;
     plan.rooms.push_back(door);
     const int32_t switch_at = s.door_x0 - 300;
@@ -291,6 +330,32 @@ std::vector<int16_t> switch_tiles_of(int16_t channel) {
   return tiles;
 }
 
+// The sector of a door of the course by its kind (unique to it), without its open and lock bits.
+int16_t door_of_kind(int16_t kind) {
+  for (int16_t i = 0; i < mapsectorcount; ++i)
+    if ((sectors[i].lotag & sector_kind::kind_mask) == kind) return i;
+  return -1;
+}
+
+bool animating(int16_t sector) {
+  for (int32_t i = 0; i < heightanimcount; ++i)
+    if (heightanimsector[i] == sector) return true;
+  return false;
+}
+
+// The points of a sector's walls, in order of place: the builder may start its loop anywhere.
+std::vector<Point> sorted_points(std::vector<Point> points) {
+  std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  return points;
+}
+
+std::vector<Point> wall_points(int16_t sector) {
+  std::vector<Point> points;
+  const sectorrec& s = sectors[sector];
+  for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) points.push_back({walls[w].x, walls[w].y});
+  return sorted_points(points);
+}
+
 bool has_sprite(int16_t tile) {
   for (int16_t i = 0; i < max_sprites; ++i)
     if (sprite_in_use(i) && sprites[i].tile == tile) return true;
@@ -344,7 +409,12 @@ class Player {
   std::string failure;
   std::vector<std::string> done;
   std::map<std::string, std::vector<int16_t>> switch_tiles;  // by station, once its door stood open
-  std::vector<int16_t> fired;                                // weapons seen to fire, in order
+  struct DoorAtRest {
+    std::vector<Point> points;
+    int32_t floor = 0, ceiling = 0;
+  };
+  std::map<std::string, DoorAtRest> sliding_door;  // by station and "open" or "closed"
+  std::vector<int16_t> fired;                      // weapons seen to fire, in order
   int32_t highest_flight = 0, deepest_dive = 0, highest_swim = 0, jump_top = 0;
   int16_t health_after_shock = 0, health_after_medkit = 0;
   bool shrunk_shot = false, mine_placed = false, bomb_set_off = false, decoy_out = false;
@@ -531,6 +601,29 @@ class Player {
     tap("use " + s.name + " switch", gamefunc::open, std::move(seen), 120);
   }
 
+  // Opens a sliding door, walks through it, turns and closes it behind: the door's walls and heights are kept
+  // where each move came to rest.
+  void slide(const Station& s) {
+    for (const bool opening : {true, false}) {
+      const std::string name = s.name + (opening ? " open" : " closed");
+      if (opening) {
+        go(s.name, s.door_x0 - 320, middle, 48);
+        turn(0);
+      } else {
+        go("through " + s.name, s.door_x1 + 200, middle, 96);
+        turn(1024);
+      }
+      tap((opening ? "open " : "close ") + s.name, gamefunc::open, [s] { return animating(door_of_kind(s.kind)); });
+      wait(name, [this, s, name] {
+        const int16_t door = door_of_kind(s.kind);
+        if (animating(door)) return false;
+        sliding_door[name] = {wall_points(door), sectors[door].floorheight, sectors[door].ceilheight};
+        return true;
+      });
+      if (opening) take_pictures(s.name);
+    }
+  }
+
   void station(const Station& s) {
     const auto door_open = [s] { return stands_open(s); };
     const int32_t before_door = s.door_x0 - 320;
@@ -541,7 +634,7 @@ class Player {
         tap("open " + s.name, gamefunc::open, door_open);
         break;
       case Way::ride: {
-        go(s.name, s.door_x0 + 64, middle, 96);  // the walk carries the player on, well onto the lift
+        go(s.name, s.door_x0 + 192, middle, 96);  // well onto the lift
         turn(512);  // at the side wall: the Open key finds the doors and lifts along the course first
         const int32_t goal = s.kind == sector_kind::floor_lift ? -storey : 0;
         tap("ride " + s.name, gamefunc::open, [s, goal] {
@@ -584,6 +677,9 @@ class Player {
         turn(0);
         tap("use " + s.name, gamefunc::open, door_open);
         break;
+      case Way::slide:
+        slide(s);
+        return;
     }
     if (s.way == Way::ride) return;
     if (s.channel != 0) {
@@ -726,4 +822,17 @@ TEST(CourseByKeys, EveryWeaponItemDoorLiftAndSwitchDeathReturnAndExit) {
   EXPECT_EQ(player.switch_tiles["four-state switch"], Tiles{147});
   EXPECT_EQ(player.switch_tiles["lock"], Tiles{135});
   EXPECT_EQ(player.switch_tiles["door wall"], Tiles{150});
+  // The sliding doors opened by their walls and closed again from the far side; the combined one also split
+  // floor from ceiling and met again in the middle.
+  for (const Station& s : course.stations) {
+    if (s.way != Way::slide) continue;
+    const bool split = s.kind == sector_kind::combined_door;
+    for (const bool open : {true, false}) {
+      SCOPED_TRACE(s.name + (open ? " open" : " closed"));
+      const auto& at_rest = player.sliding_door[s.name + (open ? " open" : " closed")];
+      EXPECT_EQ(at_rest.points, sorted_points(sliding_door_outline(s.door_x0, open)));
+      EXPECT_EQ(at_rest.floor, split && !open ? -storey / 2 : 0);
+      EXPECT_EQ(at_rest.ceiling, split && !open ? -storey / 2 : -storey);
+    }
+  }
 }
