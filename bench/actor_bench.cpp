@@ -2,104 +2,10 @@
 // starter level, against `reference_fill`.
 #include <benchmark/benchmark.h>
 
-#include "engine/engine_hooks.h"
-#include "engine/files/map_file.h"
-#include "engine/world/geometry.h"
-#include "engine/world/records.h"
-#include "engine/world/trig.h"
-#include "game/actors/actor_record.h"
-#include "game/actors/freed_sprites.h"
-#include "game/actors/movers.h"
-#include "game/actors/spawn.h"
-#include "game/players/player_record.h"
-#include "game/script/compiler.h"
-#include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
-#include "game/shell/ticks.h"
 #include "starter_data.h"
+#include "support/crowd.h"
 
 namespace {
-
-constexpr int16_t enemy_tile = 1680;
-constexpr int16_t player_tile = 1405;
-
-struct Start {
-  int32_t x, y, z;
-  int16_t angle, sector;
-};
-
-bool load_data() {
-  static const bool loaded = [] {
-    if (!mount_starter_data()) return false;
-    set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
-    compile_script("GAME.CON", 0);
-    return true;
-  }();
-  return loaded;
-}
-
-// The level afresh, with sixteen players at its start and `count` enemies awake, spread over its rooms, and the
-// random numbers and the debris queue as a level starts them.
-bool set_up_crowd(int32_t count) {
-  Start start{};
-  if (!load_data()) return false;
-  randstate = 17;
-  debris_queue.fill(-1);
-  debris_queue_pos = 0;
-  if (loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector) != 0) return false;
-  for (int16_t s = 0; s < max_sprites; ++s)
-    if (sprite_in_use(s) && sprites[s].status != status::static_sprites) freesprite(s);
-  actors = {};
-  gameplayers = max_players;
-  for (int16_t p = 0; p < max_players; ++p) {
-    playerrec& player = players[p];
-    player = {};
-    player.sprite = createsprite(start.sector, start.x, start.y, start.z, player_tile, 0, 42, 36, 0, 0, 0, -1,
-                                 status::player_sprites);
-    sprites[player.sprite].vely = p;
-    sprites[player.sprite].parent = player.sprite;
-    sprites[player.sprite].aux = 100;
-    player.eyex = player.preveyex = start.x;
-    player.eyey = player.preveyey = start.y;
-    player.eyez = player.preveyez = start.z;
-    player.sector = start.sector;
-    player.remoteview = -1;
-    player.decoysprite = -1;
-    player.clinger = -1;
-  }
-  int32_t placed = 0;
-  for (int32_t i = 0; placed < count && i < count * 4; ++i) {
-    const auto sector = static_cast<int16_t>(i % mapsectorcount);
-    const sectorrec& sec = sectors[sector];
-    if (sec.wallcount < 3 || sec.floorheight - sec.ceilheight < 8192) continue;
-    int64_t sum_x = 0, sum_y = 0;
-    for (int32_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
-      sum_x += walls[w].x;
-      sum_y += walls[w].y;
-    }
-    const int32_t spread = (i / mapsectorcount) * 16;
-    const auto x = static_cast<int32_t>(sum_x / sec.wallcount) + (spread & 255) - 128;
-    const auto y = static_cast<int32_t>(sum_y / sec.wallcount) + ((spread >> 4) & 255) - 128;
-    if (pointinsector(x, y, sector) != 1) continue;
-    const int16_t enemy = createsprite(sector, x, y, sec.floorheight, enemy_tile, 0, 40, 40,
-                                       static_cast<int16_t>((i * 97) & angle_mask), 0, 0, -1, status::actors);
-    sprites[enemy].parent = enemy;
-    sprites[enemy].clipdist = 80;
-    sprites[enemy].cstat = 0x101;
-    ++placed;
-  }
-  return placed == count;
-}
-
-void run_movers() {
-  tick_player_doubles();
-  tick_movers();
-}
-
-// The same first ticks of the crowd over and over: it wakes, turns to the players and closes in. Once the
-// whole crowd opens fire, as it does a tick later, its shots and their debris fill the sprite table within
-// three ticks and end the program.
-constexpr int32_t ticks_per_fight = 40;
 
 void tick_crowd(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
@@ -107,18 +13,17 @@ void tick_crowd(benchmark::State& state) {
   for (auto _ : state) {
     if (tick++ % ticks_per_fight == 0) {
       state.PauseTiming();
-      const bool fits = set_up_crowd(count);
+      const bool fits = mount_starter_data() && set_up_crowd(count);
       state.ResumeTiming();
       if (!fits) {
         state.SkipWithError("the crowd did not fit into the starter level");
         return;
       }
     }
-    tickrandom = static_cast<int16_t>(enginerand());
-    run_movers();
+    tick_the_crowd();
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(tick_crowd)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tick_crowd)->Arg(300)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
