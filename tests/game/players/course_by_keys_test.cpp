@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,19 +20,12 @@
 #include "game/players/player_record.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
-#include "platform/controls.h"
+#include "key_player.h"
 #include "platform/game_functions.h"
-#include "platform/keyboard.h"
 #include "starter/builders/map_builder.h"
 #include "support/game_run.h"
-#include "support/output_capture.h"
-#include "support/picture.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
-
-namespace starter {
-void PrintTo(const Point& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
-}  // namespace starter
 
 namespace {
 
@@ -295,31 +285,6 @@ Course build_course() {
   return c;
 }
 
-playerrec& me() { return players[myconnectindex]; }
-int16_t health() { return sprites[me().sprite].aux; }
-uint8_t key_of(int32_t function) { return static_cast<uint8_t>(ctl_key_assignments[function].key1 & 127); }
-
-void hold(int32_t function, bool down) {
-  const uint8_t k = key_of(function);
-  if (down && !kbd_state[k]) GameRun::press(k);
-  if (!down) kbd_state[k] = 0;
-}
-
-void release_all() {
-  for (int32_t f = 0; f < game_function_count; ++f) kbd_state[key_of(f)] = 0;
-}
-
-int16_t turn_to(int16_t angle) { return static_cast<int16_t>(((angle - me().angle + 1024) & angle_mask) - 1024); }
-
-// Holds the turning keys toward the angle; true once the player faces it.
-bool face(int16_t angle) {
-  const int16_t turn = turn_to(angle);
-  const bool turning = std::abs(turn) > 300 || (std::abs(turn) > 12 && gametickcount % 4 == 0);
-  hold(gamefunc::turn_right, turning && turn > 0);
-  hold(gamefunc::turn_left, turning && turn < 0);
-  return std::abs(turn) <= 24;
-}
-
 // The tiles of the switches of a channel, walls first, then sprites.
 std::vector<int16_t> switch_tiles_of(int16_t channel) {
   std::vector<int16_t> tiles;
@@ -330,84 +295,10 @@ std::vector<int16_t> switch_tiles_of(int16_t channel) {
   return tiles;
 }
 
-// The sector of a door of the course by its kind (unique to it), without its open and lock bits.
-int16_t door_of_kind(int16_t kind) {
-  for (int16_t i = 0; i < mapsectorcount; ++i)
-    if ((sectors[i].lotag & sector_kind::kind_mask) == kind) return i;
-  return -1;
-}
-
-bool animating(int16_t sector) {
-  for (int32_t i = 0; i < heightanimcount; ++i)
-    if (heightanimsector[i] == sector) return true;
-  return false;
-}
-
-// The points of a sector's walls, in order of place: the builder may start its loop anywhere.
-std::vector<Point> sorted_points(std::vector<Point> points) {
-  std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  return points;
-}
-
-std::vector<Point> wall_points(int16_t sector) {
-  std::vector<Point> points;
-  const sectorrec& s = sectors[sector];
-  for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) points.push_back({walls[w].x, walls[w].y});
-  return sorted_points(points);
-}
-
-bool has_sprite(int16_t tile) {
-  for (int16_t i = 0; i < max_sprites; ++i)
-    if (sprite_in_use(i) && sprites[i].tile == tile) return true;
-  return false;
-}
-
-// One thing the player does: `act` runs every tick until it reports the step done.
-struct Step {
-  std::string name;
-  std::function<bool(int32_t ticks)> act;  // ticks since the step began
-  int32_t limit = 300;
-  bool every_reading = false;  // runs at every clock reading, not once a tick (pictures wait for a frame)
-};
-
-class Player {
+class Player : public KeyPlayer {
  public:
-  explicit Player(const Course& course) : course_(course) { plan(); }
+  explicit Player(const Course& course) : KeyPlayer("course"), course_(course) { plan(); }
 
-  bool tick() {
-    if (next_ >= steps_.size()) return true;
-    const Step& s = steps_[next_];
-    if (gametickcount == last_tick_ && !s.every_reading) return false;
-    last_tick_ = gametickcount;
-    const int32_t ticks = gametickcount - began_ - 1;  // 0 at the first tick of the step
-    if (ticks > s.limit) {
-      failure = "not done in time: " + s.name + " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey) +
-                "," + std::to_string(me().eyez) + " with health " + std::to_string(health()) + " and weapon " +
-                std::to_string(me().weapon);
-      picture("stuck");
-      return true;
-    }
-    if (!s.act(ticks)) return false;
-    release_all();
-    done.push_back(s.name);
-    ++next_;
-    began_ = gametickcount;
-    return next_ >= steps_.size();
-  }
-
-  // The level is over: true when that was the last step.
-  bool level_ended() {
-    if (next_ + 1 == steps_.size() && (me().mode & player_mode::level_ended)) {
-      done.push_back(steps_[next_].name);
-      ++next_;
-    } else if (next_ < steps_.size() && failure.empty()) {
-      failure = "the level ended during " + steps_[next_].name;
-    }
-    return true;
-  }
-
-  std::string failure;
-  std::vector<std::string> done;
   std::map<std::string, std::vector<int16_t>> switch_tiles;  // by station, once its door stood open
   struct DoorAtRest {
     std::vector<Point> points;
@@ -423,58 +314,6 @@ class Player {
   int32_t slime_health_loss = 0;
 
  private:
-  void add(std::string name, std::function<bool(int32_t)> act, int32_t limit = 300) {
-    steps_.push_back({std::move(name), std::move(act), limit});
-  }
-
-  static void picture(const std::string& name) {
-    if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/course-" + name + ".png");
-  }
-
-  // Walks to the point: faces it and holds the forward key.
-  void go(const std::string& name, int32_t x, int32_t y, int32_t reach = 96) {
-    add("walk to " + name + " at " + std::to_string(x) + "," + std::to_string(y), [x, y, reach](int32_t) {
-      const int32_t dx = x - me().eyex, dy = y - me().eyey;
-      if (std::abs(dx) + std::abs(dy) <= reach) return true;
-      const int16_t angle = static_cast<int16_t>(vectorangle(dx, dy));
-      face(angle);
-      hold(gamefunc::move_forward, std::abs(turn_to(angle)) < 128);
-      return false;
-    });
-  }
-
-  void turn(int16_t angle) {
-    add("turn to " + std::to_string(angle), [angle](int32_t) {
-      hold(gamefunc::move_forward, false);
-      return face(angle);
-    });
-  }
-
-  // A key pressed and released; then the step waits for `seen` (or only the release without it).
-  void tap(const std::string& name, int32_t function, std::function<bool()> seen = {}, int32_t limit = 120) {
-    add(
-        name,
-        [function, seen](int32_t t) {
-          hold(function, t < 3);
-          return t >= 4 && (!seen || seen());
-        },
-        limit);
-  }
-
-  void wait(const std::string& name, std::function<bool()> seen, int32_t limit = 300) {
-    add(
-        name, [seen](int32_t) { return seen(); }, limit);
-  }
-
-  void take_pictures(const std::string& name) {
-    add("picture of " + name, [name](int32_t) {
-      if (!GameRun::frame_shown()) return false;
-      picture(name);
-      return true;
-    });
-    steps_.back().every_reading = true;
-  }
-
   void choose(int16_t weapon) {
     const int32_t function = weapon == 11 ? gamefunc::weapon_7 : gamefunc::weapon_1 + weapon;
     add("choose weapon " + std::to_string(weapon), [function, weapon](int32_t t) {
@@ -613,9 +452,9 @@ class Player {
         go("through " + s.name, s.door_x1 + 200, middle, 96);
         turn(1024);
       }
-      tap((opening ? "open " : "close ") + s.name, gamefunc::open, [s] { return animating(door_of_kind(s.kind)); });
+      tap((opening ? "open " : "close ") + s.name, gamefunc::open, [s] { return animating(sector_of_kind(s.kind)); });
       wait(name, [this, s, name] {
-        const int16_t door = door_of_kind(s.kind);
+        const int16_t door = sector_of_kind(s.kind);
         if (animating(door)) return false;
         sliding_door[name] = {wall_points(door), sectors[door].floorheight, sectors[door].ceilheight};
         return true;
@@ -758,9 +597,6 @@ class Player {
   }
 
   const Course& course_;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  int32_t began_ = 0, last_tick_ = -1;
   int16_t ammo_before_ = 0, boot_start_ = 0;
 };
 
@@ -770,32 +606,13 @@ TEST(CourseByKeys, EveryWeaponItemDoorLiftAndSwitchDeathReturnAndExit) {
   TestFolder folder;
   link_starter_archive();
   Course course = build_course();
-  {
-    const starter::BuildResult built = starter::build_map(course.plan);
-    ASSERT_TRUE(built.map) << built.error;
-    const std::vector<uint8_t> bytes = starter::map_file_bytes(*built.map);
-    std::ofstream("course.map", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
+  ASSERT_EQ(write_map(course.plan, "course.map"), "");
   Player player(course);
-  GameRunResult status{};
-  std::string printed;
-  {
-    OutputCapture output;
-    GameRun game;
-    levelrunning = 0;  // a level of an earlier run in this process is over
-    bool entered = false;
-    status = game.run({"-map", "course.map", "/m"}, [&] {
-      entered = entered || (levelrunning && gametickcount >= 2);
-      if (!entered) return false;
-      // Once the level has ended the ticks stop; the last step reads the end from the player's mode.
-      if (levelrunning) return player.tick();
-      return (me().mode & player_mode::level_ended) ? player.level_ended() : false;  // else a restart
-    });
-    printed = output.text();
-  }
+  const KeyRun run = play_by_keys("course.map", player);
   EXPECT_EQ(player.failure, "");
-  EXPECT_EQ(status.status, -1) << "the program ended after " << (player.done.empty() ? "" : player.done.back())
-                               << ", saying: " << printed.substr(printed.size() > 300 ? printed.size() - 300 : 0);
+  EXPECT_EQ(run.status, -1) << "the program ended after " << (player.done.empty() ? "" : player.done.back())
+                            << ", saying: "
+                            << run.printed.substr(run.printed.size() > 300 ? run.printed.size() - 300 : 0);
   EXPECT_EQ(player.fired, (std::vector<int16_t>{0, 1, 2, 3, 4, 6, 11, 7, 9}));
   EXPECT_TRUE(player.bomb_set_off);
   EXPECT_TRUE(player.mine_placed);
