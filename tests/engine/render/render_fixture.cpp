@@ -109,7 +109,17 @@ void RenderTest::SetUp() {
   set_screen(640, 480);
 }
 
-void RenderTest::TearDown() { framebuffer = nullptr; }
+// The tables and tiles point into this file's stores, which the engine does not own: nothing may free or
+// draw from them after the test.
+void RenderTest::TearDown() {
+  framebuffer = nullptr;
+  shadetables.fill(nullptr);
+  blendtable = nullptr;
+  setblendtable(nullptr);
+  tilepixels.fill(nullptr);
+  tilewidth.fill(0);
+  tileheight.fill(0);
+}
 
 void RenderTest::set_screen(int32_t w, int32_t h) {
   width = w;

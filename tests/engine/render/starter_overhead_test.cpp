@@ -18,6 +18,9 @@ class StarterOverhead : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
+    // The data set's palette takes the place of the fixture's, and the engine frees only its own tables.
+    shadetables.fill(nullptr);
+    blendtable = nullptr;
     ASSERT_NO_FATAL_FAILURE(open_starter_art());
     ASSERT_EQ(loadmapfile("E1L1.MAP", &x, &y, &z, &angle, &sector), 0);
     setblendtable(blendtable);
