@@ -38,7 +38,7 @@ class Overhead : public ScreenFixture {
     ScreenFixture::TearDown();
   }
   // A seen sector of one wall loop.
-  int16_t add_sector(std::initializer_list<std::pair<int32_t, int32_t>> points) {
+  int16_t add_sector(const std::vector<std::pair<int32_t, int32_t>>& points) {
     const int16_t s = mapsectorcount++;
     sectorrec& sector = sectors[s];
     sector = {};
@@ -82,6 +82,13 @@ class Overhead : public ScreenFixture {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     int count = 0;
   };
+  // The runs of painted pixels in a row.
+  int painted_runs(int row) const {
+    int runs = 0;
+    for (int x = 0; x < screenwidth; ++x)
+      runs += pixel(x, row) != background && (x == 0 || pixel(x - 1, row) == background);
+    return runs;
+  }
   Box painted() const {
     Box b;
     for (int y = 0; y < screenheight; ++y)
@@ -232,6 +239,66 @@ TEST_F(Overhead, AlignedAndFlippedFloorsLookRight) {
   renderoverhead(0, 0, 1400, 100);
   save_picture("overhead_floors");
   EXPECT_GT(painted().count, 4 * 80 * 80);
+}
+
+// A saw of spikes pointing up the screen (along +x) from a base on the line x = 0, `step` units from tip to
+// valley across, its tips `tip` units up and its valleys half as far: 2 teeth + 2 points.
+std::vector<std::pair<int32_t, int32_t>> saw(int32_t teeth, int32_t tip, int32_t step) {
+  std::vector<std::pair<int32_t, int32_t>> points{{0, 0}};
+  for (int32_t j = 0; j < teeth; ++j) {
+    points.emplace_back(tip, (2 * j + 1) * step);
+    points.emplace_back(tip / 2, (2 * j + 2) * step);
+  }
+  points.emplace_back(0, 2 * teeth * step);
+  return points;
+}
+
+// A row crossed by a thousand spikes, a polygon that clipping would grow past the point store, one too large
+// for it, and more floor sprites than the map's list holds: each is cut short, and nothing outside its
+// stores or the window is written.
+TEST_F(Overhead, OverfullStoresAreCutShortNotOverrun) {
+  const int32_t tip = 1600;  // 100 rows up from the centre row 100
+  // 40 spikes 4 pixels wide halfway up: a row there holds 40 starts and ends, of which it keeps 21.
+  add_sector(saw(40, tip, 32));
+  renderoverhead(0, 1280, 1024, 0);
+  EXPECT_EQ(painted_runs(25), 21);
+  save_picture("overhead_saw");
+  EXPECT_EQ(painted_runs(75), 1);  // below the valleys, one span across the base
+
+  const int32_t teeth = 1023;  // 2048 points
+  mapsectorcount = mapwallcount = 0;
+  add_sector(saw(teeth, tip, 1));
+  use_screen(320, 200);
+  renderoverhead(0, 0, 1024, 0);
+  const Box whole = painted();
+  EXPECT_GE(whole.left, 160);
+  EXPECT_LE(whole.right, 160 + 2 * teeth / 16);
+  EXPECT_GE(whole.top, 0);
+  EXPECT_LE(whole.bottom, 99);
+
+  // The window's top cuts every spike, each cut adding a point: the polygon no longer fits and is skipped.
+  use_screen(320, 200);
+  use_view_window(0, 25, 319, 199);
+  renderoverhead(0, 0, 1024, 0);
+  EXPECT_EQ(painted().count, 0);
+
+  mapsectorcount = mapwallcount = 0;
+  add_sector(saw(teeth + 1, tip, 1));  // 2050 walls
+  use_screen(320, 200);
+  renderoverhead(0, 0, 1024, 0);
+  EXPECT_EQ(painted().count, 0);
+
+  // 1100 sprites of 8 x 8 pixels side by side on a sky floor; the first 1024 of the sector's list are drawn.
+  mapsectorcount = mapwallcount = 0;
+  const int16_t yard = add_sector({{-3200, -5120}, {3200, -5120}, {3200, 5120}, {-3200, 5120}});
+  sectors[yard].floorflags = plane_flag::sky;
+  for (int i = 0; i < 1100; ++i) {
+    const int16_t s = add_floor_sprite(yard, -3200 + 64 + 128 * (i / 80), -5120 + 64 + 128 * (i % 80), 0, 0);
+    sprites[s].scalex = sprites[s].scaley = 32;
+  }
+  use_screen(640, 400);
+  renderoverhead(0, 0, 1024, 0);
+  EXPECT_EQ(count_pixels(240), 1024 * 8 * 8);
 }
 
 TEST(Outcode, BitsPerSide) {

@@ -137,6 +137,19 @@ TEST_F(Clipping, CornerAgainstTheMoveStopsWhereTheFirstPassLeftThePoint) {
   EXPECT_EQ(code & 0xFFFF, hit::wall + wall_at(room, 0, 0));
 }
 
+// A crowd behind the mover gives more clip lines than the list holds: the extra ones are dropped, and the
+// wall ahead, gathered first, still stops it.
+TEST_F(Clipping, ACrowdThatOverfillsTheClipLinesLeavesTheWallInPlace) {
+  const int16_t room = add_box(-16384, 0, 16384, 8192);
+  for (int i = 0; i < 300; ++i)
+    add_sprite(room, -1200 + 120 * (i % 20), 1500 + 45 * (i / 20), 0, sprite_flag::blocks_move, 1);
+  mover m{0, 1000, 0, room};
+  int32_t code = 0;
+  for (int step = 0; step < 20; ++step) code = m.move(0, -100);
+  EXPECT_EQ(m.y, walldist + 1);
+  EXPECT_EQ(code & 0xFFFF, hit::wall + wall_at(room, -16384, 0));
+}
+
 TEST_F(Clipping, FaceSpritesBlockWithinTheirReach) {
   const int16_t room = add_box(-4096, -4096, 4096, 4096, -16384, 16384);
   const int16_t post = add_sprite(room, 512, 200, 1000, sprite_flag::blocks_move, 1);
