@@ -366,6 +366,26 @@ void fire_shrinker(shotrec shot) {
   sprites[ball].clipdist = 32;
 }
 
+int32_t look_ray(const spriterec& s, int32_t z, int16_t* hit_sprite, int16_t* hit_wall, int32_t clip) {
+  rayhit hit{};
+  hit.x = hit.y = 0x1FFFFFFF;
+  castray(s.x, s.y, z, s.sector, sin_at(s.angle + 512), sin_at(s.angle), 0, &hit, clip);
+  if (hit_sprite) *hit_sprite = hit.sprite;
+  if (hit_wall) *hit_wall = hit.wall;
+  return ApproxDistance2D(hit.x - s.x, hit.y - s.y);
+}
+
+// Whether the beam of a mine ends on a wall, whatever sprites stand in it now: it starts 32 units in front of
+// the mine and 768 above it.
+bool beam_ends(const spriterec& mine) {
+  spriterec from = mine;
+  from.x += cosine(mine.angle) >> 9;
+  from.y += sine(mine.angle) >> 9;
+  int16_t wall = -1;
+  look_ray(from, mine.z - 768, nullptr, &wall, clipmask::shots & 0xFFFF);
+  return wall >= 0;
+}
+
 void fire_mine(shotrec shot) {
   int32_t bob = 0;
   if (shot.player >= 0) {
@@ -385,7 +405,6 @@ void fire_mine(shotrec shot) {
                    static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::fixtures);
   spriterec& m = sprites[mine];
   m.hitag = mine;
-  soundfromsprite(mine_sound, mine);
   m.velx = -20;
   move_by_velocity(mine, clipmask::movement);
   m.cstat = 16;
@@ -393,6 +412,13 @@ void fire_mine(shotrec shot) {
   // Facing the wall, the beam would start behind it, reach nothing, and fill the sprite table with its pieces.
   m.angle = static_cast<int16_t>((wall_angle(hit.wall) + 512) & angle_mask);
   actors[mine].work[5] = m.angle;
+  // In a sound map the beam always ends on a wall across the room; where the map is broken it may meet nothing,
+  // and a beam laid a piece per 1024 units of an endless ray fills the sprite table. No mine stays there.
+  if (!beam_ends(m)) {
+    freesprite(mine);
+    return;
+  }
+  soundfromsprite(mine_sound, mine);
   if (shot.player >= 0) --players[shot.player].ammo[8];
 }
 
@@ -573,15 +599,6 @@ void aim_in_list(aimsearch& a, int16_t list) {
     a.best = d;
     a.found = i;
   }
-}
-
-int32_t look_ray(const spriterec& s, int32_t z, int16_t* hit_sprite, int16_t* hit_wall, int32_t clip) {
-  rayhit hit{};
-  hit.x = hit.y = 0x1FFFFFFF;
-  castray(s.x, s.y, z, s.sector, sin_at(s.angle + 512), sin_at(s.angle), 0, &hit, clip);
-  if (hit_sprite) *hit_sprite = hit.sprite;
-  if (hit_wall) *hit_wall = hit.wall;
-  return ApproxDistance2D(hit.x - s.x, hit.y - s.y);
 }
 
 }  // namespace

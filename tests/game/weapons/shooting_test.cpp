@@ -94,6 +94,31 @@ TEST_F(Shots, AMineOnAWallFacesIntoTheRoom) {
   }
 }
 
+// A broken map: the west wall leads into a room far to the east that the beam never crosses, so a mine on the
+// east wall would lay its beam along a ray that meets nothing once the player, who stands in it, has gone. The
+// mine is not placed and costs nothing.
+TEST_F(Shots, NoMineWhereItsBeamWouldMeetNothing) {
+  starter::MapPlan plan;
+  plan.start = {2048, 2048};
+  plan.rooms.push_back(player_world::room(0, 0, 4096, 4096, 0, -16384));
+  plan.rooms.push_back(player_world::room(100000, 0, 104096, 4096, 0, -16384));
+  player_world::load(plan);
+  playerrec& p = player_world::stand_player(3900, 2048);
+  p.horizon = 100;
+  p.eyez = -8192;
+  p.ammo[8] = 1;
+  const sectorrec& room = sectors[0];
+  for (int16_t w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+    if (walls[w].x != 0 || walls[walls[w].nextpoint].x != 0) continue;
+    walls[w].othersector = 1;
+    walls[w].otherwall = sectors[1].firstwall;
+    walls[w].flags = 0;
+  }
+  shoot(p.sprite, mine_shot);
+  EXPECT_EQ(count(mine, status::fixtures), 0);
+  EXPECT_EQ(p.ammo[8], 1);
+}
+
 TEST_F(Shots, AimAssistanceNeedsLeaveUnlessTheGameIsOld) {
   playversion = 0;
   EXPECT_EQ(findaimtarget(players[0].sprite, 48, 0), -1);
