@@ -83,7 +83,8 @@ void install_engine_calls() {
   set_fatal_hook(shut_sdl);
 }
 
-// The screen modes the hardware offers; an answer of none or of "any size" adds nothing.
+// The table's sizes that the hardware can show: those that fit in a mode it lists, or all of them when it
+// answers that any size will do (or lists none at all).
 void add_physical_modes(const SDL_VideoInfo* info) {
   SDL_PixelFormat* format = info ? info->vfmt : nullptr;
   SDL_Rect** modes = SDL_ListModes(format, display_flags | SDL_FULLSCREEN);
@@ -95,10 +96,11 @@ void add_physical_modes(const SDL_VideoInfo* info) {
   const bool any_size = !modes || modes == reinterpret_cast<SDL_Rect**>(-1);  // NOLINT(performance-no-int-to-ptr)
   if (any_size) {
     driver_log("Couldn't get any physical resolutions.");
+    mode_list_add_within("physical", INT32_MAX, INT32_MAX);
     return;
   }
   driver_log("Highest physical resolution is (%dx%d).", modes[0]->w, modes[0]->h);
-  for (int i = 0; modes[i] && i < max_valid_modes; ++i) mode_list_add("physical", modes[i]->w, modes[i]->h);
+  for (int i = 0; modes[i] && i < max_valid_modes; ++i) mode_list_add_within("physical", modes[i]->w, modes[i]->h);
 }
 
 void add_user_mode() {

@@ -101,6 +101,12 @@ void mode_list_add(const char* label, int32_t width, int32_t height) {
   }
 }
 
+void mode_list_add_within(const char* label, int32_t width, int32_t height) {
+  for (const screenmoderec& row : screen_modes)
+    if (row.width <= width && row.height <= height && !mode_list_has(row.width, row.height))
+      mode_list_add(label, row.width, row.height);
+}
+
 void mode_list_tidy() {
   apply_ceiling();
   drop_duplicates();

@@ -17,6 +17,9 @@ std::span<const modesize> mode_list();
 // Adds the size when it is a row of the table (once per such row), logged under the label; a full list
 // takes no more.
 void mode_list_add(const char* label, int32_t width, int32_t height);
+// Adds every row of the table that a screen mode of this size can show, each once: a smaller mode is shown
+// centred in the larger one, so a screen that offers only its own odd size still shows the table's sizes.
+void mode_list_add_within(const char* label, int32_t width, int32_t height);
 // Applies the ceiling of QUARN_MAXSCREENRES (2560x1600 without it), drops duplicates and sorts.
 void mode_list_tidy();
 bool mode_list_has(int32_t width, int32_t height);

@@ -86,6 +86,28 @@ TEST(ModeList, BogusCeilingKeepsTheLargestSizeAndAFullListTakesNoMore) {
   EXPECT_EQ(mode_list()[0].width, 2560);
 }
 
+TEST(ModeList, AScreenModeShowsEveryTableSizeThatFitsInIt) {
+  unsetenv("QUARN_MAXSCREENRES");
+  mode_list_clear();
+  mode_list_add_within("physical", 1024, 768);
+  EXPECT_EQ(mode_list().size(), 12u);  // 320 x 200 up to 1024 x 768, but not 1152 x 864 or 1280 x 720
+  mode_list_add_within("physical", 1280, 720);
+  mode_list_add_within("physical", 1000, 700);
+  mode_list_tidy();
+  ASSERT_EQ(mode_list().size(), 13u);
+  EXPECT_EQ(mode_list().back().width, 1280);
+  mark_available_modes(true, 1024, 768);
+  EXPECT_TRUE(screenmode_table[13].available);   // 1280 x 720
+  EXPECT_TRUE(screenmode_table[9].available);    // 864 x 540
+  EXPECT_FALSE(screenmode_table[12].available);  // 1152 x 864
+  EXPECT_FALSE(screenmode_table[14].available);  // 1280 x 800
+
+  mode_list_clear();
+  mode_list_add_within("physical", 2688, 1700);  // a screen of an odd size of its own
+  mode_list_tidy();
+  EXPECT_EQ(mode_list().size(), size_t{screen_mode_count});
+}
+
 TEST(ModeList, WindowedRowsMustBeStrictlySmallerThanTheDesktop) {
   mark_available_modes(false, 1920, 1080);
   EXPECT_TRUE(screenmode_table[11].available);   // 1024 x 768
@@ -160,6 +182,14 @@ TEST_F(Display, FullScreenWithoutSuchAModeFallsBackTo640By480) {
   EXPECT_TRUE(log.contains("1000 x 700 unsupported. Changed to 640 x 480\n"));
   EXPECT_EQ(screenwidth, 640);
   EXPECT_EQ(screenheight, 480);
+}
+
+// The headless driver shows any size, so every size of the table opens in full screen as asked.
+TEST_F(Display, FullScreenOpensATableSizeWhereAnySizeWillDo) {
+  start_display(1920, 1080, true);
+  EXPECT_FALSE(log.contains("unsupported"));
+  EXPECT_EQ(screenwidth, 1920);
+  EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
 }
 
 TEST_F(Display, FullScreenTakesTheUsersSize) {

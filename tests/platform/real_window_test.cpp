@@ -87,6 +87,20 @@ REAL_WINDOW_TEST(AWindowMustBeSmallerThanTheDesktop) {
   EXPECT_EQ(rendersize_count, 18);
 }
 
+// The virtual screen lists only its own size, 1920 x 1080; full screen shows any table size that fits in it.
+REAL_WINDOW_TEST(FullScreenShowsTheSizesThatFitOnTheScreen) {
+  LoggedLines log;
+  start_display(640, 480, true);
+  EXPECT_FALSE(log.contains("unsupported"));
+  EXPECT_EQ(screenwidth, 640);
+  EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
+  setvmode(3);
+  start_display(1920, 1200, true);
+  EXPECT_TRUE(log.contains("1920 x 1200 unsupported. Changed to 640 x 480\n"));
+  EXPECT_EQ(screenwidth, 640);
+  setvmode(3);
+}
+
 REAL_WINDOW_TEST(RealKeysReachTheKeyStates) {
   kbd_make_tables();
   start_display(640, 480);
