@@ -1,14 +1,9 @@
 // A real window on a virtual X server, driven by synthetic X input: the window's size against the desktop,
 // keys, the grab and mouse motion as they come from the window system. Each test re-runs itself on a server
-// of its own and is skipped where the tools are missing.
+// of its own, and fails where the tools are missing.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -25,29 +20,6 @@
 #include "support/virtual_display.h"
 
 namespace {
-
-constexpr const char* inside_marker = "BRAX_UNDER_XVFB";
-
-bool inside_virtual_server() { return std::getenv(inside_marker) != nullptr; }
-
-// Runs this test again in a child on a virtual X server; its status is the result.
-void run_under_virtual_server() {
-  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string test = std::string(info->test_suite_name()) + "." + info->name();
-  char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  VirtualDisplay server;
-  ASSERT_FALSE(server.display().empty()) << "the virtual X server did not start";
-  ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
-  const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";
-  const std::string command = "env DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 " + inside_marker +
-                              "=1 timeout 60 '" + self + "' --gtest_filter=" + test + " >" + output + " 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string printed = read_file(output);
-  std::remove(output.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
-}
 
 void xdotool(const std::string& arguments) { ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0); }
 
@@ -68,9 +40,9 @@ bool pump_until(Condition&& condition) {
 #define REAL_WINDOW_TEST(name)                                                               \
   void real_window_##name();                                                                 \
   TEST(RealWindow, name) {                                                                   \
-    if (!inside_virtual_server()) {                                                          \
+    if (!on_own_virtual_display()) {                                                         \
       ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool"; \
-      run_under_virtual_server();                                                            \
+      rerun_on_virtual_display(1920, 1080, 60);                                              \
       return;                                                                                \
     }                                                                                        \
     real_window_##name();                                                                    \

@@ -5,10 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
+#include <gtest/gtest.h>
 
-VirtualDisplay::VirtualDisplay() {
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+constexpr const char* inside_marker = "BRAX_UNDER_XVFB";
+}  // namespace
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int ready[2];
   if (pipe(ready) != 0) return;
   pid_ = fork();
@@ -18,7 +29,7 @@ VirtualDisplay::VirtualDisplay() {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -51,4 +62,26 @@ bool VirtualDisplay::xdotool(const std::string& arguments) const {
 
 bool virtual_display_tools_present() {
   return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+bool on_own_virtual_display() { return std::getenv(inside_marker) != nullptr; }
+
+void rerun_on_virtual_display(int width, int height, int seconds) {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string test = std::string(info->test_suite_name()) + "." + info->name();
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  VirtualDisplay server(width, height);
+  ASSERT_FALSE(server.display().empty()) << "the virtual X server did not start";
+  ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
+  const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";
+  const std::string command = "env DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 " + inside_marker +
+                              "=1 timeout " + std::to_string(seconds) + " '" + self + "' --gtest_filter=" + test +
+                              " >" + output + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream file(output);
+  const std::string printed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::remove(output.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
 }

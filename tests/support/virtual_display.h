@@ -1,6 +1,6 @@
-// A virtual X server of its own for a test: 1920 x 1080 on a display number it picks itself, so that parallel
-// tests never meet, and one that does not reset when its last client leaves (SDL connects once to look and
-// again to stay).
+// A virtual X server of its own for a test: 1920 x 1080 unless asked otherwise, on a display number it picks
+// itself, so that parallel tests never meet, and one that does not reset when its last client leaves (SDL
+// connects once to look and again to stay).
 #pragma once
 
 #include <sys/types.h>
@@ -8,7 +8,7 @@
 
 class VirtualDisplay {
  public:
-  VirtualDisplay();
+  explicit VirtualDisplay(int width = 1920, int height = 1080);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -26,3 +26,9 @@ class VirtualDisplay {
 
 // Whether the tools for real-window tests are installed.
 bool virtual_display_tools_present();
+
+// Whether this process is a test run again on a virtual X server by `rerun_on_virtual_display`.
+bool on_own_virtual_display();
+// Runs the current test again in a child process on a virtual X server of its own of the given size, through
+// SDL's X11 video driver, for at most `seconds`; the child's failures fail this test, with its output.
+void rerun_on_virtual_display(int width, int height, int seconds);

@@ -1,0 +1,166 @@
+// The second episode's pump station drawn by the running game in a real window, in every size of the mode
+// table: from each spot the view window is painted whole, and the spot's own kind of surface is among what
+// was drawn (masked and translucent walls, the three kinds of sprite, a slope, the sky, the mirror and the
+// monitor with its camera's view in it). With BRAX_FRAMES set, each frame is kept there as a picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/files/tiles.h"
+#include "engine/render/screen.h"
+#include "engine/world/geometry.h"
+#include "engine/world/records.h"
+#include "game/content/tiles.h"
+#include "game/hud/hud_layout.h"
+#include "game/players/player_record.h"
+#include "game/players/player_tick.h"
+#include "game/shell/game_state.h"
+#include "platform/display.h"
+#include "platform/mode_tables.h"
+#include "support/game_run.h"
+#include "support/output_capture.h"
+#include "support/picture.h"
+#include "support/test_folder.h"
+#include "support/virtual_display.h"
+#include "transport/player_list.h"
+
+namespace {
+
+constexpr uint8_t unpainted = 255;  // the transparent colour: no whole view leaves it on screen
+constexpr int16_t window_glass = 503;
+
+// Calls `f` with each pixel of the view window.
+template <typename F>
+void each_view_pixel(F f) {
+  for (int32_t y = std::max(viewtop, 0); y <= std::min(viewbottom, screenheight - 1); ++y)
+    for (int32_t x = std::max(viewleft, 0); x <= std::min(viewright, screenwidth - 1); ++x)
+      f(framebuffer[y * bytesperrow + x]);
+}
+
+bool drawn(int16_t tile) { return (tileusedbits[tile >> 3] & (1 << (tile & 7))) != 0; }
+void forget(int16_t tile) { tileusedbits[tile >> 3] &= static_cast<uint8_t>(~(1 << (tile & 7))); }
+
+struct Spot {
+  const char* name;
+  int32_t x, y;
+  int16_t angle;
+  int32_t horizon;
+  std::initializer_list<int16_t> tiles;  // the spot's surface: one of these tiles is drawn
+};
+
+// Each spot's feature; the mirror mark is forgotten by the game itself at every frame, and the monitor's
+// tile must also hold its camera's picture.
+const Spot spots[] = {
+    {"grate_and_items", 1200, 1024, 0, 100, {tile::grate}},
+    {"fan_on_the_wall", 1000, 512, 1024, 100, {6040, 6041, 6042, 6043}},
+    {"rugs", 3100, 1700, 1536, 20, {tile::rug}},
+    {"translucent_pillar", 3000, 1700, 1024, 100, {tile::tall_pillar}},
+    {"ramp_and_window", 2300, 256, 0, 100, {tile::metal_plate}},
+    {"window_glass", 2300, 256, 0, 100, {window_glass}},
+    {"mirror", 3200, 1500, 512, 100, {tile::mirror}},
+    {"monitor", 2432, 600, 1536, 100, {tile::viewing_screen}},
+    {"yard_sky", 5000, 1024, 0, 250, {84, 85, 86, 87, 88}},
+};
+
+void stand(const Spot& spot) {
+  playerrec& p = players[myconnectindex];
+  int16_t sector = -1;
+  findsector(spot.x, spot.y, &sector);
+  ASSERT_GE(sector, 0) << spot.name;
+  p.eyex = p.preveyex = spot.x;
+  p.eyey = p.preveyey = spot.y;
+  p.eyez = p.preveyez = sectors[sector].floorheight - 40 * 256;
+  p.angle = p.prevangle = spot.angle;
+  p.horizon = p.prevhorizon = spot.horizon;
+  switchspritesector(p.sprite, sector);
+  p.sector = sector;
+  sprites[p.sprite].x = spot.x, sprites[p.sprite].y = spot.y, sprites[p.sprite].z = sectors[sector].floorheight;
+  setplayerpalette(&p);
+}
+
+// Switches every monitor on as using it does, without the view through the camera that the use starts.
+void switch_on_monitors() {
+  for (int16_t m = 0; m < max_sprites; ++m) {
+    if (!sprite_in_use(m) || sprites[m].tile != tile::viewing_screen) continue;
+    for (int16_t c = 0; c < max_sprites; ++c) {
+      if (!sprite_in_use(c) || sprites[c].tile != tile::camera || sprites[c].lotag != sprites[m].hitag) continue;
+      sprites[m].parent = c;
+      sprites[m].vely = 1;
+    }
+  }
+}
+
+// Frames drawn from a spot before the one looked at: the mirror is drawn from the frame after it was first
+// seen, and the camera into the monitor's tile once in twelve frames once the screen has been seen on a tick.
+constexpr int32_t settle_frames = 40;
+
+}  // namespace
+
+TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
+  if (!on_own_virtual_display()) {
+    ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+    rerun_on_virtual_display(2688, 1700, 600);  // a desktop larger than the largest window
+    return;
+  }
+  TestFolder folder;
+  link_starter_archive();
+  folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\nScreenWidth = 320\nScreenHeight = 200\n");
+  const char* pictures = std::getenv("BRAX_FRAMES");
+  std::vector<std::string> faults;  // the program's output is captured, so they are told after the run
+  size_t mode = 0, at = 0;
+  int32_t frames = 0, since = -1;
+  const auto check_frame = [&](const std::string& name, int32_t bare, const Spot& spot) {
+    if (bare != 0) faults.push_back(name + ": " + std::to_string(bare) + " pixels of the view window not drawn");
+    if (std::none_of(spot.tiles.begin(), spot.tiles.end(), drawn)) faults.push_back(name + ": its feature not drawn");
+    if (spot.tiles.begin()[0] == tile::viewing_screen) {
+      const uint8_t* screen = tilepixels[tile::viewing_screen];
+      const int32_t pixels = screen ? tilewidth[tile::viewing_screen] * tileheight[tile::viewing_screen] : 0;
+      if (pixels <= 0 || std::count(screen, screen + pixels, unpainted) != 0)
+        faults.push_back(name + ": the camera's view does not fill the monitor");
+    }
+  };
+  {
+    OutputCapture output;
+    GameRun game;
+    game.run({"/v2", "/l1", "/m"}, [&] {
+      if (!levelrunning || !GameRun::frame_shown()) return false;
+      watch_shown_palette();
+      const screenmoderec& size = screen_modes[mode];
+      const Spot& spot = spots[at];
+      int32_t bare = 0;
+      each_view_pixel([&](uint8_t& p) { bare += p == unpainted; });
+      ++frames;
+      if (since < 0) {
+        if (screenwidth != size.width || screenheight != size.height) {
+          display_enter_mode(0, size.width, size.height);
+          setviewwindow();
+        }
+        if (screenwidth != size.width || screenheight != size.height)
+          faults.push_back(std::to_string(size.width) + "x" + std::to_string(size.height) + " not shown");
+        stand(spot);
+        switch_on_monitors();
+        if (uint8_t* screen = tilepixels[tile::viewing_screen])
+          std::fill_n(screen, tilewidth[tile::viewing_screen] * tileheight[tile::viewing_screen], unpainted);
+        since = frames;
+      } else if (frames - since == settle_frames) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + "_" + spot.name;
+        check_frame(name, bare, spot);
+        if (pictures) save_shown_frame_png(std::string(pictures) + "/" + name + ".png");
+        since = -1;
+        if (++at == std::size(spots)) at = 0, ++mode;
+      } else if (frames - since == settle_frames - 1) {
+        for (const Spot& s : spots)
+          for (const int16_t tile : s.tiles)
+            if (tile != tile::mirror) forget(tile);
+      }
+      each_view_pixel([](uint8_t& p) { p = unpainted; });
+      return mode == screen_modes.size();
+    });
+  }
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(mode, screen_modes.size());
+}
