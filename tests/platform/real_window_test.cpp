@@ -213,3 +213,59 @@ REAL_WINDOW_TEST(RealKeysAndTheMouseDriveEveryGameFunction) {
   xdotool("mouseup 1");
   EXPECT_TRUE(pump_until([&] { return fire_held() == 0; }));
 }
+
+// The mouse's buttons, its wheel and its four directions, bound to functions, as the window system sends them:
+// a button holds its function while it is down, a wheel step and a motion for one read each.
+REAL_WINDOW_TEST(TheMouseButtonsWheelAndDirectionsDriveTheirFunctions) {
+  kbd_make_tables();
+  start_display(640, 480);
+  ASSERT_TRUE(input_grabbed());
+  ControllerType = 1;
+  const auto active = [](int32_t function) {
+    deviceinputrec input{};
+    ctl_read_devices(&input);
+    return ctl_function_active(function);
+  };
+  struct Button {
+    int32_t bit;       // the control layer's button number
+    const char* sent;  // the window system's
+    int32_t function;
+  };
+  static constexpr Button held[] = {{0, "1", gamefunc::fire}, {1, "3", gamefunc::open}, {2, "2", gamefunc::jump}};
+  static constexpr Button wheel[] = {{3, "4", gamefunc::next_weapon}, {4, "5", gamefunc::previous_weapon}};
+  for (const Button& b : held) ctl_assign_mouse_button(b.function, b.bit, 0);
+  for (const Button& b : wheel) ctl_assign_mouse_button(b.function, b.bit, 0);
+  for (const Button& b : held) {
+    SCOPED_TRACE(function_names[b.function]);
+    xdotool(std::string("mousedown ") + b.sent);
+    EXPECT_TRUE(pump_until([&] { return active(b.function) == 1; }));
+    EXPECT_EQ(active(b.function), 1);  // still held
+    xdotool(std::string("mouseup ") + b.sent);
+    EXPECT_TRUE(pump_until([&] { return active(b.function) == 0; }));
+  }
+  for (const Button& b : wheel) {
+    SCOPED_TRACE(function_names[b.function]);
+    xdotool(std::string("click ") + b.sent);
+    EXPECT_TRUE(pump_until([&] { return active(b.function) == 1; }));
+    EXPECT_EQ(active(b.function), 0);  // one step, one read
+  }
+
+  ctl_assign_axis_direction(0, gamefunc::strafe_left, 0);
+  ctl_assign_axis_direction(0, gamefunc::strafe_right, 1);
+  ctl_assign_axis_direction(1, gamefunc::move_forward, 0);
+  ctl_assign_axis_direction(1, gamefunc::move_backward, 1);
+  struct Motion {
+    const char* by;
+    int32_t function;
+  };
+  static constexpr Motion motions[] = {{"-- 4 0", gamefunc::strafe_right},
+                                       {"-- -4 0", gamefunc::strafe_left},
+                                       {"-- 0 4", gamefunc::move_backward},
+                                       {"-- 0 -4", gamefunc::move_forward}};
+  for (const Motion& m : motions) {
+    SCOPED_TRACE(function_names[m.function]);
+    xdotool(std::string("mousemove_relative ") + m.by);
+    EXPECT_TRUE(pump_until([&] { return active(m.function) == 1; }));
+    EXPECT_TRUE(pump_until([&] { return active(m.function) == 0; }));  // gone once the motion was taken
+  }
+}
