@@ -75,6 +75,20 @@ Picture burst(int32_t size, int32_t f, int32_t n, Ramp ramp, uint32_t seed) {
   return p;
 }
 
+// A picture thinned to `step` of `steps` gone: ever more of its pixels drop out, the rest darken.
+Picture fading(Picture p, int32_t step, int32_t steps, uint32_t seed) {
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      uint8_t& c = p.at(x, y);
+      if (c == transparent) continue;
+      if (static_cast<int32_t>(hash3(x, y, seed) % 256) < step * 256 / steps)
+        c = transparent;
+      else
+        c = lighter(c, -(step * 6 / steps));
+    }
+  return p;
+}
+
 // A small solid lump of debris.
 Picture chunk(Ramp ramp, int32_t size, uint32_t seed) {
   Picture p(size, size);
@@ -122,6 +136,7 @@ void add_weapon_views(TileSet& tiles) {
   tiles[2528] = {view(gun_in_hand(Ramp::steel, 34, 2, -20, false), 2)};
   tiles[2529] = {view(gun_in_hand(Ramp::steel, 34, 2, -10, false), 2)};
   tiles[2530] = {view(hand_with(Ramp::gold, 0, 5))};
+  tiles[2531] = {view(hand_with(Ramp::gold, 10, 5))};  // the fresh clip lifted toward the grip
   tiles[2532] = {view(gun_in_hand(Ramp::steel, 34, 2, -4, false))};
   // The scattergun, its flash and the pump.
   tiles[2613] = {view(gun_in_hand(Ramp::rust, 60, 3.5f, 0, false))};
@@ -179,6 +194,10 @@ void add_effects(TileSet& tiles) {
   for (const Run& run : runs)
     for (int32_t f = 0; f < run.count; ++f)
       tiles[run.first + f] = {burst(run.size, f, run.count, run.ramp, static_cast<uint32_t>(run.first))};
+  // Spit that has stopped fades by its shade, which steps it through sixteen more pictures of a thinning splat.
+  for (int32_t f = 0; f < 16; ++f) tiles[1364 + f] = {fading(burst(16, 3, 4, Ramp::green, 1360), f + 1, 17, 1364u)};
+  // A blast's last pictures: the fire gone to a drifting cloud of smoke.
+  for (int32_t f = 0; f < 5; ++f) tiles[1906 + f] = {fading(burst(64, 9, 16, Ramp::grey, 1906u + f), f + 1, 7, 1906u)};
   // Rockets: a body with a flame, seen from five sides.
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
@@ -196,7 +215,7 @@ void add_effects(TileSet& tiles) {
   tiles[1226] = {chunk(Ramp::red, 24, 12)};
   for (int32_t i = 0; i < 4; ++i) tiles[tile::footprints[i]] = {footprint(i % 2 == 0, i / 2)};
   tiles[1233] = {chunk(Ramp::red, 6, 13)};
-  for (int32_t i = 0; i < 24; ++i)
+  for (int32_t i = 0; i < 25; ++i)
     tiles[2245 + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
   for (int32_t i = 0; i < 8; ++i) tiles[2286 + i] = {chunk(Ramp::red, 8 + i % 3 * 3, 2286u + i)};
   for (int32_t i = 0; i < 3; ++i) tiles[1031 + i] = {chunk(Ramp::sky, 6 + i * 2, 1031u + i)};
@@ -223,7 +242,6 @@ void add_hud_icons(TileSet& tiles) {
   tiles[2469] = {icon(Ramp::gold, 20, 16, "A")};
   tiles[2470] = {icon(Ramp::flesh, 20, 16, "D")};
   tiles[2471] = {icon(Ramp::blue, 10, 6, "")};  // the bar's key: blue, or red and yellow by palette
-  tiles[2458] = {icon(Ramp::red, 22, 10, "F")};
   Picture frags(320, 8);
   fill_rect(frags, 0, 0, 320, 8, colour(Ramp::steel, 4));
   for (int32_t x = 0; x < 320; x += 80) bevel(frags, x, 0, x + 80, 8, 1);

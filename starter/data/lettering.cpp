@@ -103,6 +103,9 @@ constexpr std::string_view big_signs = ".,!?;:/%";
 // list's six-row recess.
 Tile weapon_list_glyph(int32_t c) { return {small_glyph(c), animation_word(0, animation::none, 0, 0, 1)}; }
 
+// The width of a label in the 3 by 5 alphabet.
+int32_t label_width(std::string_view label) { return static_cast<int32_t>(label.size()) * 4 - 1; }
+
 }  // namespace
 
 void add_fonts(TileSet& tiles) {
@@ -116,6 +119,10 @@ void add_fonts(TileSet& tiles) {
     tiles[tile::small_digits + d] = weapon_list_glyph('0' + d);
   }
   for (int32_t l = 0; l < 26; ++l) tiles[tile::big_font_letters + l] = {big_glyph('A' + l)};
+  // The big font writes small letters as capitals, yet its block goes on with them and ten figures before
+  // its signs, all loaded with it: they repeat the capitals and the digits.
+  for (int32_t l = 0; l < 26; ++l) tiles[tile::big_font_letters + 26 + l] = {big_glyph('A' + l)};
+  for (int32_t d = 0; d < 10; ++d) tiles[tile::big_font_letters + 52 + d] = {big_glyph('0' + d)};
   tiles[tile::big_font_minus] = {big_glyph('-')};
   for (size_t i = 0; i < big_signs.size(); ++i)
     tiles[tile::big_font_period + static_cast<int32_t>(i)] = {big_glyph(big_signs[i])};
@@ -124,7 +131,8 @@ void add_fonts(TileSet& tiles) {
   tiles[tile::small_slash] = weapon_list_glyph('/');
 }
 
-// The bar lies at design y 166..199; its recesses sit under the fields the status bar draws.
+// The bar lies at design y 166..199; its recesses sit under the fields the status bar draws. In deathmatch
+// the frags take the keys' field, and a patch of the bar with its own label covers the keys' label.
 void add_status_bar(TileSet& tiles) {
   Picture bar(320, 34);
   for (int32_t y = 0; y < 34; ++y)
@@ -136,17 +144,32 @@ void add_status_bar(TileSet& tiles) {
     int32_t x0, x1;
     const char* label;
   };
-  // Recesses in bar coordinates (design x, design y - 166).
+  // Recesses in bar coordinates (design x, design y - 166), and the row of their labels.
   constexpr Field fields[] = {{17, 47, "HEALTH"}, {49, 79, "ARMOUR"}, {93, 192, "WEAPONS"},
                               {193, 223, "AMMO"}, {228, 268, "ITEM"}, {272, 302, "KEYS"}};
+  constexpr int32_t label_row = 8;
   for (const Field& field : fields) {
     fill_rect(bar, field.x0, 14, field.x1, 31, colour(Ramp::grey, 2));
     bevel(bar, field.x0, 14, field.x1, 31, -1);
-    const int32_t width = static_cast<int32_t>(std::string_view(field.label).size()) * 4 - 1;
-    draw_small_text(bar, (field.x0 + field.x1 - width) / 2, 6, field.label, colour(Ramp::cream, 13));
   }
   for (int32_t x = 6; x < 314; x += 308)
     for (int32_t y = 6; y < 30; y += 22) fill_circle(bar, x + 1, y + 1, 1, colour(Ramp::steel, 12));
+
+  // The patch is drawn at design (277, 173) without the bar's shade of 4, so its colours carry that shade.
+  constexpr int32_t patch_x = 277, patch_y = 173 - 166, patch_w = 24, patch_h = 6;
+  static_assert(patch_y < label_row && label_row + 5 <= patch_y + patch_h, "the patch covers the label's rows");
+  constexpr int32_t bar_shade = 4;
+  Picture frags(patch_w, patch_h);
+  for (int32_t y = 0; y < patch_h; ++y)
+    for (int32_t x = 0; x < patch_w; ++x) frags.at(x, y) = shaded(bar.at(patch_x + x, patch_y + y), bar_shade);
+  const Field& keys = fields[5];
+  draw_small_text(frags, (keys.x0 + keys.x1 - label_width("FRAGS")) / 2 - patch_x, label_row - patch_y, "FRAGS",
+                  shaded(colour(Ramp::cream, 13), bar_shade));
+  tiles[tile::frag_label] = {frags};
+
+  for (const Field& field : fields)
+    draw_small_text(bar, (field.x0 + field.x1 - label_width(field.label)) / 2, label_row, field.label,
+                    colour(Ramp::cream, 13));
   tiles[tile::status_bar] = {bar};
 }
 

@@ -42,8 +42,9 @@ Thing water_link(int32_t x, int32_t y, int16_t channel) {
 }
 
 // A see-through link between the pool's floor and the ceiling of the deep water under it: an anchor at
-// each end says how the two sectors lie, and each sector's marker names the plane that the other side's
-// view shows through. The markers look along the link, at angle 512.
+// each end says how the two sectors lie, and each end's marker names the plane that the view from the other
+// end opens. A watcher (`floor_link`) lets the view from its own sector look through the link as well,
+// without its floor being opened. All of them look along the link, at angle 512.
 Thing see_through(int16_t kind, int32_t x, int32_t y, int16_t channel) {
   Thing t = thing(1, x, y, 512);
   t.sprite.lotag = kind;
@@ -155,8 +156,26 @@ MapPlan second_level() {
   return plan;
 }
 
+// A trip-wire bomb on a wall: its beam runs along the bomb's angle, out from the wall, at ankle height.
+Thing tripwire_bomb(int32_t x, int32_t y, int16_t angle) {
+  Thing t = thing(tile::tripwire_bomb, x, y, angle);
+  t.sprite.cstat = sprite_flag::wall_aligned;
+  return t;
+}
+
+// A charge on the channel of the blast it belongs to, going off `delay` / 3 ticks after it is set off.
+Thing chained_charge(int32_t x, int32_t y, int16_t channel, int16_t delay) {
+  Thing t = thing(tile::charge, x, y);
+  t.sprite.lotag = delay;
+  t.sprite.hitag = channel;
+  t.sprite.scalex = t.sprite.scaley = 24;
+  return t;
+}
+
 // Episode one, level three: the foundry heart. A long furnace hall under a red sky leads to the crusher
-// pit where the colossus waits.
+// pit where the colossus waits. A blasting store off the hall has a trip-wire across its mouth; a
+// canister of blasting gas stands by the charges laid against a fall of rock, and shooting it brings the
+// rock down out of the way of a hidden cache.
 MapPlan third_level() {
   const std::vector<Box> boxes = {
       {0, 0, 1536, 1536, 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 0},
@@ -165,12 +184,38 @@ MapPlan third_level() {
        tile::sky_dunes},
       door(5632, 512, 5760, 1024, 2048),
       {5760, -512, 8192, 2048, 4096, -3 * storey, tile::metal_plate, tile::metal_plate, tile::brick_wall, 10},
+      {3200, 2560, 3712, 3584, 2048, 2048 - storey, tile::metal_plate, tile::concrete, tile::brick_wall, 8},
+      {3200, 3584, 3712, 3712, 2048, 2048 - storey, tile::rock_wall, tile::rock_wall, tile::rock_wall, 10},
+      {3200, 3712, 3712, 4224, 2048, 2048 - storey, tile::planks, tile::concrete, tile::brick_wall, 14,
+       sector_kind::secret},
   };
+  constexpr int16_t rock_fall = 5;  // the channel of the canister, the charges and the rock that they clear
+  Thing blast = thing(control_tile::effector, 3456, 3648);
+  blast.sprite.lotag = effector::blast_opening;
+  blast.sprite.hitag = rock_fall;
+  blast.sprite.cstat = sprite_flag::invisible;
+  Thing canister = thing(tile::canister, 3600, 3380);
+  canister.sprite.hitag = rock_fall;
   std::vector<Thing> things = {
-      enemy(1680, 3000, 0, 1024),    enemy(1680, 4000, 2000, 1024), enemy(2120, 5000, 200, 1024),
-      enemy(1682, 4600, 1400, 1024), enemy(2630, 7600, 800, 1024),  thing(23, 1200, 300),
-      thing(44, 1300, 300),          thing(52, 3000, 2300),         thing(100, 5400, -800),
-      thing(54, 2800, -800),         card(5200, 2400, 23),
+      enemy(1680, 3000, 0, 1024),
+      enemy(1680, 4000, 2000, 1024),
+      enemy(2120, 5000, 200, 1024),
+      enemy(1682, 4600, 1400, 1024),
+      enemy(2630, 7600, 800, 1024),
+      thing(23, 1200, 300),
+      thing(44, 1300, 300),
+      thing(52, 3000, 2300),
+      thing(100, 5400, -800),
+      thing(54, 2800, -800),
+      card(5200, 2400, 23),
+      tripwire_bomb(3204, 2880, 0),
+      blast,
+      canister,
+      chained_charge(3300, 3540, rock_fall, 30),
+      chained_charge(3612, 3540, rock_fall, 60),
+      thing(54, 3400, 4000),
+      thing(47, 3520, 4000),
+      thing(52, 3456, 4120),
   };
   MapPlan plan = plan_of(boxes, {400, 768}, 0, things);
   add_start_spots(plan, {200, 1400}, {80, 0}, 0);
@@ -529,13 +574,15 @@ MapPlan first_level() {
                    tile::grass, tile::sky_clouds, tile::rock_wall, 2);
   sky(yard, tile::sky_clouds);
   yard.holes.push_back(rectangle(2048, -2560, 2816, -1280));
-  Room pool =
-      room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::water, tile::sky_clouds, tile::floor_tiles, 2);
+  // The pool's surface is a link plane: from the yard, the doorway and the pool itself the view shows the
+  // deep water through it, drawn from the same place over there.
+  Room pool = room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::link_plane, tile::sky_clouds,
+                   tile::floor_tiles, 2);
   sky(pool, tile::sky_clouds);
   pool.sector.lotag = sector_kind::shallow_water;
   constexpr int32_t deep_offset = 4096;  // east of the store room, joined to nothing
   Room deep = room(rectangle(2048 + deep_offset, -2560, 2816 + deep_offset, -1280), 4096 + storey / 2, 4096,
-                   tile::floor_tiles, tile::water, tile::floor_tiles, 12);
+                   tile::pool_bed, tile::water, tile::pool_bed, 12);
   deep.sector.lotag = sector_kind::under_water;
   deep.sector.ceiltile = tile::link_plane;  // from below, the surface shows the yard above
   Room corridor = room(rectangle(3072, 768, 4096, 1280), 0, -storey + 4096, tile::metal_plate, tile::panel_wall,
@@ -559,6 +606,8 @@ MapPlan first_level() {
       see_through(effector::view_floor_marker, 2560, -1920, 2),
       see_through(effector::ceiling_anchor, 2304 + deep_offset, -1920, 2),
       see_through(effector::ceiling_link, 2560 + deep_offset, -1920, 2),
+      see_through(effector::floor_link, 1536, -800, 2),
+      see_through(effector::floor_link, 1536, -128, 2),
       emitter(sound::wind_loop, 8192, 2816, 1536),  // at the right hand of the player's start
       emitter(sound::far_drips, 1, 4800, 1800),     // drips and steam in the store room
       emitter(1000 + 160, 2048, 1536, -1800),       // the yard's echo

@@ -245,6 +245,14 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, 1465, {brax(0.1f)}, 48, 80);
   add_views(tiles, 1470, {brax(-0.1f)}, 48, 80);
   add_views(tiles, 1480, {toppled(brax(0.05f), 0.5f), toppled(brax(-0.05f), 0.5f)}, 48, 80);
+  // The rest of the block that other players' figures load: a crouching stride, the rise and the top of a
+  // jump, a swimming stroke, the fall to the floor and lying there.
+  add_views(tiles, 1445, {brax(0.05f, true)}, 48, 80);
+  add_views(tiles, 1455, {brax(0.04f), brax(0.07f)}, 48, 80);
+  add_views(tiles, 1475, {brax(-0.05f)}, 48, 80);
+  add_views(tiles, 1490,
+            {toppled(brax(0), 0.2f), toppled(brax(0), 0.4f), toppled(brax(0), 0.6f), toppled(brax(0), 0.8f)}, 48, 80);
+  add_views(tiles, 1515, {toppled(brax(0), 1)}, 48, 80);
   add_views(tiles, 1795, {brax(0.04f)}, 48, 80);
   for (int32_t f = 0; f < 5; ++f)
     add_single(tiles, 1510 + f, toppled(brax(0), static_cast<float>(f + 1) / 5), 48, 80, 2);
@@ -263,6 +271,18 @@ void add_figures(TileSet& tiles) {
   for (int32_t f = 0; f < 4; ++f)
     add_single(tiles, 1720 + f, toppled(scrapper(0), static_cast<float>(f + 1) / 4), 40, 48, 2);
   add_single(tiles, 1682, sentry(), 40, 40, 0);
+  // The rest of the scrapper's block, loaded with it: its back and right side before its first action, its
+  // heap, a crouched stride seen all round, a crouched shot, and two heaps of the sentry's wreck.
+  add_single(tiles, 1683, scrapper(0), 40, 48, 4);
+  add_single(tiles, 1684, scrapper(0), 40, 48, 6);
+  add_single(tiles, 1724, toppled(scrapper(0), 1), 40, 48, 2);
+  add_views(tiles, 1730, {toppled(scrapper(0.07f), 0.3f), toppled(scrapper(0), 0.3f), toppled(scrapper(-0.07f), 0.3f)},
+            40, 48);
+  Model crouched_firing = toppled(scrapper(0), 0.3f);
+  crouched_firing.push_back(ball(0, 22, 16, 4, 4, 4, Ramp::fire, 15));
+  add_views(tiles, 1745, {crouched_firing}, 40, 48);
+  add_single(tiles, 1750, toppled(sentry(), 0.7f), 40, 40, 2);
+  add_single(tiles, 1751, toppled(sentry(), 1), 40, 40, 2);
   add_views(tiles, 2000, {warden(0), warden(2)}, 48, 52);
   add_views(tiles, 2010, {warden(-2)}, 48, 52);
   add_views(tiles, 2120, {husk(0)}, 44, 72);

@@ -91,6 +91,16 @@ Model satchel(Ramp lamp) {
           ball(4, -4.5f, 7, 1.5f, 1, 1.5f, lamp, 15)};
 }
 
+// Glassware that stands about and shatters when hit: a globe lamp on its stand, and a tall bottle.
+Model glass_globe() {
+  return {block(0, 0, 3, 4, 4, 3, Ramp::steel, 11), ball(0, 0, 14, 7, 7, 8, Ramp::sky, 15),
+          ball(0, 0, 15, 3, 3, 3, Ramp::cream, 15)};
+}
+Model glass_bottle() {
+  return {ball(0, 0, 8, 4, 4, 8, Ramp::green, 14), block(0, 0, 18, 1.5f, 1.5f, 3, Ramp::green, 13),
+          block(0, 0, 21.5f, 1.8f, 1.8f, 0.8f, Ramp::grey, 10)};
+}
+
 // A float that drifts on the air currents of the vents.
 Model buoy() {
   return {ball(0, 0, 14, 8, 8, 8, Ramp::red, 13), block(0, 0, 14, 8.5f, 8.5f, 1.2f, Ramp::cream, 14),
@@ -223,10 +233,15 @@ void add_props(TileSet& tiles) {
   tiles[1221] = {chain_links(8, 64)};
   for (int32_t f = 0; f < 4; ++f) tiles[1222 + f] = {render_model(claw(f == 0 ? 1 : f == 2 ? 0 : 0.5f), 0, 24, 28)};
   tiles[1079] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
+  // A charge comes with two more pictures: it from its side and from its back.
+  tiles[1080] = {render_model(satchel(Ramp::red), 2, 20, 14)};
+  tiles[1081] = {render_model(satchel(Ramp::red), 4, 20, 14)};
   tiles[1247] = {render_model(satchel(Ramp::green), three_quarter, 20, 14)};
   tiles[1248] = {render_model(satchel(Ramp::gold), three_quarter, 20, 14)};
   tiles[1249] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
   tiles[1272] = {render_model(buoy(), three_quarter, 20, 24)};
+  tiles[551] = {render_model(glass_globe(), three_quarter, 18, 24)};
+  tiles[552] = {render_model(glass_bottle(), three_quarter, 12, 24)};
   tiles[160] = {beam_of_light()};
   for (int32_t f = 0; f < 4; ++f) {
     tiles[634 + f] = {wall_lamp(3 - f, Ramp::cream)};

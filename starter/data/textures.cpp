@@ -2,6 +2,7 @@
 #include "starter/data/textures.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/content/tiles.h"
 #include "starter/data/paint.h"
@@ -107,6 +108,20 @@ Picture floor_tiles() {
       const int32_t gloss = (x % 16 + y % 16 < 8) ? 30 : 0;
       const int32_t n = (fractal_noise(x, y, 8, 64, 61) - 128) / 3;
       p.at(x, y) = grout ? colour(Ramp::grey, 5) : ramp_colour(blue ? Ramp::blue : Ramp::cream, 6, 11, 150 + gloss + n);
+    }
+  return p;
+}
+
+// Small pale tiles under water, in its tint, crossed by the bright net of light that the ripples throw.
+Picture pool_bed() {
+  Picture p(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const bool grout = x % 8 == 7 || y % 8 == 7;
+      const int32_t ripple = std::abs(fractal_noise(x, y, 16, 64, 83) - 128);
+      const int32_t light = ripple < 14 ? 70 - ripple * 4 : 0;
+      const int32_t n = (fractal_noise(x, y, 4, 64, 85) - 128) / 4;
+      p.at(x, y) = ramp_colour(Ramp::teal, 3, 13, (grout ? 90 : 150) + light + n);
     }
   return p;
 }
@@ -342,6 +357,7 @@ void add_surfaces(TileSet& tiles) {
   tiles[tile::concrete] = {concrete()};
   tiles[tile::floor_tiles] = {floor_tiles()};
   tiles[tile::grass] = {grass()};
+  tiles[tile::pool_bed] = {pool_bed()};
   tiles[tile::planks] = {planks()};
   tiles[tile::grate] = {grate()};
   tiles[tile::ceiling_lamps] = {ceiling_lamps()};

@@ -33,6 +33,7 @@ inline constexpr int16_t small_separator = 3020;
 inline constexpr int16_t small_slash = 3021;
 
 inline constexpr int16_t status_bar = 2462;
+inline constexpr int16_t frag_label = 2458;  // drawn over the bar's key label in deathmatch
 
 // Surfaces with no role of their own, for the level designer.
 inline constexpr int16_t brick_wall = 6000;
@@ -47,6 +48,7 @@ inline constexpr int16_t planks = 6008;
 inline constexpr int16_t grate = 6009;  // masked: see-through holes
 inline constexpr int16_t ceiling_lamps = 6010;
 inline constexpr int16_t hazard_stripes = 6011;
+inline constexpr int16_t pool_bed = 6012;       // tiles under water, lit by the ripples
 inline constexpr int16_t warning_lamp = 6030;   // four pictures, back and forth
 inline constexpr int16_t fan = 6043;            // four pictures, 6043 down to 6040: a backward run
 inline constexpr int16_t tall_pillar = 6050;    // 64 by 512

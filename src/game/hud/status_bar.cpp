@@ -31,7 +31,6 @@ constexpr int16_t bar_text = 4250;   // small text on the bar
 constexpr int16_t mini_text = 4122;  // small text on the mini HUD
 constexpr int8_t digit_shade = -16;  // shade byte 240
 constexpr int16_t key_tile = 2471;
-constexpr int16_t frag_label_tile = 2458;
 constexpr int16_t selection_tile = 20;
 
 struct inventoryitem {
@@ -149,7 +148,7 @@ void draw_full_bar(const playerrec& p) {
   if (mask == 0) return;
   if (mask == bar_field::everything) {
     drawscaledpanel(0, 0, 320, 200);
-    if (deathmatch()) bar_tile(277, 173, frag_label_tile, 0, 0, bar_flags);
+    if (deathmatch()) bar_tile(277, 173, tile::frag_label, 0, 0, bar_flags);
   }
   if (deathmatch()) {
     if (mask & bar_field::frags) draw_frags(p, mask);
