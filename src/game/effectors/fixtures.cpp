@@ -19,6 +19,7 @@
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
+#include "game/weapons/shooting.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -106,11 +107,14 @@ void lay_beam(int16_t index) {
   const int32_t length = beam_length(index, &in_way);
   a.goal_x = length;
   const int32_t direction = a.work[5];
+  // A ray that meets nothing (a broken map) has no end to draw to: laid a piece per 1024 units, it would fill
+  // the sprite table. The mine still watches it.
+  const int32_t drawn = valid_sprite(in_way) || beam_ends(index, direction) ? length : 0;
   const spriterec kept = s;
   s.x += cosine(direction) >> 9;
   s.y += sine(direction) >> 9;
   s.z -= 768;
-  for (int32_t left = length; left > 0; left -= 1024) {
+  for (int32_t left = drawn; left > 0; left -= 1024) {
     const int16_t piece = spawn(index, tile::tripwire_beam);
     if (valid_sprite(piece)) {
       switchspritestatus(piece, status::effects);

@@ -375,17 +375,6 @@ int32_t look_ray(const spriterec& s, int32_t z, int16_t* hit_sprite, int16_t* hi
   return ApproxDistance2D(hit.x - s.x, hit.y - s.y);
 }
 
-// Whether the beam of a mine ends on a wall, whatever sprites stand in it now: it starts 32 units in front of
-// the mine and 768 above it.
-bool beam_ends(const spriterec& mine) {
-  spriterec from = mine;
-  from.x += cosine(mine.angle) >> 9;
-  from.y += sine(mine.angle) >> 9;
-  int16_t wall = -1;
-  look_ray(from, mine.z - 768, nullptr, &wall, clipmask::shots & 0xFFFF);
-  return wall >= 0;
-}
-
 void fire_mine(shotrec shot) {
   int32_t bob = 0;
   if (shot.player >= 0) {
@@ -414,7 +403,7 @@ void fire_mine(shotrec shot) {
   actors[mine].work[5] = m.angle;
   // In a sound map the beam always ends on a wall across the room; where the map is broken it may meet nothing,
   // and a beam laid a piece per 1024 units of an endless ray fills the sprite table. No mine stays there.
-  if (!beam_ends(m)) {
+  if (!beam_ends(mine, m.angle)) {
     freesprite(mine);
     return;
   }
@@ -602,6 +591,16 @@ void aim_in_list(aimsearch& a, int16_t list) {
 }
 
 }  // namespace
+
+bool beam_ends(int16_t mine, int32_t direction) {
+  spriterec from = sprites[mine];
+  from.angle = static_cast<int16_t>(direction & angle_mask);
+  from.x += cosine(direction) >> 9;
+  from.y += sine(direction) >> 9;
+  int16_t wall = -1;
+  look_ray(from, sprites[mine].z - 768, nullptr, &wall, clipmask::shots & 0xFFFF);
+  return wall >= 0;
+}
 
 void shoot(int16_t sprite, int16_t tile) {
   if (!sprite_in_use(sprite)) return;

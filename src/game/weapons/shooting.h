@@ -5,5 +5,8 @@
 
 // The best target within the half-angle of the shooter's facing, or -1 when aim assistance is not allowed.
 int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow);
+// Whether the beam of a mine, from 32 units in front of it and 768 above it along `direction`, ends on a wall,
+// whatever sprites stand in it now. In a broken map it may meet nothing.
+bool beam_ends(int16_t mine, int32_t direction);
 // Bubbles (under water) or smoke spread between two points of a long shot.
 void spawnbullettrail(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, int32_t count);

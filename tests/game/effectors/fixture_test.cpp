@@ -196,3 +196,30 @@ TEST_F(Fixtures, TripwireBombGoesOffEightTicksAfterAHit) {
   }
   EXPECT_EQ(ticks, 8);
 }
+
+// A trip-wire bomb lays its beam in pieces of 1024 from itself to the wall it faces. Where a broken map gives
+// the ray no wall to end on (here the west wall leads into a room far to the east), no piece is laid, where
+// otherwise a piece every 1024 units of an endless ray would fill the sprite table; the bomb still watches.
+TEST_F(Fixtures, TripwireBeamReachesTheFacingWallAndNeverIntoNothing) {
+  for (const bool broken : {false, true}) {
+    world_fixture::clear_world();
+    actors.fill({});
+    const int16_t room = add_box(0, 0, 4096, 1024);
+    const int16_t far_room = add_box(100000, 0, 104096, 1024);
+    if (broken) {
+      const int16_t west = world_fixture::wall_at(room, 0, 1024);
+      walls[west].othersector = far_room;
+      walls[west].otherwall = sectors[far_room].firstwall;
+    }
+    const int16_t bomb = add_fixture(room, tile::tripwire_bomb, 0, 0);
+    sprites[bomb].x = 3584;
+    actors[bomb].work[5] = 1024;  // facing west
+    for (int32_t tick = 0; tick < 34; ++tick) tick_fixtures();
+    int32_t pieces = 0;
+    for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s])
+      pieces += sprites[s].tile == tile::tripwire_beam;
+    SCOPED_TRACE(broken ? "broken map" : "sound map");
+    EXPECT_EQ(actors[bomb].work[0], 33);  // armed
+    EXPECT_EQ(pieces, broken ? 0 : 4);
+  }
+}
