@@ -414,6 +414,27 @@ corner nearest_point_of(const segment& s, int32_t x, int32_t y) {
   return {s.x1 + mulshift30(wdx, t), s.y1 + mulshift30(wdy, t)};
 }
 
+// The extents of the sprites that one query weighs, with the part that follows from the sprite's shape (tile,
+// vertical scale, centring) kept for the last shape met: a crowd is mostly of one tile and size.
+class ExtentByShape {
+ public:
+  sprite_extent of(const spriterec& spr) {
+    const uint32_t shape = static_cast<uint16_t>(spr.tile) | uint32_t{spr.scaley} << 16 |
+                           uint32_t{(spr.cstat & sprite_flag::centred) != 0} << 24;
+    if (shape != shape_) {
+      spriterec at_zero = spr;
+      at_zero.z = 0;
+      shape_ = shape;
+      above_z_ = spriteextent(at_zero);
+    }
+    return {spr.z + above_z_.bottom, above_z_.height};
+  }
+
+ private:
+  uint32_t shape_ = UINT32_MAX;  // no shape packs to this
+  sprite_extent above_z_{};
+};
+
 // The bottom and the top of a wall- or floor-aligned sprite that reaches (x, y) within walldist, for the vertical
 // range there; false for one that does not count.
 bool aligned_sprite_range(const spriterec& spr, int32_t x, int32_t y, int32_t z, int32_t walldist, int32_t* bottom,
@@ -570,6 +591,7 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
     }
   }
 
+  ExtentByShape extents;
   for (int32_t i = 0; i < walk.count; ++i) {
     for (SectorSprites list(walk.order[i]); list.current() >= 0; list.next()) {
       const int16_t index = list.current();
@@ -581,7 +603,7 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
         // One out of reach counts as a sprite from z to z, which lowers no ceiling and raises no floor.
         const int32_t r = walldist + 1 + spr.clipdist * 4;
         const bool near = static_cast<int>(intabs(spr.x - x) <= r) & static_cast<int>(intabs(spr.y - y) <= r);
-        const sprite_extent e = spriteextent(spr);
+        const sprite_extent e = extents.of(spr);
         bottom = near ? e.bottom : z;
         top = near ? e.bottom - e.height : z;
       } else if (!aligned_sprite_range(spr, x, y, z, walldist, &bottom, &top)) {

@@ -3,6 +3,8 @@
 // 32-bit products wrap, as everywhere in the world.
 #include "engine/world/rays.h"
 
+#include <array>
+
 #include "base/fixed.h"
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
@@ -46,7 +48,9 @@ class HitScan {
                            ? uint64_t{32767 * 32767} * static_cast<uint64_t>(len2_)
                            : 0),
         hit_(*hit),
-        walk_(sector) {}
+        walk_(sector) {
+    bound_distance();
+  }
 
   void run() {
     for (int32_t i = 0; i < walk_.count; ++i) {
@@ -82,7 +86,19 @@ class HitScan {
   }
   void record(int16_t sector, int16_t wall, int16_t sprite, int32_t hx, int32_t hy, int32_t hz) {
     hit_ = {sector, wall, sprite, hx, hy, hz};
+    bound_distance();
   }
+
+  // A face sprite's hit point lies trunc(v dot / L) from the start, so its distance along the two axes is
+  // more than dot (|vx| + |vy|) / L - 2; once that exceeds the nearest hit's distance D, the sprite cannot be
+  // as near. Kept as (D + 2) L, against which dot (|vx| + |vy|) is weighed without dividing; only for an exact
+  // squared length L, for which that distance is a true sum that does not wrap.
+  void bound_distance() {
+    if (no_wrap_bound_ == 0) return;
+    const int64_t nearest = axis_distance(x_, y_, hit_.x, hit_.y);
+    farther_bound_ = (nearest + 2) * len2_;
+  }
+  bool surely_farther(int32_t dot) const { return no_wrap_bound_ != 0 && int64_t{dot} * axis_sum_ > farther_bound_; }
 
   // Planes are found only within twice the length of the ray's vector from its start.
   void test_plane(int16_t s, const plane& p) {
@@ -173,7 +189,7 @@ class HitScan {
   bool meet_face_sprite(const spriterec& spr, int32_t* ix, int32_t* iy, int32_t* iz) {
     const int32_t dot = (spr.x - x_) * vx_ + (spr.y - y_) * vy_;
     const int32_t len2 = len2_;
-    if (dot <= 0 || len2 == 0) return false;
+    if (dot <= 0 || len2 == 0 || surely_farther(dot)) return false;
     // The tests only decide together; the one that most sprites fail, beside the ray, comes first.
     const int32_t perp = (spr.y - y_) * vx_ - (spr.x - x_) * vy_;
     const int32_t width = tilewidth[sprite_tile(spr)] * spr.scalex;
@@ -198,20 +214,40 @@ class HitScan {
   int32_t along_ray(int32_t a, int32_t b) const { return len2_ > 0 ? by_len2_.muldiv(a, b) : muldiv(a, b, len2_); }
 
   // Whether the radius test of a face sprite must fail, found without dividing. With the squared length L
-  // exact, the truncated quotients px, py of the test have px^2 + py^2 >= (|perp| / sqrt L - sqrt 2)^2 - 2,
-  // which exceeds r2 once perp^2 > (2 r2 + 8) L; and while perp^2 <= 32767^2 L neither quotient exceeds
-  // 32767, so the test's 32-bit sum of squares does not wrap and is that sum.
-  // The bound (2 r2 + 8) L is kept for the last r2 asked, as a crowd is mostly of one tile and size; held to
-  // 64 bits, which changes no answer, since perp^2 is below 2^62.
+  // exact, the truncated quotients px, py of the test lie less than sqrt 2 from the true foot of the
+  // perpendicular, which lies |perp| / sqrt L from the ray. So px^2 + py^2 exceeds r2 once that distance is
+  // at least floor(sqrt r2) + 2.5, that is once 4 perp^2 >= (2 floor(sqrt r2) + 5)^2 L; it also does once
+  // perp^2 > (2 r2 + 8) L, the nearer bound for very small sprites. While perp^2 <= 32767^2 L neither
+  // quotient exceeds 32767, so the test's 32-bit sum of squares does not wrap and is that sum.
+  // The least perp^2 past the bound is kept for the last r2 asked, as a crowd is mostly of one tile and size.
   bool surely_beside(int32_t perp, int32_t r2) {
     if (no_wrap_bound_ == 0 || r2 < 0) return false;
     if (r2 != beside_r2_) {
-      const wide bound = wide{static_cast<uint64_t>(2 * int64_t{r2} + 8)} * static_cast<uint64_t>(len2_);
       beside_r2_ = r2;
-      beside_bound_ = bound > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(bound);
+      beside_bound_ = least_beside(r2);
     }
     const auto p2 = static_cast<uint64_t>(int64_t{perp} * perp);
-    return p2 > beside_bound_ && p2 <= no_wrap_bound_;
+    return static_cast<bool>(static_cast<int>(p2 >= beside_bound_) & static_cast<int>(p2 <= no_wrap_bound_));
+  }
+  uint64_t least_beside(int32_t r2) const {
+    const auto length2 = static_cast<uint64_t>(len2_);
+    const wide side = 2 * wide{floor_sqrt(static_cast<uint32_t>(r2))} + 5;
+    const wide by_distance = (side * side * length2 + 3) / 4;
+    const wide by_square = wide{static_cast<uint64_t>(2 * int64_t{r2} + 8)} * length2 + 1;
+    const wide least = by_distance < by_square ? by_distance : by_square;
+    return least > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(least);
+  }
+  static uint32_t floor_sqrt(uint32_t n) {
+    uint32_t root = 0;
+    for (uint32_t bit = uint32_t{1} << 30; bit != 0; bit >>= 2) {
+      if (n >= root + bit) {
+        n -= root + bit;
+        root = (root >> 1) + bit;
+      } else {
+        root >>= 1;
+      }
+    }
+    return root;
   }
 
   // A wall-aligned sprite is met strictly between its bottom and its top.
@@ -251,7 +287,9 @@ class HitScan {
   const fixed_divisor by_len2_;   // dividing by it, when it is positive
   const uint64_t no_wrap_bound_;  // 32767^2 times it, 0 when it is not the exact squared length
   int32_t beside_r2_ = -1;        // the squared radius whose beside bound is kept
-  uint64_t beside_bound_ = 0;
+  uint64_t beside_bound_ = 0;     // the least perp^2 surely beside that radius
+  const int64_t axis_sum_ = int64_t{intabs(vx_)} + intabs(vy_);
+  int64_t farther_bound_ = 0;
   __extension__ using wide = unsigned __int128;
   rayhit& hit_;
   SectorWalk walk_;

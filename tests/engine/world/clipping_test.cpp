@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <climits>
 #include <random>
 
@@ -321,6 +323,43 @@ TEST_F(Clipping, HeightRangeTakesSpritesWithinReachAndTheFirstMetOnEqualHeights)
   EXPECT_EQ(ceilhit, hit::sprite + screen);
   range_at(735, 300, -300);
   EXPECT_EQ(ceilz, -8192);
+}
+
+// Sprites of one spot that differ in tile, vertical scale or centring, met one after another: each is weighed
+// by its own shape. Tile 1 is 8192 high at full scale; tile 2 is 4096 high and drawn 5 rows up (1280 units at
+// full scale). Bottoms and tops: -1000/-9192, -1472/-5568, 0/-4096, -1200/-3248, -1384/-5480, 4000/-4192 and
+// 4768/672.
+TEST_F(Clipping, HeightRangeWeighsEachSpriteByItsOwnShape) {
+  const int16_t room = add_box(0, 0, 2048, 1024, -8192, 8192);
+  set_tile(2, 32, 16, 5 << 16);
+  struct Sprite {
+    int16_t tile;
+    uint8_t scaley;
+    bool centred;
+    int32_t z;
+  };
+  const Sprite placed[] = {{1, 64, false, -1000}, {1, 32, false, -1472}, {1, 32, true, -2048}, {2, 32, false, -560},
+                           {2, 64, false, -104},  {1, 64, false, 4000},  {2, 64, true, 4000}};
+  std::vector<int16_t> index;
+  for (const Sprite& p : placed) {
+    const int16_t s = add_sprite(room, 300, 300, p.z, sprite_flag::blocks_move, p.tile);
+    sprites[s].scaley = p.scaley;
+    if (p.centred) sprites[s].cstat |= sprite_flag::centred;
+    index.push_back(s);
+  }
+  struct Query {
+    int32_t z, ceilz;
+    int ceiling_sprite;
+  };
+  for (const Query q :
+       {Query{-300, -1000, 0}, Query{-1100, -1200, 3}, Query{-1300, -1384, 4}, Query{-1400, -1472, 1}}) {
+    int32_t ceilz = 0, ceilhit = 0, florz = 0, florhit = 0;
+    heightrangeat(300, 300, q.z, room, &ceilz, &ceilhit, &florz, &florhit, walldist, clipmask::movement);
+    EXPECT_EQ(ceilz, q.ceilz) << q.z;
+    EXPECT_EQ(ceilhit, hit::sprite + index[q.ceiling_sprite]) << q.z;
+    EXPECT_EQ(florz, 672) << q.z;
+    EXPECT_EQ(florhit, hit::sprite + index[6]) << q.z;
+  }
 }
 
 TEST_F(Clipping, BoxTestsTellFrontBehindAndApart) {

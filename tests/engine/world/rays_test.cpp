@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "base/fixed.h"
 #include "engine/world/geometry.h"
@@ -325,4 +326,69 @@ TEST(RaysFaceSprites, HitScanMeetsFaceSpritesAsTheirStatementSays) {
     freesprite(s);
   }
   EXPECT_GT(met, 100);  // the cases are not all misses
+}
+
+// A crowd about one ray, against the same statement: sprites on and beside the line by a few units either side
+// of their radius, at distances along it that tie or differ by a unit or two. Walked in list order, the scan
+// keeps each sprite the statement meets no farther away than the one kept so far.
+TEST(RaysFaceSprites, HitScanPicksTheNearestOfACrowdAboutTheRay) {
+  clear_world();
+  fill_sine_table();
+  initsqrttables();
+  const int16_t room = add_box(-120000, -120000, 120000, 120000, -(1 << 29), 1 << 29);
+  set_tile(1, 32, 64);
+  std::mt19937 random(11);
+  auto pick = [&](int32_t span) { return static_cast<int32_t>(random() % (2u * span + 1)) - span; };
+  const auto distance = [](int32_t x, int32_t y, int32_t hx, int32_t hy) { return intabs(hx - x) + intabs(hy - y); };
+  int hits_by_sprite = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const int32_t x = pick(20000), y = pick(20000), z = pick(4096);
+    const int32_t angle = pick(1024) & angle_mask;
+    const int32_t length = 1 << (random() % 15);
+    const int32_t vx = mulshift14(cosine(angle), length) + pick(2), vy = mulshift14(sine(angle), length) + pick(2);
+    const int32_t vz = pick(length / 8 + 1);
+    const int32_t len2 = vx * vx + vy * vy;
+    if (len2 == 0) continue;
+    const int32_t along = 256 + pick(200);
+    std::vector<int16_t> crowd;
+    for (int k = 0; k < 6; ++k) {
+      const int32_t ahead = along + pick(3);
+      const uint8_t scale = static_cast<uint8_t>(16 + random() % 3);
+      const int32_t radius = sqrtlookup(static_cast<uint32_t>((32 * scale * 32 * scale) >> 7));
+      const int32_t aside = (random() % 4 == 0 ? pick(radius) : radius + pick(3)) * (random() % 2 ? 1 : -1);
+      const int16_t s = add_sprite(room, x + mulshift14(cosine(angle), ahead) - mulshift14(sine(angle), aside),
+                                   y + mulshift14(sine(angle), ahead) + mulshift14(cosine(angle), aside),
+                                   z + 1024 + pick(64), target, 1);
+      sprites[s].scalex = sprites[s].scaley = scale;
+      crowd.push_back(s);
+    }
+    rayhit hit{};
+    castray(x, y, z, room, vx, vy, vz, &hit, clipmask::shots);
+    rayhit planes{};
+    for (const int16_t s : crowd) sprites[s].cstat = 0;
+    castray(x, y, z, room, vx, vy, vz, &planes, clipmask::shots);
+
+    int16_t expected = -1;
+    int32_t best = distance(x, y, planes.x, planes.y);
+    for (int16_t s = sectorspritehead[room]; s >= 0; s = sectorspritenext[s]) {
+      const spriterec& spr = sprites[s];
+      const int32_t dot = (spr.x - x) * vx + (spr.y - y) * vy;
+      if (dot <= 0) continue;
+      const sprite_extent e = spriteextent(spr);
+      const int32_t hz = z + muldiv(vz, dot, len2);
+      const int32_t perp = (spr.y - y) * vx - (spr.x - x) * vy;
+      const int32_t px = muldiv(vx, perp, len2);
+      const int32_t py = muldiv(vy, perp, len2);
+      const int32_t width = tilewidth[1] * spr.scalex;
+      const int32_t d = distance(x, y, x + muldiv(vx, dot, len2), y + muldiv(vy, dot, len2));
+      if (hz >= e.bottom - e.height && hz <= e.bottom && px * px + py * py <= (width * width) >> 7 && d <= best) {
+        expected = s;
+        best = d;
+      }
+    }
+    ASSERT_EQ(hit.sprite, expected) << i;
+    hits_by_sprite += expected >= 0;
+    for (const int16_t s : crowd) freesprite(s);
+  }
+  EXPECT_GT(hits_by_sprite, 1000);  // most rays meet the crowd
 }
