@@ -222,13 +222,16 @@ MapPlan third_level() {
   return plan;
 }
 
-// One level each for the later episodes: a hall of their own look and sky, a door, and the colossus.
+// One level each for the later episodes: a hall of their own look and sky, a door, a yard, and the colossus's
+// hall behind a second door.
 MapPlan episode_level(int16_t sky_tile, int16_t wall, int16_t floor, int16_t enemy_tile) {
   const std::vector<Box> boxes = {
       {0, 0, 2048, 2048, 0, -storey, floor, tile::ceiling_lamps, wall, 2},
       door(2048, 768, 2176, 1280, 0),
       {2176, -1024, 5120, 3072, 1024, -4 * storey, floor, sky_tile, tile::rock_wall, 6, 0, sky_tile},
-      {5120, 512, 5632, 1536, 1024, -storey, tile::metal_plate, tile::metal_plate, wall, 8},
+      {5120, 512, 5504, 1536, 1024, -storey, tile::metal_plate, tile::metal_plate, wall, 8},
+      // The colossus waits behind this door until the player opens it.
+      door(5504, 768, 5632, 1280, 1024),
       {5632, -512, 7680, 2560, 2048, -3 * storey, tile::concrete, tile::metal_plate, tile::brick_wall, 10},
   };
   std::vector<Thing> things = {
@@ -323,6 +326,7 @@ MapPlan pump_station() {
   Room grate = room(rectangle(2048, 1536, 2176, 1792), 0, -storey, tile::metal_plate, tile::metal_plate,
                     tile::hazard_stripes, 4);
   hall.paints.push_back({{2048, 1792}, {2048, 1536}, window_style(tile::panel_wall, tile::grate, 0)});
+  grate.paints.push_back({{2048, 1536}, {2048, 1792}, window_style(tile::metal_plate, tile::grate, 0)});
   Room sliding = sliding_door(2048, 768, 0, -storey);
 
   constexpr int32_t ramp_low = 2688, ramp_high = 3712, balcony_floor = -4096;
@@ -357,6 +361,8 @@ MapPlan pump_station() {
   Room yard = room(rectangle(yard_west, -1024, yard_east, 3072), 1024, -4 * storey, tile::concrete, tile::sky_towers,
                    tile::rock_wall, 6);
   sky(yard, tile::sky_towers).sector.ceilpalette = 1;
+  // The balcony's window, seen and shot at from the yard.
+  yard.paints.push_back({{4352, 512}, {4352, 0}, window_style(tile::rock_wall, glass_tile, wall_flag::translucent)});
   // A block in the yard's middle stands between the two ends, and round it the ends see each other.
   yard.holes.push_back(rectangle(8192, 0, 8704, 2048));
   Room far_door = room_of(door(yard_east, 768, yard_east + 128, 1280, 1024));
@@ -453,7 +459,8 @@ MapPlan ore_chutes() {
   Thing speed = thing(speed_tile, 2500, -450);
   speed.sprite.lotag = 24;
   speed.sprite.cstat = sprite_flag::invisible;
-  Thing lever = wall_thing(lever_tile, 2688, -408, 1536, yard_floor - 8192);
+  // The lever stands at the front of the car, facing the rider, clear of the way aboard.
+  Thing lever = wall_thing(lever_tile, 2688, -872, 512, yard_floor - 8192);
   lever.sprite.lotag = channel;
   for (Thing* t : {&engine, &activator, &speed, &lever}) {
     t->room = car_room;
@@ -473,6 +480,11 @@ MapPlan ore_chutes() {
 // a pad by the hall's door sends a player to its twin at the nave's far end, before the colossus's hall.
 MapPlan reliquary() {
   MapPlan plan = episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, 1682);
+  // The sentry post keeps the hall's door and the font, off the line of fire onto the far pad; a vest waits
+  // beside that pad.
+  plan.things[0].sprite.x = 2600;
+  plan.things[0].sprite.y = 2800;
+  plan.things.push_back(thing(54, 4400, -800));
   Room& hall = plan.rooms[0];
   Room& nave = plan.rooms[2];
   wallrec glass = hall.wall;
@@ -482,7 +494,8 @@ MapPlan reliquary() {
   const Room closet =
       room(rectangle(-64, 640, 0, 1408), 0, -storey, tile::metal_plate, tile::ceiling_lamps, tile::panel_wall, 2);
 
-  constexpr int32_t nave_floor = 1024, font_floor = nave_floor + 3072;
+  // The water stands low enough in the font to look deep, and high enough for a wader to climb out.
+  constexpr int32_t nave_floor = 1024, font_floor = nave_floor + 1024;
   constexpr int32_t crypt_offset = 8192;  // east of the colossus's hall, joined to nothing
   const std::vector<Point> font_outline = rectangle(3072, 1536, 3840, 2560);
   nave.holes.push_back(font_outline);
@@ -504,7 +517,8 @@ MapPlan reliquary() {
       thing(56, x + crypt_offset, y + 256),  // breathing gear on the crypt's floor
   };
   plan.things.insert(plan.things.end(), std::begin(links), std::end(links));
-  // The pads: a teleporter standing on the floor of each of two small rooms of its own.
+  // The pads: a teleporter standing on the floor of each of two small rooms of its own. The way is one way: the
+  // twin in the nave only receives, so that a player knocked onto it in a fight stays in the nave.
   const std::vector<Point> pads[] = {rectangle(1536, 128, 1920, 512), rectangle(4608, -768, 4992, -384)};
   hall.holes.push_back(pads[0]);
   nave.holes.push_back(pads[1]);
@@ -516,7 +530,7 @@ MapPlan reliquary() {
     if (i == 1) sky(pad, tile::sky_stars);
     plan.rooms.push_back(pad);
     Thing t = thing(control_tile::effector, (pads[i][0].x + pads[i][2].x) / 2, (pads[i][0].y + pads[i][2].y) / 2);
-    t.sprite.lotag = effector::teleporter;
+    t.sprite.lotag = i == 0 ? effector::teleporter : effector::receiving_teleporter;
     t.sprite.hitag = 5;
     t.sprite.cstat = sprite_flag::invisible;
     plan.things.push_back(t);

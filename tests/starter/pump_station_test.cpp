@@ -1,7 +1,7 @@
 // The second episode's pump station played by keys through the game: the sliding door opens by its wall
 // points, the light switch lights the gallery, the monitor shows the yard's camera, the ramp carries the
-// player up to the balcony, and the door out opens onto the yard. With BRAX_FRAMES set, a picture of each
-// sight is kept there.
+// player up to the balcony, the door out opens onto the yard, and past the yard the colossus falls in its pit,
+// which ends the episode. With BRAX_FRAMES set, a picture of each sight and of the ending is kept there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@
 #include "support/game_run.h"
 #include "support/test_folder.h"
 
-TEST(PumpStation, ItsMachineryWorksAlongTheWalk) {
+TEST(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
   using namespace walk;
   TestFolder folder;
   link_starter_archive();
@@ -31,8 +31,8 @@ TEST(PumpStation, ItsMachineryWorksAlongTheWalk) {
          return ticks > 30;
        }},
       look("hall", 0),
-      go(1900, 1024),
-      use_facing("open the sliding door", 0, 45),
+      go(1850, 1024),
+      use_at("open the sliding door", 1850, 1024, 0, 45),
       {"door open",
        [&](int32_t) {
          // Both pointed panels have left the middle of the passage.
@@ -50,14 +50,14 @@ TEST(PumpStation, ItsMachineryWorksAlongTheWalk) {
          dark_shade = sectors[gallery].floorshading;
          return ticks > 2;
        }},
-      use_facing("press the light switch", 1024, 60),
+      use_at("press the light switch", 2300, 400, 1024, 60),
       {"lit",
        [&](int32_t) {
          lit_shade = sectors[gallery].floorshading;
          return true;
        }},
       go(2432, 240),
-      use_facing("watch the monitor", 1536, 20),
+      use_at("watch the monitor", 2432, 240, 1536, 20),
       {"camera view",
        [&](int32_t) {
          remote = me().remoteview;
@@ -66,7 +66,7 @@ TEST(PumpStation, ItsMachineryWorksAlongTheWalk) {
        }},
       {"leave the camera",
        [](int32_t ticks) {
-         hold(key::space, ticks < 2);
+         hold(key::up, ticks < 8);  // a step ends the view
          return ticks > 40 && me().remoteview < 0;
        }},
       go(2432, 900),
@@ -84,17 +84,26 @@ TEST(PumpStation, ItsMachineryWorksAlongTheWalk) {
       go(3200, 1600),
       look("mirror", 512),
       look("sprites", 1536),
-      go(4100, 1024),
-      use_facing("open the way out", 0, 60),
+      go(3950, 1024),
+      use_at("open the way out", 3950, 1024, 0, 60),
       go(5000, 1024),
       look("yard", 0),
+      go(7600, 2700),
+      go(9300, 2700),
+      look("yard-far-end", 0),
+      go(12000, 1024),
+      use_at("open the pit's door", 12000, 1024, 0, 60),
+      toward_the_boss(go(12700, 1024)),
+      kill("colossus-down", 2630),
+      level_ends("ending"),
   };
-  const walk::Walked walked = walk::walk_level({"/v2", "/l1", "/m"}, steps);
+  const walk::Walked walked = walk::walk_level({"/v2", "/l1", "/s1"}, steps);
   EXPECT_EQ(walked.stuck, "") << walked.log;
   ASSERT_GE(door, 0);
   EXPECT_NE(door_tip_y, 1024) << "the sliding door's panels stayed in the middle";
   EXPECT_LT(lit_shade, dark_shade) << "the gallery's light did not come on";
   EXPECT_GE(remote, 0) << "the monitor showed no camera";
   EXPECT_LT(balcony_eye, start_eye - 3000) << "the ramp did not carry the player up";
+  EXPECT_TRUE(walked.episode_ended) << "the episode did not end";
   EXPECT_EQ(walked.steps_done, steps.size());
 }

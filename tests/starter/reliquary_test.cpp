@@ -1,6 +1,7 @@
 // The fourth episode's reliquary played by keys through the game: the hall's mirror, the pad that sends the
 // player to its twin in the nave, and the font, where crouching dives into the flooded crypt whose ceiling
-// shows the nave above. With BRAX_FRAMES set, a picture of each sight is kept there.
+// shows the nave above; swimming up and climbing out, the player opens the colossus's hall and fells it, which
+// ends the episode. With BRAX_FRAMES set, a picture of each sight and of the ending is kept there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,26 +17,27 @@
 namespace {
 
 constexpr uint8_t crouch_key = 0x2C;  // Z
+constexpr uint8_t jump_key = 0x1E;    // A
 
 }  // namespace
 
-TEST(Reliquary, ThePadSendsThePlayerOnAndTheFontLeadsDownIntoTheCrypt) {
+TEST(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
   using namespace walk;
   TestFolder folder;
   link_starter_archive();
   int32_t sent_to_x = 0;
-  int16_t wading = -1, diving = -1;
+  int16_t wading = -1, diving = -1, surfaced = -1;
   const std::vector<Step> steps = {
       {"start", [](int32_t ticks) { return ticks > 30; }},
       look("reliquary-mirror", 1024),
-      go(1728, 700),
       {"onto the pad",
        [&](int32_t ticks) {
          sent_to_x = me().eyex;
          if (sent_to_x > 4000) return true;  // the twin pad lies at the far end of the nave
          walk_to(1728, 320);
-         return ticks > 120;
+         return ticks > 300;
        }},
+      dash(4450, -200),  // off the pad, out of the line of fire onto it
       look("reliquary-nave", 512),
       go(3456, 1300),
       go(3456, 1900),
@@ -59,11 +61,35 @@ TEST(Reliquary, ThePadSendsThePlayerOnAndTheFontLeadsDownIntoTheCrypt) {
          keep_frame("reliquary-crypt");
          return true;
        }},
+      {"swim up",
+       [&](int32_t ticks) {
+         hold(0x49, false);
+         hold(jump_key, true);
+         surfaced = sectors[me().sector].lotag;
+         return surfaced != sector_kind::under_water || ticks > 150;
+       }},
+      {"climb out of the font",
+       [&](int32_t ticks) {
+         hold(jump_key, ticks % 20 < 4);
+         if (!walk_to(3456, 1200)) return false;
+         hold(jump_key, false);
+         return true;
+       },
+       true},
+      look("reliquary-font-from-the-nave", 1536),
+      go(5000, 1024),
+      go(5250, 1024),
+      use_at("open the colossus's door", 5250, 1024, 0, 60),
+      toward_the_boss(go(5900, 1024)),
+      kill("colossus-down", 2630),
+      level_ends("ending"),
   };
-  const Walked walked = walk_level({"/v4", "/l1", "/m"}, steps);
+  const Walked walked = walk_level({"/v4", "/l1", "/s1"}, steps);
   EXPECT_EQ(walked.stuck, "") << walked.log;
   EXPECT_GT(sent_to_x, 4000) << "the pad sent the player nowhere";
   EXPECT_EQ(wading, sector_kind::shallow_water);
   EXPECT_EQ(diving, sector_kind::under_water) << "crouching in the font never reached the crypt";
+  EXPECT_EQ(surfaced, sector_kind::shallow_water) << "swimming up from the crypt never reached the font";
+  EXPECT_TRUE(walked.episode_ended) << "the episode did not end";
   EXPECT_EQ(walked.steps_done, steps.size());
 }
