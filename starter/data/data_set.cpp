@@ -30,6 +30,7 @@ TileSet starter_tiles() {
   add_weapon_views(tiles);
   add_effects(tiles);
   add_hud_icons(tiles);
+  add_frag_bar(tiles);
   add_fixtures(tiles);
   add_props(tiles);
   return tiles;

@@ -89,6 +89,26 @@ Picture fading(Picture p, int32_t step, int32_t steps, uint32_t seed) {
   return p;
 }
 
+// The left half of the breathing mask round the view: the lower edge of its rubber rim, thicker toward the
+// corner and lit along the glass, and half the valve at the middle of its foot. The game mirrors it for the
+// right half.
+Picture mask_half() {
+  constexpr int32_t w = 117, h = 34;
+  Picture p(w, h);
+  for (int32_t x = 0; x < w; ++x) {
+    const int32_t from_middle = w - x;
+    const int32_t top = h - 7 - from_middle * from_middle * 20 / (w * w);  // the glass ends here
+    for (int32_t y = std::max(0, top); y < h; ++y) {
+      const int32_t valve = from_middle * from_middle + (h - y) * (h - y);
+      if (valve < 18 * 18)
+        p.at(x, y) = valve < 13 * 13 && (x + y) % 3 == 0 ? colour(Ramp::grey, 2) : colour(Ramp::grey, 7);
+      else
+        p.at(x, y) = y == top ? colour(Ramp::sky, 11) : colour(Ramp::grey, std::max(1, 5 - (y - top) / 3));
+    }
+  }
+  return p;
+}
+
 // A small solid lump of debris.
 Picture chunk(Ramp ramp, int32_t size, uint32_t seed) {
   Picture p(size, size);
@@ -113,14 +133,6 @@ Picture footprint(bool left, int32_t tread) {
       const bool groove = tread == 0 ? y % 3 == 0 : (x + y) % 4 == 0;
       p.at(x, y) = colour(Ramp::grey, groove ? 2 : 4);
     }
-  return p;
-}
-
-Picture icon(Ramp ramp, int32_t w, int32_t h, const char* letter) {
-  Picture p(w, h);
-  fill_rect(p, 0, 0, w, h, colour(ramp, 5));
-  bevel(p, 0, 0, w, h, 1);
-  draw_small_text(p, (w - 3) / 2, (h - 5) / 2, letter, colour(Ramp::cream, 15));
   return p;
 }
 
@@ -170,7 +182,7 @@ void add_weapon_views(TileSet& tiles) {
   tiles[2568] = {view(hand_with(Ramp::gold, 20, 4))};
   tiles[2576] = {view(hand_with(Ramp::gold, 0, 2))};
   tiles[2577] = {view(hand_with(Ramp::gold, 10, 2))};
-  tiles[2581] = {icon(Ramp::red, 24, 12, "!")};
+  tiles[2581] = {mask_half()};
   // The crosshair: four ticks round an open centre.
   Picture cross(15, 15);
   for (int32_t i = 0; i < 5; ++i) {
@@ -233,21 +245,11 @@ void add_effects(TileSet& tiles) {
     tiles[2201 + i] = {chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, 2201u + i)};
 }
 
-void add_hud_icons(TileSet& tiles) {
-  tiles[2460] = {icon(Ramp::red, 20, 16, "+")};
-  tiles[2461] = {icon(Ramp::green, 20, 16, "N")};
-  tiles[2463] = {icon(Ramp::sky, 20, 16, "R")};
-  tiles[2467] = {icon(Ramp::grey, 20, 16, "J")};
-  tiles[2468] = {icon(Ramp::steel, 20, 16, "B")};
-  tiles[2469] = {icon(Ramp::gold, 20, 16, "A")};
-  tiles[2470] = {icon(Ramp::flesh, 20, 16, "D")};
-  tiles[2471] = {icon(Ramp::blue, 10, 6, "")};  // the bar's key: blue, or red and yellow by palette
+void add_frag_bar(TileSet& tiles) {
   Picture frags(320, 8);
   fill_rect(frags, 0, 0, 320, 8, colour(Ramp::steel, 4));
   for (int32_t x = 0; x < 320; x += 80) bevel(frags, x, 0, x + 80, 8, 1);
   tiles[2465] = {frags};
-  for (const int32_t t : {20, 30, 31, 33})
-    tiles[t] = {icon(t == 20 ? Ramp::red : Ramp::steel, 16, 12, t == 20 ? "+" : "")};
 }
 
 }  // namespace starter

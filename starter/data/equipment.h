@@ -7,6 +7,6 @@ namespace starter {
 
 void add_weapon_views(TileSet& tiles);
 void add_effects(TileSet& tiles);
-void add_hud_icons(TileSet& tiles);
+void add_frag_bar(TileSet& tiles);
 
 }  // namespace starter

@@ -588,13 +588,14 @@ MapPlan first_level() {
                    tile::grass, tile::sky_clouds, tile::rock_wall, 2);
   sky(yard, tile::sky_clouds);
   yard.holes.push_back(rectangle(2048, -2560, 2816, -1280));
-  // The pool's surface is a link plane: from the yard, the doorway and the pool itself the view shows the
-  // deep water through it, drawn from the same place over there.
+  // The pool's surface is a link plane: from the hall, the doorway, the yard and the pool itself the view
+  // shows the deep water through it, drawn from the same place over there.
   Room pool = room(rectangle(2048, -2560, 2816, -1280), 4096, -3 * storey, tile::link_plane, tile::sky_clouds,
                    tile::floor_tiles, 2);
   sky(pool, tile::sky_clouds);
   pool.sector.lotag = sector_kind::shallow_water;
-  constexpr int32_t deep_offset = 4096;  // east of the store room, joined to nothing
+  constexpr int32_t deep_offset =
+      8192;  // far east, joined to nothing; the hall and the yard shifted by it meet no room
   Room deep = room(rectangle(2048 + deep_offset, -2560, 2816 + deep_offset, -1280), 4096 + storey / 2, 4096,
                    tile::pool_bed, tile::water, tile::pool_bed, 12);
   deep.sector.lotag = sector_kind::under_water;
@@ -622,6 +623,7 @@ MapPlan first_level() {
       see_through(effector::ceiling_link, 2560 + deep_offset, -1920, 2),
       see_through(effector::floor_link, 1536, -800, 2),
       see_through(effector::floor_link, 1536, -128, 2),
+      see_through(effector::floor_link, 400, 300, 2),
       emitter(sound::wind_loop, 8192, 2816, 1536),  // at the right hand of the player's start
       emitter(sound::far_drips, 1, 4800, 1800),     // drips and steam in the store room
       emitter(1000 + 160, 2048, 1536, -1800),       // the yard's echo

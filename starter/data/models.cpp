@@ -234,7 +234,69 @@ Model medical(Ramp body) {
           block(0, 5.2f, 5, 4, 0.5f, 1.5f, Ramp::red, 13)};
 }
 
+// The items a player carries: their pickups, and the icons of the status bar drawn from the same models.
+Model field_surgeon() {
+  return {block(0, 0, 6, 7, 6, 6, Ramp::cream, 13), block(0, 6.2f, 6, 1.2f, 0.5f, 4, Ramp::red, 14),
+          block(0, 6.2f, 6, 4, 0.5f, 1.2f, Ramp::red, 14), block(0, 0, 12.5f, 3, 1, 0.8f, Ramp::grey, 10)};
+}
+Model adrenal_shot() { return {block(0, 0, 6, 2, 2, 6, Ramp::green, 14), block(0, 0, 13, 1, 1, 2, Ramp::grey, 12)}; }
+Model rebreather() { return {ball(0, 0, 8, 7, 6, 7, Ramp::sky, 13), block(0, 6, 8, 4, 1, 3, Ramp::teal, 15)}; }
+Model thruster_pack() {
+  return {block(-4, 0, 10, 3, 3, 9, Ramp::grey, 12), block(4, 0, 10, 3, 3, 9, Ramp::grey, 12),
+          ball(-4, 0, 1, 2, 2, 2, Ramp::fire, 14), ball(4, 0, 1, 2, 2, 2, Ramp::fire, 14)};
+}
+Model night_goggles() {
+  return {block(0, 0, 5, 8, 3, 3, Ramp::olive, 11), ball(-4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15),
+          ball(4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15)};
+}
+Model access_card() { return {block(0, 0, 6, 6, 0.8f, 4, Ramp::blue, 14), block(0, 1, 7, 4, 0.5f, 1, Ramp::grey, 6)}; }
+Model mag_boots() {
+  return {block(-4, 0, 5, 3, 6, 5, Ramp::steel, 12), block(4, 0, 5, 3, 6, 5, Ramp::steel, 12),
+          block(-4, 0, 0.8f, 3.2f, 6.2f, 0.8f, Ramp::gold, 13), block(4, 0, 0.8f, 3.2f, 6.2f, 0.8f, Ramp::gold, 13)};
+}
+Model decoy_puppet() { return {ball(0, 0, 6, 5, 5, 6, Ramp::flesh, 12), ball(0, 0, 15, 4, 4, 4, Ramp::flesh, 13)}; }
+
+// A model made larger about its foot, for an icon drawn closer than the pickup lies.
+Model enlarged(Model m, float factor) {
+  for (Solid& s : m) {
+    s.cx *= factor, s.cy *= factor, s.cz *= factor;
+    s.rx *= factor, s.ry *= factor, s.rz *= factor;
+  }
+  return m;
+}
+
 }  // namespace
+
+// The status bar's item icons sit in its item field beside their words ("AUTO" begins 18 design pixels to
+// the right), so they are at most 18 wide. The mini HUD's health and ammunition signs and the frame of its
+// item are drawn in the red palette.
+void add_hud_icons(TileSet& tiles) {
+  constexpr int32_t w = 18, h = 16;
+  tiles[2460] = {render_model(field_surgeon(), 1, w, h)};
+  tiles[2461] = {render_model(enlarged(night_goggles(), 1.5f), 0, w, h)};
+  tiles[2463] = {render_model(mag_boots(), 1, w, h)};
+  tiles[2467] = {render_model(enlarged(thruster_pack(), 0.75f), 1, w, h)};
+  tiles[2468] = {render_model(rebreather(), 1, w, h)};
+  tiles[2469] = {render_model(enlarged(adrenal_shot(), 1.1f), 1, w, h)};
+  tiles[2470] = {render_model(enlarged(decoy_puppet(), 0.75f), 1, w, h)};
+  tiles[2471] = {render_model(enlarged(access_card(), 0.75f), 0, 10, 6)};  // palettes 21 and 23 recolour it
+  tiles[30] = {
+      render_model({block(0, 0, 6, 2, 1, 6, Ramp::steel, 14), block(0, 0, 6, 6, 1, 2, Ramp::steel, 14)}, 0, 16, 12)};
+  tiles[31] = {
+      render_model({block(-4, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14), block(0, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14),
+                    block(4, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14), ball(-4, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15),
+                    ball(0, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15), ball(4, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15)},
+                   0, 16, 12)};
+  Picture frame(28, 22);
+  fill_rect(frame, 0, 0, 28, 22, colour(Ramp::steel, 3));
+  bevel(frame, 0, 0, 28, 22, -1);
+  tiles[33] = {frame};
+  // The selection mark under the chosen item, drawn turned half round: a chevron that then points up at it.
+  Picture mark(9, 5);
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = y; x < 9 - y; ++x) mark.at(x, y) = colour(Ramp::red, 14 - y * 2);
+  tiles[20] = {mark};
+}
 
 void add_figures(TileSet& tiles) {
   // Brax: standing, walking, crouching, jumping, falling, swimming, dying.
@@ -313,24 +375,17 @@ void add_figures(TileSet& tiles) {
   for (const auto& [tile, ramp] : ammo) add_single(tiles, tile, crate(ramp, 12, 9), 20, 16);
   add_single(tiles, 51, medical(Ramp::cream), 20, 16);
   add_single(tiles, 52, medical(Ramp::grey), 24, 18);
-  add_single(tiles, 53, crate(Ramp::cream, 14, 12), 22, 18);
+  add_single(tiles, 53, field_surgeon(), 22, 18);
   add_single(tiles, 54, {block(0, 0, 10, 9, 4, 10, Ramp::steel, 13), block(0, 4, 14, 6, 1, 4, Ramp::gold, 12)}, 24, 24);
-  add_single(tiles, 55, {block(0, 0, 6, 2, 2, 6, Ramp::green, 14), block(0, 0, 13, 1, 1, 2, Ramp::grey, 12)}, 12, 18);
-  add_single(tiles, 56, {ball(0, 0, 8, 7, 6, 7, Ramp::sky, 13), block(0, 6, 8, 4, 1, 3, Ramp::teal, 15)}, 20, 18);
-  add_single(tiles, 57,
-             {block(-4, 0, 10, 3, 3, 9, Ramp::grey, 12), block(4, 0, 10, 3, 3, 9, Ramp::grey, 12),
-              ball(-4, 0, 1, 2, 2, 2, Ramp::fire, 14), ball(4, 0, 1, 2, 2, 2, Ramp::fire, 14)},
-             20, 22);
-  add_single(tiles, 59,
-             {block(0, 0, 5, 8, 3, 3, Ramp::olive, 11), ball(-4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15),
-              ball(4, 3, 5, 2.5f, 1, 2.5f, Ramp::green, 15)},
-             22, 12);
+  add_single(tiles, 55, adrenal_shot(), 12, 18);
+  add_single(tiles, 56, rebreather(), 20, 18);
+  add_single(tiles, 57, thruster_pack(), 20, 22);
+  add_single(tiles, 59, night_goggles(), 22, 12);
   // The access card is blue; palettes 21 and 23 make the red and the yellow one.
-  add_single(tiles, 60, {block(0, 0, 6, 6, 0.8f, 4, Ramp::blue, 14), block(0, 1, 7, 4, 0.5f, 1, Ramp::grey, 6)}, 16,
-             14);
-  add_single(tiles, 61, {block(-4, 0, 5, 3, 6, 5, Ramp::steel, 12), block(4, 0, 5, 3, 6, 5, Ramp::steel, 12)}, 20, 14);
+  add_single(tiles, 60, access_card(), 16, 14);
+  add_single(tiles, 61, mag_boots(), 20, 14);
   add_single(tiles, 100, {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);
-  add_single(tiles, 1348, {ball(0, 0, 6, 5, 5, 6, Ramp::flesh, 12), ball(0, 0, 15, 4, 4, 4, Ramp::flesh, 13)}, 14, 22);
+  add_single(tiles, 1348, decoy_puppet(), 14, 22);
 
   // Machines and creatures the game runs itself.
   const Model reactor = {block(0, 0, 20, 12, 12, 20, Ramp::steel, 12), ball(0, 0, 44, 9, 9, 6, Ramp::teal, 15),

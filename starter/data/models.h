@@ -25,5 +25,7 @@ Picture render_model(const Model& model, int32_t view, int32_t width, int32_t he
 
 // Sprites of the actors and pickups.
 void add_figures(TileSet& tiles);
+// The icons of the items on the status bar and the mini HUD.
+void add_hud_icons(TileSet& tiles);
 
 }  // namespace starter

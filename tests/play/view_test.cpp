@@ -71,8 +71,9 @@ struct Spot {
 
 TEST(View, TheMirrorAndTheWaterSurfaceLeaveNothingOfAnEarlierFrame) {
   const Spot spots[] = {
-      {"mirror", 900, 1150, 10240, 1024, 100},        // the hall's west wall
-      {"under_water", 6528, -1300, 5000, 1536, 100},  // up at the pool's surface from the deep water
+      {"mirror", 900, 1150, 10240, 1024, 100},           // the hall's west wall
+      {"under_water", 10624, -1300, 5000, 1536, 100},    // up at the pool's surface from the deep water
+      {"pool_from_yard", 2432, -1000, 10240, 1536, 60},  // down through the pool's surface from the yard
   };
   TestFolder folder;
   OutputCapture output;

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
-#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "platform/keyboard.h"
@@ -46,22 +44,6 @@ void step_into_pool() {
   sprites[p.sprite].x = p.eyex;
   sprites[p.sprite].y = p.eyey;
   sprites[p.sprite].z = sectors[sector].floorheight;
-}
-
-// Puts the player on the yard at the point, looking at the angle and down at the horizon.
-void stand_in_yard(int32_t x, int32_t y, int16_t angle, int32_t horizon) {
-  playerrec& p = me();
-  int16_t sector = -1;
-  findsector(x, y, &sector);
-  ASSERT_GE(sector, 0);
-  p.eyex = p.preveyex = sprites[p.sprite].x = x;
-  p.eyey = p.preveyey = sprites[p.sprite].y = y;
-  p.eyez = p.preveyez = sectors[sector].floorheight - 10240;
-  sprites[p.sprite].z = sectors[sector].floorheight;
-  p.angle = p.prevangle = angle;
-  p.horizon = p.prevhorizon = horizon;
-  switchspritesector(p.sprite, sector);
-  p.sector = sector;
 }
 
 }  // namespace
@@ -124,25 +106,4 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
   });
   EXPECT_GE(dived_at, 0) << "crouching in the pool never reached the deep water";
   EXPECT_GE(surfaced_at, 0) << "swimming up never reached the surface";
-}
-
-// Seen from the yard, the pool's surface opens onto the deep water under it: the view through it draws the
-// pool's bed, which nothing else in sight has.
-TEST(Water, ThePoolShowsTheDeepWaterFromTheYard) {
-  TestFolder folder;
-  OutputCapture output;
-  link_starter_archive();
-  GameRun game;
-  int32_t frames = 0;
-  bool bed_seen = false;
-  game.run({"/v1", "/l1", "/m"}, [&] {
-    if (!levelrunning) return false;
-    if (frames == 0) stand_in_yard(2432, -1100, 1536, 0);
-    if (!GameRun::frame_shown()) return false;
-    if (++frames < 4) return false;
-    keep_frame("pool-from-yard");
-    bed_seen = tileusedbits[tile::pool_bed >> 3] & (1 << (tile::pool_bed & 7));
-    return true;
-  });
-  EXPECT_TRUE(bed_seen);
 }

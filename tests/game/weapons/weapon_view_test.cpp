@@ -79,6 +79,7 @@ TEST_F(WeaponView, AKnuckleCrackCountOutsideItsFramesShowsAnEndFrame) {
   set_screen(640, 480);
   hold(1, 0);
   players[0].crackanim = 1;
+  draw_frame();  // the pool's surface shows the water under it from the frame after one that drew it
   draw_frame();
   const std::vector<uint8_t> first = screen;
   players[0].crackanim = -6;  // as a damaged saved game may hold it
