@@ -76,8 +76,9 @@ void rerun_on_virtual_display(int width, int height, int seconds) {
   ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
   const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";
   const std::string command = "env DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 " + inside_marker +
-                              "=1 timeout " + std::to_string(seconds) + " '" + self + "' --gtest_filter=" + test +
-                              " >" + output + " 2>&1";
+                              "=1 LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS + " timeout " +
+                              std::to_string(seconds) + " '" + self + "' --gtest_filter=" + test + " >" + output +
+                              " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream file(output);
   const std::string printed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
