@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "engine/files/cache.h"
 #include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
@@ -62,6 +63,27 @@ TEST_F(StarterLevel, EveryPixelOfTheViewIsDrawn) {
     for (size_t i = 0; i < screen.size(); ++i) undrawn += screen[i] != first[i];
     EXPECT_EQ(undrawn, 0) << "turn " << turn;
   }
+}
+
+// A cut-scene or a sound may take the whole arena and throw every tile out; the view then loads its tiles
+// again from the art files and looks as it did.
+TEST_F(StarterLevel, TilesThrownOutOfTheCacheComeBackTheSame) {
+  clear_frame(0);
+  draw(start.x, start.y, start.z, start.angle, 100, start.sector);
+  const std::vector<uint8_t> before = screen;
+
+  uint8_t* everything = nullptr;
+  uint8_t lock = lock_evictable;
+  allocache(&everything, cachesize, &lock);
+  ASSERT_EQ(everything, cachebase);
+  int32_t loaded = 0;
+  for (const uint8_t* pixels : tilepixels) loaded += pixels != nullptr;
+  EXPECT_EQ(loaded, 0);
+
+  clear_frame(0);
+  draw(start.x, start.y, start.z, start.angle, 100, start.sector);
+  EXPECT_EQ(everything, nullptr);  // the tiles took the arena back
+  EXPECT_TRUE(screen == before);
 }
 
 }  // namespace
