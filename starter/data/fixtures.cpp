@@ -151,6 +151,27 @@ Picture vent() {
   return p;
 }
 
+// A vent's grille knocked out: its frame, with the stumps of the slats along the sides.
+Picture open_vent() {
+  Picture p = vent();
+  for (int32_t y = 3; y <= 60; ++y)
+    for (int32_t x = 9; x <= 54; ++x) p.at(x, y) = transparent;
+  return p;
+}
+
+// Water spouting from a broken pipe or fountain, four pictures of its spray.
+Picture spray(int32_t frame) {
+  Picture p(16, 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      const int32_t spread = 2 + (31 - y) / 5;  // wider toward the top, where it breaks up
+      if (std::abs(x - 8) > spread) continue;
+      const uint32_t drop = hash3(x, y + frame * 7, 921) % 100;
+      if (drop < static_cast<uint32_t>(30 + y * 2)) p.at(x, y) = colour(Ramp::sky, 9 + static_cast<int32_t>(drop % 6));
+    }
+  return p;
+}
+
 Picture glass(bool cracked) {
   Picture p(64, 64, colour(Ramp::sky, 12));
   bevel(p, 0, 0, 64, 64, 2);
@@ -231,6 +252,8 @@ void add_fixtures(TileSet& tiles) {
   tiles[407] = {vent()};
   tiles[411] = {vent()};
   tiles[412] = {vent()};
+  tiles[416] = {open_vent()};  // the floor vent that a shot grille leaves
+  for (int32_t f = 0; f < 4; ++f) tiles[921 + f] = {spray(f)};
   tiles[503] = {glass(false)};
   tiles[504] = {glass(true)};
   tiles[510] = {glass(false)};
