@@ -12,7 +12,6 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/script/compiled.h"
-#include "game/script/script_content.h"
 #include "game/shell/game_state.h"
 
 std::array<int32_t, max_mover_walls> mover_wall_dx;
@@ -58,7 +57,7 @@ int32_t refuse_enemy_move(int16_t index, int32_t old_x, int32_t old_y, int16_t s
   sprite.y = old_y;
   if (valid_sector(sector) && sectors[sector].lotag == sector_kind::shallow_water && sprite.tile == tile::crawler) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
-  } else if ((actors[index].work[0] & 3) == 1 && sprite.tile != script_tile::floater) {
+  } else if ((actors[index].work[0] & 3) == 1 && sprite.tile != tile::floater) {
     sprite.angle = static_cast<int16_t>(enginerand() & angle_mask);
   }
   placesprite(index, old_x, old_y, sprite.z);

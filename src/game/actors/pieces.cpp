@@ -80,7 +80,7 @@ PieceSize piece_size(const spriterec& sprite) {
   int32_t base_z = sprite.z - 2048;
   const int32_t floor_limit = floorheightat(sprite.sector, sprite.x, sprite.y) - 2048;
   if (base_z > floor_limit) base_z = floor_limit;
-  if (sprite.tile == 1920) base_z -= 6144;
+  if (sprite.tile == tile::floater) base_z -= 6144;
   return {static_cast<uint8_t>(small_enemy ? 8 : 32), base_z};
 }
 

@@ -14,7 +14,6 @@
 #include "game/effectors/effector_spawn.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
-#include "game/script/script_content.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "transport/player_list.h"
@@ -192,7 +191,7 @@ void set_up_enemy(const Spawned& spawned) {
     sprite.cstat |= blocking;
     if (tile != tile::heavy) count_enemy();
   }
-  if (tile == script_tile::free_climber) sprite.cstat |= sprite_flag::centred;
+  if (tile == tile::free_climber) sprite.cstat |= sprite_flag::centred;
   if (!spawned.created()) {
     switchspritestatus(spawned.index, status::dormant);
   } else {
@@ -200,7 +199,7 @@ void set_up_enemy(const Spawned& spawned) {
     playsightsound(spawned.index);
     switchspritestatus(spawned.index, status::actors);
   }
-  if (tile == script_tile::free_mover) sprite.velz = 0;
+  if (tile == tile::free_mover) sprite.velz = 0;
 }
 
 void size_and_keep_item(const Spawned& spawned) {

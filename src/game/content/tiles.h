@@ -7,7 +7,7 @@ namespace tile {
 
 inline constexpr int16_t fallback = 0;  // drawn for a tile that has no picture
 inline constexpr int16_t link_plane = 13;
-inline constexpr int16_t mirror = 560;
+inline constexpr int16_t mirror = 560;  // also the floor of the room behind a mirror, where no enemy stays
 inline constexpr int16_t player = 1405;
 
 // Parallax skies: a ceiling tile picks a set, whose pieces follow it.
@@ -109,8 +109,8 @@ inline constexpr int16_t critter = 1267;
 inline constexpr int16_t spit = 1360;  // a projectile that stops and fades where it hits
 inline constexpr int16_t splash = 1380;
 inline constexpr int16_t reactor = 1518;
-inline constexpr int16_t torso = 1520;  // 1520, 1528 and 1536 tumble in eight frames
-inline constexpr int16_t heavy = 1550;
+inline constexpr int16_t torso = 1520;   // 1520, 1528 and 1536 tumble in eight frames
+inline constexpr int16_t heavy = 1550;   // always moves at its full pace
 inline constexpr int16_t tracer = 1625;  // leaves trail pieces of its own tile
 inline constexpr int16_t falling_wreck = 1346;
 inline constexpr int16_t shatter = 1630;
@@ -135,12 +135,13 @@ inline constexpr int16_t smoke = 2329;
 inline constexpr int16_t clinging_creature = 2370;  // 2370..2377
 inline constexpr int16_t clinging_creature_last = 2377;
 inline constexpr int16_t scrap = 2390;           // 2390..2419
-inline constexpr int16_t carried_scrap = 2400;   // spawns the tile in its `vely` where it lands
+inline constexpr int16_t carried_scrap = 2400;   // spawns the tile in its `vely` where it lands; a blimp's scrap
 inline constexpr int16_t creature_piece = 2408;  // 2408..2411
 inline constexpr int16_t tripwire_bomb = 2566;
 inline constexpr int16_t tripwire_beam = 2567;
 inline constexpr int16_t burst = 2590;
-inline constexpr int16_t landing_hit = 2595;     // a crushed recoloured sprite takes this 1-point hit
+// The pending 1-point hit of a hard landing, or of a crushed recoloured sprite.
+inline constexpr int16_t landing_hit = 2595;
 inline constexpr int16_t rocket = 2605;          // reaches walls only when drawn larger than 10
 inline constexpr int16_t large_walker = 2630;    // stays out of water
 inline constexpr int16_t deep_swimmer = 2710;    // keeps to deep water unless recoloured
@@ -156,5 +157,14 @@ inline constexpr int16_t creature_food = 4610;  // the clinging creature eats it
 inline constexpr int16_t paper = 4460;
 inline constexpr int16_t flicker = 4525;  // 4525..4528
 inline constexpr int16_t lightning_bolt = 4890;
+
+// Enemies with movement of their own, and the scripts' other built-in cases.
+inline constexpr int16_t drone = 1880;         // steers straight at its goal, keeps under ceilings
+inline constexpr int16_t floater = 1920;       // hovers between floor and ceiling
+inline constexpr int16_t swimmer = 1820;       // stays on the water's surface
+inline constexpr int16_t free_mover = 2360;    // no height limits, no pace
+inline constexpr int16_t free_climber = 2420;  // no height limits
+inline constexpr int16_t blimp = 3400;         // its scrap lands as the pictures it carries
+inline constexpr int16_t double_health = 100;  // a pickup whose health may rise to twice the full
 
 }  // namespace tile

@@ -11,10 +11,10 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
-#include "game/script/script_content.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 
@@ -81,12 +81,12 @@ void settle(int16_t index, spriterec& actor, actorrec& record) {
 
 void keep_within_heights(spriterec& actor, actorrec& record, bool enemy) {
   const int16_t sector = actor.sector;
-  if (!enemy || actor.tile == script_tile::free_mover) {
-    if (actor.tile == script_tile::player && actor.z - record.ceiling_above < 8192) {
+  if (!enemy || actor.tile == tile::free_mover) {
+    if (actor.tile == tile::player && actor.z - record.ceiling_above < 8192) {
       actor.z = record.ceiling_above + 8192;
     }
-  } else if ((actor.tile == script_tile::drone || actor.tile == script_tile::floater) && actor.aux > 0) {
-    if (actor.tile == script_tile::floater) {
+  } else if ((actor.tile == tile::drone || actor.tile == tile::floater) && actor.aux > 0) {
+    if (actor.tile == tile::floater) {
       record.floor_below = floorheightat(sector, actor.x, actor.y);
       if (actor.z > record.floor_below - 2048) {
         actor.z = record.floor_below - 2048;
@@ -107,7 +107,7 @@ void keep_within_heights(spriterec& actor, actorrec& record, bool enemy) {
       record.floor_below = floorheightat(sector, actor.x, actor.y);
       if (actor.z > record.floor_below - 7680) actor.z = record.floor_below - 7680;
     }
-  } else if (actor.tile != script_tile::free_climber) {
+  } else if (actor.tile != tile::free_climber) {
     if (actor.velz > 0 && record.floor_below < actor.z) actor.z = record.floor_below;
     if (actor.velz < 0) {
       const int32_t ceiling = ceilheightat(sector, actor.x, actor.y);
@@ -123,7 +123,7 @@ void keep_within_heights(spriterec& actor, actorrec& record, bool enemy) {
 bool pace(spriterec& actor, const actorrec& record, playerrec& player, int32_t& speed, int32_t& direction) {
   speed = actor.velx;
   direction = actor.angle;
-  if (!isenemysprite(&actor) || actor.tile == script_tile::free_mover) return true;
+  if (!isenemysprite(&actor) || actor.tile == tile::free_mover) return true;
   if (script_dist < 960 && actor.scalex > 16) {
     speed = -(1024 - script_dist);
     direction = angle_to(actor, {player.eyex, player.eyey});
@@ -136,7 +136,7 @@ bool pace(spriterec& actor, const actorrec& record, playerrec& player, int32_t& 
     }
     return true;
   }
-  if (actor.tile == script_tile::drone || actor.tile == script_tile::heavy || actor.tile == script_tile::floater) {
+  if (actor.tile == tile::drone || actor.tile == tile::heavy || actor.tile == tile::floater) {
     return true;
   }
   const auto& work = record.work;
@@ -156,7 +156,7 @@ void take_sector_shade(int16_t index, spriterec& actor) {
   const sectorrec& sector = sectors[actor.sector];
   const int32_t light = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
   actor.shading = static_cast<int8_t>(actor.shading + ((light - actor.shading) >> 1));
-  if (sector.floortile == script_tile::deadly_floor) freesprite(index);
+  if (sector.floortile == tile::mirror) freesprite(index);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void actor_move_step() {
     actor.velz = static_cast<int16_t>(actor.velz + ((wrap_mul(move.vspeed, 16) - actor.velz) >> 1));
   }
   if (flags & move_flag::dodge) dodge_projectiles(index);
-  if (actor.tile != script_tile::player) steer_actor(flags, start_angle);
+  if (actor.tile != tile::player) steer_actor(flags, start_angle);
   if (actor.velx > -6 && actor.velx < 6) actor.velx = 0;
 
   const bool enemy = isenemysprite(&actor);
@@ -218,9 +218,9 @@ void steer_actor(int32_t flags, int32_t start_angle) {
     }
     actor.parent = target;
     const spriterec& goal_sprite = sprites[target];
-    const int32_t goal = goal_sprite.tile == script_tile::player ? angle_to(actor, {record.goal_x, record.goal_y})
-                                                                 : angle_to(actor, {goal_sprite.x, goal_sprite.y});
-    if (actor.velx == 0 || actor.tile == script_tile::drone) {
+    const int32_t goal = goal_sprite.tile == tile::player ? angle_to(actor, {record.goal_x, record.goal_y})
+                                                          : angle_to(actor, {goal_sprite.x, goal_sprite.y});
+    if (actor.velx == 0 || actor.tile == tile::drone) {
       actor.angle = static_cast<int16_t>(goal);
     } else {
       const int32_t difference = angle_delta(start_angle, goal);
@@ -248,7 +248,7 @@ void steer_actor(int32_t flags, int32_t start_angle) {
 
 int32_t farthest_open_angle(int16_t index, int32_t steps) {
   const spriterec& sprite = sprites[index];
-  if (sprite.tile != script_tile::player && (work_count() & 63) >= 3) return sprite.angle + 1024;
+  if (sprite.tile != tile::player && (work_count() & 63) >= 3) return sprite.angle + 1024;
   const int32_t step = 2048 / (steps > 0 ? steps : 1);
   int32_t farthest = -1;
   int32_t best = sprite.angle;
@@ -346,9 +346,9 @@ void probe_floor_ceiling(int16_t index) {
   if (below.cstat & sprite_flag::kind_mask) return;
   if (isenemysprite(&below) && below.spritepal != 1) {
     if (!projectile) push_off(index);
-  } else if (below.tile == script_tile::player && isenemysprite(&sprite)) {
+  } else if (below.tile == tile::player && isenemysprite(&sprite)) {
     push_off(index);
-  } else if (projectile && below.tile == script_tile::player && sprite.parent == under) {
+  } else if (projectile && below.tile == tile::player && sprite.parent == under) {
     record.ceiling_above = sectors[sprite.sector].ceilheight;
     record.floor_below = sectors[sprite.sector].floorheight;
   }

@@ -6,12 +6,13 @@
 #include "engine/world/geometry.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/menus/menus.h"
 #include "game/players/player_tick.h"
 #include "game/saves/savegame.h"
 #include "game/script/actor_movement.h"
 #include "game/script/script_commands.h"
-#include "game/script/script_content.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level.h"
@@ -34,21 +35,21 @@ int32_t gravity_in(int16_t sector) {
 
 void land(spriterec& actor, actorrec& record) {
   if (actor.velz > hard_landing_speed && actor.aux <= 1) {
-    const bool survives = actor.spritepal == 1 || actor.tile == script_tile::drone ||
-                          (actor.tile == script_tile::player && actor.aux > 0);
+    const bool survives =
+        actor.spritepal == 1 || actor.tile == tile::drone || (actor.tile == tile::player && actor.aux > 0);
     if (!survives) {
-      guts(script_sprite, script_tile::guts_piece, 15, script_player);
-      soundfromsprite(script_sound::squish, script_sprite);
-      spawn(script_sprite, script_tile::blood_pool);
+      guts(script_sprite, tile::gibs, 15, script_player);
+      soundfromsprite(sound::body_thud, script_sprite);
+      spawn(script_sprite, tile::blood_pool);
     }
-    record.hit_tile = script_tile::landing_hit;
+    record.hit_tile = tile::landing_hit;
     record.hit_damage = 1;
     actor.velz = 0;
   } else if (actor.velz > 2048 && sectors[actor.sector].lotag != 1) {
     int16_t sector = actor.sector;
     pushoutofwalls(&actor.x, &actor.y, &actor.z, &sector, 128, 1024, 1024, 0x10001);
     if (sector != actor.sector && valid_sector(sector)) switchspritesector(script_sprite, sector);
-    soundfromsprite(script_sound::thud, script_sprite);
+    soundfromsprite(sound::landing, script_sprite);
   }
 }
 
@@ -73,10 +74,10 @@ void script_fall() {
     return;
   }
   actor.z = record.floor_below - floor_gap;
-  if (isenemysprite(&actor) || (actor.tile == script_tile::player && actor.parent >= 0)) land(actor, record);
+  if (isenemysprite(&actor) || (actor.tile == tile::player && actor.parent >= 0)) land(actor, record);
   if (!valid_sector(actor.sector)) return;
   if (sectors[actor.sector].lotag == 1) {
-    if (actor.tile != script_tile::swimmer && actor.tile != script_tile::drone && actor.tile != script_tile::floater) {
+    if (actor.tile != tile::swimmer && actor.tile != tile::drone && actor.tile != tile::floater) {
       actor.z += water_sink;
     }
   } else {

@@ -13,13 +13,15 @@
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
-#include "game/script/script_content.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
@@ -80,20 +82,20 @@ void size_to(const scriptoperands& o) {
   const int32_t height = valid_tile(actor.tile) ? tileheight[actor.tile] : 0;
   const bool fits =
       wrap_mul(wrap_mul(actor.scaley, height + 8), 4) < wrap_sub(record.floor_below, record.ceiling_above);
-  if ((actor.tile == script_tile::player && actor.scaley < 36) || o[1] < actor.scaley || fits) {
+  if ((actor.tile == tile::player && actor.scaley < 36) || o[1] < actor.scaley || fits) {
     step_towards(actor.scaley, o[1]);
   }
 }
 
 void set_spritepal(const scriptoperands& o) {
   spriterec& actor = running_sprite();
-  if (actor.tile != script_tile::player) running_actor().scratch = actor.spritepal;
+  if (actor.tile != tile::player) running_actor().scratch = actor.spritepal;
   actor.spritepal = static_cast<uint8_t>(o[0]);
 }
 
 void get_last_pal(const scriptoperands&) {
   spriterec& actor = running_sprite();
-  if (actor.tile == script_tile::player) {
+  if (actor.tile == tile::player) {
     if (!valid_player(actor.vely)) return;
     actor.spritepal = players[actor.vely].colour;
   } else {
@@ -113,7 +115,7 @@ constexpr std::array<int16_t, 14> blimp_scrap_views = {23, 22, 42, 44, 44, 57, 5
 void debris(const scriptoperands& o) {
   const spriterec& actor = running_sprite();
   const int32_t tile = o[0];
-  const bool blimp_scrap = actor.tile == script_tile::blimp && tile == script_tile::blimp_scrap;
+  const bool blimp_scrap = actor.tile == tile::blimp && tile == tile::carried_scrap;
   if (!valid_sector(actor.sector) || !valid_tile(tile) || (!blimp_scrap && !valid_tile(tile + 2))) return;
   for (int32_t j = o[1] - 1; j >= 0; --j) {
     const int32_t variant = blimp_scrap ? 0 : enginerand() % 3;
@@ -174,7 +176,7 @@ void respawn_hitag(const scriptoperands&) {
 
 bool holds_activator(int16_t sector) {
   for (int16_t i = sectorspritehead[sector]; i >= 0; i = sectorspritenext[i]) {
-    if (sprites[i].tile == script_tile::activator) return true;
+    if (sprites[i].tile == control_tile::activator) return true;
   }
   return false;
 }
@@ -277,7 +279,7 @@ void add_player_health(const scriptoperands& o) {
   spriterec& body = player_sprite();
   const int32_t amount = o[0];
   int32_t health = body.aux;
-  if (running_sprite().tile == script_tile::double_health) {
+  if (running_sprite().tile == tile::double_health) {
     if (health > 0) health += amount;
     health = std::min(health, full_health * 2);
   } else {
@@ -290,7 +292,7 @@ void add_player_health(const scriptoperands& o) {
   if (amount > 0) {
     const int32_t quarter = full_health / 4;
     if (health - amount < quarter && health >= quarter) {
-      soundfromsprite(script_sound::health_recovered, player.sprite);
+      soundfromsprite(sound::health_restored, player.sprite);
     }
     player.prevhealth = static_cast<int16_t>(health);
   }
@@ -308,7 +310,7 @@ void show_quote(const scriptoperands& o) {
 }
 
 void quick_kick(const scriptoperands&) {
-  const bool player_body = running_sprite().tile == script_tile::player;
+  const bool player_body = running_sprite().tile == tile::player;
   if (player_body && gameplayers < 2) return;
   playerrec& kicker =
       player_body ? players[valid_player(playersprite_owner) ? playersprite_owner : 0] : running_player();

@@ -10,11 +10,11 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
-#include "game/script/script_content.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
@@ -94,7 +94,7 @@ bool if_canshoottarget(const scriptoperands&) {
 
 bool player_faces(const spriterec& actor, const playerrec& player) {
   int32_t difference;
-  if (actor.tile == script_tile::player && gameplayers > 1) {
+  if (actor.tile == tile::player && gameplayers > 1) {
     const playerrec& owner = players[valid_player(playersprite_owner) ? playersprite_owner : 0];
     difference = angle_delta(owner.angle, vectorangle(player.eyex - owner.eyex, player.eyey - owner.eyey));
   } else {
@@ -230,7 +230,7 @@ constexpr condition_table make_conditions() {
   t[opcode::ifai] = [](const scriptoperands& o) { return running_actor().work[5] == o[0]; };
   t[opcode::ifdead] = [](const scriptoperands&) {
     const spriterec& actor = running_sprite();
-    return actor.tile == script_tile::player ? actor.aux < 1 : actor.aux < 0;
+    return actor.tile == tile::player ? actor.aux < 1 : actor.aux < 0;
   };
   t[opcode::ifsquished] = [](const scriptoperands&) { return ifsquished(script_sprite, script_player) == 1; };
   t[opcode::ifwasweapon] = [](const scriptoperands& o) { return running_actor().hit_tile == o[0]; };
