@@ -2,6 +2,7 @@
 // cache on demand, and the start and end of the engine.
 #include "engine/files/tiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -44,6 +45,7 @@ namespace {
 
 constexpr int32_t blend_table_bytes = 65536;
 constexpr int32_t min_arena_bytes = 1 << 20;
+constexpr int64_t arena_slack_bytes = 32 << 10;
 constexpr int32_t arena_step_bytes = 65536;
 constexpr int64_t max_arena_bytes = 0x7FFFFFF0;  // the cache counts in signed 32 bits
 constexpr int32_t max_art_files = 256;           // `tileartfile` is a byte
@@ -162,14 +164,28 @@ bool read_art_header(int32_t handle, int32_t number, int64_t& arena_needed) {
   return true;
 }
 
+// The largest tile of the art files, in bytes.
+int64_t largest_tile_bytes() {
+  int64_t largest = 0;
+  for (int32_t t = 0; t < max_tiles; ++t) {
+    const auto k = static_cast<size_t>(t);
+    largest = std::max(largest, int64_t{tilewidth[k]} * tileheight[k]);
+  }
+  return largest;
+}
+
 // The cache arena: room for every tile at once, at least 1 MiB, smaller in 64 KiB steps when the heap
-// refuses. False when not even 64 KiB could be had.
+// refuses. False when not even 64 KiB could be had. Zeroed slack follows the cache's bytes: the drawers
+// address a tile by masks and steps that may run past its end (a side of 1, a height that is no power of
+// two), and the last block of the arena has nothing after it.
 bool create_arena(int64_t needed) {
   int64_t size = needed < min_arena_bytes ? min_arena_bytes : needed > max_arena_bytes ? max_arena_bytes : needed;
   size &= ~int64_t{15};
+  const int64_t slack = (largest_tile_bytes() + arena_slack_bytes + 15) & ~int64_t{15};
   while (size >= arena_step_bytes) {
-    arena = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(size)));
+    arena = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(size + slack)));
     if (arena != nullptr) {
+      std::memset(arena + size, 0, static_cast<size_t>(slack));
       setupcache(arena, static_cast<int32_t>(size));
       return true;
     }

@@ -280,6 +280,21 @@ TEST_F(Art, ArenaHoldsEveryTileOnceTheyPassOneMebibyte) {
   EXPECT_EQ(cachesize, 1024 * 1100 + 16);
 }
 
+// The drawers may read past a tile (a side of 1, a height that is no power of two); past the arena's last
+// block they read zeroes, as far as the largest tile and 32 KiB more.
+TEST_F(Art, ZeroedSlackFollowsTheArenasLastBlock) {
+  folder.write("tiles000.art", make_art(0, {{1024, 1100}, {3, 3}}));
+  ASSERT_EQ(load(), 0);
+  EXPECT_EQ(pixels_of(0), expected({1024, 1100}));
+  EXPECT_EQ(pixels_of(1), expected({3, 3}));
+  const uint8_t* last = tilepixels[1];
+  ASSERT_EQ(last, tilepixels[0] + 1024 * 1100);  // the last block of the arena
+  const size_t reach = 16 + 1024 * 1100 + (32 << 10);
+  size_t nonzero = 0;
+  for (size_t i = 16; i < reach; ++i) nonzero += last[i] != 0;
+  EXPECT_EQ(nonzero, 0u);
+}
+
 TEST_F(Art, DamagedArtFilesAreRefusedAndNamed) {
   Bytes cut_header = make_art(10, {{4, 4}, {4, 4}});
   cut_header.resize(16 + 10);
