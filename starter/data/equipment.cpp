@@ -13,47 +13,341 @@
 namespace starter {
 namespace {
 
-constexpr int32_t view_w = 160, view_h = 200;
-constexpr float grip = 50;  // the height of the hand in the view model, before scaling
-constexpr float view_scale = 2.6f;
-
-Solid part(Solid::Shape shape, float x, float y, float z, float rx, float ry, float rz, Ramp ramp,
-           int32_t bright = 13) {
-  return {shape, x, y, z, rx, ry, rz, ramp, bright};
+// Solids of the views, in centimetres: x to the right, y forward, z up.
+Solid box(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 12, float shine = 0.3f) {
+  return {Solid::box, x, y, z, rx, ry, rz, ramp, bright, 0, shine};
+}
+Solid rod(Solid::Shape axis, float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 12,
+          float shine = 0.4f) {
+  return {axis, x, y, z, rx, ry, rz, ramp, bright, 0, shine};
+}
+Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 12,
+           float shine = 0.15f) {
+  return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright, 0, shine};
+}
+Solid flame(float x, float y, float z, float rx, float ry, float rz, Ramp ramp = Ramp::fire, int32_t bright = 14) {
+  Solid s{Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright};
+  s.glow = true;
+  return s;
 }
 
-// An arm reaching up from the bottom of the view to a gun held at `grip`; `lift` raises or lowers it.
-Model gun_in_hand(Ramp body, float length, float bore, float lift, bool flash) {
-  Model m = {
-      part(Solid::box, 6, -30, (grip + lift) / 2, 7, 7, (grip + lift) / 2, Ramp::olive, 11),
-      part(Solid::ellipsoid, 6, -24, grip + lift, 8, 8, 7, Ramp::flesh, 12),
-      part(Solid::box, 0, -10, grip + lift + 6, 6, length / 2, 6, body, 13),
-      part(Solid::box, 0, length / 2 - 4, grip + lift + 8, bore, 10, bore, Ramp::grey, 10),
-  };
-  if (flash) m.push_back(part(Solid::ellipsoid, 0, length / 2 + 10, grip + lift + 8, 9, 6, 9, Ramp::fire, 15));
+void append(Model& m, const Model& more) { m.insert(m.end(), more.begin(), more.end()); }
+
+// Moves and turns a part about its own origin, so that a model can be put together from parts.
+Model placed(Model m, float dx, float dy, float dz) {
+  for (Solid& s : m) s.cx += dx, s.cy += dy, s.cz += dz;
   return m;
 }
 
-// Views are modelled small and drawn large, the hand near the top of the picture.
-Picture view(Model m, int32_t turn = 3) {
-  for (Solid& s : m) {
-    s.cx *= view_scale, s.cy *= view_scale, s.cz *= view_scale;
-    s.rx *= view_scale, s.ry *= view_scale, s.rz *= view_scale;
+constexpr Ramp sleeve = Ramp::olive, glove = Ramp::sand;
+
+// A right hand closed round an upright grip at the origin, seen from behind: the fingers wrap its front, the
+// thumb lies along its left side, and the forearm runs back and down out of the view. `left` mirrors it.
+Model gripping_hand(bool left = false, float reach = 1) {
+  const float side = left ? -1.0f : 1.0f;
+  Model m = {
+      box(1.9f * side, -0.3f, 0.2f, 0.9f, 2.0f, 3.3f, glove, 11, 0.15f),                  // the back of the hand
+      rod(Solid::rod_y, -1.5f * side, 0.6f, 2.9f, 0.75f, 1.9f, 0.75f, glove, 12, 0.15f),  // the thumb
+      ball(0.9f * side, -2.6f, -0.6f, 2.3f, 2.4f, 2.8f, glove, 10),                       // the wrist
+      ball(1.4f * side, -8.0f * reach, -3.2f, 2.9f, 6.5f * reach, 3.1f, sleeve, 11),      // the cuff
+      ball(1.8f * side, -17.0f * reach, -7.0f, 3.6f, 8.0f * reach, 3.8f, sleeve, 10),     // the forearm
+  };
+  for (int32_t f = 0; f < 4; ++f) {
+    const float z = 2.4f - 1.65f * static_cast<float>(f);
+    m.push_back(rod(Solid::rod_x, 0.2f * side, 1.7f, z, 1.9f, 0.85f, 0.8f, glove, 12, 0.15f));
+    m.push_back(ball(-1.6f * side, 0.9f, z, 0.8f, 0.9f, 0.78f, glove, 11));  // the finger tips round the grip
   }
-  return render_model(m, turn, view_w, view_h);
+  return m;
 }
 
-// A boot kicking up into the view.
-Model boot(float lift) {
-  return {part(Solid::box, 0, -20, (grip + lift) / 2 - 10, 9, 9, (grip + lift) / 2, Ramp::steel, 11),
-          part(Solid::box, 0, -6, grip + lift - 10, 10, 18, 8, Ramp::grey, 9)};
+// A hand open and flat, palm down, fingers forward; `curl` bends the fingers down.
+Model open_hand(bool left = false, float curl = 0) {
+  const float side = left ? -1.0f : 1.0f;
+  Model m = {
+      box(0, 0, 0, 2.6f, 2.6f, 0.9f, glove, 12, 0.15f),
+      rod(Solid::rod_y, -3.0f * side, 0.2f, -0.4f, 0.75f, 2.2f, 0.75f, glove, 12, 0.15f),
+      ball(0.3f * side, -3.2f, -0.3f, 2.5f, 2.4f, 1.8f, glove, 10),
+      ball(0.6f * side, -7.5f, -3.2f, 2.8f, 4.5f, 3.0f, sleeve, 11),
+      ball(0.9f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
+  };
+  for (int32_t f = 0; f < 4; ++f) {
+    const float x = (-1.8f + 1.25f * static_cast<float>(f)) * side;
+    const float length = f == 0 || f == 3 ? 1.6f : 2.0f;
+    m.push_back(rod(Solid::rod_y, x, 2.6f + length - curl * 0.6f, -curl, 0.58f, length, 0.6f, glove, 12, 0.15f));
+  }
+  return m;
 }
 
-// An open hand holding something small (a charge, a card, a mine, a detonator).
-Model hand_with(Ramp thing, float lift, float size) {
-  return {part(Solid::box, 0, -30, (grip + lift) / 2, 7, 7, (grip + lift) / 2, Ramp::olive, 11),
-          part(Solid::ellipsoid, 0, -24, grip + lift, 10, 9, 7, Ramp::flesh, 12),
-          part(Solid::ellipsoid, 0, -18, grip + lift + 8, size, size, size, thing, 14)};
+// A fist, knuckles forward.
+Model fist(bool left = false) {
+  const float side = left ? -1.0f : 1.0f;
+  Model m = {
+      box(0, 0, 0, 2.6f, 2.2f, 2.0f, glove, 11, 0.15f),
+      rod(Solid::rod_x, 0, 2.1f, 0.7f, 2.5f, 0.9f, 0.9f, glove, 12, 0.15f),
+      rod(Solid::rod_x, 0, 2.0f, -1.0f, 2.4f, 0.8f, 0.8f, glove, 11, 0.15f),
+      rod(Solid::rod_y, -2.4f * side, 1.2f, -0.6f, 0.7f, 1.4f, 0.7f, glove, 12, 0.15f),
+      ball(0.2f * side, -3.0f, -0.4f, 2.4f, 2.4f, 2.2f, glove, 10),
+      ball(0.5f * side, -7.5f, -3.4f, 2.8f, 4.5f, 3.0f, sleeve, 11),
+      ball(0.8f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
+  };
+  return m;
+}
+
+// The part of the screen a view can show: the game only ever lowers a weapon from where it rests, or sways it a
+// little, so the picture holds what falls within the screen and a margin, and `rise` rows more below it for
+// hands that the game brings up from under the edge. The picture is cut down to what was drawn, and its
+// offsets put the point that the game names at (cx, cy).
+Tile shot(const Model& m, const Pose& pose, int32_t cx, int32_t cy, int32_t rise = 0) {
+  constexpr int32_t left = -32, top = -12, right = 352;
+  const int32_t bottom = 212 + rise;
+  const Picture full = render_view(m, pose, (left + right) / 2, (top + bottom) / 2, right - left, bottom - top);
+  int32_t x0 = full.width, y0 = full.height, x1 = 0, y1 = 0;
+  for (int32_t y = 0; y < full.height; ++y)
+    for (int32_t x = 0; x < full.width; ++x)
+      if (full.at(x, y) != transparent)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+  if (x0 >= x1) return {Picture(1, 1)};
+  // The offsets are single bytes: where the point lies too far from the middle, the picture grows on that side.
+  int32_t ax = cx - left, ay = cy - top;
+  const auto reach = [](int32_t anchor, int32_t& from, int32_t& to) {
+    while (anchor - (from + to) / 2 > 127) ++to;
+    while (anchor - (from + to) / 2 < -128) --from;
+  };
+  reach(ax, x0, x1);
+  reach(ay, y0, y1);
+  Picture p(x1 - x0, y1 - y0);
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x)
+      if (full.inside(x + x0, y + y0)) p.at(x, y) = full.at(x + x0, y + y0);
+  ax -= x0, ay -= y0;
+  return {p, animation_word(0, animation::none, 0, static_cast<int8_t>(ax - p.width / 2),
+                            static_cast<int8_t>(ay - p.height / 2))};
+}
+
+// The rivet pistol, grip at the origin: a slab-sided slide over a frame, the rivet feed along its right side.
+Model rivet_pistol(float slide_back = 0, bool flash = false) {
+  Model m = {
+      box(0, -0.6f, -0.5f, 1.3f, 1.7f, 3.9f, Ramp::grey, 7, 0.2f),                  // the grip
+      box(0, 3.0f, 4.0f, 1.4f, 6.4f, 1.1f, Ramp::grey, 10, 0.4f),                   // the frame
+      box(0, 3.4f - slide_back, 6.2f, 1.6f, 7.4f, 1.2f, Ramp::steel, 13, 0.7f),     // the slide
+      rod(Solid::rod_y, 0, 11.0f, 5.7f, 0.8f, 0.5f, 0.8f, Ramp::grey, 2, 0),        // the muzzle
+      rod(Solid::rod_y, 1.9f, 3.5f, 4.6f, 0.6f, 4.2f, 0.6f, Ramp::gold, 13, 0.7f),  // the rivet feed
+      box(-0.8f, -3.6f - slide_back, 7.7f, 0.4f, 0.5f, 0.5f, Ramp::grey, 6),        // the rear sight
+      box(0.8f, -3.6f - slide_back, 7.7f, 0.4f, 0.5f, 0.5f, Ramp::grey, 6),
+      box(0, 10.2f - slide_back, 7.7f, 0.35f, 0.5f, 0.5f, Ramp::red, 14),  // the front sight
+      box(0, 2.6f, 2.0f, 0.5f, 1.6f, 0.35f, Ramp::grey, 8),                // the trigger guard
+      box(0, -4.4f, 6.0f, 0.6f, 0.7f, 1.1f, Ramp::grey, 9, 0.5f),          // the hammer
+  };
+  for (int32_t i = 0; i < 3; ++i)  // grooves on the slide
+    m.push_back(box(0, -2.6f + 0.9f * static_cast<float>(i) - slide_back, 6.2f, 1.65f, 0.2f, 1.0f, Ramp::grey, 7));
+  if (flash) {
+    append(m, {flame(0, 14.5f, 5.8f, 2.8f, 3.5f, 2.8f, Ramp::fire, 13),
+               flame(0, 12.8f, 5.8f, 1.4f, 1.8f, 1.4f, Ramp::cream, 15), flame(-2.4f, 13.0f, 5.8f, 1.6f, 1.0f, 0.7f),
+               flame(2.4f, 13.0f, 5.8f, 1.6f, 1.0f, 0.7f)});
+  }
+  return m;
+}
+
+Model in_right_hand(Model gun) {
+  append(gun, gripping_hand());
+  return gun;
+}
+
+// The scattergun, right hand on the stock's grip: a long barrel over its magazine tube and a wooden pump
+// that the left hand works.
+Model scattergun(float pump = 0, bool flash = false) {
+  Model m = {
+      box(0, 4.0f, 2.8f, 1.8f, 5.0f, 2.0f, Ramp::grey, 9, 0.5f),                    // the receiver
+      box(0, -5.0f, 0.8f, 1.5f, 4.5f, 2.0f, Ramp::sand, 11, 0.25f),                 // the stock
+      rod(Solid::rod_y, 0, 24.0f, 3.6f, 1.0f, 16.0f, 1.0f, Ramp::steel, 12, 0.7f),  // the barrel
+      rod(Solid::rod_y, 0, 21.0f, 1.6f, 0.9f, 13.0f, 0.9f, Ramp::grey, 10, 0.5f),   // the magazine tube
+      rod(Solid::rod_y, 0, 40.05f, 3.6f, 0.65f, 0.1f, 0.65f, Ramp::grey, 1, 0),     // the bore
+      ball(0, 39.4f, 4.7f, 0.4f, 0.4f, 0.45f, Ramp::gold, 14, 0.6f),                // the bead sight
+      box(1.85f, 4.5f, 3.2f, 0.1f, 2.0f, 0.8f, Ramp::grey, 3),                      // the ejection port
+  };
+  const float at = 22.0f - pump;
+  m.push_back(rod(Solid::rod_y, 0, at, 1.5f, 1.7f, 4.5f, 1.6f, Ramp::sand, 12, 0.3f));
+  for (int32_t i = 0; i < 4; ++i)
+    m.push_back(rod(Solid::rod_y, 0, at - 3 + 2 * static_cast<float>(i), 1.5f, 1.75f, 0.25f, 1.65f, Ramp::rust, 8));
+  // The left hand under the pump: palm beneath, fingers up its right side, the arm off to the lower left.
+  append(m, {ball(0, at, -0.4f, 2.0f, 2.8f, 1.3f, glove, 11),
+             rod(Solid::rod_y, 1.7f, at + 0.4f, 1.9f, 0.7f, 2.4f, 0.7f, glove, 12, 0.15f),
+             rod(Solid::rod_y, 1.5f, at + 0.4f, 0.4f, 0.7f, 2.5f, 0.7f, glove, 11, 0.15f),
+             rod(Solid::rod_y, -1.8f, at + 0.8f, 1.7f, 0.6f, 1.8f, 0.6f, glove, 12, 0.15f),
+             ball(-2.5f, at - 5.5f, -2.6f, 2.6f, 5.0f, 2.6f, sleeve, 11),
+             ball(-5.0f, at - 15.0f, -6.0f, 3.4f, 8.0f, 3.6f, sleeve, 10)});
+  append(m, placed(gripping_hand(), 0, -1.5f, -0.5f));
+  if (flash) {
+    append(m, {flame(0, 44.0f, 3.6f, 4.5f, 5.0f, 4.0f, Ramp::fire, 13),
+               flame(0, 41.5f, 3.6f, 2.2f, 2.5f, 2.0f, Ramp::cream, 15), flame(-3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f),
+               flame(3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f)});
+  }
+  return m;
+}
+
+// The nailer: a heavy box of a gun with a carrying handle, a strip of nails feeding its side and four barrels
+// that turn as it fires. `turn` is a sixteenth of a turn of the barrels a step.
+Model nailer(int32_t turn, bool barrels_only = false) {
+  Model m;
+  if (!barrels_only) {
+    m = {
+        box(0, 3.5f, 3.0f, 2.6f, 7.0f, 2.6f, Ramp::gold, 12, 0.35f),  // the body
+        box(0, 3.0f, 6.4f, 0.6f, 4.5f, 0.5f, Ramp::grey, 9, 0.4f),    // the handle
+        box(0, -0.5f, 5.3f, 0.6f, 0.5f, 1.0f, Ramp::grey, 9),
+        box(0, 6.5f, 5.3f, 0.6f, 0.5f, 1.0f, Ramp::grey, 9),
+        box(2.9f, 3.0f, 2.0f, 0.4f, 5.0f, 1.6f, Ramp::grey, 6),       // the nail strip
+        box(0, -1.0f, -0.6f, 1.2f, 1.6f, 3.6f, Ramp::grey, 7, 0.2f),  // the grip
+        box(-2.65f, 4.0f, 3.0f, 0.1f, 4.0f, 0.3f, Ramp::red, 13),     // a warning band
+    };
+    for (int32_t i = 0; i < 8; ++i)
+      m.push_back(
+          rod(Solid::rod_z, 3.4f, -1.0f + 1.1f * static_cast<float>(i), 2.0f, 0.3f, 0.3f, 1.4f, Ramp::gold, 14, 0.7f));
+    append(m, gripping_hand());
+  }
+  m.push_back(rod(Solid::rod_y, 0, 12.0f, 3.0f, 2.1f, 1.6f, 2.1f, Ramp::grey, 10, 0.5f));
+  for (int32_t b = 0; b < 4; ++b) {
+    const float a = static_cast<float>(b) / 4 + static_cast<float>(turn) / 16;
+    const float x = 1.2f * turn_cosine(a), z = 3.0f + 1.2f * turn_sine(a);
+    m.push_back(rod(Solid::rod_y, x, 17.0f, z, 0.7f, 4.0f, 0.7f, Ramp::steel, 13, 0.7f));
+    m.push_back(rod(Solid::rod_y, x, 21.05f, z, 0.4f, 0.1f, 0.4f, Ramp::grey, 1, 0));
+  }
+  m.push_back(rod(Solid::rod_y, 0, 19.5f, 3.0f, 2.0f, 0.5f, 2.0f, Ramp::grey, 9, 0.5f));
+  return m;
+}
+
+// The howler: a rocket tube on the shoulder, its grip below, a sight box on its left and a rocket's nose in
+// its mouth. `loaded` hides the nose once it has gone.
+Model howler(bool loaded, float smoke = 0, bool flash = false) {
+  Model m = {
+      rod(Solid::rod_y, 0, 14.0f, 0, 4.2f, 22.0f, 4.2f, Ramp::olive, 12, 0.3f),      // the tube
+      rod(Solid::rod_y, 0, 36.1f, 0, 3.3f, 0.2f, 3.3f, Ramp::grey, 1, 0),            // its mouth
+      rod(Solid::rod_y, 0, 35.0f, 0, 4.6f, 1.2f, 4.6f, Ramp::grey, 9, 0.5f),         // the muzzle ring
+      rod(Solid::rod_y, 0, -6.0f, 0, 4.7f, 1.5f, 4.7f, Ramp::grey, 8, 0.5f),         // the breech ring
+      rod(Solid::rod_y, 0, 12.0f, 0, 4.4f, 0.6f, 4.4f, Ramp::red, 12),               // a band
+      box(-4.6f, 8.0f, 2.5f, 1.0f, 3.0f, 1.6f, Ramp::grey, 9, 0.5f),                 // the sight box
+      rod(Solid::rod_y, -4.6f, 11.1f, 2.8f, 0.8f, 0.1f, 0.8f, Ramp::sky, 14, 0.8f),  // its lens
+      box(0, 5.0f, -4.8f, 1.2f, 1.5f, 1.0f, Ramp::grey, 8),
+  };
+  if (loaded) m.push_back(ball(0, 35.4f, 0, 2.6f, 2.2f, 2.6f, Ramp::red, 13, 0.6f));
+  append(m, placed(gripping_hand(), 0, 4.5f, -8.5f));
+  m.push_back(box(0, 4.3f, -8.3f, 1.2f, 1.5f, 3.4f, Ramp::grey, 7));  // the grip, under the hand
+  if (flash)
+    append(m, {flame(0, 40.0f, 0, 6.0f, 5.0f, 6.0f, Ramp::fire, 13),
+               flame(0, 38.0f, 0, 3.0f, 2.5f, 3.0f, Ramp::cream, 15)});
+  if (smoke > 0)
+    append(m, {ball(-1.0f, 42.0f + 4 * smoke, 1.0f + 2 * smoke, 4.0f + 2 * smoke, 4.0f, 3.5f + 2 * smoke, Ramp::grey,
+                    12, 0),
+               ball(2.0f, 39.0f + 3 * smoke, 3.0f + 3 * smoke, 3.0f + smoke, 3.0f, 3.0f + smoke, Ramp::grey, 13, 0)});
+  return m;
+}
+
+// A charge: a squat drum with a steel cap and a lamp.
+Model charge() {
+  return {rod(Solid::rod_z, 0, 0, 0, 2.6f, 2.6f, 2.0f, Ramp::red, 12, 0.4f),
+          rod(Solid::rod_z, 0, 0, 2.3f, 2.0f, 2.0f, 0.5f, Ramp::steel, 12, 0.6f),
+          rod(Solid::rod_z, 0, 0, -2.2f, 2.7f, 2.7f, 0.3f, Ramp::grey, 9, 0.4f),
+          flame(0, 0, 3.1f, 0.6f, 0.6f, 0.5f, Ramp::gold, 15)};
+}
+
+// The shard cannon: a broad body with a crystal in its chamber, seen through slots in its top, and three
+// fins round the emitter. `body` gives the two forms their colours.
+Model shard_cannon(Ramp body, bool bright) {
+  Model m = {
+      box(0, 4.0f, 3.5f, 3.0f, 8.0f, 2.8f, body, 12, 0.4f),
+      rod(Solid::rod_y, 0, 13.5f, 3.5f, 2.0f, 2.0f, 2.0f, Ramp::grey, 10, 0.6f),
+      rod(Solid::rod_y, 0, 15.7f, 3.5f, 1.3f, 0.3f, 1.3f, Ramp::sky, bright ? 15 : 12, 0.8f),
+      box(0, -1.0f, -0.6f, 1.2f, 1.6f, 3.6f, Ramp::grey, 7, 0.2f),
+  };
+  for (int32_t i = 0; i < 3; ++i) {
+    const float x = -1.8f + 1.8f * static_cast<float>(i);
+    m.push_back(box(x, 3.0f, 6.35f, 0.45f, 4.0f, 0.1f, Ramp::grey, 2));
+    Solid crystal = flame(x, 3.0f, 6.25f, 0.35f, 3.6f, 0.15f, Ramp::sky, bright ? 15 : 12);
+    m.push_back(crystal);
+  }
+  append(m, {box(0, 14.0f, 6.2f, 0.3f, 2.0f, 1.2f, Ramp::grey, 9, 0.5f),
+             box(-2.7f, 14.0f, 1.8f, 1.2f, 2.0f, 0.3f, Ramp::grey, 9, 0.5f),
+             box(2.7f, 14.0f, 1.8f, 1.2f, 2.0f, 0.3f, Ramp::grey, 9, 0.5f)});
+  append(m, gripping_hand());
+  return m;
+}
+
+// A hand-held rocket pistol of the pair: a short fat tube over a grip.
+Model twin_howler(bool flash) {
+  Model m = {
+      rod(Solid::rod_y, 0, 5.0f, 4.2f, 2.3f, 8.0f, 2.3f, Ramp::sky, 11, 0.5f),
+      rod(Solid::rod_y, 0, 13.1f, 4.2f, 1.7f, 0.2f, 1.7f, Ramp::grey, 1, 0),
+      rod(Solid::rod_y, 0, 12.0f, 4.2f, 2.6f, 1.0f, 2.6f, Ramp::grey, 9, 0.5f),
+      rod(Solid::rod_y, 0, -2.6f, 4.2f, 2.5f, 0.8f, 2.5f, Ramp::grey, 8, 0.5f),
+      box(0, 1.0f, 7.0f, 0.5f, 1.2f, 0.6f, Ramp::red, 13),
+      box(0, -0.6f, -0.5f, 1.3f, 1.7f, 3.9f, Ramp::grey, 7, 0.2f),
+  };
+  append(m, gripping_hand());
+  if (flash)
+    append(m, {flame(0, 16.5f, 4.2f, 3.5f, 3.5f, 3.5f, Ramp::fire, 13),
+               flame(0, 14.5f, 4.2f, 1.8f, 1.6f, 1.8f, Ramp::cream, 15)});
+  return m;
+}
+
+// The arc lance: a coil-wound body with two prongs forward, and the arc between them while it fires.
+Model arc_lance(int32_t arc, bool firing) {
+  Model m = {
+      box(0, 2.0f, 3.0f, 2.0f, 6.0f, 2.2f, Ramp::teal, 11, 0.4f),
+      box(0, -1.0f, -0.6f, 1.2f, 1.6f, 3.6f, Ramp::grey, 7, 0.2f),
+      box(-1.3f, 13.0f, 3.4f, 0.45f, 5.5f, 0.45f, Ramp::steel, 13, 0.7f),
+      box(1.3f, 13.0f, 3.4f, 0.45f, 5.5f, 0.45f, Ramp::steel, 13, 0.7f),
+  };
+  for (int32_t i = 0; i < 4; ++i)
+    m.push_back(
+        rod(Solid::rod_y, 0, 7.0f + 1.2f * static_cast<float>(i), 3.2f, 2.3f, 0.45f, 2.3f, Ramp::gold, 13, 0.7f));
+  if (firing) {
+    for (int32_t i = 0; i < 5; ++i) {
+      const float wobble = static_cast<float>((i * 7 + arc * 3) % 5 - 2) * 0.35f;
+      m.push_back(
+          flame(-1.3f + 0.65f * static_cast<float>(i), 18.2f, 3.4f + wobble, 0.45f, 0.35f, 0.35f, Ramp::sky, 15));
+    }
+    m.push_back(flame(0, 18.4f, 3.4f, 2.2f, 0.8f, 1.2f + 0.3f * static_cast<float>(arc), Ramp::blue, 13));
+  }
+  append(m, gripping_hand());
+  return m;
+}
+
+// The detonator in the left hand: a box with an aerial and a red push.
+Model detonator(int32_t press) {
+  Model m = {
+      box(0, 1.0f, 1.8f, 2.0f, 3.0f, 1.0f, Ramp::grey, 10, 0.5f),
+      rod(Solid::rod_z, 1.2f, 3.0f, 5.0f, 0.25f, 0.25f, 3.0f, Ramp::steel, 13, 0.7f),
+      rod(Solid::rod_z, 0, 0.5f, 2.9f - 0.2f * static_cast<float>(press), 0.9f, 0.9f, 0.4f, Ramp::red, 13, 0.5f),
+  };
+  if (press == 2) m.push_back(flame(1.2f, 3.0f, 8.2f, 0.6f, 0.6f, 0.6f, Ramp::red, 15));
+  append(m, placed(open_hand(true, 0.6f), 0, -1.0f, 0));
+  m.push_back(
+      rod(Solid::rod_y, -0.3f, 0.3f, 3.3f - 0.5f * static_cast<float>(press), 0.7f, 1.6f, 0.7f, glove, 12, 0.15f));
+  return m;
+}
+
+// A boot seen from above as it kicks: sole, toe cap and laces, and the leg of the suit running back from
+// the heel and down out of the view.
+Model boot() {
+  Model m = {
+      box(0, 4.0f, -1.0f, 4.0f, 9.0f, 1.2f, Ramp::grey, 5),
+      box(0, 0.5f, 2.2f, 3.6f, 6.5f, 2.6f, Ramp::rust, 10, 0.3f),
+      ball(0, 9.5f, 1.6f, 3.7f, 3.4f, 2.5f, Ramp::steel, 12, 0.6f),
+      rod(Solid::rod_y, 0, -7.0f, 3.5f, 4.2f, 3.5f, 4.0f, Ramp::rust, 9, 0.2f),
+      rod(Solid::rod_y, 0, -16.0f, 3.5f, 4.8f, 6.0f, 4.8f, sleeve, 10),
+      rod(Solid::rod_y, 0, -10.5f, 3.5f, 5.0f, 0.6f, 5.0f, sleeve, 8),
+  };
+  for (int32_t i = 0; i < 3; ++i)
+    m.push_back(box(0, 1.0f + 2.0f * static_cast<float>(i), 5.0f - 0.3f * static_cast<float>(i), 2.4f, 0.3f, 0.25f,
+                    Ramp::sand, 13));
+  return m;
+}
+
+// A key card held between thumb and fingers.
+Model card_in_hand() {
+  Model m = {box(0, 4.5f, 0.8f, 2.7f, 1.8f, 0.12f, Ramp::blue, 14, 0.8f),
+             box(0, 4.5f, 0.95f, 2.0f, 0.4f, 0.05f, Ramp::grey, 4)};
+  append(m, open_hand(false, 0.4f));
+  return m;
 }
 
 // A glowing ball of fire or smoke, frame f of n: it swells, then thins out.
@@ -138,50 +432,124 @@ Picture footprint(bool left, int32_t tread) {
 
 }  // namespace
 
+// Each picture is cut round the point of the screen where the game puts its centre when the weapon is at
+// rest, so that a model shows where it is posed; the game's own offsets between the frames of a weapon are
+// allowed for by posing each frame where it should be seen.
 void add_weapon_views(TileSet& tiles) {
-  tiles[2521] = {view(boot(0), 4)};
-  tiles[2522] = {view(boot(20), 4)};
-  // The rivet pistol: still, firing, kicking back, then three pictures of the reload.
-  tiles[2524] = {view(gun_in_hand(Ramp::steel, 34, 2, 0, false))};
-  tiles[2525] = {view(gun_in_hand(Ramp::steel, 34, 2, 4, true))};
-  tiles[2526] = {view(gun_in_hand(Ramp::steel, 34, 2, 8, false))};
-  tiles[2528] = {view(gun_in_hand(Ramp::steel, 34, 2, -20, false), 2)};
-  tiles[2529] = {view(gun_in_hand(Ramp::steel, 34, 2, -10, false), 2)};
-  tiles[2530] = {view(hand_with(Ramp::gold, 0, 5))};
-  tiles[2531] = {view(hand_with(Ramp::gold, 10, 5))};  // the fresh clip lifted toward the grip
-  tiles[2532] = {view(gun_in_hand(Ramp::steel, 34, 2, -4, false))};
-  // The scattergun, its flash and the pump.
-  tiles[2613] = {view(gun_in_hand(Ramp::rust, 60, 3.5f, 0, false))};
-  tiles[2615] = {burst(48, 2, 4, Ramp::fire, 3101)};
-  for (int32_t f = 0; f < 4; ++f)
-    tiles[2616 + f] = {view(gun_in_hand(Ramp::rust, 60, 3.5f, -6.0f * f, false), 3 + (f & 1))};
-  // The nailer, and its two flashes.
-  for (int32_t f = 0; f < 5; ++f) tiles[2536 + f] = {view(gun_in_hand(Ramp::gold, 50, 3, f % 2 ? 3.0f : 0.0f, false))};
+  const auto put = [&](int32_t tile, const Model& m, const Pose& pose, int32_t cx, int32_t cy, int32_t rise = 0) {
+    tiles[tile] = shot(m, pose, cx, cy, rise);
+  };
+  // The boot kicking up into the view, and at the top of its swing.
+  put(2521, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
+  put(2522, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
+
+  // The rivet pistol: at rest, firing with its slide back, kicking up; then the reload: lowered and turned,
+  // its grip open, the left hand bringing a fresh feed and slapping it home.
+  const Pose pistol{.x = 7.5f, .y = 28, .z = -11, .yaw = 0.035f, .pitch = -0.025f, .roll = -0.02f};
+  put(2524, in_right_hand(rivet_pistol()), pistol, 184, 164);
+  put(2525, in_right_hand(rivet_pistol(1.5f, true)), pistol, 184, 164);
+  put(2526, in_right_hand(rivet_pistol(0.8f)),
+      {.x = 7.5f, .y = 27, .z = -10, .yaw = 0.035f, .pitch = 0.015f, .roll = -0.02f}, 181, 164);
+  put(2528, in_right_hand(rivet_pistol()), {.x = 8, .y = 26, .z = -14, .yaw = 0.03f, .pitch = -0.055f, .roll = -0.06f},
+      194, 150);
+  put(2529, in_right_hand(rivet_pistol()), {.x = 7, .y = 26, .z = -11, .yaw = 0.05f, .pitch = 0.025f, .roll = -0.12f},
+      224, 140, 12);
+  Model feed = {rod(Solid::rod_z, 0, 2.2f, 3.2f, 0.9f, 0.9f, 3.0f, Ramp::gold, 14, 0.7f),
+                rod(Solid::rod_z, 0, 2.2f, 6.3f, 0.6f, 0.6f, 0.3f, Ramp::steel, 13, 0.7f)};
+  append(feed, placed(gripping_hand(true), 0, 0, 0));
+  put(2530, feed, {.x = 3, .y = 27, .z = -19, .yaw = -0.045f, .pitch = -0.015f}, 162, 198, 80);
+  put(2531, feed, {.x = 3.5f, .y = 27, .z = -16, .yaw = -0.04f, .pitch = 0.01f}, 162, 198, 80);  // lifted to the grip
+  put(2532, open_hand(true, 0.5f), {.x = 3, .y = 27, .z = -13, .yaw = -0.035f, .pitch = 0.015f}, 184, 155);
+
+  // The scattergun: at rest, its flash, the kick, and the pump worked back and forward.
+  const Pose scatter{.x = 8, .y = 21, .z = -14, .yaw = 0.025f, .pitch = -0.015f};
+  put(2613, scattergun(), scatter, 139, 122);
+  Model flash_only = scattergun(0, true);
+  flash_only.erase(flash_only.begin(), flash_only.end() - 4);
+  put(2615, flash_only, scatter, 161, 121);
+  put(2616, scattergun(), {.x = 8, .y = 19, .z = -13, .yaw = 0.025f, .pitch = 0.015f}, 151, 140);
+  put(2617, scattergun(3), {.x = 9, .y = 21, .z = -14, .yaw = 0.035f, .pitch = -0.01f, .roll = -0.02f}, 191, 130);
+  put(2618, scattergun(6), {.x = 10, .y = 21, .z = -14, .yaw = 0.045f, .pitch = -0.005f, .roll = -0.04f}, 227, 116);
+  Model ejecting = scattergun(6);
+  ejecting.push_back(rod(Solid::rod_x, 4.0f, 5.0f, 5.0f, 1.2f, 0.6f, 0.6f, Ramp::red, 13, 0.5f));  // a spent shell
+  put(2619, ejecting, {.x = 10, .y = 21, .z = -14, .yaw = 0.05f, .pitch = -0.005f, .roll = -0.05f}, 233, 116);
+
+  // The nailer: its body, then the whole gun with the barrels a step further round each frame.
+  const Pose nail{.x = 8, .y = 23, .z = -13, .yaw = 0.02f, .pitch = -0.02f};
+  put(2536, nailer(0), nail, 169, 180);
+  for (int32_t f = 0; f < 4; ++f) put(2537 + f, nailer(f), nail, 179, 153);
   tiles[2541] = {burst(40, 1, 4, Ramp::fire, 3103)};
   tiles[2542] = {burst(40, 2, 4, Ramp::fire, 3105)};
-  for (int32_t f = 0; f < 4; ++f) tiles[2544 + f] = {view(gun_in_hand(Ramp::olive, 70, 6, 2.0f * f, f == 1))};
-  for (int32_t f = 0; f < 3; ++f) tiles[2573 + f] = {view(hand_with(Ramp::red, 10.0f * f, 8))};
-  tiles[2554] = {view(gun_in_hand(Ramp::violet, 56, 5, 0, false))};
-  tiles[2555] = {view(gun_in_hand(Ramp::violet, 56, 5, 3, true))};
-  tiles[2556] = {view(gun_in_hand(Ramp::teal, 56, 5, 0, false))};
-  tiles[2557] = {view(gun_in_hand(Ramp::teal, 56, 5, 2, false))};
-  tiles[2558] = {burst(32, 0, 4, Ramp::sky, 3107)};
-  for (int32_t f = 0; f < 4; ++f) tiles[2559 + f] = {view(gun_in_hand(Ramp::teal, 56, 5, 2.0f * (f & 1), f < 2))};
-  tiles[2510] = {view(gun_in_hand(Ramp::sky, 48, 4, 0, false))};
-  tiles[2511] = {view(gun_in_hand(Ramp::sky, 48, 4, 4, true))};
-  for (int32_t f = 0; f < 5; ++f) tiles[2563 + f] = {view(hand_with(Ramp::olive, 8.0f * f, 7))};
-  tiles[2548] = {view(gun_in_hand(Ramp::teal, 52, 4, 0, false))};
-  for (int32_t f = 0; f < 4; ++f) tiles[2550 + f] = {view(gun_in_hand(Ramp::teal, 52, 4, 2.0f * f, true))};
-  for (int32_t f = 0; f < 3; ++f) tiles[2570 + f] = {view(hand_with(Ramp::red, -6.0f * f, 4))};
-  // Hands of the overlays: punch, knuckles, card, tip.
-  tiles[1637] = {view(hand_with(Ramp::flesh, 0, 1))};
-  tiles[1640] = {view(hand_with(Ramp::flesh, 10, 1), 4)};
-  for (int32_t f = 0; f < 4; ++f) tiles[2324 + f] = {view(hand_with(Ramp::flesh, 6.0f * f, 1), 4)};
-  tiles[2564] = {view(hand_with(Ramp::gold, 0, 4))};
-  tiles[2565] = {view(hand_with(Ramp::gold, 10, 4))};
-  tiles[2568] = {view(hand_with(Ramp::gold, 20, 4))};
-  tiles[2576] = {view(hand_with(Ramp::gold, 0, 2))};
-  tiles[2577] = {view(hand_with(Ramp::gold, 10, 2))};
+
+  // The howler: loaded, firing, smoking, and loaded again as it settles.
+  const Pose tube{.x = 10, .y = 21, .z = -8, .yaw = 0.015f, .pitch = -0.005f};
+  put(2544, howler(true), tube, 165, 96);
+  put(2545, howler(false, 0, true), {.x = 10, .y = 19, .z = -8, .yaw = 0.015f, .pitch = 0.01f}, 165, 96);
+  put(2546, howler(false, 1), {.x = 10, .y = 20, .z = -8, .yaw = 0.015f, .pitch = 0.005f}, 165, 96);
+  put(2547, howler(true, 2), tube, 165, 96);
+
+  // A charge held, drawn back to throw, and the empty hand after.
+  Model held = placed(charge(), 0, 3.2f, 2.2f);
+  append(held, gripping_hand());
+  put(2573, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
+  put(2574, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
+  put(2575, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191, 170);
+
+  // The shard cannon, in its two forms, and the glow of its emitter at rest and firing.
+  const Pose shard{.x = 9, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.02f};
+  const Pose shard_kick{.x = 9, .y = 24, .z = -11.5f, .yaw = 0.02f, .pitch = -0.005f};
+  put(2556, shard_cannon(Ramp::teal, false), shard, 217, 178);
+  put(2557, shard_cannon(Ramp::teal, true), shard_kick, 217, 178);
+  put(2554, shard_cannon(Ramp::violet, false), shard, 217, 178);
+  put(2555, shard_cannon(Ramp::violet, true), shard_kick, 217, 178);
+  put(2558, {flame(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
+  for (int32_t f = 0; f < 4; ++f) {
+    const float r = 2.5f + static_cast<float>(f % 2) * 1.2f + static_cast<float>(f) * 0.4f;
+    put(2559 + f,
+        {flame(0, 17.0f + r, 3.5f, r, r, r, Ramp::sky, 13),
+         flame(0, 16.5f, 3.5f, r / 2, r / 2, r / 2, Ramp::cream, 15)},
+        shard_kick, 213, 178);
+  }
+
+  // The twin howlers, one in each hand (the game mirrors the picture for the left one).
+  const Pose twin{.x = 12, .y = 32, .z = -13, .yaw = 0.03f, .pitch = -0.025f};
+  put(2510, twin_howler(false), twin, 269, 158);
+  put(2511, twin_howler(true), {.x = 12, .y = 31, .z = -12.5f, .yaw = 0.03f, .pitch = -0.005f}, 269, 158);
+
+  // The left hand (mirrored for the right) holding a limpet mine, pressing it on, drawing back.
+  put(2563, open_hand(true, 0.8f), {.x = -4.5f, .y = 21, .z = -9, .yaw = 0.01f, .pitch = 0.02f, .roll = -0.18f}, 139,
+      179);
+  put(2564, open_hand(true, 0.2f), {.x = -4.0f, .y = 24, .z = -8, .yaw = 0.01f, .pitch = 0.05f, .roll = -0.2f}, 139,
+      179);
+  put(2565, open_hand(true, 0.6f), {.x = -5.0f, .y = 19, .z = -11, .yaw = 0, .pitch = -0.02f, .roll = -0.12f}, 139,
+      179);
+
+  // The arc lance at rest, pushed back while it fires, and the arc leaping between its prongs.
+  const Pose lance{.x = 9, .y = 20, .z = -9, .yaw = -0.01f, .pitch = 0.015f};
+  const Pose lance_kick{.x = 9, .y = 19, .z = -9, .yaw = -0.01f, .pitch = 0.025f};
+  put(2548, arc_lance(0, false), lance, 211, 181);
+  put(2550, arc_lance(0, false), lance_kick, 211, 197);
+  for (int32_t f = 0; f < 3; ++f) put(2551 + f, arc_lance(f, true), lance_kick, 211, 171);
+
+  // The detonator: held, thumb on the push, pushed.
+  for (int32_t f = 0; f < 3; ++f)
+    put(2570 + f, detonator(f), {.x = -7, .y = 20, .z = -9, .yaw = 0, .pitch = 0.03f, .roll = 0.04f}, 102, 178);
+
+  // Hands of the overlays: the punch (and the small hands of a shrunken player), cracking the knuckles, the
+  // tip of the hat and the key card.
+  put(1640, fist(), {.x = 6, .y = 16, .z = -6, .yaw = -0.01f, .pitch = 0.03f}, 200, 190, 60);
+  for (int32_t f = 0; f < 4; ++f) {
+    const float push = static_cast<float>(f) * 0.7f, turn = static_cast<float>(f) * 0.02f;
+    Model both = placed(fist(true), -2.8f, 0, 0);
+    append(both, placed(fist(false), 2.8f, 0, 0));
+    put(2324 + f, both, {.x = 0, .y = 30 + push, .z = -13, .pitch = 0.03f + turn}, 160, 180);
+  }
+  put(2576, open_hand(false, 0.3f), {.x = 2, .y = 20, .z = -14, .yaw = -0.02f, .pitch = 0.1f, .roll = 0.05f}, 170, 240,
+      60);
+  put(2577, open_hand(false, 0.9f), {.x = 2, .y = 20, .z = -13, .yaw = -0.02f, .pitch = 0.16f, .roll = 0.05f}, 170, 240,
+      60);
+  put(2568, card_in_hand(), {.x = 1.2f, .y = 20, .z = -18.5f, .yaw = 0, .pitch = 0.04f}, 170, 266, 112);
+  tiles[1637] = {burst(24, 1, 4, Ramp::olive, 1637)};  // a splat of slime on the visor
   tiles[2581] = {mask_half()};
   // The crosshair: four ticks round an open centre.
   Picture cross(15, 15);

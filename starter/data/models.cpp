@@ -28,11 +28,28 @@ float turn_cos(float turns) { return turn_sin(turns + 0.25f); }
 struct Vec {
   float x, y, z;
 };
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(Vec a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec normalised(Vec a) {
   const float length = std::sqrt(dot(a, a));
   return {a.x / length, a.y / length, a.z / length};
+}
+
+// Turns by a fraction of a turn: about x (the front rises), about y (the right side drops) and about z (the
+// front swings left).
+Vec about_x(Vec p, float turns) {
+  const float c = turn_cos(turns), s = turn_sin(turns);
+  return {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+}
+Vec about_y(Vec p, float turns) {
+  const float c = turn_cos(turns), s = turn_sin(turns);
+  return {p.x * c + p.z * s, p.y, p.z * c - p.x * s};
+}
+Vec about_z(Vec p, float turns) {
+  const float c = turn_cos(turns), s = turn_sin(turns);
+  return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
 }
 
 // Turns about the x axis by the solid's tilt, around its top (the joint of a limb).
@@ -44,73 +61,195 @@ Vec untilt(const Solid& s, Vec p, bool direction) {
   return {p.x, s.cy + y * c - z * sn, top + y * sn + z * c};
 }
 
-// Nearest hit of a ray (origin o, direction d) with a solid: distance and normal, or false.
+// Entry and exit of a ray through the slab -1..1 of one axis; false when it misses.
+bool slab(float o, float d, float& t0, float& t1) {
+  if (d == 0) {
+    t0 = -std::numeric_limits<float>::max(), t1 = std::numeric_limits<float>::max();
+    return o >= -1 && o <= 1;
+  }
+  t0 = (-1 - o) / d, t1 = (1 - o) / d;
+  if (t0 > t1) std::swap(t0, t1);
+  return true;
+}
+
+// A cheap first test: whether the ray passes within the sphere round everything the solid may cover.
+bool near_enough(const Solid& s, Vec o, Vec d) {
+  const Vec pivot = {s.cx, s.cy, s.tilt == 0 ? s.cz : s.cz + s.rz};
+  const float reach = s.rx * s.rx + s.ry * s.ry + (s.tilt == 0 ? s.rz * s.rz : 4 * s.rz * s.rz);
+  const Vec to = pivot - o;
+  const float along = dot(to, d) / dot(d, d);
+  const Vec closest = to - d * along;
+  return dot(closest, closest) <= reach * 1.01f;
+}
+
+// Nearest hit of a ray (origin o, direction d) with a solid seen from outside it: distance and normal, or false.
 bool hit(const Solid& s, Vec o, Vec d, float& t, Vec& normal) {
+  if (!near_enough(s, o, d)) return false;
   o = untilt(s, o, false);
   const Vec od = untilt(s, {d.x, d.y, d.z}, false), zero = untilt(s, {0, 0, 0}, false);
   d = od - zero;
   const Vec rel = {(o.x - s.cx) / s.rx, (o.y - s.cy) / s.ry, (o.z - s.cz) / s.rz};
   const Vec dir = {d.x / s.rx, d.y / s.ry, d.z / s.rz};
+  const float o3[3] = {rel.x, rel.y, rel.z}, d3[3] = {dir.x, dir.y, dir.z};
+  float n3[3] = {0, 0, 0};
   if (s.shape == Solid::ellipsoid) {
     const float a = dot(dir, dir), b = 2 * dot(rel, dir), c = dot(rel, rel) - 1;
     const float disc = b * b - 4 * a * c;
     if (disc < 0) return false;
     t = (-b - std::sqrt(disc)) / (2 * a);
     if (t < 0) return false;
-    const Vec p = {rel.x + dir.x * t, rel.y + dir.y * t, rel.z + dir.z * t};
-    normal = {p.x / s.rx, p.y / s.ry, p.z / s.rz};
-  } else {
+    for (int32_t i = 0; i < 3; ++i) n3[i] = o3[i] + d3[i] * t;
+  } else if (s.shape == Solid::box) {
     float near = -std::numeric_limits<float>::max(), far = std::numeric_limits<float>::max();
     int32_t axis = 0;
-    const float o3[3] = {rel.x, rel.y, rel.z}, d3[3] = {dir.x, dir.y, dir.z};
     for (int32_t i = 0; i < 3; ++i) {
-      if (d3[i] == 0) {
-        if (o3[i] < -1 || o3[i] > 1) return false;
-        continue;
-      }
-      float t0 = (-1 - o3[i]) / d3[i], t1 = (1 - o3[i]) / d3[i];
-      if (t0 > t1) std::swap(t0, t1);
+      float t0, t1;
+      if (!slab(o3[i], d3[i], t0, t1)) return false;
       if (t0 > near) near = t0, axis = i;
       far = std::min(far, t1);
     }
     if (near > far || near < 0) return false;
     t = near;
-    const float sign = d3[axis] > 0 ? -1.0f : 1.0f;
-    normal = {axis == 0 ? sign : 0, axis == 1 ? sign : 0, axis == 2 ? sign : 0};
+    n3[axis] = d3[axis] > 0 ? -1.0f : 1.0f;
+  } else {
+    // A rod: a round section across two axes, cut square at both ends of the third.
+    const int32_t axis = s.shape == Solid::rod_x ? 0 : s.shape == Solid::rod_y ? 1 : 2;
+    const int32_t u = (axis + 1) % 3, v = (axis + 2) % 3;
+    float near, far;
+    if (!slab(o3[axis], d3[axis], near, far)) return false;
+    const float a = d3[u] * d3[u] + d3[v] * d3[v], b = 2 * (o3[u] * d3[u] + o3[v] * d3[v]);
+    const float c = o3[u] * o3[u] + o3[v] * o3[v] - 1;
+    bool side = false;
+    if (a == 0) {
+      if (c > 0) return false;
+    } else {
+      const float disc = b * b - 4 * a * c;
+      if (disc < 0) return false;
+      const float root = std::sqrt(disc);
+      const float t0 = (-b - root) / (2 * a), t1 = (-b + root) / (2 * a);
+      if (t0 > near) near = t0, side = true;
+      far = std::min(far, t1);
+    }
+    if (near > far || near < 0) return false;
+    t = near;
+    if (side) {
+      n3[u] = o3[u] + d3[u] * t, n3[v] = o3[v] + d3[v] * t;
+    } else {
+      n3[axis] = d3[axis] > 0 ? -1.0f : 1.0f;
+    }
   }
+  // Back from the solid's unit shape: a normal scales by the inverse of the radii.
+  normal = {n3[0] / s.rx, n3[1] / s.ry, n3[2] / s.rz};
   const Vec n = untilt(s, normal, true), n0 = untilt(s, {0, 0, 0}, true);
   normal = normalised(n - n0);
   return true;
 }
 
+// What a ray finds first.
+struct Sample {
+  float depth = std::numeric_limits<float>::max();
+  int32_t solid = -1;
+  uint8_t colour = transparent;
+};
+
+// The colour of a lit point: a floor of ambient light, the diffuse part, a highlight where the surface
+// mirrors the light towards the eye, and a fine grain that also breaks up the bands between ramp steps.
+uint8_t lit(const Solid& s, Vec normal, Vec light, Vec to_eye, uint32_t grain) {
+  const float jitter = static_cast<float>(grain & 255) / 256.0f - 0.5f;
+  if (s.glow) return colour(s.ramp, static_cast<int32_t>(std::lround(static_cast<float>(s.brightest) + jitter)));
+  constexpr float ambient = 0.3f;
+  const float diffuse = std::max(0.0f, dot(normal, light));
+  float highlight = std::max(0.0f, dot(normal, normalised(light + to_eye)));
+  for (int32_t i = 0; i < 4; ++i) highlight *= highlight;  // to the 16th power
+  const float level = 1 + static_cast<float>(s.brightest - 1) * (ambient + (1 - ambient) * diffuse) +
+                      highlight * s.shine * 6 + jitter * 0.9f;
+  return colour(s.ramp, std::clamp(static_cast<int32_t>(std::lround(level)), 1, 15));
+}
+
+// Casts one ray per pixel: `ray(px, py, origin, direction)` gives it in model space. Pixels at the
+// silhouette, and those just behind a nearer part, are drawn darker, so that the parts read apart.
+template <class Ray>
+Picture cast(const Model& model, int32_t width, int32_t height, Vec light, float edge, uint32_t seed, Ray ray) {
+  std::vector<Sample> samples(static_cast<size_t>(width) * height);
+  for (int32_t py = 0; py < height; ++py)
+    for (int32_t px = 0; px < width; ++px) {
+      Vec origin, direction;
+      ray(px, py, origin, direction);
+      Sample& sample = samples[static_cast<size_t>(py) * width + px];
+      Vec normal_at{};
+      for (size_t i = 0; i < model.size(); ++i) {
+        float t;
+        Vec normal;
+        if (!hit(model[i], origin, direction, t, normal) || t >= sample.depth) continue;
+        sample.depth = t, sample.solid = static_cast<int32_t>(i), normal_at = normal;
+      }
+      if (sample.solid < 0) continue;
+      const Vec to_eye = normalised(direction * -1);
+      sample.colour = lit(model[static_cast<size_t>(sample.solid)], normal_at, light, to_eye, hash3(px, py, seed));
+    }
+  Picture p(width, height);
+  const float reach = edge * 1;
+  for (int32_t py = 0; py < height; ++py)
+    for (int32_t px = 0; px < width; ++px) {
+      const Sample& here = samples[static_cast<size_t>(py) * width + px];
+      if (here.solid < 0) continue;
+      uint8_t c = here.colour;
+      if (!model[static_cast<size_t>(here.solid)].glow) {
+        bool rim = false, behind = false;
+        const int32_t dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+        for (int32_t k = 0; k < 4; ++k) {
+          const int32_t x = px + dx[k], y = py + dy[k];
+          if (x < 0 || y < 0 || x >= width || y >= height) continue;
+          const Sample& next = samples[static_cast<size_t>(y) * width + x];
+          if (next.solid < 0)
+            rim = true;
+          else if (next.depth + reach < here.depth)
+            behind = true;
+        }
+        if (rim)
+          c = colour(ramp_of(c), std::min(level_of(c), 3));
+        else if (behind)
+          c = colour(ramp_of(c), std::max(1, level_of(c) - 4));
+      }
+      p.at(px, py) = c;
+    }
+  return p;
+}
+
 }  // namespace
 
+float turn_sine(float turns) { return turn_sin(turns); }
+float turn_cosine(float turns) { return turn_cos(turns); }
+
 Picture render_model(const Model& model, int32_t view, int32_t width, int32_t height) {
-  Picture p(width, height);
   // The viewer looks along -y of the turned model, from in front of it; light comes from the upper left.
   const float angle = static_cast<float>(view) / 8;
   const float c = turn_cos(angle), s = turn_sin(angle);
+  // The light turns with the viewer, so that every view is lit from the same side of the picture.
   const Vec light = normalised({-0.5f, 0.8f, 0.7f});
-  for (int32_t py = 0; py < height; ++py)
-    for (int32_t px = 0; px < width; ++px) {
-      const float sx = static_cast<float>(px) - width / 2.0f + 0.5f, sz = static_cast<float>(height - py) - 0.5f;
-      // The screen point and the view direction, turned into model space.
-      const Vec origin = {sx * c + 1000 * s, -sx * s + 1000 * c, sz};
-      const Vec direction = {-s, -c, 0};
-      float nearest = std::numeric_limits<float>::max();
-      for (const Solid& solid : model) {
-        float t;
-        Vec normal;
-        if (!hit(solid, origin, direction, t, normal) || t >= nearest) continue;
-        nearest = t;
-        // The light turns with the viewer, so that every view is lit from the same side of the picture.
-        const Vec n_view = {normal.x * c - normal.y * s, normal.x * s + normal.y * c, normal.z};
-        const float diffuse = std::max(0.0f, dot(n_view, light));
-        const int32_t step = static_cast<int32_t>(std::lround(2 + diffuse * static_cast<float>(solid.brightest - 2)));
-        p.at(px, py) = colour(solid.ramp, step);
-      }
-    }
-  return p;
+  const Vec light_model = {light.x * c + light.y * s, -light.x * s + light.y * c, light.z};
+  return cast(model, width, height, light_model, 4, static_cast<uint32_t>(view + width * 8 + height * 4096),
+              [&](int32_t px, int32_t py, Vec& origin, Vec& direction) {
+                const float sx = static_cast<float>(px) - width / 2.0f + 0.5f;
+                const float sz = static_cast<float>(height - py) - 0.5f;
+                origin = {sx * c + 1000 * s, -sx * s + 1000 * c, sz};
+                direction = {-s, -c, 0};
+              });
+}
+
+Picture render_view(const Model& model, const Pose& pose, int32_t cx, int32_t cy, int32_t width, int32_t height) {
+  // Into model space: undo the move, then the turns in the opposite order.
+  const auto inward = [&](Vec v) { return about_x(about_y(about_z(v, -pose.yaw), -pose.roll), -pose.pitch); };
+  const Vec eye = inward(Vec{0, 0, 0} - Vec{pose.x, pose.y, pose.z});
+  // Light from above, a little from the left and from behind the shoulder.
+  const Vec light = inward(normalised({-0.45f, -0.4f, 0.8f}));
+  return cast(model, width, height, light, 3, static_cast<uint32_t>(cx * 977 + cy * 131 + width),
+              [&](int32_t px, int32_t py, Vec& origin, Vec& direction) {
+                const float sx = static_cast<float>(cx - width / 2 + px) + 0.5f - 160;
+                const float sy = static_cast<float>(cy - height / 2 + py) + 0.5f - 100;
+                origin = eye;
+                direction = inward({sx / 160, 1, -sy / 160});
+              });
 }
 
 namespace {

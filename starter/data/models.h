@@ -10,14 +10,33 @@ namespace starter {
 
 // Model space: x to the figure's right, y forward (the way it faces), z up; one unit is one pixel.
 struct Solid {
-  enum Shape { ellipsoid, box } shape;
+  // Rods are cylinders whose axis runs along x, y or z.
+  enum Shape { ellipsoid, box, rod_x, rod_y, rod_z } shape;
   float cx, cy, cz;  // centre
   float rx, ry, rz;  // radii or half sizes
   Ramp ramp;
   int32_t brightest = 13;  // the ramp step of a fully lit surface
   float tilt = 0;          // turn about the x axis, in turns (a swinging limb)
+  float shine = 0.2f;      // strength of the highlight: about 0.1 for cloth and skin, 0.6 for polished metal
+  bool glow = false;       // lit from within: flames, lamps and sparks take no shading
 };
 using Model = std::vector<Solid>;
+
+// Where a model stands in front of an eye that looks along +y with z up: turned by `yaw` (about z, positive
+// to the left), `pitch` (about x, positive raising the front) and `roll` (about y, positive dropping the right
+// side), all in turns, and moved to `at`.
+struct Pose {
+  float x = 0, y = 0, z = 0;
+  float yaw = 0, pitch = 0, roll = 0;
+};
+
+// Sine and cosine of a fraction of a turn from the rounded table that the renderer uses.
+float turn_sine(float turns);
+float turn_cosine(float turns);
+
+// A model seen in perspective by an eye at the centre of a 320 by 200 screen (160 pixels from the eye to the
+// screen), cropped to a picture of the given size whose centre lies at screen point (cx, cy).
+Picture render_view(const Model& model, const Pose& pose, int32_t cx, int32_t cy, int32_t width, int32_t height);
 
 // The picture of a model seen from the front turned by `view` eighths of a turn (0 faces the viewer,
 // 4 shows the back), standing on the bottom row, in a picture of the given size.
