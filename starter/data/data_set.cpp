@@ -28,6 +28,7 @@ TileSet starter_tiles() {
   add_menu_pieces(tiles);
   add_figures(tiles);
   add_weapon_views(tiles);
+  add_weapon_pickups(tiles);
   add_effects(tiles);
   add_hud_icons(tiles);
   add_frag_bar(tiles);

@@ -155,7 +155,7 @@ Model in_right_hand(Model gun) {
 
 // The scattergun, right hand on the stock's grip: a long barrel over its magazine tube and a wooden pump
 // that the left hand works.
-Model scattergun(float pump = 0, bool flash = false) {
+Model scattergun(float pump = 0, bool flash = false, bool hands = true) {
   Model m = {
       box(0, 4.0f, 2.8f, 1.8f, 5.0f, 2.0f, Ramp::grey, 9, 0.5f),                    // the receiver
       box(0, -5.0f, 0.8f, 1.5f, 4.5f, 2.0f, Ramp::sand, 11, 0.25f),                 // the stock
@@ -170,13 +170,15 @@ Model scattergun(float pump = 0, bool flash = false) {
   for (int32_t i = 0; i < 4; ++i)
     m.push_back(rod(Solid::rod_y, 0, at - 3 + 2 * static_cast<float>(i), 1.5f, 1.75f, 0.25f, 1.65f, Ramp::rust, 8));
   // The left hand under the pump: palm beneath, fingers up its right side, the arm off to the lower left.
-  append(m, {ball(0, at, -0.4f, 2.0f, 2.8f, 1.3f, glove, 11),
-             rod(Solid::rod_y, 1.7f, at + 0.4f, 1.9f, 0.7f, 2.4f, 0.7f, glove, 12, 0.15f),
-             rod(Solid::rod_y, 1.5f, at + 0.4f, 0.4f, 0.7f, 2.5f, 0.7f, glove, 11, 0.15f),
-             rod(Solid::rod_y, -1.8f, at + 0.8f, 1.7f, 0.6f, 1.8f, 0.6f, glove, 12, 0.15f),
-             ball(-2.5f, at - 5.5f, -2.6f, 2.6f, 5.0f, 2.6f, sleeve, 11),
-             ball(-5.0f, at - 15.0f, -6.0f, 3.4f, 8.0f, 3.6f, sleeve, 10)});
-  append(m, placed(gripping_hand(), 0, -1.5f, -0.5f));
+  if (hands) {
+    append(m, {ball(0, at, -0.4f, 2.0f, 2.8f, 1.3f, glove, 11),
+               rod(Solid::rod_y, 1.7f, at + 0.4f, 1.9f, 0.7f, 2.4f, 0.7f, glove, 12, 0.15f),
+               rod(Solid::rod_y, 1.5f, at + 0.4f, 0.4f, 0.7f, 2.5f, 0.7f, glove, 11, 0.15f),
+               rod(Solid::rod_y, -1.8f, at + 0.8f, 1.7f, 0.6f, 1.8f, 0.6f, glove, 12, 0.15f),
+               ball(-2.5f, at - 5.5f, -2.6f, 2.6f, 5.0f, 2.6f, sleeve, 11),
+               ball(-5.0f, at - 15.0f, -6.0f, 3.4f, 8.0f, 3.6f, sleeve, 10)});
+    append(m, placed(gripping_hand(), 0, -1.5f, -0.5f));
+  }
   if (flash) {
     append(m, {flame(0, 44.0f, 3.6f, 4.5f, 5.0f, 4.0f, Ramp::fire, 13),
                flame(0, 41.5f, 3.6f, 2.2f, 2.5f, 2.0f, Ramp::cream, 15), flame(-3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f),
@@ -187,7 +189,7 @@ Model scattergun(float pump = 0, bool flash = false) {
 
 // The nailer: a heavy box of a gun with a carrying handle, a strip of nails feeding its side and four barrels
 // that turn as it fires. `turn` is a sixteenth of a turn of the barrels a step.
-Model nailer(int32_t turn, bool barrels_only = false) {
+Model nailer(int32_t turn, bool barrels_only = false, bool hands = true) {
   Model m;
   if (!barrels_only) {
     m = {
@@ -202,7 +204,7 @@ Model nailer(int32_t turn, bool barrels_only = false) {
     for (int32_t i = 0; i < 8; ++i)
       m.push_back(
           rod(Solid::rod_z, 3.4f, -1.0f + 1.1f * static_cast<float>(i), 2.0f, 0.3f, 0.3f, 1.4f, Ramp::gold, 14, 0.7f));
-    append(m, gripping_hand());
+    if (hands) append(m, gripping_hand());
   }
   m.push_back(rod(Solid::rod_y, 0, 12.0f, 3.0f, 2.1f, 1.6f, 2.1f, Ramp::grey, 10, 0.5f));
   for (int32_t b = 0; b < 4; ++b) {
@@ -217,7 +219,7 @@ Model nailer(int32_t turn, bool barrels_only = false) {
 
 // The howler: a rocket tube on the shoulder, its grip below, a sight box on its left and a rocket's nose in
 // its mouth. `loaded` hides the nose once it has gone.
-Model howler(bool loaded, float smoke = 0, bool flash = false) {
+Model howler(bool loaded, float smoke = 0, bool flash = false, bool hands = true) {
   Model m = {
       rod(Solid::rod_y, 0, 14.0f, 0, 4.2f, 22.0f, 4.2f, Ramp::olive, 12, 0.3f),      // the tube
       rod(Solid::rod_y, 0, 36.1f, 0, 3.3f, 0.2f, 3.3f, Ramp::grey, 1, 0),            // its mouth
@@ -229,7 +231,7 @@ Model howler(bool loaded, float smoke = 0, bool flash = false) {
       box(0, 5.0f, -4.8f, 1.2f, 1.5f, 1.0f, Ramp::grey, 8),
   };
   if (loaded) m.push_back(ball(0, 35.4f, 0, 2.6f, 2.2f, 2.6f, Ramp::red, 13, 0.6f));
-  append(m, placed(gripping_hand(), 0, 4.5f, -8.5f));
+  if (hands) append(m, placed(gripping_hand(), 0, 4.5f, -8.5f));
   m.push_back(box(0, 4.3f, -8.3f, 1.2f, 1.5f, 3.4f, Ramp::grey, 7));  // the grip, under the hand
   if (flash)
     append(m, {flame(0, 40.0f, 0, 6.0f, 5.0f, 6.0f, Ramp::fire, 13),
@@ -251,7 +253,7 @@ Model charge() {
 
 // The shard cannon: a broad body with a crystal in its chamber, seen through slots in its top, and three
 // fins round the emitter. `body` gives the two forms their colours.
-Model shard_cannon(Ramp body, bool bright) {
+Model shard_cannon(Ramp body, bool bright, bool hands = true) {
   Model m = {
       box(0, 4.0f, 3.5f, 3.0f, 8.0f, 2.8f, body, 12, 0.4f),
       rod(Solid::rod_y, 0, 13.5f, 3.5f, 2.0f, 2.0f, 2.0f, Ramp::grey, 10, 0.6f),
@@ -267,12 +269,12 @@ Model shard_cannon(Ramp body, bool bright) {
   append(m, {box(0, 14.0f, 6.2f, 0.3f, 2.0f, 1.2f, Ramp::grey, 9, 0.5f),
              box(-2.7f, 14.0f, 1.8f, 1.2f, 2.0f, 0.3f, Ramp::grey, 9, 0.5f),
              box(2.7f, 14.0f, 1.8f, 1.2f, 2.0f, 0.3f, Ramp::grey, 9, 0.5f)});
-  append(m, gripping_hand());
+  if (hands) append(m, gripping_hand());
   return m;
 }
 
 // A hand-held rocket pistol of the pair: a short fat tube over a grip.
-Model twin_howler(bool flash) {
+Model twin_howler(bool flash, bool hands = true) {
   Model m = {
       rod(Solid::rod_y, 0, 5.0f, 4.2f, 2.3f, 8.0f, 2.3f, Ramp::sky, 11, 0.5f),
       rod(Solid::rod_y, 0, 13.1f, 4.2f, 1.7f, 0.2f, 1.7f, Ramp::grey, 1, 0),
@@ -281,7 +283,7 @@ Model twin_howler(bool flash) {
       box(0, 1.0f, 7.0f, 0.5f, 1.2f, 0.6f, Ramp::red, 13),
       box(0, -0.6f, -0.5f, 1.3f, 1.7f, 3.9f, Ramp::grey, 7, 0.2f),
   };
-  append(m, gripping_hand());
+  if (hands) append(m, gripping_hand());
   if (flash)
     append(m, {flame(0, 16.5f, 4.2f, 3.5f, 3.5f, 3.5f, Ramp::fire, 13),
                flame(0, 14.5f, 4.2f, 1.8f, 1.6f, 1.8f, Ramp::cream, 15)});
@@ -289,7 +291,7 @@ Model twin_howler(bool flash) {
 }
 
 // The arc lance: a coil-wound body with two prongs forward, and the arc between them while it fires.
-Model arc_lance(int32_t arc, bool firing) {
+Model arc_lance(int32_t arc, bool firing, bool hands = true) {
   Model m = {
       box(0, 2.0f, 3.0f, 2.0f, 6.0f, 2.2f, Ramp::teal, 11, 0.4f),
       box(0, -1.0f, -0.6f, 1.2f, 1.6f, 3.6f, Ramp::grey, 7, 0.2f),
@@ -307,7 +309,7 @@ Model arc_lance(int32_t arc, bool firing) {
     }
     m.push_back(flame(0, 18.4f, 3.4f, 2.2f, 0.8f, 1.2f + 0.3f * static_cast<float>(arc), Ramp::blue, 13));
   }
-  append(m, gripping_hand());
+  if (hands) append(m, gripping_hand());
   return m;
 }
 
@@ -557,6 +559,38 @@ void add_weapon_views(TileSet& tiles) {
     cross.at(7, i) = cross.at(7, 14 - i) = cross.at(i, 7) = cross.at(14 - i, 7) = colour(Ramp::green, 14);
   }
   tiles[2523] = {cross};
+}
+
+namespace {
+
+// A weapon lying about: its model without the hand, seen from the side and scaled to fill the picture, its
+// lowest point on the bottom row.
+Picture lying(Model m, int32_t w, int32_t h) {
+  float y0 = 1e9f, y1 = -1e9f, z0 = 1e9f, z1 = -1e9f, x0 = 1e9f, x1 = -1e9f;
+  for (const Solid& s : m) {
+    x0 = std::min(x0, s.cx - s.rx), x1 = std::max(x1, s.cx + s.rx);
+    y0 = std::min(y0, s.cy - s.ry), y1 = std::max(y1, s.cy + s.ry);
+    z0 = std::min(z0, s.cz - s.rz), z1 = std::max(z1, s.cz + s.rz);
+  }
+  const float k = std::min((static_cast<float>(w) - 2) / (y1 - y0), (static_cast<float>(h) - 1.5f) / (z1 - z0));
+  for (Solid& s : m) {
+    s.cx = (s.cx - (x0 + x1) / 2) * k, s.cy = (s.cy - (y0 + y1) / 2) * k, s.cz = (s.cz - z0) * k + 0.5f;
+    s.rx *= k, s.ry *= k, s.rz *= k;
+  }
+  return render_model(m, 2, w, h);
+}
+
+}  // namespace
+
+void add_weapon_pickups(TileSet& tiles) {
+  tiles[21] = {lying(rivet_pistol(), 24, 16)};
+  tiles[22] = {lying(nailer(0, false, false), 32, 16)};
+  tiles[23] = {lying(howler(true, 0, false, false), 40, 18)};
+  tiles[24] = {lying(arc_lance(0, false, false), 36, 18)};
+  tiles[25] = {lying(shard_cannon(Ramp::teal, false, false), 36, 18)};
+  tiles[26] = {lying(charge(), 14, 16)};
+  tiles[28] = {lying(scattergun(0, false, false), 40, 16)};
+  tiles[29] = {lying(twin_howler(false, false), 32, 18)};
 }
 
 void add_effects(TileSet& tiles) {

@@ -6,6 +6,8 @@
 namespace starter {
 
 void add_weapon_views(TileSet& tiles);
+// The weapons as they lie about to be picked up, modelled as the views are.
+void add_weapon_pickups(TileSet& tiles);
 void add_effects(TileSet& tiles);
 void add_frag_bar(TileSet& tiles);
 

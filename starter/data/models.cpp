@@ -497,16 +497,8 @@ void add_figures(TileSet& tiles) {
   add_single(tiles, 5001, mite(-0.08f), 24, 16, 1);
   add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
 
-  // Weapons lying about, and their ammunition.
-  add_single(tiles, 21, gun(Ramp::steel, 14, 1.5f), 24, 16);
-  add_single(tiles, 22, gun(Ramp::gold, 22, 2), 32, 16);
-  add_single(tiles, 23, gun(Ramp::olive, 28, 3.5f), 40, 18);
-  add_single(tiles, 24, gun(Ramp::teal, 24, 3), 36, 18);
-  add_single(tiles, 25, gun(Ramp::violet, 26, 3), 36, 18);
-  add_single(tiles, 26, {ball(0, 0, 5, 5, 5, 5, Ramp::red, 12), block(0, 0, 11, 1, 1, 2, Ramp::grey, 10)}, 16, 16);
+  // Ammunition and gear lying about (the weapons themselves are modelled with their views).
   add_single(tiles, 27, {block(0, 0, 4, 6, 6, 4, Ramp::olive, 11), ball(0, 0, 9, 2, 2, 2, Ramp::red, 15)}, 18, 16);
-  add_single(tiles, 28, gun(Ramp::rust, 26, 2.5f), 36, 16);
-  add_single(tiles, 29, gun(Ramp::sky, 24, 3), 36, 18);
   add_single(tiles, 32, gun(Ramp::violet, 20, 3), 32, 18);
   const std::pair<int32_t, Ramp> ammo[] = {{37, Ramp::teal},   {40, Ramp::rust},  {41, Ramp::gold},
                                            {42, Ramp::sky},    {44, Ramp::olive}, {45, Ramp::brick},
