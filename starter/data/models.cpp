@@ -260,21 +260,29 @@ Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, i
 Solid block(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13, float tilt = 0) {
   return {Solid::box, x, y, z, rx, ry, rz, ramp, bright, tilt};
 }
+// A round limb standing upright, swung by `tilt` about its top.
+Solid limb(float x, float y, float z, float r, float half, Ramp ramp, int32_t bright = 13, float tilt = 0) {
+  return {Solid::rod_z, x, y, z, r, r, half, ramp, bright, tilt};
+}
 
 // Brax Tovar: a marshal in a salvage suit with a rebreather helmet. `stride` swings the legs and arms.
 Model brax(float stride, bool crouch = false) {
   const float hip = crouch ? 22 : 30;
   Model m = {
-      block(-5, 0, hip / 2, 4, 4, hip / 2, Ramp::steel, 11, stride),
-      block(5, 0, hip / 2, 4, 4, hip / 2, Ramp::steel, 11, -stride),
+      limb(-5, 0, hip / 2, 4, hip / 2, Ramp::steel, 11, stride),
+      limb(5, 0, hip / 2, 4, hip / 2, Ramp::steel, 11, -stride),
       block(-5, 2, 2, 4.5f, 6, 2, Ramp::grey, 9),
       block(5, 2, 2, 4.5f, 6, 2, Ramp::grey, 9),
       block(0, 0, hip + 12, 10, 6, 12, Ramp::olive, 12),
       block(0, 5, hip + 14, 7, 2, 7, Ramp::gold, 12),
-      block(-13, 0, hip + 12, 3, 3, 10, Ramp::olive, 11, -stride),
-      block(13, 0, hip + 12, 3, 3, 10, Ramp::olive, 11, stride),
+      block(0, 0, hip + 1, 10.4f, 6.4f, 1.4f, Ramp::grey, 8),
+      limb(-13, 0, hip + 12, 3, 10, Ramp::olive, 11, -stride),
+      limb(13, 0, hip + 12, 3, 10, Ramp::olive, 11, stride),
+      ball(-11, 0, hip + 22, 4.5f, 5, 3.5f, Ramp::olive, 13),
+      ball(11, 0, hip + 22, 4.5f, 5, 3.5f, Ramp::olive, 13),
+      limb(0, 0, hip + 25, 3, 2, Ramp::grey, 9),
       ball(0, 0, hip + 31, 7, 7, 7, Ramp::steel, 13),
-      block(0, 5, hip + 31, 5, 2, 2.5f, Ramp::sky, 15),
+      ball(0, 4.5f, hip + 31, 5.5f, 3, 2.8f, Ramp::sky, 15),
       block(12, 10, hip + 8, 2, 8, 2.5f, Ramp::grey, 8),
   };
   return m;
@@ -284,7 +292,7 @@ Model brax(float stride, bool crouch = false) {
 Model scrapper(float stride) {
   return {
       ball(0, 0, 28, 14, 12, 11, Ramp::rust, 12),       ball(0, 10, 31, 4, 3, 4, Ramp::red, 15),
-      block(-8, 0, 9, 3, 3, 9, Ramp::grey, 9, stride),  block(8, 0, 9, 3, 3, 9, Ramp::grey, 9, -stride),
+      limb(-8, 0, 9, 3, 9, Ramp::grey, 9, stride),      limb(8, 0, 9, 3, 9, Ramp::grey, 9, -stride),
       block(0, 13, 22, 2.5f, 6, 2.5f, Ramp::steel, 11), block(0, -8, 36, 8, 3, 3, Ramp::gold, 11),
   };
 }
@@ -308,11 +316,13 @@ Model warden(float bob) {
 
 Model husk(float stride) {
   return {
-      block(-5, 0, 14, 4, 4, 14, Ramp::olive, 9, stride),
-      block(5, 0, 14, 4, 4, 14, Ramp::olive, 9, -stride),
+      limb(-5, 0, 14, 4, 14, Ramp::olive, 9, stride),
+      limb(5, 0, 14, 4, 14, Ramp::olive, 9, -stride),
       block(0, 2, 40, 11, 7, 12, Ramp::green, 10, 0.03f),
-      block(-14, 4, 40, 3, 3, 12, Ramp::green, 9, 0.15f - stride),
-      block(14, 4, 40, 3, 3, 12, Ramp::green, 9, 0.15f + stride),
+      limb(-14, 4, 40, 3, 12, Ramp::green, 9, 0.15f - stride),
+      limb(14, 4, 40, 3, 12, Ramp::green, 9, 0.15f + stride),
+      ball(-12, 2, 50, 4.5f, 5, 3.5f, Ramp::green, 11),
+      ball(12, 2, 50, 4.5f, 5, 3.5f, Ramp::green, 11),
       ball(0, 5, 58, 7, 7, 7, Ramp::flesh, 11),
       ball(0, 10, 59, 5, 2, 3, Ramp::teal, 14),
   };
@@ -320,13 +330,11 @@ Model husk(float stride) {
 
 Model colossus(float stride) {
   return {
-      block(-14, 0, 30, 9, 9, 30, Ramp::rust, 10, stride / 2),
-      block(14, 0, 30, 9, 9, 30, Ramp::rust, 10, -stride / 2),
-      block(0, 0, 86, 30, 18, 28, Ramp::brick, 12),
-      block(-38, 6, 84, 8, 8, 24, Ramp::rust, 11, -stride / 2),
-      block(38, 6, 84, 8, 12, 10, Ramp::grey, 10),
-      block(38, 22, 84, 4, 10, 4, Ramp::grey, 8),
-      ball(0, 8, 122, 12, 10, 10, Ramp::steel, 13),
+      limb(-14, 0, 30, 9, 30, Ramp::rust, 10, stride / 2), limb(14, 0, 30, 9, 30, Ramp::rust, 10, -stride / 2),
+      block(-14, 3, 4, 11, 13, 4, Ramp::grey, 8),          block(14, 3, 4, 11, 13, 4, Ramp::grey, 8),
+      block(0, 0, 86, 30, 18, 28, Ramp::brick, 12),        limb(-38, 6, 84, 8, 24, Ramp::rust, 11, -stride / 2),
+      ball(-36, 2, 108, 11, 11, 9, Ramp::brick, 13),       block(38, 6, 84, 8, 12, 10, Ramp::grey, 10),
+      block(38, 22, 84, 4, 10, 4, Ramp::grey, 8),          ball(0, 8, 122, 12, 10, 10, Ramp::steel, 13),
       block(0, 18, 124, 8, 2, 2, Ramp::fire, 14),
   };
 }
