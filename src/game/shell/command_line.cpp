@@ -194,6 +194,12 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
 
 }  // namespace
 
+void reset_command_line_values() {
+  autostart = 0;
+  fakeplayers = 0;
+  showpositionreadout = heapreport = nosound = nomusic = 0;
+}
+
 commandlinesettings current_command_line_settings() {
   commandlinesettings s{};
   s.curvolume = curvolume, s.menuvolume = menuvolume, s.curlevel = curlevel, s.menulevel = menulevel;

@@ -55,3 +55,5 @@ void printcommandlinehelp(const char* program);
 extern uint8_t autostart;  // 0 title, 1 start the chosen level, n + 2 load saved game n
 extern int32_t fakeplayers;
 extern uint8_t showpositionreadout, heapreport, nosound, nomusic;
+// Puts them back to their start values, for a program started again in the same process.
+void reset_command_line_values();

@@ -323,6 +323,18 @@ void closedemofiles() {
   close_playback();
 }
 
+void reset_demos() {
+  // A recording that an earlier run left open keeps the blocks it wrote; packing the rest would need the cache,
+  // which went with that run.
+  if (demofile) std::fclose(demofile);
+  demofile = nullptr;
+  close_playback();
+  demofilename.clear();
+  demonumber = 1;
+  demobuffered = demototal = 0;
+  democursor = demoblockrecords = 0;
+}
+
 int32_t opendemoplayback(int32_t number) {
   std::string name = "demo_.dmo";
   name[4] = number == 10 ? 'x' : static_cast<char>('0' + number);

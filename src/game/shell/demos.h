@@ -21,6 +21,9 @@ void finishdemorecording();
 void check_demo_recording();
 // Closes whatever demo file is still open (recorded or played).
 void closedemofiles();
+// Closes the files and puts the values above back to their start values, for a program started again in the
+// same process.
+void reset_demos();
 // Finishes a recording whose file is still open, whatever the mode says: a loaded game switches the mode off
 // under it, and closing the window ends it with the program.
 void finish_open_recording();

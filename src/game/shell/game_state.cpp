@@ -1,6 +1,14 @@
 // The game-wide state, with its start values.
 #include "game/shell/game_state.h"
 
+namespace {
+
+constexpr int32_t start_tickrate = 120, start_ticksperframe = 26;
+constexpr uint8_t network_mode_unset = 0xFF;
+constexpr const char* start_script = "GAME.CON";
+
+}  // namespace
+
 int32_t gameplayers = 1;
 int32_t gametype;
 int32_t curvolume, curlevel, curskill;
@@ -17,8 +25,8 @@ int32_t lasttickclock;
 int32_t gameclock;
 int32_t gametickcount;
 uint8_t levelrunning;
-int32_t tickrate = 120;
-int32_t ticksperframe = 26;
+int32_t tickrate = start_tickrate;
+int32_t ticksperframe = start_ticksperframe;
 uint8_t tickparity;
 int16_t tickrandom;
 int32_t smoothratio;
@@ -62,14 +70,66 @@ int32_t inputlength;
 
 uint8_t datasetkind;
 std::array<uint32_t, 16> programcrc;
-uint8_t networkmode = 0xFF;
+uint8_t networkmode = network_mode_unset;
 uint8_t sendfewerfactor = 1;
 uint8_t stunmode;
 uint8_t autoaimoffanswer;
 uint8_t lowsoundmode;
 uint8_t playerai;
 int32_t totalsplayers;
-std::string scriptfilename = "GAME.CON";
+std::string scriptfilename = start_script;
 std::array<int32_t, 12> weaponorder;
 
 std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;
+
+void reset_game_state() {
+  gameplayers = 1;
+  gametype = curvolume = curlevel = curskill = 0;
+  respawnmonsters = respawnitems = respawninventory = markers = friendlyfire = monstersoff = 0;
+  menuvolume = menulevel = menuskill = menugametype = menumonstersoff = menurespawnmonsters = menurespawnitems = 0;
+  menurespawninventory = menumarkers = menufriendlyfire = menudemomode = 0;
+  demomode = 0;
+  playversion = 0;
+
+  lasttickclock = gameclock = gametickcount = 0;
+  levelrunning = 0;
+  tickrate = start_tickrate;
+  ticksperframe = start_ticksperframe;
+  tickparity = 0;
+  tickrandom = 0;
+  smoothratio = 0;
+
+  viewedplayer = 0;
+  viewcamera = camerascreen = -1;
+  pausemode = 0;
+  mapmode = mapfollow = quake_timer = 0;
+  flashuntil = 0;
+  redrawborder = redrawstatusbar = palettechanged = capturethumbnail = 0;
+  fragmatrix = {};
+  cameradist = cameraclock = 0;
+
+  helpscreen = savedmapmode = 0;
+  mapscrollx = mapscrolly = 0;
+  mapscrollang = 0;
+  mapzoomclock = 0;
+  showlockedlist = 0;
+  godmode = passwalls = actorshowmode = moneymode = mapreveal = 0;
+
+  enteredlevel = -1;
+  episodeended = 0;
+  returnlevel = secretlevel = 0;
+  startspots = {};
+  startspotcount = 0;
+
+  scratchtext[0] = chattext[0] = '\0';
+  inputlength = 0;
+
+  datasetkind = 0;
+  programcrc = {};
+  networkmode = network_mode_unset;
+  sendfewerfactor = 1;
+  stunmode = autoaimoffanswer = lowsoundmode = playerai = 0;
+  totalsplayers = 0;
+  scriptfilename = start_script;
+  weaponorder = {};
+}

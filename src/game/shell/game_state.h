@@ -101,3 +101,7 @@ extern std::array<int32_t, 12> weaponorder;
 
 // Palettes of "lookup.dat", beside the base palette.
 extern std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;
+
+// Puts every value above back to its start value (the palettes apart, which start-up reads afresh), so that a
+// program started again in the same process begins as the first did.
+void reset_game_state();

@@ -21,6 +21,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
@@ -270,6 +271,9 @@ void beginlevel(uint8_t mode) {
   setviewwindow();
   ScreenSize = size;
 
+  // The actor records of an earlier level's sprites are not carried into this one: the level's sprites start
+  // from clean records, as in the first level of the program, so that its play does not depend on what ran before.
+  actors.fill(actorrec{});
   load_level_map();
   tileusedbits.fill(0);
   setuplevelobjects(mode);

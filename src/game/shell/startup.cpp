@@ -33,6 +33,7 @@
 #include "game/saves/savegame.h"
 #include "game/screens/cutscenes.h"
 #include "game/script/compiler.h"
+#include "game/shell/chat.h"
 #include "game/shell/command_line.h"
 #include "game/shell/data_set.h"
 #include "game/shell/demos.h"
@@ -134,6 +135,23 @@ void promptjoysticklowerright() { std::printf("Move joystick to lower-right corn
 void promptthrottlecenter() { std::printf("Center the throttle control and press a button\n"); }
 void promptruddercenter() { std::printf("Center the rudder control and press a button\n"); }
 
+// The program may be started again in the same process (the tests do so). It then begins as the first start
+// did: nothing of an earlier run's game, clock, keys, demo files or command line is left over.
+void begin_afresh() {
+  clock_stop();
+  kbd_release_all();
+  reset_game_state();
+  reset_command_line_values();
+  reset_demos();
+  chatline[0] = '\0';
+  chattarget = -1;
+  players.fill(playerrec{});
+  gamedir[0] = usermapname[0] = '\0';
+  logoshown = 0;
+  ownfilecrc = 0;
+  osnt60 = osnt61 = 0;
+}
+
 void initcontrolflags() {
   for (int32_t function = 0; function <= 51; ++function) ctl_function_mode_stub(function, 0);
   ctl_function_mode_stub(54, 0);
@@ -209,6 +227,7 @@ void shutdownsubsystems(int) {
 }
 
 int brax_main(int argc, char** argv) {
+  begin_afresh();
   os_fill_closed_standard_streams();
   set_program_arguments(argc, argv);
   install_upward_calls();
