@@ -1,6 +1,7 @@
-// Every starter level recorded as a demo while keys are pressed, then played back by the title loop: the
-// playback must reach the recorded world at every tick. A first level recorded as a later game of the process
-// must play back too, since a demo holds only the inputs and start-up must leave nothing of an earlier game.
+// Every starter level recorded as a demo while keys are pressed, then played back by the title loop in another
+// window size, with or without sound: the playback must reach the recorded world at every tick. A first level recorded
+// as a later game of the process must play back too, since a demo holds only the inputs and start-up must leave nothing
+// of an earlier game.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +27,18 @@ struct Level {
   int episode, level;
 };
 
+// The playback's window and sound, as the menus would switch them before it: the world must not depend on them.
+// The recording is made at 640 by 480 with sound.
+struct Playback {
+  int32_t width, height;
+  bool sound;
+};
+
+struct LevelCase {
+  Level level;
+  Playback playback;
+};
+
 std::vector<std::string> level_arguments(const Level& l) {
   return {"/v" + std::to_string(l.episode), "/l" + std::to_string(l.level)};
 }
@@ -43,8 +56,9 @@ struct Recording {
 };
 
 // Records `recorded_ticks` of the level with keys pressed, or until the player dies (a death ends the recording),
-// leaves for the title as the menus would, and keeps the worlds of the title loop's playback of the recording.
-Recording record_and_play_back(const Level& level) {
+// leaves for the title as the menus would, and keeps the worlds of the title loop's playback of the recording in
+// the window and with the sound of `playback`.
+Recording record_and_play_back(const Level& level, const Playback& playback = {640, 480, true}) {
   std::vector<std::string> arguments = level_arguments(level);
   arguments.insert(arguments.begin(), "/r");
   Recording r;
@@ -65,6 +79,7 @@ Recording record_and_play_back(const Level& level) {
       readings = 0;
       r.ticks = r.recorded.empty() ? 0 : r.recorded.rbegin()->first;
       release_keys();
+      change_window(playback.width, playback.height, playback.sound);
       players[myconnectindex].mode = player_mode::demo;
       return false;
     }
@@ -103,7 +118,7 @@ void play_a_while(const Level& level, const std::vector<std::string>& options = 
   release_keys();
 }
 
-class DemoOfLevel : public ::testing::TestWithParam<Level> {};
+class DemoOfLevel : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(DemoOfLevel, RecordedWithKeysPlaysBackToTheSameWorld) {
   TestFolder folder;
@@ -111,16 +126,23 @@ TEST_P(DemoOfLevel, RecordedWithKeysPlaysBackToTheSameWorld) {
   Recording r;
   {
     OutputCapture output;
-    r = record_and_play_back(GetParam());
+    r = record_and_play_back(GetParam().level, GetParam().playback);
   }
   expect_played_back(r);
 }
 
+// Each level is played back in a small window without sound or in a wide one with sound.
+constexpr Playback small_silent{320, 200, false}, wide{1280, 720, true};
 INSTANTIATE_TEST_SUITE_P(StarterLevels, DemoOfLevel,
-                         ::testing::Values(Level{1, 1}, Level{1, 2}, Level{1, 3}, Level{2, 1}, Level{3, 1}, Level{4, 1},
-                                           Level{3, 11}, Level{4, 11}),
-                         [](const ::testing::TestParamInfo<Level>& info) {
-                           return "E" + std::to_string(info.param.episode) + "L" + std::to_string(info.param.level);
+                         ::testing::Values(LevelCase{{1, 1}, small_silent}, LevelCase{{1, 2}, wide},
+                                           LevelCase{{1, 3}, small_silent}, LevelCase{{2, 1}, wide},
+                                           LevelCase{{3, 1}, small_silent}, LevelCase{{4, 1}, wide},
+                                           LevelCase{{3, 11}, small_silent}, LevelCase{{4, 11}, wide}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                           const LevelCase& c = info.param;
+                           return "E" + std::to_string(c.level.episode) + "L" + std::to_string(c.level.level) + "_at_" +
+                                  std::to_string(c.playback.width) + "x" + std::to_string(c.playback.height) +
+                                  (c.playback.sound ? "_with_sound" : "_without_sound");
                          });
 
 TEST(DemoOfLevel, AFirstLevelRecordedAsALaterGamePlaysBackToTheSameWorld) {

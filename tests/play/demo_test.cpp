@@ -29,6 +29,7 @@
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "platform/display.h"
+#include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
@@ -36,6 +37,8 @@
 #include "transport/player_list.h"
 
 namespace {
+
+using tick_worlds::sound_off_in_a_small_window;
 
 constexpr int32_t recorded_ticks = 300;
 
@@ -108,18 +111,6 @@ Recording record_and_play_back(
   });
   std::fflush(stdout);
   return r;
-}
-
-// What the menus do when the player switches the sound off and picks a 320 by 200 window.
-void sound_off_in_a_small_window() {
-  SoundToggle = 0;
-  FX_StopAll();
-  releaseallsounds();
-  Fullscreen = 0;
-  ScreenWidth = 320;
-  ScreenHeight = 200;
-  display_enter_mode(0, 320, 200);
-  setviewwindow();
 }
 
 void expect_same_world(const Recording& r) {

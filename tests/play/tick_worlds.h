@@ -9,14 +9,19 @@
 #include <map>
 #include <string>
 
+#include "audio/fx.h"
 #include "base/crc.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/config/config.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
+#include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/world_hash.h"
@@ -132,5 +137,21 @@ inline void press_keys_for(int32_t tick) {
 inline void release_keys() {
   for (const uint8_t key : {key::up, key::left, key::right, key::lctrl, jump_key}) kbd_state[key] = 0;
 }
+
+// What the menus do when the player picks another window size, and switches the sound off or leaves it on.
+inline void change_window(int32_t width, int32_t height, bool sound) {
+  if (!sound) {
+    SoundToggle = 0;
+    FX_StopAll();
+    releaseallsounds();
+  }
+  Fullscreen = 0;
+  ScreenWidth = width;
+  ScreenHeight = height;
+  display_enter_mode(0, width, height);
+  setviewwindow();
+}
+
+inline void sound_off_in_a_small_window() { change_window(320, 200, false); }
 
 }  // namespace tick_worlds

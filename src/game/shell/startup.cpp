@@ -136,8 +136,9 @@ void promptthrottlecenter() { std::printf("Center the throttle control and press
 void promptruddercenter() { std::printf("Center the rudder control and press a button\n"); }
 
 // The program may be started again in the same process (the tests do so). It then begins as the first start
-// did: nothing of an earlier run's game, clock, keys, demo files or command line is left over.
+// did: nothing of an earlier run's window, game, clock, keys, demo files or command line is left over.
 void begin_afresh() {
+  setvmode(3);
   clock_stop();
   kbd_release_all();
   reset_game_state();
