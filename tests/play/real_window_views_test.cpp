@@ -1,7 +1,9 @@
 // The second episode's pump station drawn by the running game in a real window, in every size of the mode
 // table: from each spot the view window is painted whole, and the spot's own kind of surface is among what
 // was drawn (masked and translucent walls, the three kinds of sprite, a slope, the sky, the mirror and the
-// monitor with its camera's view in it). With BRAX_FRAMES set, each frame is kept there as a picture.
+// monitor with its camera's view in it). At each size the Auto_Aim and Hide_Weapon keys go down and up in
+// the window, and each changes the view window from inside the drawing. With BRAX_FRAMES set, each frame is
+// kept there as a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "engine/render/screen.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
+#include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
@@ -113,6 +116,7 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
   std::vector<std::string> faults;  // the program's output is captured, so they are told after the run
   size_t mode = 0, at = 0;
   int32_t frames = 0, since = -1;
+  int32_t auto_aim_changes = 0, hide_weapon_changes = 0, auto_aim = 0, hide_weapon = 0;
   const auto check_frame = [&](const std::string& name, int32_t bare, const Spot& spot) {
     if (bare != 0) faults.push_back(name + ": " + std::to_string(bare) + " pixels of the view window not drawn");
     if (std::none_of(spot.tiles.begin(), spot.tiles.end(), drawn)) faults.push_back(name + ": its feature not drawn");
@@ -143,6 +147,10 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
           faults.push_back(std::to_string(size.width) + "x" + std::to_string(size.height) + " not shown");
         stand(spot);
         switch_on_monitors();
+        if (at == 0) {
+          auto_aim = AutoAim, hide_weapon = HideWeapon;
+          if (std::system("xdotool keydown v keydown s") != 0) faults.push_back("xdotool failed");
+        }
         if (uint8_t* screen = tilepixels[tile::viewing_screen])
           std::fill_n(screen, tilewidth[tile::viewing_screen] * tileheight[tile::viewing_screen], unpainted);
         since = frames;
@@ -152,6 +160,10 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
         if (pictures) save_shown_frame_png(std::string(pictures) + "/" + name + ".png");
         since = -1;
         if (++at == std::size(spots)) at = 0, ++mode;
+      } else if (frames - since == 4 && at == 0) {
+        if (std::system("xdotool keyup v keyup s") != 0) faults.push_back("xdotool failed");
+        auto_aim_changes += AutoAim != auto_aim;
+        hide_weapon_changes += HideWeapon != hide_weapon;
       } else if (frames - since == settle_frames - 1) {
         for (const Spot& s : spots)
           for (const int16_t tile : s.tiles)
@@ -162,5 +174,7 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
     });
   }
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(auto_aim_changes, screen_mode_count);
+  EXPECT_EQ(hide_weapon_changes, screen_mode_count);
   EXPECT_EQ(mode, screen_modes.size());
 }
