@@ -76,7 +76,7 @@ TEST(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
          return true;
        },
        true},
-      look("reliquary-font-from-the-nave", 1536),
+      look("reliquary-font-from-the-nave", 512),
       go(5000, 1024),
       go(5250, 1024),
       use_at("open the colossus's door", 5250, 1024, 0, 60),
