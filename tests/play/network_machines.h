@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "running_program.h"
@@ -108,13 +110,44 @@ class NetworkMachines {
   // Holds a key down for a quarter of a second: the menus look at the keys once a frame, and a frame may be long.
   void press(int k, const std::string& key) const { keys(k, "keydown " + key + " sleep 0.25 keyup " + key); }
 
-  // Opens machine k's console and gives it a command; the console stays open.
-  void console(int k, const std::string& command) const {
-    press(k, "grave");
-    keys(k, "sleep 1 type --delay 60 '" + command + "'");  // the console opens on a later frame
-    press(k, "Return");
+  // Opens machine k's console and gives it a command; the console stays open. True once the console echoes the
+  // command: keys typed into the window of a loaded machine may come before the console has opened, so it
+  // tries again, closing a console that took a line of its own first.
+  bool console(int k, const std::string& command) {
+    std::string echo = "]";
+    for (char c : command) echo += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int echoes = count_of(programs_[k]->output(), echo);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int lines = count_of(programs_[k]->output(), "\n]");
+      press(k, "grave");
+      keys(k, "sleep 1 type --delay 60 '" + command + "'");  // the console opens on a later frame
+      press(k, "Return");
+      if (eventually_prints(k, [&] { return count_of(programs_[k]->output(), echo) > echoes; })) return true;
+      if (count_of(programs_[k]->output(), "\n]") > lines) close_console(k);
+    }
+    return false;
   }
   void close_console(int k) const { press(k, "grave"); }
+
+  // Whether the condition on machine k's output holds within three seconds.
+  template <typename Condition>
+  static bool eventually_prints(int, Condition condition) {
+    for (int tenth = 0; tenth < 30; ++tenth) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Machine k's exit status once it has left: the exit pictures wait for a key, so it gets one a second.
+  int leave(int k) {
+    int status = -1;
+    for (int second = 0; second < 30 && status == -1; ++second) {
+      status = programs_[k]->exit_status(1);
+      if (status == -1) press(k, "space");
+    }
+    return status;
+  }
 
   // Machine k says `text` to everybody; true once its own message line shows it (keys typed while a level is
   // still being entered may be lost, so it tries again).

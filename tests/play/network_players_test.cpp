@@ -1,8 +1,9 @@
-// Network games of many shipped programs on one machine, through each transport: sixteen players in one
-// level; three in a cooperative game that chat, save, change the level and load together, one of which
-// cannot load; and two playing through a relay that loses, repeats, reorders and delays their datagrams and
-// then carries nothing for ten seconds. Their sync bytes agree throughout, or each program would report
-// "Out Of Sync".
+// Network games of many shipped programs on one machine, through each transport and in both schemes (peer to
+// peer, and master and slaves, where the first player relays every input): sixteen players in one level;
+// cooperative games of three and of sixteen that chat, taunt, save, change the level and load together, one
+// machine of which cannot load, and that a player leaves; a machine killed in a level; and two playing through
+// a relay that loses, repeats, reorders and delays their datagrams and then carries nothing for ten seconds.
+// Their sync bytes agree throughout, or each program would report "Out Of Sync".
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,17 +63,41 @@ std::string transport_name(const ::testing::TestParamInfo<const char*>& info) {
 
 }  // namespace
 
-class ManyPlayers : public ::testing::TestWithParam<const char*> {};
+// A transport and a network scheme: peer to peer, or every slave's input relayed by the first player.
+struct networkscheme {
+  const char* transport;
+  bool master_slave;
+};
+
+std::string scheme_arguments(const networkscheme& scheme) {
+  return std::string(scheme.transport) + (scheme.master_slave ? " /i0" : "");
+}
+
+std::string scheme_name(const ::testing::TestParamInfo<networkscheme>& info) {
+  return std::string(stable(info.param.transport) ? "Stable" : "Udp") +
+         (info.param.master_slave ? "MasterSlave" : "Peers");
+}
+
+void PrintTo(const networkscheme& scheme, std::ostream* out) {
+  *out << (stable(scheme.transport) ? "stable transport" : "UDP") << ", "
+       << (scheme.master_slave ? "master and slaves" : "peer to peer");
+}
+
+const auto every_scheme = ::testing::Values(networkscheme{"", false}, networkscheme{"-netmode_stable", false},
+                                            networkscheme{"", true}, networkscheme{"-netmode_stable", true});
+
+class ManyPlayers : public ::testing::TestWithParam<networkscheme> {};
 
 TEST_P(ManyPlayers, SixteenPlayersEnterOneLevelAndPlayInStep) {
+  const char* const transport = GetParam().transport;
   NetworkMachines machines(16, 0, 120);
-  machines.start(std::string(GetParam()) + " /v1 /l1");
+  machines.start(scheme_arguments(GetParam()) + " /v1 /l1");
   ASSERT_TRUE(machines.all_print("Multiplayer initialized.", 90)) << machines[0].output();
   ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 30)) << machines[0].output();
   // Every machine has a number of its own, and hears every other one ready.
   std::vector<bool> numbers(16, false);
   for (int k = 0; k < 16; ++k) {
-    const int number = player_index(machines, k, GetParam());
+    const int number = player_index(machines, k, transport);
     ASSERT_GE(number, 0) << machines[k].output();
     ASSERT_LT(number, 16);
     EXPECT_FALSE(numbers[number]) << "player " << number << " twice";
@@ -83,30 +108,32 @@ TEST_P(ManyPlayers, SixteenPlayersEnterOneLevelAndPlayInStep) {
   for (int k = 0; k < 16; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ManyPlayers, ::testing::Values("", "-netmode_stable"), transport_name);
+INSTANTIATE_TEST_SUITE_P(Schemes, ManyPlayers, every_scheme, scheme_name);
 
 struct cooperativegame {
-  const char* transport;
+  networkscheme scheme;
   int players;
 };
 
 void PrintTo(const cooperativegame& game, std::ostream* out) {
-  *out << (stable(game.transport) ? "stable transport" : "UDP") << ", " << game.players << " players";
+  PrintTo(game.scheme, out);
+  *out << ", " << game.players << " players";
 }
 
 class CooperativeGame : public ::testing::TestWithParam<cooperativegame> {};
 
-// Every machine has a window, since what the players do goes by their order: only the first player of the
-// list changes the level.
 TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
   // Named apart, since a lambda below takes them and a structured binding cannot be captured everywhere.
-  const char* const transport = GetParam().transport;
+  const networkscheme scheme = GetParam().scheme;
+  const char* const transport = scheme.transport;
   const int count = GetParam().players;
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
-  NetworkMachines machines(count, count, 300);
+  // Sixteen programs with windows take minutes to start on a loaded machine.
+  const int start_seconds = count > 3 ? 300 : 90;
+  NetworkMachines machines(count, count, start_seconds + 300);
   ASSERT_TRUE(machines.displays_ready());
-  machines.start(std::string(transport) + " /v1 /l1 /c2");
-  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 90)) << machines[0].output();
+  machines.start(scheme_arguments(scheme) + " /v1 /l1 /c2");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", start_seconds)) << machines[0].output();
   const int first = first_player(machines, transport);
   ASSERT_GE(first, 0) << machines[0].output();
   const int second = (first + 1) % count, third = (first + 2) % count;
@@ -143,7 +170,7 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
   }
 
   // The first player's console moves everybody to the second level.
-  machines.console(first, "/level 1 2");
+  ASSERT_TRUE(machines.console(first, "/level 1 2")) << machines[first].output();
   EXPECT_TRUE(machines.all_print("filename=E1L2.MAP", 30)) << machines[second].output();
   pause_seconds(3);
   machines.close_console(first);
@@ -168,26 +195,35 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
   ASSERT_TRUE(machines.chat(third, "still here")) << machines[third].output();
   EXPECT_TRUE(others_print(third, "XBRAX: STILL HERE", 10));
 
-  // A player who leaves is history to the others, who play on. (Keys typed into a window of a loaded machine
-  // may be lost: the console's echo tells.)
-  machines.console(third, "/quit");
-  for (int attempt = 0; attempt < 2 && !machines[third].prints("]/QUIT", 3); ++attempt) {
-    machines.close_console(third);
-    machines.console(third, "/quit");
-  }
+  // A player who leaves is history to the others, who play on.
+  EXPECT_TRUE(machines.console(third, "/quit")) << machines[third].output();
   EXPECT_TRUE(others_print(third, "is history!", 30));
+
+  // The others play on; in master and slave play the first player's leave ends the game for everybody.
+  ASSERT_TRUE(machines.chat(second, "on we go")) << machines[second].output();
+  if (!scheme.master_slave) return;
+  EXPECT_TRUE(machines.console(first, "/quit")) << machines[first].output();
+  for (int k = 0; k < count; ++k) {
+    if (k == first || k == third) continue;
+    EXPECT_EQ(machines.leave(k), 0) << machines[k].output();
+    EXPECT_TRUE(machines[k].prints("The 'MASTER/First player' just quit the game.", 1)) << machines[k].output();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, CooperativeGame,
-                         ::testing::Values(cooperativegame{"", 3}, cooperativegame{"-netmode_stable", 3}),
+                         ::testing::Values(cooperativegame{{"", false}, 3},
+                                           cooperativegame{{"-netmode_stable", false}, 3},
+                                           cooperativegame{{"", true}, 16},
+                                           cooperativegame{{"-netmode_stable", true}, 16}),
                          [](const ::testing::TestParamInfo<cooperativegame>& info) {
-                           return std::string(stable(info.param.transport) ? "Stable" : "Udp") +
+                           return std::string(stable(info.param.scheme.transport) ? "Stable" : "Udp") +
+                                  (info.param.scheme.master_slave ? "MasterSlave" : "Peers") +
                                   std::to_string(info.param.players);
                          });
 
 // One of three machines is killed in the middle of a level, so that its input stops for good. The others
-// cannot play on without it, but they can still leave: the quit confirmation carries the leave as input, and
-// asked again once the others have had their time, it gives up waiting.
+// cannot play on without it, but they can still leave, by the menu or by the console: the first request
+// carries the leave as input, and a second one, once the others have had their second, gives up waiting.
 class KilledPlayer : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KilledPlayer, LeavesTheOthersAbleToQuit) {
@@ -199,15 +235,21 @@ TEST_P(KilledPlayer, LeavesTheOthersAbleToQuit) {
   pause_seconds(3);
   machines[2].kill_abruptly();
   pause_seconds(2);
-  for (int k = 0; k < 2; ++k) {
-    int status = -1;
-    for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
-      machines.press(k, attempt == 0 ? "F10" : "y");
-      status = machines[k].exit_status(2);
-    }
-    EXPECT_EQ(status, 0) << machines[k].output();
-    EXPECT_TRUE(machines[k].prints("Timed out.", 1)) << machines[k].output();
+
+  int status = -1;
+  for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
+    machines.press(0, attempt == 0 ? "F10" : "y");
+    status = machines[0].exit_status(2);
   }
+  EXPECT_EQ(status, 0) << machines[0].output();
+  EXPECT_TRUE(machines[0].prints("Timed out.", 1)) << machines[0].output();
+
+  EXPECT_TRUE(machines.console(1, "/quit")) << machines[1].output();
+  pause_seconds(2);
+  EXPECT_TRUE(machines.console(1, "/quit")) << machines[1].output();
+  EXPECT_EQ(machines.leave(1), 0) << machines[1].output();
+  EXPECT_EQ(count_of(machines[1].output(), "]/QUIT"), 2) << machines[1].output();
+  EXPECT_TRUE(machines[1].prints("Timed out.", 1)) << machines[1].output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, KilledPlayer, ::testing::Values("", "-netmode_stable"), transport_name);
@@ -241,7 +283,7 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   pause_seconds(5);
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
   // The leave travels as an input bit: the other machine's ticks still run.
-  machines.console(0, "/quit");
+  EXPECT_TRUE(machines.console(0, "/quit")) << machines[0].output();
   EXPECT_TRUE(machines[1].prints("is history!", 60)) << machines[1].output() << machines[0].output();
   EXPECT_GT(relay.dropped(), 0);
   EXPECT_GT(relay.repeated(), 0);

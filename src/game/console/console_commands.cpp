@@ -19,11 +19,10 @@
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/hud/messages.h"
+#include "game/menus/menus.h"
 #include "game/net/net_game.h"
-#include "game/players/local_input.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
-#include "game/shell/exit.h"
 #include "game/shell/game_state.h"
 #include "game/sound/music.h"
 #include "platform/controls.h"
@@ -71,16 +70,11 @@ void tick_variable_command(const consolecmdrec& command) {
   *command.variable = value;
 }
 
+// The same leave as the menu's: in a running network game it travels as input, and when the others have not
+// carried it out within the second, quitting again ends the program.
 void quit_command(const consolecmdrec&) {
-  if (netplayercount > 1) {
-    if (players[myconnectindex].mode & player_mode::in_game) {
-      quitrequested = 1;
-      CONSOLE_SetOpen(0);
-      return;
-    }
-    net_send_goodbye();
-  }
-  exitprogram(" ");
+  requestquit();
+  CONSOLE_SetOpen(0);
 }
 
 void clear_command(const consolecmdrec&) { CONSOLE_FreeOutput(); }

@@ -219,7 +219,11 @@ int32_t runpendingticks() {
     while (predicttick < inputcount[myconnectindex]) predictmovement();
   processnetpackets();
   if (netplayercount < 2) tickslack = 0;
+  // The first player of a master and slave game runs only the ticks it has relayed: a leave carried out before
+  // its tick went out would never reach the others, who would then read every later packet of it wrongly.
+  const bool relaying = networkmode == 0 && netplayercount > 1 && myconnectindex == playerlisthead;
   while (inputcount[myconnectindex] - gametickcount > tickslack) {
+    if (relaying && mastersendtick <= gametickcount) return 0;
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
       if (inputcount[p] == gametickcount) return 0;
     if (rungametick()) return 1;

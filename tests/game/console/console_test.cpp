@@ -7,10 +7,13 @@
 #include "base/log.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
+#include "game/menus/menus.h"
 #include "game/net/net_game.h"
+#include "game/players/local_input.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "game/sound/music.h"
+#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
@@ -134,6 +137,20 @@ TEST_F(Console, LevelOnAnotherMachineAndDevicesPastTheTenKeptAreRefused) {
   EXPECT_TRUE(output.contains("The valid range is from '-1' to '9'\n"));
   EXPECT_EQ(MusicDevice, device);
   mididevicecount = 0;
+}
+
+// Leaving a running network game from the console is the menu's leave: it travels as input, with the second
+// after which quitting again gives up waiting for the others.
+TEST_F(Console, QuitInARunningNetworkGameRequestsTheLeaveWithItsDeadline) {
+  netplayercount = 2;
+  players[0].mode = player_mode::in_game;
+  quitrequested = 0;
+  CONSOLE_Execute("quit");
+  EXPECT_EQ(quitrequested, 1);
+  EXPECT_EQ(quitdeadline, timerclock + 120);
+  EXPECT_FALSE(CONSOLE_IsOpen());
+  quitrequested = 0;
+  netplayercount = 1;
 }
 
 TEST_F(Console, TypedSlashLinesRunAndOthersBecomeChat) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/files/cache.h"
+#include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/menus/menus.h"
 #include "game/net/input_fields.h"
@@ -18,6 +19,7 @@
 #include "game/saves/savegame.h"
 #include "game/shell/chat.h"
 #include "game/shell/game_state.h"
+#include "game/shell/ticks.h"
 #include "game/sound/taunts.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
@@ -326,6 +328,23 @@ TEST_F(Lockstep, MasterRelaysWhatEveryLivePlayerSent) {
   EXPECT_EQ(sent[0].data, (bytes{packet::master_inputs, 0xFF, 0xFF, 0, 0, input_field::turn, 4}));
   EXPECT_EQ(sent[2].data, (bytes{packet::master_inputs, 0, 0, 0}));
   EXPECT_EQ(mastersendtick, 2);
+}
+
+// A tick run before it went out could carry out a slave's leave that the others then never hear of.
+TEST_F(Lockstep, MasterRunsOnlyTheTicksItHasRelayed) {
+  resetspritelists();
+  networkmode = 0;
+  inputcount[0] = inputcount[1] = 5;
+  runpendingticks();
+  EXPECT_EQ(gametickcount, 0);
+  mastersendtick = 2;
+  runpendingticks();
+  EXPECT_EQ(gametickcount, 2);
+  join(2, 1);  // a slave runs what it has
+  networkmode = 0;
+  inputcount[0] = inputcount[1] = 5;
+  runpendingticks();
+  EXPECT_EQ(gametickcount, 4);
 }
 
 TEST_F(Lockstep, HandshakeRefusesAnotherVersion) {
