@@ -22,6 +22,7 @@
 #include "game/shell/game_state.h"
 #include "key_player.h"
 #include "platform/game_functions.h"
+#include "player_world.h"
 #include "starter/builders/map_builder.h"
 #include "support/game_run.h"
 #include "support/test_folder.h"
@@ -56,18 +57,7 @@ constexpr int16_t pickups[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 37, 40, 41, 4
 
 Room box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t lotag = 0,
          int16_t face = look::wall) {
-  Room r;
-  r.outline = starter::rectangle(x0, y0, x1, y1);
-  r.sector.floorheight = floor;
-  r.sector.ceilheight = ceiling;
-  r.sector.floortile = look::floor;
-  r.sector.ceiltile = look::ceiling;
-  r.sector.lotag = lotag;
-  r.sector.aux = -1;
-  r.wall.tile = face;
-  r.wall.repeaty = 8;
-  r.wall.aux = -1;
-  return r;
+  return player_world::furnished_room(x0, y0, x1, y1, floor, ceiling, look::floor, look::ceiling, face, lotag);
 }
 
 // A door of sliding walls across the course: a panel hangs from each side wall of the passage, its pointed end

@@ -19,6 +19,7 @@
 #include "game/sectors/machinery.h"
 #include "key_player.h"
 #include "platform/game_functions.h"
+#include "player_world.h"
 #include "support/game_run.h"
 #include "support/test_folder.h"
 
@@ -34,18 +35,8 @@ constexpr int16_t switch_tile = 132;  // two-state
 constexpr int16_t speed_tile = 10;    // its lotag is the speed of its sector's machines
 
 Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t lotag = 0) {
-  Room r;
-  r.outline = starter::rectangle(x0, y0, x1, y1);
-  r.sector.floorheight = floor;
-  r.sector.ceilheight = ceiling;
-  r.sector.floortile = tile::floor_tiles;
-  r.sector.ceiltile = tile::ceiling_lamps;
-  r.sector.lotag = lotag;
-  r.sector.aux = -1;
-  r.wall.tile = tile::panel_wall;
-  r.wall.repeaty = 8;
-  r.wall.aux = -1;
-  return r;
+  return player_world::furnished_room(x0, y0, x1, y1, floor, ceiling, tile::floor_tiles, tile::ceiling_lamps,
+                                      tile::panel_wall, lotag);
 }
 
 Thing thing(int16_t tile, int32_t x, int32_t y, int16_t lotag = 0, int16_t hitag = 0, int16_t angle = 0) {

@@ -15,6 +15,9 @@ void load(const starter::MapPlan& plan);
 playerrec& stand_player(int32_t x, int32_t y, int16_t angle = 0);
 // The plain room of most tests: 8192 square, floor at 0, ceiling 32768 above it.
 starter::Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor = 0, int32_t ceiling = -32768);
+// A room of the course maps: these pictures, walls of vertical repeat 8, no tags but the sector's lotag.
+starter::Room furnished_room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling,
+                             int16_t floor_tile, int16_t ceiling_tile, int16_t wall_tile, int16_t lotag = 0);
 // Loads one square room from (0, 0) to (size, size), its floor at 0 and its ceiling that far above, with player 0
 // standing at (x, y); returns its record.
 playerrec& stand_in_square_room(int32_t size, int32_t x, int32_t y, int32_t ceiling = -32768);
