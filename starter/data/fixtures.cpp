@@ -49,6 +49,49 @@ Picture door_panel(Ramp ramp, uint32_t seed) {
   return p;
 }
 
+// Rows count up from the bottom bar, which rests on the floor: steel slats with a lit upper lip, a cross
+// beam every 64 rows, guide rails down both sides, a pair of lifting grips and a striped bar along the foot.
+Picture shutter(int32_t height) {
+  constexpr int32_t width = 64, bar = 10, rail = 4;
+  Picture p(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t up = height - 1 - y;  // rows above the floor
+      const int32_t wear = fractal_noise(x, y, 16, 64, 1501);
+      uint8_t c;
+      if (up < bar) {
+        const bool yellow = ((x + up) / 6) & 1;
+        c = up == 0         ? colour(Ramp::grey, 1)
+            : up >= bar - 2 ? colour(Ramp::steel, up == bar - 1 ? 12 : 9)
+            : yellow        ? ramp_colour(Ramp::gold, 8, 12, wear)
+                            : ramp_colour(Ramp::grey, 1, 3, wear);
+      } else if (x < rail || x >= width - rail) {
+        const int32_t edge = x < rail ? x : width - 1 - x;
+        c = ramp_colour(Ramp::grey, 3, 6, wear);
+        if (edge == rail - 1) c = colour(Ramp::grey, 2);
+        if ((up - bar) % 16 == 8 && edge == 1) c = colour(Ramp::grey, 10);  // a rivet
+      } else if ((up - bar) % 64 >= 58) {
+        const int32_t row = (up - bar) % 64 - 58;  // the cross beam, 6 rows
+        c = ramp_colour(Ramp::steel, 3, 7, wear);
+        if (row == 5) c = colour(Ramp::steel, 10);
+        if (row == 0) c = colour(Ramp::grey, 2);
+        if (row == 2 && x % 12 == 8) c = colour(Ramp::grey, 11);  // bolts
+      } else {
+        const int32_t row = (up - bar) % 8;  // 0 is a slat's lower edge, 7 its lip
+        const int32_t base = row == 7 ? 11 : row == 0 ? 3 : row == 6 ? 9 : 6 + (row >= 3);
+        c = colour(Ramp::steel, base + (wear > 170) - (wear < 70));
+        if (wear > 215 && row != 7) c = ramp_colour(Ramp::rust, 4, 8, wear);  // weathering
+      }
+      p.at(x, y) = c;
+    }
+  // The grips, just above the foot bar.
+  for (const int32_t gx : {14, 44}) {
+    fill_rect(p, gx, height - bar - 7, gx + 6, height - bar - 2, colour(Ramp::grey, 1));
+    fill_rect(p, gx + 1, height - bar - 6, gx + 5, height - bar - 5, colour(Ramp::grey, 9));
+  }
+  return p;
+}
+
 Picture lamp(bool lit) {
   Picture p = plate(32, 32, Ramp::grey, 1105);
   fill_rect(p, 4, 8, 28, 24, colour(Ramp::grey, 3));
@@ -235,6 +278,7 @@ void add_fixtures(TileSet& tiles) {
   for (int32_t f = 0; f < 4; ++f) tiles[142 + f] = {button_switch(f > 0, f == 3 ? Ramp::green : Ramp::red)};
   for (int32_t t = 150; t <= 159; ++t)
     tiles[t] = {door_panel(t % 2 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
+  for (const DoorFace& face : door_faces) tiles[face.tile] = {shutter(face.height)};
   for (const int32_t t : {395, 447, 448, 449, 717, 781, 1102, 1144, 1169, 1178, 1179, 4391})
     tiles[t] = {door_panel(Ramp::olive, static_cast<uint32_t>(t))};
   for (int32_t t = 120; t <= 125; ++t) tiles[t] = {lamp(t % 2 == 0)};

@@ -20,6 +20,7 @@
 #include "engine/world/records.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
+#include "game/sectors/machinery.h"
 #include "starter/builders/png.h"
 #include "support/starter_art.h"
 
@@ -111,6 +112,31 @@ TEST_F(LevelViews, EveryRoomIsDrawnWholeFromItsMiddle) {
             << name << " room " << s << " turned " << turn;
       }
     }
+  }
+}
+
+// A closed door that drops from the ceiling is seen as the walls of the rooms beside it, from their ceilings
+// down to its floor: each is a door wall, and one picture of it, at the wall's repeat, covers the whole height
+// (a shorter one stacks copies of the door up the wall).
+TEST_F(LevelViews, ClosedCeilingDoorsShowOneWholeDoorOnEitherSide) {
+  const std::string addon = std::string(std::getenv("BRAX_STARTER")) + "/addon.grp";
+  ASSERT_GE(grpmount(addon.c_str()), 0);
+  for (const char* name : {"E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ADDON.MAP"}) {
+    int32_t x, y, z;
+    int16_t angle, sector = 0;
+    ASSERT_EQ(load(name, &x, &y, &z, &angle, &sector), 0) << name;
+    int32_t faces = 0;
+    for (int16_t s = 0; s < mapsectorcount; ++s)
+      for (int16_t w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; ++w) {
+        const int16_t door = walls[w].othersector;
+        if (door < 0 || sectors[door].lotag != sector_kind::ceiling_door) continue;
+        ++faces;
+        const wallrec& face = walls[w];
+        EXPECT_TRUE(isdoortile(face.tile)) << name << " wall " << w << " shows tile " << face.tile;
+        const int64_t covered = int64_t{tileheight[face.tile]} * 2048 / face.repeaty;
+        EXPECT_GE(covered, sectors[door].floorheight - sectors[s].ceilheight) << name << " wall " << w;
+      }
+    EXPECT_GE(faces, 2) << name;
   }
 }
 
