@@ -344,6 +344,65 @@ void write_sprite(ByteWriter& out, const spriterec& s) {
 
 }  // namespace
 
+std::vector<Point> sliding_door_outline(int32_t x, int32_t y, bool open, const SlidingDoor& door) {
+  const int32_t cx = x + door.length / 2, cy = y + door.width / 2;
+  const int32_t x0 = cx - door.panel / 2, x1 = cx + door.panel / 2;
+  const int32_t top = y, bottom = y + door.width, x_end = x + door.length;
+  const int32_t pocket = open ? 0 : door.depth, tip = open ? cy - door.depth : cy;
+  return {{x, top},           {x0, top},
+          {x0, top + pocket}, {cx, tip},
+          {x1, top + pocket}, {x1, top},
+          {x_end, top},       {x_end, bottom},
+          {x1, bottom},       {x1, bottom - pocket},
+          {cx, 2 * cy - tip}, {x0, bottom - pocket},
+          {x0, bottom},       {x, bottom}};
+}
+
+wallrec wall_style(int16_t tile, int8_t shading) {
+  wallrec style{};
+  style.tile = tile;
+  style.shading = shading;
+  style.repeaty = 8;
+  style.aux = -1;
+  return style;
+}
+
+Room room(std::vector<Point> outline, int32_t floor, int32_t ceiling, int16_t floor_tile, int16_t ceiling_tile,
+          int16_t wall_tile, int8_t shading) {
+  Room r;
+  r.outline = std::move(outline);
+  r.sector.floorheight = floor;
+  r.sector.ceilheight = ceiling;
+  r.sector.floortile = floor_tile;
+  r.sector.ceiltile = ceiling_tile;
+  r.sector.floorshading = shading;
+  r.sector.ceilshading = shading;
+  r.sector.aux = -1;
+  r.wall = wall_style(wall_tile, shading);
+  return r;
+}
+
+Room& sky(Room& r, int16_t sky_tile) {
+  r.sector.ceilflags |= plane_flag::sky;
+  r.sector.ceiltile = sky_tile;
+  return r;
+}
+
+Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle, int16_t status) {
+  Thing t;
+  t.sprite.x = x;
+  t.sprite.y = y;
+  t.sprite.tile = tile;
+  t.sprite.angle = angle;
+  t.sprite.status = status;
+  t.sprite.scalex = 64;
+  t.sprite.scaley = 64;
+  t.sprite.clipdist = 32;
+  t.sprite.parent = -1;
+  t.sprite.aux = -1;
+  return t;
+}
+
 std::vector<Point> rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }

@@ -80,8 +80,26 @@ BuildResult build_map(const MapPlan& plan);
 // The version 7 map file of a built map, every field little-endian.
 std::vector<uint8_t> map_file_bytes(const BuiltMap& map);
 
-// Shapes for plans.
+// Shapes and shorthands for plans.
 std::vector<Point> rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// A door of sliding walls across a passage from (x, y), `length` long in x and `width` across in y: a pointed
+// panel hangs from each side wall, the two tips meeting on the passage's middle line when closed; open, each
+// has slid back into its side by the panel's depth. The outline runs from (x, y) clockwise.
+struct SlidingDoor {
+  int32_t length = 128;
+  int32_t width = 512;
+  int32_t panel = 32;  // each panel's thickness
+  int32_t depth = 240;
+};
+std::vector<Point> sliding_door_outline(int32_t x, int32_t y, bool open, const SlidingDoor& door = {});
+// A wall style of one tile, 8 texture rows high, with no extra.
+wallrec wall_style(int16_t tile, int8_t shading = 0);
+// A room whose floor, ceiling and walls share one shading.
+Room room(std::vector<Point> outline, int32_t floor, int32_t ceiling, int16_t floor_tile, int16_t ceiling_tile,
+          int16_t wall_tile, int8_t shading = 0);
+Room& sky(Room& room, int16_t sky_tile);
+// A sprite at full size, owned by nothing.
+Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle = 0, int16_t status = 0);
 
 // Floor and ceiling heights of a built sector at a point, by the plane model of sloped sectors.
 int32_t floor_height_at(const BuiltMap& map, int32_t sector, int32_t x, int32_t y);

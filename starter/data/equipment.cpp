@@ -558,7 +558,7 @@ void add_weapon_views(TileSet& tiles) {
   for (int32_t i = 0; i < 5; ++i) {
     cross.at(7, i) = cross.at(7, 14 - i) = cross.at(i, 7) = cross.at(14 - i, 7) = colour(Ramp::green, 14);
   }
-  tiles[2523] = {cross};
+  tiles[tile::crosshair] = {cross};
 }
 
 namespace {
@@ -583,14 +583,14 @@ Picture lying(Model m, int32_t w, int32_t h) {
 }  // namespace
 
 void add_weapon_pickups(TileSet& tiles) {
-  tiles[21] = {lying(rivet_pistol(), 24, 16)};
-  tiles[22] = {lying(nailer(0, false, false), 32, 16)};
-  tiles[23] = {lying(howler(true, 0, false, false), 40, 18)};
-  tiles[24] = {lying(arc_lance(0, false, false), 36, 18)};
-  tiles[25] = {lying(shard_cannon(Ramp::teal, false, false), 36, 18)};
-  tiles[26] = {lying(charge(), 14, 16)};
-  tiles[28] = {lying(scattergun(0, false, false), 40, 16)};
-  tiles[29] = {lying(twin_howler(false, false), 32, 18)};
+  tiles[tile::rivet_pistol_pickup] = {lying(rivet_pistol(), 24, 16)};
+  tiles[tile::nailer_pickup] = {lying(nailer(0, false, false), 32, 16)};
+  tiles[tile::howler_pickup] = {lying(howler(true, 0, false, false), 40, 18)};
+  tiles[tile::arc_lance_pickup] = {lying(arc_lance(0, false, false), 36, 18)};
+  tiles[tile::shard_cannon_pickup] = {lying(shard_cannon(Ramp::teal, false, false), 36, 18)};
+  tiles[tile::thrown_bomb] = {lying(charge(), 14, 16)};
+  tiles[tile::scattergun_pickup] = {lying(scattergun(0, false, false), 40, 16)};
+  tiles[tile::twin_howler_pickup] = {lying(twin_howler(false, false), 32, 18)};
 }
 
 void add_effects(TileSet& tiles) {
@@ -616,31 +616,31 @@ void add_effects(TileSet& tiles) {
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
                         {Solid::ellipsoid, 0, -11, 6, 2, 4, 2, Ramp::fire, 15}};
-  for (int32_t v = 0; v < 7; ++v) tiles[2605 + v] = {render_model(rocket, v % 5, 24, 12)};
-  tiles[2566] = {render_model(
+  for (int32_t v = 0; v < 7; ++v) tiles[tile::rocket + v] = {render_model(rocket, v % 5, 24, 12)};
+  tiles[tile::tripwire_bomb] = {render_model(
       {{Solid::box, 0, 0, 3, 5, 2, 3, Ramp::olive, 12}, {Solid::ellipsoid, 0, 2, 4, 1.5f, 1, 1.5f, Ramp::red, 15}}, 0,
       12, 8)};
   Picture beam(4, 2, colour(Ramp::red, 14));
-  tiles[2567] = {beam};
-  tiles[952] = {chunk(Ramp::grey, 4, 9)};
-  tiles[2533] = {chunk(Ramp::gold, 3, 10)};
+  tiles[tile::tripwire_beam] = {beam};
+  tiles[tile::bullet_hole] = {chunk(Ramp::grey, 4, 9)};
+  tiles[tile::pistol_casing] = {chunk(Ramp::gold, 3, 10)};
   tiles[2534] = {chunk(Ramp::gold, 3, 12)};  // the casing tumbling, its other side up
-  tiles[2535] = {chunk(Ramp::red, 4, 11)};
-  tiles[1226] = {chunk(Ramp::red, 24, 12)};
+  tiles[tile::pellet_casing] = {chunk(Ramp::red, 4, 11)};
+  tiles[tile::blood_pool] = {chunk(Ramp::red, 24, 12)};
   for (int32_t i = 0; i < 4; ++i) tiles[tile::footprints[i]] = {footprint(i % 2 == 0, i / 2)};
-  tiles[1233] = {chunk(Ramp::red, 6, 13)};
+  tiles[tile::money] = {chunk(Ramp::red, 6, 13)};
   for (int32_t i = 0; i < 25; ++i)
     tiles[2245 + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
-  for (int32_t i = 0; i < 8; ++i) tiles[2286 + i] = {chunk(Ramp::red, 8 + i % 3 * 3, 2286u + i)};
-  for (int32_t i = 0; i < 3; ++i) tiles[1031 + i] = {chunk(Ramp::sky, 6 + i * 2, 1031u + i)};
+  for (int32_t i = 0; i < 8; ++i) tiles[tile::gibs + i] = {chunk(Ramp::red, 8 + i % 3 * 3, 2286u + i)};
+  for (int32_t i = 0; i < 3; ++i) tiles[tile::glass_shard + i] = {chunk(Ramp::sky, 6 + i * 2, 1031u + i)};
   // Scrap: shards of glass, then bent metal, then splinters of wood.
   for (int32_t i = 0; i < 30; ++i) {
     const Ramp ramp = i < 10 ? Ramp::sky : i < 18 ? Ramp::steel : Ramp::sand;
-    tiles[2390 + i] = {chunk(ramp, 5 + i % 4, 2390u + i)};
+    tiles[tile::scrap + i] = {chunk(ramp, 5 + i % 4, 2390u + i)};
   }
   // What is left of a body, by whom it was: the marshal's, a scrapper's, a husk's.
   for (int32_t i = 0; i < 24; ++i)
-    tiles[1520 + i] = {chunk(i < 8 ? Ramp::olive : Ramp::flesh, 6 + i % 4 * 2, 1520u + i)};
+    tiles[tile::torso + i] = {chunk(i < 8 ? Ramp::olive : Ramp::flesh, 6 + i % 4 * 2, 1520u + i)};
   for (int32_t i = 0; i < 12; ++i)
     tiles[1768 + i] = {chunk(i < 4 ? Ramp::steel : Ramp::rust, 6 + i % 4 * 2, 1768u + i)};
   for (int32_t i = 0; i < 12; ++i)
@@ -651,7 +651,7 @@ void add_frag_bar(TileSet& tiles) {
   Picture frags(320, 8);
   fill_rect(frags, 0, 0, 320, 8, colour(Ramp::steel, 4));
   for (int32_t x = 0; x < 320; x += 80) bevel(frags, x, 0, x + 80, 8, 1);
-  tiles[2465] = {frags};
+  tiles[tile::frag_bar] = {frags};
 }
 
 }  // namespace starter

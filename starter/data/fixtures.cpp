@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/content/tiles.h"
 #include "starter/data/paint.h"
 
 namespace starter {
@@ -301,22 +302,22 @@ void add_fixtures(TileSet& tiles) {
   tiles[503] = {glass(false)};
   tiles[504] = {glass(true)};
   tiles[510] = {glass(false)};
-  tiles[230] = {cracked_wall()};
+  tiles[tile::force_field] = {cracked_wall()};
   tiles[70] = {glass(false)};
   for (const int32_t t :
        {293, 297, 301, 305, 336, 337, 338, 360, 361, 362, 363, 867, 888, 4120, 4123, 4125, 4127, 4128, 4129})
     tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
-  tiles[200] = {floor_of(Ramp::grey, 1, 4, 1201)};
+  tiles[tile::night_ceiling] = {floor_of(Ramp::grey, 1, 4, 1201)};
   tiles[201] = {floor_of(Ramp::grey, 1, 4, 1202)};
   tiles[202] = {floor_of(Ramp::grey, 1, 4, 1203)};
-  tiles[859] = {floor_of(Ramp::fire, 3, 12, 1205)};
-  tiles[1082] = {floor_of(Ramp::green, 4, 12, 1207)};
-  tiles[4240] = {floor_of(Ramp::violet, 2, 8, 1209)};
-  tiles[342] = {floor_of(Ramp::sky, 8, 12, 1211)};
+  tiles[tile::shock_floor] = {floor_of(Ramp::fire, 3, 12, 1205)};
+  tiles[tile::slime_floor] = {floor_of(Ramp::green, 4, 12, 1207)};
+  tiles[tile::acid_plane] = {floor_of(Ramp::violet, 2, 8, 1209)};
+  tiles[tile::creaky_floor] = {floor_of(Ramp::sky, 8, 12, 1211)};
   tiles[343] = {floor_of(Ramp::sky, 6, 10, 1213)};
   // Control sprites 1 to 12 (13 stays empty: the linked view shows through it).
   for (int32_t n = 1; n <= 12; ++n) tiles[n] = {marker(n, n == 1 ? Ramp::red : Ramp::blue)};
-  for (int32_t v = 0; v < 5; ++v) tiles[621 + v] = {camera(v)};
+  for (int32_t v = 0; v < 5; ++v) tiles[tile::camera + v] = {camera(v)};
   // The frame over a camera's view: the top left corner, the corner the other three turn from, and the
   // light that blinks beside the first.
   tiles[2482] = {view_corner(false)};
@@ -331,7 +332,7 @@ void add_fixtures(TileSet& tiles) {
   }
   tiles[603] = {marker(0, Ramp::grey)};
   for (const int32_t t : {3190, 3200, 3210}) tiles[t] = {marker(t / 10 % 10, Ramp::violet)};
-  tiles[4890] = {marker(0, Ramp::sky)};
+  tiles[tile::lightning_bolt] = {marker(0, Ramp::sky)};
 }
 
 }  // namespace starter

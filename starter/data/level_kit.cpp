@@ -8,51 +8,6 @@
 
 namespace starter {
 
-wallrec wall_style(int16_t tile, int8_t shading) {
-  wallrec style{};
-  style.tile = tile;
-  style.shading = shading;
-  style.repeaty = 8;
-  style.aux = -1;
-  return style;
-}
-
-Room room(std::vector<Point> outline, int32_t floor, int32_t ceiling, int16_t floor_tile, int16_t ceiling_tile,
-          int16_t wall_tile, int8_t shading) {
-  Room r;
-  r.outline = std::move(outline);
-  r.sector.floorheight = floor;
-  r.sector.ceilheight = ceiling;
-  r.sector.floortile = floor_tile;
-  r.sector.ceiltile = ceiling_tile;
-  r.sector.floorshading = shading;
-  r.sector.ceilshading = shading;
-  r.sector.aux = -1;
-  r.wall = wall_style(wall_tile, shading);
-  return r;
-}
-
-Room& sky(Room& r, int16_t sky_tile) {
-  r.sector.ceilflags |= plane_flag::sky;
-  r.sector.ceiltile = sky_tile;
-  return r;
-}
-
-Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle, int16_t status) {
-  Thing t;
-  t.sprite.x = x;
-  t.sprite.y = y;
-  t.sprite.tile = tile;
-  t.sprite.angle = angle;
-  t.sprite.status = status;
-  t.sprite.scalex = 64;
-  t.sprite.scaley = 64;
-  t.sprite.clipdist = 32;
-  t.sprite.parent = -1;
-  t.sprite.aux = -1;
-  return t;
-}
-
 void add_start_spots(MapPlan& plan, Point first, Point step, int16_t angle) {
   for (int16_t game_type = 0; game_type < 2; ++game_type)
     for (int32_t i = 0; i < 15; ++i) {

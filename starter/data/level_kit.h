@@ -1,4 +1,4 @@
-// Shorthands for writing level plans: surface styles, rooms, and the things every map carries.
+// Shorthands for writing the starter levels: the things every map carries. The builder holds the plain ones.
 #pragma once
 
 #include "starter/builders/map_builder.h"
@@ -8,12 +8,6 @@ namespace starter {
 // Heights are in the map's vertical units, 16 of them to a horizontal unit; z grows downwards.
 inline constexpr int32_t storey = 16384;
 inline constexpr int32_t eye_height = 40 * 256;
-
-wallrec wall_style(int16_t tile, int8_t shading = 0);
-Room room(std::vector<Point> outline, int32_t floor, int32_t ceiling, int16_t floor_tile, int16_t ceiling_tile,
-          int16_t wall_tile, int8_t shading = 0);
-Room& sky(Room& room, int16_t sky_tile);
-Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle = 0, int16_t status = 0);
 
 // Start spots of the player sprite for fifteen more players, of both game types, along a row.
 void add_start_spots(MapPlan& plan, Point first, Point step, int16_t angle);

@@ -19,11 +19,9 @@ constexpr int16_t poster_tile = 1280;         // covered by another picture whil
 constexpr int16_t screen_static_tile = 1289;  // screens that the lock turns to static
 constexpr int16_t screen_static_tile_2 = 1298;
 constexpr int16_t glass_tile = 503;
-constexpr int16_t camera_tile = 621;
-constexpr int16_t monitor_tile = 499;  // shows what the camera of its `hitag` sees
 constexpr int16_t light_switch_tile = 132;
 constexpr int16_t lever_tile = 164;  // and 165 when pulled
-constexpr int16_t speed_tile = 10;   // a sector's speed, in its lotag
+constexpr int16_t mite_tile = 5000;  // an enemy of the actor script alone
 
 // A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
 struct Box {
@@ -38,7 +36,7 @@ struct Box {
 // One end of a water surface: a teleporter standing on the floor of its sector, paired with the other end
 // through `channel`. A swimmer is moved by the difference between the two ends.
 Thing water_link(int32_t x, int32_t y, int16_t channel) {
-  Thing t = thing(1, x, y);
+  Thing t = thing(control_tile::effector, x, y);
   t.sprite.lotag = effector::teleporter;
   t.sprite.hitag = channel;
   return t;
@@ -49,7 +47,7 @@ Thing water_link(int32_t x, int32_t y, int16_t channel) {
 // end opens. A watcher (`floor_link`) lets the view from its own sector look through the link as well,
 // without its floor being opened. All of them look along the link, at angle 512.
 Thing see_through(int16_t kind, int32_t x, int32_t y, int16_t channel) {
-  Thing t = thing(1, x, y, 512);
+  Thing t = thing(control_tile::effector, x, y, 512);
   t.sprite.lotag = kind;
   t.sprite.hitag = channel;
   return t;
@@ -58,7 +56,7 @@ Thing see_through(int16_t kind, int32_t x, int32_t y, int16_t channel) {
 // An ambient sound emitter: a looped sound heard within `radius`, the one-shots of a full-volume sound
 // heard in its sector, or, with `lotag` 1000 and up, a zone of reverb of that strength less 1000.
 Thing emitter(int16_t lotag, int16_t radius, int32_t x, int32_t y) {
-  Thing t = thing(5, x, y);
+  Thing t = thing(control_tile::sector_sound, x, y);
   t.sprite.lotag = lotag;
   t.sprite.hitag = radius;
   return t;
@@ -150,7 +148,7 @@ Thing enemy(int16_t tile, int32_t x, int32_t y, int16_t angle) {
 
 // An access card; the palette says which: 0 blue, 21 red, 23 yellow.
 Thing card(int32_t x, int32_t y, uint8_t palette) {
-  Thing t = thing(60, x, y);
+  Thing t = thing(tile::access_card, x, y);
   t.sprite.spritepal = palette;
   t.sprite.scalex = t.sprite.scaley = 32;
   return t;
@@ -193,16 +191,16 @@ MapPlan second_level() {
       {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
   };
   std::vector<Thing> things = {
-      enemy(1680, 3000, 400, 1024),
-      enemy(1680, 3600, 1600, 1024),
-      enemy(2000, 5400, 1000, 1024),
-      enemy(2120, 5800, 400, 1024),
-      thing(22, 1600, 1600),
-      thing(41, 1700, 1500),
-      thing(52, 500, 2300),
-      thing(54, 700, 2300),
+      enemy(tile::trooper, 3000, 400, 1024),
+      enemy(tile::trooper, 3600, 1600, 1024),
+      enemy(tile::gun_pilot, 5400, 1000, 1024),
+      enemy(tile::crawler, 5800, 400, 1024),
+      thing(tile::nailer_pickup, 1600, 1600),
+      thing(tile::nailer_belt, 1700, 1500),
+      thing(tile::medkit, 500, 2300),
+      thing(tile::plate_vest, 700, 2300),
       card(5800, 1800, 21),
-      thing(51, 3200, 1800),
+      thing(tile::medpatch, 3200, 1800),
       exit_button(6128, 1024, 1024, -8192 - 4096),
   };
   MapPlan plan = plan_of(boxes, {512, 1024}, 0, things);
@@ -251,25 +249,25 @@ MapPlan third_level() {
   Thing canister = thing(tile::canister, 3600, 3380);
   canister.sprite.hitag = rock_fall;
   std::vector<Thing> things = {
-      enemy(1680, 3000, 0, 1024),
-      enemy(1680, 4000, 2000, 1024),
-      enemy(2120, 5000, 200, 1024),
-      enemy(1682, 4600, 1400, 1024),
-      enemy(2630, 7600, 800, 1024),
-      thing(23, 1200, 300),
-      thing(44, 1300, 300),
-      thing(52, 3000, 2300),
-      thing(100, 5400, -800),
-      thing(54, 2800, -800),
+      enemy(tile::trooper, 3000, 0, 1024),
+      enemy(tile::trooper, 4000, 2000, 1024),
+      enemy(tile::crawler, 5000, 200, 1024),
+      enemy(tile::trooper_on_post, 4600, 1400, 1024),
+      enemy(tile::large_walker, 7600, 800, 1024),
+      thing(tile::howler_pickup, 1200, 300),
+      thing(tile::howler_rockets, 1300, 300),
+      thing(tile::medkit, 3000, 2300),
+      thing(tile::double_health, 5400, -800),
+      thing(tile::plate_vest, 2800, -800),
       card(5200, 2400, 23),
       tripwire_bomb(3204, 2880, 0),
       blast,
       canister,
       chained_charge(3300, 3540, rock_fall, 30),
       chained_charge(3612, 3540, rock_fall, 60),
-      thing(54, 3400, 4000),
-      thing(47, 3520, 4000),
-      thing(52, 3456, 4120),
+      thing(tile::plate_vest, 3400, 4000),
+      thing(tile::charge_crate, 3520, 4000),
+      thing(tile::medkit, 3456, 4120),
   };
   MapPlan plan = plan_of(boxes, {400, 768}, 0, things);
   add_start_spots(plan, {200, 1400}, {80, 0}, 0);
@@ -289,44 +287,25 @@ MapPlan episode_level(int16_t sky_tile, int16_t wall, int16_t floor, int16_t ene
       {5632, -512, 7680, 2560, 2048, -3 * storey, tile::concrete, tile::metal_plate, tile::brick_wall, 10},
   };
   std::vector<Thing> things = {
-      enemy(enemy_tile, 3000, 0, 1024),
-      enemy(1680, 4200, 2400, 1024),
-      enemy(2000, 4400, 800, 1024),
-      enemy(2630, 7000, 1000, 1024),
-      thing(23, 1500, 1500),
-      thing(44, 1600, 1500),
-      thing(22, 1400, 400),
-      thing(41, 1500, 400),
-      thing(52, 3000, 2800),
+      enemy(enemy_tile, 3000, 0, 1024),        enemy(tile::trooper, 4200, 2400, 1024),
+      enemy(tile::gun_pilot, 4400, 800, 1024), enemy(tile::large_walker, 7000, 1000, 1024),
+      thing(tile::howler_pickup, 1500, 1500),  thing(tile::howler_rockets, 1600, 1500),
+      thing(tile::nailer_pickup, 1400, 400),   thing(tile::nailer_belt, 1500, 400),
+      thing(tile::medkit, 3000, 2800),
   };
   MapPlan plan = plan_of(boxes, {400, 1024}, 0, things);
   add_start_spots(plan, {200, 1800}, {100, 0}, 0);
   return plan;
 }
 
-// A sliding door of walls between two rooms on one line of x: a passage 128 long, 512 across, centred on
-// (x + 64, y + 256). A panel hangs from each side wall, its pointed end on the passage's middle, where the two
-// meet; opened, each slides back into its side by its own depth, the width of the pocket edge after it.
+// A sliding door of walls between two rooms on one line of x, closed, with its panels' faces painted.
 Room sliding_door(int32_t x, int32_t y, int32_t floor, int32_t ceiling) {
-  constexpr int32_t length = 128, width = 512, panel = 32, depth = 240;
-  const int32_t cx = x + length / 2, cy = y + width / 2;
-  const int32_t x0 = cx - panel / 2, x1 = cx + panel / 2;
-  const int32_t top = y, bottom = y + width;
-  Room r = room({{x, top},
-                 {x0, top},
-                 {x0, top + depth},
-                 {cx, cy},
-                 {x1, top + depth},
-                 {x1, top},
-                 {x + length, top},
-                 {x + length, bottom},
-                 {x1, bottom},
-                 {x1, bottom - depth},
-                 {cx, cy},
-                 {x0, bottom - depth},
-                 {x0, bottom},
-                 {x, bottom}},
-                floor, ceiling, tile::metal_plate, tile::metal_plate, tile::hazard_stripes, 2);
+  constexpr SlidingDoor shape;
+  const int32_t cx = x + shape.length / 2, cy = y + shape.width / 2;
+  const int32_t x0 = cx - shape.panel / 2, x1 = cx + shape.panel / 2;
+  const int32_t top = y, bottom = y + shape.width, depth = shape.depth;
+  Room r = room(sliding_door_outline(x, y, false, shape), floor, ceiling, tile::metal_plate, tile::metal_plate,
+                tile::hazard_stripes, 2);
   r.sector.lotag = sector_kind::sliding_walls;
   const wallrec face = wall_style(door_panel_tile);
   for (const int32_t side : {top, bottom}) {
@@ -426,12 +405,12 @@ MapPlan pump_station() {
 
   constexpr int16_t camera_id = 1;
   constexpr int16_t light_channel = 7;
-  Thing camera = thing(camera_tile, yard_west + 160, -880, 128);
+  Thing camera = thing(tile::camera, yard_west + 160, -880, 128);
   camera.on_floor = false;
   camera.sprite.z = 1024 - 3 * storey;
   camera.sprite.lotag = camera_id;
   camera.sprite.hitag = 128;  // sweeps 128 either way
-  Thing monitor = wall_thing(monitor_tile, 2432, 8, 512, -storey / 2);
+  Thing monitor = wall_thing(tile::viewing_screen, 2432, 8, 512, -storey / 2);
   monitor.sprite.hitag = camera_id;
   monitor.sprite.scalex = monitor.sprite.scaley = 48;
   Thing light = thing(control_tile::effector, 3000, 1600);
@@ -456,10 +435,10 @@ MapPlan pump_station() {
   ghost.sprite.scalex = 24;
   ghost.sprite.scaley = 12;
   plan.things = {
-      thing(22, 1400, 400),
-      thing(41, 1500, 400),
-      thing(23, 1500, 1500),
-      thing(44, 1600, 1500),
+      thing(tile::nailer_pickup, 1400, 400),
+      thing(tile::nailer_belt, 1500, 400),
+      thing(tile::howler_pickup, 1500, 1500),
+      thing(tile::howler_rockets, 1600, 1500),
       wall_thing(tile::fan, 8, 512, 0, -storey / 2, sprite_flag::one_sided),
       camera,
       monitor,
@@ -470,15 +449,15 @@ MapPlan pump_station() {
       pillar,
       chain,
       ghost,
-      thing(54, 4000, 256),
-      thing(52, 3300, 1900),
+      thing(tile::plate_vest, 4000, 256),
+      thing(tile::medkit, 3300, 1900),
       emitter(sound::wind_loop, 8192, 10000, 1024),
-      enemy(1680, 6000, 0, 1024),
-      enemy(2120, 7000, 2400, 1024),
-      enemy(2000, 9600, 1000, 1024),
-      enemy(1680, 10800, -600, 1024),
-      thing(52, 11600, 2600),
-      enemy(2630, yard_east + 1500, 1000, 1024),
+      enemy(tile::trooper, 6000, 0, 1024),
+      enemy(tile::crawler, 7000, 2400, 1024),
+      enemy(tile::gun_pilot, 9600, 1000, 1024),
+      enemy(tile::trooper, 10800, -600, 1024),
+      thing(tile::medkit, 11600, 2600),
+      enemy(tile::large_walker, yard_east + 1500, 1000, 1024),
   };
   plan.start = {400, 1024};
   plan.start_z = eye_height;
@@ -490,7 +469,7 @@ MapPlan pump_station() {
 // Episode three: the ore chutes. The later episodes' hall and door open on a yard under the dunes where an
 // ore car waits at the north end of its track; its lever sends it south along the yard and, pulled again, back.
 MapPlan ore_chutes() {
-  MapPlan plan = episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, 2000);
+  MapPlan plan = episode_level(tile::sky_dunes, tile::rock_wall, tile::planks, tile::gun_pilot);
   constexpr int32_t yard_floor = 1024;
   constexpr int16_t channel = 6;
   Room& yard = plan.rooms[2];
@@ -510,7 +489,7 @@ MapPlan ore_chutes() {
   Thing activator = thing(control_tile::activator, 2500, -850);
   activator.sprite.lotag = channel;
   activator.sprite.cstat = sprite_flag::invisible;
-  Thing speed = thing(speed_tile, 2500, -450);
+  Thing speed = thing(control_tile::sector_speed, 2500, -450);
   speed.sprite.lotag = 24;
   speed.sprite.cstat = sprite_flag::invisible;
   // The lever stands at the front of the car, facing the rider, clear of the way aboard.
@@ -533,12 +512,12 @@ MapPlan ore_chutes() {
 // a font of water over a flooded crypt, drawn apart east of the map, that a diver reaches by crouching in it;
 // a pad by the hall's door sends a player to its twin at the nave's far end, before the colossus's hall.
 MapPlan reliquary() {
-  MapPlan plan = episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, 1682);
+  MapPlan plan = episode_level(tile::sky_stars, tile::panel_wall, tile::metal_plate, tile::trooper_on_post);
   // The sentry post keeps the hall's door and the font, off the line of fire onto the far pad; a vest waits
   // beside that pad.
   plan.things[0].sprite.x = 2600;
   plan.things[0].sprite.y = 2800;
-  plan.things.push_back(thing(54, 4400, -800));
+  plan.things.push_back(thing(tile::plate_vest, 4400, -800));
   Room& hall = plan.rooms[0];
   Room& nave = plan.rooms[2];
   wallrec glass = hall.wall;
@@ -568,7 +547,7 @@ MapPlan reliquary() {
       see_through(effector::view_floor_marker, x + 128, y, 4),
       see_through(effector::ceiling_anchor, x - 128 + crypt_offset, y, 4),
       see_through(effector::ceiling_link, x + 128 + crypt_offset, y, 4),
-      thing(56, x + crypt_offset, y + 256),  // breathing gear on the crypt's floor
+      thing(tile::rebreather, x + crypt_offset, y + 256),  // breathing gear on the crypt's floor
   };
   plan.things.insert(plan.things.end(), std::begin(links), std::end(links));
   // The pads: a teleporter standing on the floor of each of two small rooms of its own. The way is one way: the
@@ -603,8 +582,15 @@ MapPlan arena() {
        tile::sky_clouds},
   };
   std::vector<Thing> things = {
-      thing(22, 300, 300),   thing(23, 3800, 300), thing(28, 300, 3800),  thing(24, 3800, 3800),  thing(41, 2048, 500),
-      thing(44, 2048, 3600), thing(52, 500, 2048), thing(54, 3600, 2048), thing(100, 2048, 2048),
+      thing(tile::nailer_pickup, 300, 300),
+      thing(tile::howler_pickup, 3800, 300),
+      thing(tile::scattergun_pickup, 300, 3800),
+      thing(tile::arc_lance_pickup, 3800, 3800),
+      thing(tile::nailer_belt, 2048, 500),
+      thing(tile::howler_rockets, 2048, 3600),
+      thing(tile::medkit, 500, 2048),
+      thing(tile::plate_vest, 3600, 2048),
+      thing(tile::double_health, 2048, 2048),
   };
   MapPlan plan = plan_of(boxes, {512, 512}, 0, things);
   add_start_spots(plan, {300, 700}, {230, 0}, 0);
@@ -660,13 +646,13 @@ MapPlan first_level() {
                     -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
   plan.rooms = {hall, doorway, yard, pool, corridor, store, deep, closet};
   plan.things = {
-      thing(21, 1024, 1536),
-      thing(41, 1200, 1536),
-      thing(51, 2600, 1800),
-      enemy(1680, 1500, -2000, 512),
-      enemy(1680, 600, -1500, 512),
-      enemy(5000, 2400, -800, 0),
-      thing(52, 4600, 300),
+      thing(tile::rivet_pistol_pickup, 1024, 1536),
+      thing(tile::nailer_belt, 1200, 1536),
+      thing(tile::medpatch, 2600, 1800),
+      enemy(tile::trooper, 1500, -2000, 512),
+      enemy(tile::trooper, 600, -1500, 512),
+      enemy(mite_tile, 2400, -800, 0),
+      thing(tile::medkit, 4600, 300),
       card(4600, 1700, 0),
       exit_button(5112, 1024, 1024, -1024 - 4096),
       water_link(2432, -1920, 1),
@@ -707,13 +693,13 @@ std::vector<ArchiveEntry> level_maps() {
 
 ArchiveEntry user_map() {
   MapPlan plan = arena();
-  plan.things.push_back(enemy(1680, 2048, 1500, 512));
-  plan.things.push_back(enemy(2120, 2048, 2600, 1536));
+  plan.things.push_back(enemy(tile::trooper, 2048, 1500, 512));
+  plan.things.push_back(enemy(tile::crawler, 2048, 2600, 1536));
   return {"brxuser.map", built_map_file("brxuser.map", plan)};
 }
 
 std::vector<uint8_t> addon_archive() {
-  MapPlan plan = episode_level(tile::sky_clouds, tile::brick_wall, tile::floor_tiles, 1680);
+  MapPlan plan = episode_level(tile::sky_clouds, tile::brick_wall, tile::floor_tiles, tile::trooper);
   face_doors(plan);
   return group_archive({{"ADDON.MAP", built_map_file("ADDON.MAP", plan)}});
 }

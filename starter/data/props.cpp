@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "game/content/tiles.h"
 #include "starter/data/models.h"
 #include "starter/data/paint.h"
 
@@ -212,9 +213,9 @@ Picture slime_pool() {
 }  // namespace
 
 void add_props(TileSet& tiles) {
-  tiles[916] = {render_model(barrel(Ramp::red), three_quarter, 24, 32)};
+  tiles[tile::canister] = {render_model(barrel(Ramp::red), three_quarter, 24, 32)};
   // Explosive objects: bottles of gas, a drum of solvent.
-  tiles[546] = {render_model(bottle(Ramp::green), three_quarter, 16, 32)};
+  tiles[tile::explosive_object] = {render_model(bottle(Ramp::green), three_quarter, 16, 32)};
   tiles[547] = {render_model(bottle(Ramp::gold), three_quarter, 16, 32)};
   tiles[548] = {render_model(bottle(Ramp::blue), three_quarter, 16, 32)};
   tiles[549] = {render_model(barrel(Ramp::olive), three_quarter, 24, 32)};
@@ -222,38 +223,40 @@ void add_props(TileSet& tiles) {
   tiles[910] = {render_model(table(), three_quarter, 40, 24)};
   tiles[951] = {render_model(wooden_crate(), three_quarter, 32, 24)};
   tiles[978] = {render_model(stool(), three_quarter, 20, 20)};
-  tiles[990] = {render_model(bench(), three_quarter, 40, 16)};
+  tiles[tile::blood_source] = {render_model(bench(), three_quarter, 40, 16)};
   tiles[1232] = {render_model(freight_crate(), three_quarter, 40, 28)};
   tiles[4580] = {render_model(jar(Ramp::teal, 16), three_quarter, 16, 20)};
   tiles[4581] = {render_model(jar(Ramp::violet, 22), three_quarter, 16, 26)};
   tiles[4582] = {render_model(jar(Ramp::gold, 12), three_quarter, 16, 16)};
-  tiles[563] = {render_model(fountain(0), three_quarter, 24, 24)};
-  for (int32_t jet = 1; jet <= 3; ++jet) tiles[563 + jet] = {render_model(fountain(jet), three_quarter, 24, 40)};
+  tiles[tile::fountain] = {render_model(fountain(0), three_quarter, 24, 24)};
+  for (int32_t jet = 1; jet <= 3; ++jet)
+    tiles[tile::fountain + jet] = {render_model(fountain(jet), three_quarter, 24, 40)};
   tiles[567] = {render_model(broken_fountain(), three_quarter, 24, 12)};
-  tiles[1221] = {chain_links(8, 64)};
-  for (int32_t f = 0; f < 4; ++f) tiles[1222 + f] = {render_model(claw(f == 0 ? 1 : f == 2 ? 0 : 0.5f), 0, 24, 28)};
-  tiles[1079] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
+  tiles[tile::crane_chain] = {chain_links(8, 64)};
+  for (int32_t f = 0; f < 4; ++f)
+    tiles[tile::crane + f] = {render_model(claw(f == 0 ? 1 : f == 2 ? 0 : 0.5f), 0, 24, 28)};
+  tiles[tile::charge] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
   // A charge comes with two more pictures: it from its side and from its back.
   tiles[1080] = {render_model(satchel(Ramp::red), 2, 20, 14)};
   tiles[1081] = {render_model(satchel(Ramp::red), 4, 20, 14)};
-  tiles[1247] = {render_model(satchel(Ramp::green), three_quarter, 20, 14)};
+  tiles[tile::timed_charge] = {render_model(satchel(Ramp::green), three_quarter, 20, 14)};
   tiles[1248] = {render_model(satchel(Ramp::gold), three_quarter, 20, 14)};
-  tiles[1249] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
+  tiles[tile::timed_charge_last] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
   tiles[1272] = {render_model(buoy(), three_quarter, 20, 24)};
   tiles[551] = {render_model(glass_globe(), three_quarter, 18, 24)};
   tiles[552] = {render_model(glass_bottle(), three_quarter, 12, 24)};
-  tiles[160] = {beam_of_light()};
+  tiles[tile::light_shaft] = {beam_of_light()};
   for (int32_t f = 0; f < 4; ++f) {
-    tiles[634 + f] = {wall_lamp(3 - f, Ramp::cream)};
-    tiles[4525 + f] = {flame(f)};
+    tiles[tile::shaded_flicker + f] = {wall_lamp(3 - f, Ramp::cream)};
+    tiles[tile::flicker + f] = {flame(f)};
     tiles[2296 + f] = {smoke(f)};
   }
-  tiles[660] = {drop_of_water()};
+  tiles[tile::drip] = {drop_of_water()};
   tiles[925] = {bulb(Ramp::red, true)};
   tiles[926] = {bulb(Ramp::red, false)};
   for (int32_t f = 0; f < 3; ++f) tiles[1007 + f] = {bulb(Ramp::gold, f != 1)};
   tiles[1046] = {bulb(Ramp::green, true)};
-  tiles[1860] = {chain_links(6, 16)};
+  tiles[tile::chain_end] = {chain_links(6, 16)};
   tiles[1861] = {chain_links(6, 8)};
   const struct {
     int16_t tile;
@@ -264,7 +267,7 @@ void add_props(TileSet& tiles) {
     tiles[s.tile] = {sheet(s.paper, s.mark, false)};
     tiles[s.tile + 1] = {sheet(s.paper, s.mark, true)};
   }
-  tiles[4389] = {slime_pool()};
+  tiles[tile::slime_pool] = {slime_pool()};
 }
 
 }  // namespace starter

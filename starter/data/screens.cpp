@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/content/tiles.h"
 #include "starter/data/paint.h"
 
 namespace starter {
@@ -348,7 +349,7 @@ void add_menu_pieces(TileSet& tiles) {
   tiles[2457] = {title_bar()};
   tiles[2499] = {small_logo("BRAX", Ramp::gold)};
   tiles[2503] = {small_logo("3D", Ramp::red)};
-  for (int32_t f = 0; f < 7; ++f) tiles[2813 + f] = {cursor_frame(f)};
+  for (int32_t f = 0; f < 7; ++f) tiles[tile::text_cursor + f] = {cursor_frame(f)};
   // Only its width counts: a list's cursor stands that far and 4 more before the list's x.
   tiles[2820] = {Picture(28, 16, colour(Ramp::grey, 0))};
   // The knob travels 64 units from 1 past the slider's x; the bar is drawn 22 past it, so its origin lies
@@ -362,8 +363,8 @@ void add_menu_pieces(TileSet& tiles) {
   Picture pattern(16, 8);
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 16; ++x) pattern.at(x, y) = colour(Ramp::blue, (x + y) % 4 == 0 ? 3 : 1);
-  tiles[3026] = {pattern};
-  tiles[1141] = {plating()};
+  tiles[tile::menu_backdrop] = {pattern};
+  tiles[tile::backdrop] = {plating()};
   tiles[3250] = {frame_piece(4, 64)};
   tiles[3251] = {frame_piece(4, 4)};
 }

@@ -123,10 +123,7 @@ inline std::string first_difference(const Worlds& recorded, const Worlds& played
 // Keys held by the tick, as a player walks, turns both ways, fires and jumps (the jump key is "A").
 inline constexpr uint8_t jump_key = 0x1E;
 inline void press_keys_for(int32_t tick) {
-  const auto hold = [](uint8_t key, bool down) {
-    if (down && !kbd_state[key]) GameRun::press(key);
-    if (!down) kbd_state[key] = 0;
-  };
+  const auto hold = GameRun::hold;
   hold(key::up, tick % 60 < 42);
   hold(key::left, tick % 90 >= 40 && tick % 90 < 52);
   hold(key::right, tick % 70 >= 58);

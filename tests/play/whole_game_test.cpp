@@ -79,20 +79,15 @@ const std::vector<Leg> routes[] = {
 constexpr int32_t close_enough = 200;
 constexpr int32_t leg_ticks = 30 * 30;  // a leg not walked in this time is a fault of the route or the level
 
-void hold(uint8_t key, bool down) {
-  if (down && !kbd_state[key]) GameRun::press(key);
-  if (!down) kbd_state[key] = 0;
-}
+void hold(uint8_t key, bool down) { GameRun::hold(key, down); }
 
 void release_all() {
   for (uint8_t key : {key::up, key::left, key::right, key::lctrl, key::space}) hold(key, false);
 }
 
-int16_t turn_to(int16_t angle) { return static_cast<int16_t>(((angle - me().angle + 1024) & angle_mask) - 1024); }
-
 // Holds the turning keys toward the angle; true once the player faces it.
 bool face(int16_t angle) {
-  const int16_t turn = turn_to(angle);
+  const int16_t turn = GameRun::turn_to(angle);
   // Turning speeds up while a key is held: far turns hold it, near ones tap it.
   const bool turning = std::abs(turn) > 300 || (std::abs(turn) > 16 && gametickcount % 4 == 0);
   hold(key::right, turning && turn > 0);
@@ -244,14 +239,14 @@ class WholeGame {
       hold(instead_key, too_near && gametickcount % 8 < 2);
       const int16_t angle = vectorangle(t.x - me().eyex, t.y - me().eyey);
       face(angle);
-      hold(key::lctrl, !too_near && std::abs(turn_to(angle)) < 96 && gametickcount % 8 < 4);
+      hold(key::lctrl, !too_near && std::abs(GameRun::turn_to(angle)) < 96 && gametickcount % 8 < 4);
       return false;
     }
     const int32_t dx = l.x - me().eyex, dy = l.y - me().eyey;
     const bool arrived = std::abs(dx) + std::abs(dy) <= (l.then == Then::press ? 2 * close_enough : close_enough);
     if (!arrived) {
       const bool facing = face(vectorangle(dx, dy));
-      hold(key::up, facing || std::abs(turn_to(vectorangle(dx, dy))) < 128);
+      hold(key::up, facing || std::abs(GameRun::turn_to(vectorangle(dx, dy))) < 128);
       hold(key::space, false);
       hold(key::lctrl, false);
       return false;

@@ -1,5 +1,6 @@
 // The crowd of the benchmark and its test.
 #include "support/crowd.h"
+#include "game/content/tiles.h"
 
 #include "engine/engine_hooks.h"
 #include "engine/files/map_file.h"
@@ -17,9 +18,6 @@
 #include "game/shell/ticks.h"
 
 namespace {
-
-constexpr int16_t enemy_tile = 1680;
-constexpr int16_t player_tile = 1405;
 
 struct Start {
   int32_t x, y, z;
@@ -40,7 +38,7 @@ void place_players(const Start& start) {
   for (int16_t p = 0; p < max_players; ++p) {
     playerrec& player = players[p];
     player = {};
-    player.sprite = createsprite(start.sector, start.x, start.y, start.z, player_tile, 0, 42, 36, 0, 0, 0, -1,
+    player.sprite = createsprite(start.sector, start.x, start.y, start.z, tile::player, 0, 42, 36, 0, 0, 0, -1,
                                  status::player_sprites);
     sprites[player.sprite].vely = p;
     sprites[player.sprite].parent = player.sprite;
@@ -72,7 +70,7 @@ int32_t place_enemies(int32_t count) {
     const auto x = static_cast<int32_t>(sum_x / sec.wallcount) + (spread & 255) - 128;
     const auto y = static_cast<int32_t>(sum_y / sec.wallcount) + ((spread >> 4) & 255) - 128;
     if (pointinsector(x, y, sector) != 1) continue;
-    const int16_t enemy = createsprite(sector, x, y, sec.floorheight, enemy_tile, 0, 40, 40,
+    const int16_t enemy = createsprite(sector, x, y, sec.floorheight, tile::trooper, 0, 40, 40,
                                        static_cast<int16_t>((i * 97) & angle_mask), 0, 0, -1, status::actors);
     sprites[enemy].parent = enemy;
     sprites[enemy].clipdist = 80;

@@ -15,6 +15,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/world/trig.h"
 #include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
@@ -168,6 +169,15 @@ void GameRun::press(int key) {
   kbd_state[key & 127] = 1;
   kbd_latest_key = static_cast<uint8_t>(key & 127);
   kbd_hit = 1;
+}
+
+void GameRun::hold(int key, bool down) {
+  if (down && !kbd_state[key & 127]) press(key);
+  if (!down) kbd_state[key & 127] = 0;
+}
+
+int16_t GameRun::turn_to(int16_t angle) {
+  return static_cast<int16_t>(((angle - players[myconnectindex].angle + 1024) & angle_mask) - 1024);
 }
 
 std::string starter_folder() {

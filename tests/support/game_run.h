@@ -21,6 +21,10 @@ class GameRun {
   GameRunResult run(const std::vector<std::string>& arguments, std::function<bool()> driver);
 
   static void press(int key);  // the key goes down, as the window would report it
+  // The key held down (pressed only when it was up) or let go, as a player holds it.
+  static void hold(int key, bool down);
+  // The turn from the local player's angle to `angle`, -1024..1023.
+  static int16_t turn_to(int16_t angle);
 
   // True at the clock reading that follows a frame's presentation: the frame is whole, the view's smoothing
   // is undone and no tick is half run, so the world is as the ticks left it.

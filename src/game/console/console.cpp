@@ -18,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
 #include "game/players/player_record.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr size_t line_chars = 69;
 constexpr size_t input_chars = 30;
-constexpr int16_t background_tile = 1141;
 constexpr int16_t edge_tile = 2494;
 
 int32_t consoleopen = 0;
@@ -172,7 +172,7 @@ void draw_background() {
   const int16_t translucent = transconsole ? tile_flag::translucent : 0;
   for (int32_t x = 0; x < screenwidth; x += 128)
     for (int32_t y = 0; y < screenheight / 2 - 2; y += 128)
-      drawscreentile(x << 16, y << 16, 65536, 0, background_tile, 8, 0, static_cast<int16_t>(216 | translucent), 0, 0,
+      drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0, static_cast<int16_t>(216 | translucent), 0, 0,
                      screenwidth - 1, bottom);
   for (int32_t x = 0; x < screenwidth; x += 160)
     drawscreentile(x << 16, (screenheight / 2) << 16, 65536, 1536, edge_tile, 24, 0,

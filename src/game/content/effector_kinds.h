@@ -61,6 +61,8 @@ inline constexpr int16_t touch_plate = 3;
 inline constexpr int16_t lock = 4;
 inline constexpr int16_t sector_sound = 5;
 inline constexpr int16_t locator = 6;
+inline constexpr int16_t light_cycler = 7;
 inline constexpr int16_t master_switch = 8;
 inline constexpr int16_t respawn_point = 9;
+inline constexpr int16_t sector_speed = 10;  // its lotag is the speed of its sector's machines
 }  // namespace control_tile

@@ -33,6 +33,14 @@ inline constexpr int16_t small_separator = 3020;
 inline constexpr int16_t small_slash = 3021;
 
 inline constexpr int16_t status_bar = 2462;
+inline constexpr int16_t frag_bar = 2465;  // one row of four players' names and frags
+inline constexpr int16_t crosshair = 2523;
+inline constexpr int16_t text_cursor = 2813;  // seven frames of a spinning figure
+inline constexpr int16_t backdrop = 1141;     // 128 by 128, repeated behind the console and round the view
+inline constexpr int16_t menu_backdrop = 3026;
+// Work tiles: a saved game's picture as its slot shows it, and the view captured for a new save.
+inline constexpr int16_t slot_preview = 9213;
+inline constexpr int16_t save_thumbnail = 9215;
 inline constexpr int16_t frag_label = 2458;  // drawn over the bar's key label in deathmatch
 
 // Surfaces with no role of their own, for the level designer.
@@ -67,11 +75,45 @@ inline constexpr int16_t gibs = 2286;       // what a landed body piece becomes
 inline constexpr int16_t foot_shot = 2521;  // the kick's attack
 inline constexpr int16_t acid_plane = 4240;
 
+// Weapons lying about to be picked up; the charge's is the thrown bomb's tile.
+inline constexpr int16_t rivet_pistol_pickup = 21;
+inline constexpr int16_t nailer_pickup = 22;
+inline constexpr int16_t howler_pickup = 23;
+inline constexpr int16_t arc_lance_pickup = 24;
+inline constexpr int16_t shard_cannon_pickup = 25;
+inline constexpr int16_t limpet_pickup = 27;
+inline constexpr int16_t scattergun_pickup = 28;
+inline constexpr int16_t twin_howler_pickup = 29;
+// Ammunition and items lying about.
+inline constexpr int16_t arc_cells = 37;
+inline constexpr int16_t scatter_shells = 40;
+inline constexpr int16_t nailer_belt = 41;
+inline constexpr int16_t twin_rockets = 42;
+inline constexpr int16_t howler_rockets = 44;
+inline constexpr int16_t shatter_box = 45;
+inline constexpr int16_t shard_pack = 46;
+inline constexpr int16_t charge_crate = 47;
+inline constexpr int16_t pellet_box = 49;
+inline constexpr int16_t medpatch = 51;
+inline constexpr int16_t medkit = 52;
+inline constexpr int16_t field_surgeon = 53;
+inline constexpr int16_t plate_vest = 54;
+inline constexpr int16_t adrenal_shot = 55;
+inline constexpr int16_t rebreather = 56;
+inline constexpr int16_t thruster_pack = 57;
+inline constexpr int16_t night_goggles = 59;
+inline constexpr int16_t access_card = 60;  // only in cooperative games and games of one player
+inline constexpr int16_t mag_boots = 61;
+inline constexpr int16_t decoy_puppet = 1348;
+
 // Behaviour built into the movers: the actors, projectiles, effects and fixtures that no script drives.
 inline constexpr int16_t thrown_bomb = 26;   // a player's: it waits while its thrower holds the button
 inline constexpr int16_t punch_piece = 142;  // 142..145, drawn in step with a player's punch
 inline constexpr int16_t light_shaft = 160;
-inline constexpr int16_t collapse_mask = 230;  // a masked wall that a ceiling collapse clears
+// A force field's masked wall, then 663..665 its bright pictures; a ceiling collapse clears the plain one.
+inline constexpr int16_t force_field = 230;
+inline constexpr int16_t force_field_bright = 663;
+inline constexpr int16_t force_field_last = 665;
 inline constexpr int16_t viewing_screen = 499;
 inline constexpr int16_t viewing_screen_2 = 502;
 inline constexpr int16_t explosive_object = 546;  // 546..549, set off on their channel by explosive hits
@@ -86,6 +128,7 @@ inline constexpr int16_t ball = 901;
 inline constexpr int16_t striped_ball = 902;
 inline constexpr int16_t ball_pocket = 903;
 inline constexpr int16_t canister = 916;
+inline constexpr int16_t bullet_hole = 952;
 inline constexpr int16_t stuck_bomb = 940;    // a contact bomb that stays where it was laid
 inline constexpr int16_t blood_source = 990;  // burns; a pool of its hit grows larger and leaves longer footprints
 inline constexpr int16_t glass_shard = 1031;  // 1031..1033
@@ -122,7 +165,8 @@ inline constexpr int16_t rolling_bomb = 1650;  // a contact bomb that rolls and 
 inline constexpr int16_t shrinker_hit = 1656;
 inline constexpr int16_t blast = 1670;  // the weapon tile of a plain explosion's hit
 inline constexpr int16_t trooper = 1680;
-inline constexpr int16_t chain_end = 1860;  // 1861 while the chain swings out
+inline constexpr int16_t trooper_on_post = 1682;  // keeps to its sector
+inline constexpr int16_t chain_end = 1860;        // 1861 while the chain swings out
 inline constexpr int16_t explosion = 1890;
 inline constexpr int16_t flying_gun = 1960;  // its `parent` is the locator it flies to
 inline constexpr int16_t gun_pilot = 2000;   // what a shot-down flying gun leaves
@@ -137,6 +181,8 @@ inline constexpr int16_t clinging_creature_last = 2377;
 inline constexpr int16_t scrap = 2390;           // 2390..2419
 inline constexpr int16_t carried_scrap = 2400;   // spawns the tile in its `vely` where it lands; a blimp's scrap
 inline constexpr int16_t creature_piece = 2408;  // 2408..2411
+inline constexpr int16_t pistol_casing = 2533;   // 2534 tumbling
+inline constexpr int16_t pellet_casing = 2535;
 inline constexpr int16_t tripwire_bomb = 2566;
 inline constexpr int16_t tripwire_beam = 2567;
 inline constexpr int16_t burst = 2590;

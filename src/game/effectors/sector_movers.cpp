@@ -177,7 +177,7 @@ void start_collapse(int16_t index) {
 
 void clear_collapse_walls(const sectorrec& s) {
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
-    if (walls[w].masktile != tile::collapse_mask) continue;
+    if (walls[w].masktile != tile::force_field) continue;
     walls[w].flags &= passable_wall_flags;
     walls[w].masktile = 0;
     const int16_t other = walls[w].otherwall;

@@ -9,6 +9,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr int16_t frag_row_tile = 2465;
-constexpr int16_t crc_backdrop_tile = 3026;
-constexpr int16_t border_tile = 1141;  // 128 x 128
 constexpr int16_t frame_side_tile = 3250;
 constexpr int16_t frame_corner_tile = 3251;
 
@@ -60,7 +58,7 @@ void fill_background(const rect& r) {
   if (r.x1 > r.x2 || r.y1 > r.y2) return;
   for (int32_t y = r.y1 / 128 * 128; y <= r.y2; y += 128)
     for (int32_t x = r.x1 / 128 * 128; x <= r.x2; x += 128)
-      drawscreentile(x << 16, y << 16, 65536, 0, border_tile, 8, 0, 216, r.x1, r.y1, r.x2, r.y2);
+      drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0, 216, r.x1, r.y1, r.x2, r.y2);
 }
 
 // The parts of the screen outside the view, frag bar and status bar that the background must cover.
@@ -116,7 +114,7 @@ void drawfragbar() {
   const int32_t l = FragBarLayout != 0 ? 1 : 0;
   const int32_t scale = hudlayout[hud_element::frag_bar].scale;
   const auto row = [&](int32_t x, int32_t y) {
-    drawscreentile(fragbarxpos(x), fragbarypos(y), scale, 0, frag_row_tile, 0, 0,
+    drawscreentile(fragbarxpos(x), fragbarypos(y), scale, 0, tile::frag_bar, 0, 0,
                    static_cast<int16_t>(218 + hudaspect(hud_element::frag_bar)), 0, 0, screenwidth - 1,
                    screenheight - 1);
   };
@@ -142,7 +140,7 @@ void drawmapcrclist() {
   const int32_t cx2 = muldiv(320, w, 320) + (screenwidth - w) / 2 - 1;
   const int32_t cy2 = muldiv(bottom_edge, h, 200) + (screenheight - h) / 2 - 1;
   drawscreentile(messagexpos(0, 'C'), messageypos(0, 'C'), hudlayout[hud_element::messages].scale * 32, 0,
-                 crc_backdrop_tile, 8, 0, static_cast<int16_t>(91 + hudaspect(hud_element::messages)), cx1, cy1, cx2,
+                 tile::menu_backdrop, 8, 0, static_cast<int16_t>(91 + hudaspect(hud_element::messages)), cx1, cy1, cx2,
                  cy2);
   for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
     const int32_t x = 21 + (p & 3) * 73, r = ((p & 4) >> 2) * 20;

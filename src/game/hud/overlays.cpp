@@ -2,6 +2,7 @@
 // status bar, messages, crosshair, chat or console and menus, pause text, position read-out and palette
 // flashes. Also the overhead map's record of seen sectors and the small diagnostic overlays.
 #include "game/hud/overlays.h"
+#include "game/content/tiles.h"
 
 #include <array>
 #include <cstdio>
@@ -45,7 +46,6 @@
 namespace {
 
 constexpr int16_t help_page_1 = 3280, help_page_2 = 2445;
-constexpr int16_t crosshair_tile = 2523;
 constexpr int16_t static_tile = 351;
 constexpr int16_t camera_corner = 2482, camera_edge = 2483, camera_light = 2484;
 constexpr int32_t engine_text_colour = 31;
@@ -123,7 +123,7 @@ void draw_overhead_map(int32_t smoothratio) {
 void draw_crosshair() {
   const int32_t c = screenheight == 240 ? 1 : 0;
   const int32_t x = (320 - (local().sideglance >> 1) + c) << 15;
-  drawscreentile(x, 100 << 16, hudlayout[hud_element::crosshair].scale, 0, crosshair_tile, 0, 0,
+  drawscreentile(x, 100 << 16, hudlayout[hud_element::crosshair].scale, 0, tile::crosshair, 0, 0,
                  static_cast<int16_t>(3 + hudaspect(hud_element::crosshair)), viewleft, viewtop, viewright, viewbottom);
 }
 

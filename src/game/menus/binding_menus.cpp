@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr uint8_t kpad4 = 0x4B, kpad6 = 0x4D;
 constexpr int32_t step_sound = 0, clear_sound = 243;
 constexpr int32_t small_cursor = 20000;
-constexpr int16_t backdrop_tile = 3026;
 constexpr const char* unassigned = "...";
 
 // The pattern behind a binding list, over the menu area's full width between two design rows.
@@ -36,7 +36,7 @@ void drawbackdrop(int32_t top_row, int32_t bottom_row) {
   const int32_t top = (screenheight - MenuHeight) / 2;
   const hudlayoutrec& menu = hudlayout[hud_element::menu];
   const auto flags = static_cast<int16_t>(91 + hudaspect(hud_element::menu));
-  drawscreentile(menuxpos(0), menuypos(0), 32 * menu.scale, 0, backdrop_tile, 8, 0, flags, left,
+  drawscreentile(menuxpos(0), menuypos(0), 32 * menu.scale, 0, tile::menu_backdrop, 8, 0, flags, left,
                  top + top_row * MenuHeight / 200, left + MenuWidth - 1, top + bottom_row * MenuHeight / 200);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
@@ -33,7 +34,6 @@ int32_t previewplayers, previewvolume, previewlevel, previewskill;
 namespace {
 
 constexpr uint8_t key_y = 0x15, key_n = 0x31;
-constexpr int16_t preview_tile = 9213, capture_tile = 9215;
 constexpr int32_t title_length = 19;
 bool previewshown;  // the last header read gave a picture
 
@@ -110,7 +110,7 @@ bool slotlistscreen() {
       readpreview(slot);
       if (!loading || previewshown) menuprevcursor = static_cast<int16_t>(slot);
     }
-    if (previewshown) drawpicture(preview_tile);
+    if (previewshown) drawpicture(tile::slot_preview);
   } else {
     drawbigfonttext(69, 70, 0, 0, "EMPTY");
   }
@@ -172,7 +172,7 @@ bool namingscreen() {
     kbd_pump_and_clear();
     menuscreen = 351;
   }
-  drawpicture(capture_tile);
+  drawpicture(tile::save_thumbnail);
   if (me().mode & player_mode::menu) {
     drawslotlist();
     drawscreentile(menuxpos(227 + 4 * static_cast<int32_t>(std::strlen(text))), menuypos(50 + 12 * menucursor),
@@ -186,7 +186,7 @@ bool namingscreen() {
 bool loadconfirmscreen() {
   const int32_t slot = menuscreen - 1000;
   drawbackdrop("LOAD GAME");
-  if (previewshown) drawpicture(preview_tile);
+  if (previewshown) drawpicture(tile::slot_preview);
   drawslotlist();
   drawpreviewinfo();
   drawmenutext(160, 90, "LOAD game:");
@@ -242,7 +242,7 @@ bool loadrefusedscreen() {
 bool overwritescreen() {
   const int32_t slot = menuscreen - 2000;
   drawbackdrop("SAVE GAME");
-  if (previewshown) drawpicture(preview_tile);
+  if (previewshown) drawpicture(tile::slot_preview);
   drawgameinfo();
   drawslotlist();
   drawmenutext(160, 90, "OVERWRITE previous SAVED game?");

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int32_t use_range = 1280;
 constexpr int16_t lock_bit = 0x4000;
-constexpr int16_t camera_tile = 621;
-constexpr int16_t activator_tile = 2;
 
 // Sprites that never react to Open, though a wider search may meet them.
 constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 1323, 3450, 1334, 1336, 1395, 4864, 4866};
@@ -97,7 +95,7 @@ void end_camera_view(playerrec& p) {
   findsector(p.eyex, p.eyey, &p.sector);
   setplayerpalette(&p);
   for (int16_t i = statusspritehead[1]; i >= 0; i = statusspritenext[i])
-    if (sprites[i].tile == camera_tile) sprites[i].vely = 0;
+    if (sprites[i].tile == tile::camera) sprites[i].vely = 0;
   kbd_state[key::escape] = 0;
 }
 
@@ -105,7 +103,7 @@ namespace {
 
 bool holds_activator_or_master(int16_t sector) {
   for (int16_t i = sectorspritehead[sector]; i >= 0; i = sectorspritenext[i])
-    if (sprites[i].tile == activator_tile || sprites[i].tile == control_tile::master_switch) return true;
+    if (sprites[i].tile == control_tile::activator || sprites[i].tile == control_tile::master_switch) return true;
   return false;
 }
 
@@ -158,7 +156,7 @@ void watch_monitor(playerrec& p, int16_t monitor) {
   spriterec& m = sprites[monitor];
   for (int16_t i = statusspritehead[1]; i >= 0; i = statusspritenext[i]) {
     spriterec& camera = sprites[i];
-    if (camera.tile != camera_tile || camera.vely != 0 || camera.lotag != m.hitag) continue;
+    if (camera.tile != tile::camera || camera.vely != 0 || camera.lotag != m.hitag) continue;
     camera.vely = 1;
     soundfromsprite(sound::monitor_on, monitor);
     m.parent = i;

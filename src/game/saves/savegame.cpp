@@ -1,6 +1,7 @@
 // Saved games: one list of the file's blocks over a snapshot of the running level, read into a staging copy
 // that is checked whole before it replaces the game.
 #include "game/saves/savegame.h"
+#include "game/content/tiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,7 +68,6 @@ namespace {
 
 constexpr int32_t save_version = 119;
 constexpr int picture_bytes = 160 * 100;
-constexpr int16_t thumbnail_tile = 9215, preview_tile = 9213;
 constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
 
 // Everything the file holds, in the order of its blocks; addresses of the script as byte offsets.
@@ -195,8 +195,8 @@ void capture(savesnapshot& s, int32_t slot) {
   }
   s.volume = curvolume, s.level = curlevel, s.skill = curskill;
   s.picture.fill(0);
-  if (const uint8_t* pixels = tilepixels[thumbnail_tile];
-      pixels && tilewidth[thumbnail_tile] * tileheight[thumbnail_tile] >= picture_bytes)
+  if (const uint8_t* pixels = tilepixels[tile::save_thumbnail];
+      pixels && tilewidth[tile::save_thumbnail] * tileheight[tile::save_thumbnail] >= picture_bytes)
     std::memcpy(s.picture.data(), pixels, picture_bytes);
   s.wallcount = mapwallcount, s.walls = walls, s.sectorcount = mapsectorcount, s.sectors = sectors;
   s.sprites = sprites;
@@ -553,11 +553,12 @@ void restart_lockstep() {
 
 // The picture of a saved game into tile 9213, 100 columns of 160 pixels, held at `lock` once it is there.
 void put_preview(const std::array<uint8_t, picture_bytes>& picture, uint8_t lock) {
-  lock_write(tilelock[preview_tile], lock_permanent);
-  if (!tilepixels[preview_tile]) allocache(&tilepixels[preview_tile], picture_bytes, &tilelock[preview_tile]);
-  tilewidth[preview_tile] = 100, tileheight[preview_tile] = 160;
-  if (tilepixels[preview_tile]) std::memcpy(tilepixels[preview_tile], picture.data(), picture_bytes);
-  lock_write(tilelock[preview_tile], lock);
+  lock_write(tilelock[tile::slot_preview], lock_permanent);
+  if (!tilepixels[tile::slot_preview])
+    allocache(&tilepixels[tile::slot_preview], picture_bytes, &tilelock[tile::slot_preview]);
+  tilewidth[tile::slot_preview] = 100, tileheight[tile::slot_preview] = 160;
+  if (tilepixels[tile::slot_preview]) std::memcpy(tilepixels[tile::slot_preview], picture.data(), picture_bytes);
+  lock_write(tilelock[tile::slot_preview], lock);
 }
 
 // A network load that fails on this machine still meets the others at both of the load's barriers and restarts

@@ -1,6 +1,8 @@
 // What a shot, a blast or a touch does to what it meets: lights, screens, glass and force fields break or
 // spark, objects topple or burst, and actors and players get a pending hit.
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/files/tiles.h"
 #include "engine/world/clipping.h"
@@ -12,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
@@ -27,27 +30,26 @@ constexpr int32_t crack = 18, shatter = 19, smash = 20, zap = 35, ball_knock = 8
 }  // namespace snd
 
 namespace weapon_tile {
-constexpr int16_t bullet = 2595, rapid_bullet = 2536, bouncer = 1641, shrinker = 1646, missile = 2605;
+constexpr int16_t bullet = 2595, rapid_bullet = 2536;
 constexpr int16_t spark_a = 2296, spark_b = 2297, spark_c = 2298, spark_d = 2299;
 }  // namespace weapon_tile
 
-constexpr int16_t mirror_tile = 560, broken_mirror_tile = 70;
-constexpr int16_t force_field_tile = 230, field_bright = 663, field_last = 665;
+constexpr int16_t broken_mirror_tile = 70;
 constexpr int16_t spark_tile = 1671;
-constexpr int16_t player_tile = 1405;
 constexpr int16_t holder_tile = 1420, pusher_tile = 2590;
-constexpr int16_t explosion_tile = 1890, fire_tile = 2270, smoke_tile = 2329, small_burst_tile = 921;
+constexpr int16_t fire_tile = 2270, small_burst_tile = 921;
 constexpr int16_t blood_tile = 2286, glass_first = 2390, metal_first = 2400, wood_first = 2408;
 constexpr int16_t spawn_on_floor_tile = 1250;
 constexpr int16_t wall_flags_touch = 0x55;
 
 bool is_explosive(int16_t tile) {
-  return tile == 26 || tile == 981 || tile == 1625 || tile == 1670 || tile == weapon_tile::missile;
+  return tile == tile::thrown_bomb || tile == 981 || tile == tile::tracer || tile == tile::blast ||
+         tile == tile::rocket;
 }
 
 bool breaks_mirror(int16_t tile) {
-  return tile == 1238 || tile == 26 || tile == 981 || tile == 1079 || tile == 1247 || tile == 1670 ||
-         tile == weapon_tile::missile;
+  return tile == 1238 || tile == tile::thrown_bomb || tile == 981 || tile == tile::charge ||
+         tile == tile::timed_charge || tile == tile::blast || tile == tile::rocket;
 }
 
 bool is_light(int16_t tile) {
@@ -85,7 +87,7 @@ int16_t in_sector_at(int32_t x, int32_t y) {
 // Glass, a fence and a window that a shot breaks, or a force field that sparks. False when none applies.
 bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int16_t t) {
   wallrec& wall = walls[w];
-  if (!(wall.flags & wall_flag::masked) && wall.masktile != force_field_tile) return false;
+  if (!(wall.flags & wall_flag::masked) && wall.masktile != tile::force_field) return false;
   const int16_t behind = wall.othersector;
   if (behind < 0 || z >= sectors[behind].floorheight || sectors[behind].floorheight == sectors[behind].ceilheight)
     return false;
@@ -126,7 +128,7 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
     case 665:
       wall.aux = 1;
       [[fallthrough]];
-    case force_field_tile: {
+    case tile::force_field: {
       if (at < 0) return true;
       const uint8_t scale = t == -1                          ? 8
                             : t == weapon_tile::rapid_bullet ? static_cast<uint8_t>(sprites[a].scalex + 16)
@@ -247,7 +249,7 @@ void topple_and_burst(int16_t i) {
     const int32_t velz = -256 - (enginerand() & 511);
     fling_piece(i, d, velz, [&] { return floor - 3072 - k * 512; });
   }
-  spawn(i, explosion_tile);
+  spawn(i, tile::explosion);
   remove(i);
 }
 
@@ -332,8 +334,8 @@ bool keeps_its_facing(int16_t tile) {
 bool enemy_reacts(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
   spriterec& by = sprites[j];
-  if (by.tile == weapon_tile::missile) by.aux = static_cast<int16_t>(by.aux * 2);
-  if (!is_blood_free_enemy(s.tile) && by.tile != weapon_tile::bouncer) {
+  if (by.tile == tile::rocket) by.aux = static_cast<int16_t>(by.aux * 2);
+  if (!is_blood_free_enemy(s.tile) && by.tile != tile::freezer_shot) {
     const int16_t blood = spawn(j, blood_tile);
     if (blood >= 0) {
       spriterec& b = sprites[blood];
@@ -346,7 +348,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
     }
   }
   const int16_t shooter = by.parent;
-  if (sprite_in_use(shooter) && sprites[shooter].tile == player_tile && s.tile != 1880 && s.tile != 2360) {
+  if (sprite_in_use(shooter) && sprites[shooter].tile == tile::player && s.tile != 1880 && s.tile != 2360) {
     const int16_t p = sprites[shooter].vely;
     if (p >= 0 && p < max_players && players[p].weapon == 2) {
       for (int16_t tile : {weapon_tile::spark_b, weapon_tile::spark_a, weapon_tile::spark_c, weapon_tile::spark_d})
@@ -364,15 +366,15 @@ bool enemy_reacts(int16_t i, int16_t j) {
     switchspritestatus(i, status::actors);
     actors[i].sleeptime = 1536;
   }
-  return !((s.scalex < 24 || s.tile == 1550) && by.tile == weapon_tile::shrinker);
+  return !((s.scalex < 24 || s.tile == 1550) && by.tile == tile::shrinker_blast);
 }
 
 void record_hit(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
   spriterec& by = sprites[j];
   if (s.status == status::dormant) return;
-  const bool spares = by.tile == weapon_tile::bouncer &&
-                      ((s.tile == player_tile && s.spritepal == 1) || (hurts_owner_1641 == 0 && i == by.parent));
+  const bool spares = by.tile == tile::freezer_shot &&
+                      ((s.tile == tile::player && s.spritepal == 1) || (hurts_owner_1641 == 0 && i == by.parent));
   if (!spares) {
     actorrec& a = actors[i];
     a.hit_tile = by.tile;
@@ -384,15 +386,15 @@ void record_hit(int16_t i, int16_t j) {
   const int16_t p = s.vely;
   if (p < 0 || p >= max_players) return;
   if (players[p].remoteview >= 0) end_camera_view(players[p]);
-  if (s.scalex < 24 && by.tile == weapon_tile::shrinker) return;
-  const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == player_tile;
+  if (s.scalex < 24 && by.tile == tile::shrinker_blast) return;
+  const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == tile::player;
   if (!from_player && curskill > 2) by.aux = static_cast<int16_t>(by.aux + (by.aux >> 1));
 }
 
 void hit_actor_or_player(int16_t i, int16_t j) {
   const spriterec& s = sprites[i];
   if ((s.cstat & sprite_flag::wall_aligned) && s.lotag == 0 && s.hitag == 0 && s.status == 0) return;
-  if ((i == sprites[j].parent && sprites[j].tile != weapon_tile::bouncer) || s.status == status::projectiles) return;
+  if ((i == sprites[j].parent && sprites[j].tile != tile::freezer_shot) || s.status == status::projectiles) return;
   if (isenemysprite(&s) && !enemy_reacts(i, j)) return;
   record_hit(i, j);
 }
@@ -407,6 +409,16 @@ void turn_into(int16_t i, int16_t tile, int32_t sound, bool unblock = true) {
 void random_flip(spriterec& s) {
   if (enginerand() & 1) s.cstat = static_cast<int16_t>(s.cstat ^ sprite_flag::flip_x);
 }
+
+// Objects that a hit shatters.
+constexpr int16_t shattering_objects[] = {551,  567,  716,  753,  765,  768,  769,  774,  779,  792,
+                                          869,  954,  955,  956,  957,  1012, 1013, 1014, 1157, 1158,
+                                          1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166};
+// Objects that a hit bursts into debris and removes.
+constexpr int16_t bursting_objects[] = {669, 678, 680, 685, 686, 689, 694, 695, 697, 4444};
+// Objects that a hit cracks, and what each becomes.
+constexpr std::pair<int16_t, int16_t> cracking_objects[] = {
+    {342, 341}, {343, 341}, {595, 596}, {1113, 1114}, {4099, 4100}};
 
 }  // namespace
 
@@ -442,7 +454,7 @@ int32_t ceilingwashit(int16_t sector) {
 void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z, int16_t weapon) {
   if (!valid_wall(wall)) return;
   wallrec& w = walls[wall];
-  if (w.masktile == mirror_tile && breaks_mirror(weapon)) {
+  if (w.masktile == tile::mirror && breaks_mirror(weapon)) {
     spawnwallshards(attacker, wall, 70);
     w.flags = static_cast<int16_t>(w.flags & ~wall_flag::masked);
     w.masktile = broken_mirror_tile;
@@ -473,11 +485,25 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
   const int16_t j = attacker;
   if (!sprite_in_use(i) || !sprite_in_use(j)) return;
   spriterec& s = sprites[i];
-  switch (s.tile) {
-    case 342:
-    case 343:
-      turn_into(i, 341, snd::crack);
+  const auto is_one_of = [&s](const auto& list) {
+    return std::find(std::begin(list), std::end(list), s.tile) != std::end(list);
+  };
+  if (is_one_of(shattering_objects)) {
+    shatter_object(i);
+    return;
+  }
+  if (is_one_of(bursting_objects)) {
+    play(snd::smash, i);
+    debris(i, 16);
+    remove(i);
+    return;
+  }
+  for (const auto& [whole, cracked] : cracking_objects)
+    if (s.tile == whole) {
+      turn_into(i, cracked, snd::crack);
       return;
+    }
+  switch (s.tile) {
     case 407:
       turn_into(i, 411, -1);
       if (sectors[s.sector].floortile == 412) sectors[s.sector].floortile = 416;
@@ -489,36 +515,6 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case 602:
     case 607:
       if (damage_of(j) != actor_strength(weapon_tile::bullet)) topple_and_burst(i);
-      return;
-    case 551:
-    case 567:
-    case 716:
-    case 753:
-    case 765:
-    case 768:
-    case 769:
-    case 774:
-    case 779:
-    case 792:
-    case 869:
-    case 954:
-    case 955:
-    case 956:
-    case 957:
-    case 1012:
-    case 1013:
-    case 1014:
-    case 1157:
-    case 1158:
-    case 1159:
-    case 1160:
-    case 1161:
-    case 1162:
-    case 1163:
-    case 1164:
-    case 1165:
-    case 1166:
-      shatter_object(i);
       return;
     case 556:
     case 557:
@@ -540,9 +536,6 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       spawn(i, small_burst_tile);
       play(s.tile == 615 ? snd::shatter : snd::smash, i);
       return;
-    case 595:
-      turn_into(i, 596, snd::crack);
-      return;
     case 616:
     case 618:
     case 619:
@@ -556,20 +549,6 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       if (made >= 0) sprites[made].z = sectors[sprites[made].sector].floorheight - 8192;
       return;
     }
-    case 669:
-    case 678:
-    case 680:
-    case 685:
-    case 686:
-    case 689:
-    case 694:
-    case 695:
-    case 697:
-    case 4444:
-      play(snd::smash, i);
-      debris(i, 16);
-      remove(i);
-      return;
     case 901:
     case 902:
       knock_ball(i, j);
@@ -607,7 +586,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case 973:
     case 974:
     case 975:
-      spawn(i, smoke_tile);
+      spawn(i, tile::smoke);
       remove(i);
       return;
     case 979:
@@ -625,9 +604,6 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       play(snd::shatter, i);
       shards(i, 10);
       remove(i);
-      return;
-    case 1113:
-      turn_into(i, 1114, snd::crack);
       return;
     case 1352:
     case 1353:
@@ -663,12 +639,9 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
         actors[parent].work[1] = actors[parent].work[1] == 0 ? 1 : 0;
         ++actors[parent].work[2];
       }
-      spawn(i, explosion_tile);
+      spawn(i, tile::explosion);
       return;
     }
-    case 4099:
-      turn_into(i, 4100, snd::crack);
-      return;
     default:
       hit_actor_or_player(i, j);
       return;
@@ -703,10 +676,10 @@ void playertouchwall(playerrec* player, int32_t hit) {
   const int32_t x = p.eyex + (cosine(p.angle) >> 9);
   const int32_t y = p.eyey + (sine(p.angle) >> 9);
   const int16_t m = walls[w].masktile;
-  if (m == force_field_tile) {
+  if (m == tile::force_field) {
     p.hurtcooldown = 26;
     wallwashit(p.sprite, w, x, y, p.eyez, -1);
-  } else if (m >= field_bright && m <= field_last) {
+  } else if (m >= tile::force_field_bright && m <= tile::force_field_last) {
     hurt();
     p.velx = -256 * cosine(p.angle);
     p.vely = -256 * sine(p.angle);

@@ -1,5 +1,6 @@
 // The line editor and chat: a line is typed, a receiver chosen when there are several, and the line sent.
 #include "game/shell/chat.h"
+#include "game/content/tiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +26,6 @@ int16_t chattarget = -1;
 namespace {
 
 constexpr int chat_length = 30;
-constexpr int16_t cursor_tile = 2813;
 constexpr uint8_t digit_keys[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
 constexpr uint8_t key_a = 0x1E;
 
@@ -38,7 +38,7 @@ bool is_listed(int32_t player) {
 }
 
 void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
-  const int16_t tile = static_cast<int16_t>(cursor_tile + ((timerclock >> 3) % 7));
+  const int16_t tile = static_cast<int16_t>(tile::text_cursor + ((timerclock >> 3) % 7));
   const int8_t shade = static_cast<int8_t>(4 - (sine((timerclock << 4) & 2047) >> 11));
   const int32_t px = menu_layout ? menuxpos(x) : messagexpos(x, 'C');
   const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'C');

@@ -1,6 +1,7 @@
 // The scan of a freshly loaded map: sectors, then static sprites, two spawn passes, switches and walls.
 #include "game/shell/level_objects.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 
 #include <algorithm>
 
@@ -25,10 +26,6 @@ int16_t activewallcount;
 
 namespace {
 
-constexpr int16_t cycler_tile = 7;
-constexpr int16_t sector_aux_tile = 10;
-constexpr int16_t mirror_tile = 560;
-constexpr int16_t cloud_sky = 79;
 constexpr int16_t animated_sky = 89;
 constexpr int16_t door_lotags[] = {20, 22};
 constexpr int16_t switch_tiles[] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
@@ -53,7 +50,8 @@ void scan_sector(int16_t index) {
   if (sector.ceilflags & plane_flag::sky) {
     if (sector.ceiltile == animated_sky && !in_memory(animated_sky)) mark_range_if_missing(89, 93);
     setupsky(sector.ceiltile);
-    if (sector.ceiltile == cloud_sky && cloudsectorcount < max_cloud_sectors) cloudsectors[cloudsectorcount++] = index;
+    if (sector.ceiltile == tile::sky_clouds && cloudsectorcount < max_cloud_sectors)
+      cloudsectors[cloudsectorcount++] = index;
     if (players[0].skysector == -1) players[0].skysector = index;
   }
   if (sector.lotag == sector_kind::secret) ++players[0].secretstotal;
@@ -63,13 +61,13 @@ void scan_static_sprites() {
   for (int16_t i = statusspritehead[status::static_sprites]; i >= 0;) {
     const int16_t next = statusspritenext[i];
     spriterec& sprite = sprites[i];
-    if (sprite.tile == cycler_tile) {
+    if (sprite.tile == control_tile::light_cycler) {
       if (cycling_count >= max_cycling_sectors) exitprogram_failure("\nToo many cycling sectors.");
       cycling_sectors[cycling_count++] = {sprite.sector,  sprite.lotag,
                                           sprite.shading, sectors[sprite.sector].floorshading,
                                           sprite.hitag,   static_cast<int16_t>(sprite.angle == 1536 ? 1 : 0)};
       freesprite(i);
-    } else if (sprite.tile == sector_aux_tile) {
+    } else if (sprite.tile == control_tile::sector_speed) {
       sectors[sprite.sector].aux = sprite.lotag;
       freesprite(i);
     }
@@ -110,11 +108,11 @@ void append_active_wall(int16_t wall, int32_t state) {
 // A mirror takes the sector behind it. False when the wall goes on as an ordinary wall.
 bool take_mirror(int16_t index) {
   wallrec& wall = walls[index];
-  if (wall.masktile != mirror_tile || !(wall.flags & wall_flag::one_way)) return false;
+  if (wall.masktile != tile::mirror || !(wall.flags & wall_flag::one_way)) return false;
   if (mirrorcount >= max_mirrors) exitprogram_failure("\nToo many mirrors (64 max.)");
   const int16_t behind = wall.othersector;
-  if (behind < 0 || behind >= mapsectorcount || sectors[behind].ceiltile == mirror_tile) return false;
-  sectors[behind].ceiltile = sectors[behind].floortile = mirror_tile;
+  if (behind < 0 || behind >= mapsectorcount || sectors[behind].ceiltile == tile::mirror) return false;
+  sectors[behind].ceiltile = sectors[behind].floortile = tile::mirror;
   mirrorwall[mirrorcount] = index;
   mirrorsector[mirrorcount] = behind;
   ++mirrorcount;
@@ -215,7 +213,7 @@ void line_mirror_sectors() {
   for (int m = 0; m < mirrorcount; ++m) {
     const sectorrec& sector = sectors[mirrorsector[m]];
     for (int w = sector.firstwall; w < sector.firstwall + sector.wallcount && w < max_walls; ++w)
-      walls[w].tile = walls[w].masktile = mirror_tile;
+      walls[w].tile = walls[w].masktile = tile::mirror;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int16_t player_tile = 1405;
 constexpr int bot_name_count = 20;
 constexpr const char* bot_names[bot_name_count] = {"* Grimsby", "* Vexa",    "* Korrin",  "* Tallow",  "* Mirela",
                                                    "* Hask",    "* Obrecht", "* Sunniva", "* Drago",   "* Pell",
@@ -254,7 +254,7 @@ void clearplayerstatus(int16_t p) {
 
 void placeplayersprites(uint8_t mode) {
   const playerrec& start = players[0];
-  createsprite(start.sector, start.eyex, start.eyey, start.eyez, player_tile, 0, 0, 0, start.angle, 0, 0, 0,
+  createsprite(start.sector, start.eyex, start.eyey, start.eyez, tile::player, 0, 0, 0, start.angle, 0, 0, 0,
                status::player_sprites);
 
   std::array<carriedrec, max_players> carried{};

@@ -8,6 +8,7 @@
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level.h"
@@ -56,7 +57,6 @@ constexpr spriteframes sprite_frames[] = {
     {{2120, 2150, 2160, 2165}, 80, {}, {{{2201, 2212}}}},
     {{4610, 4611}, 90, {}, {}},
 };
-constexpr int16_t player_tile = 1405;
 
 bool in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }
 
@@ -107,7 +107,7 @@ void precachespritetiles(int16_t index) {
   const spriterec& sprite = sprites[index];
   if (monstersoff && isenemysprite(&sprite)) return;
   int32_t frames = 1;
-  if (sprite.tile == player_tile) {
+  if (sprite.tile == tile::player) {
     frames = gameplayers > 1 ? 5 : 0;
     if (gameplayers > 1) mark_range(1420, 1526);
   } else if (const spriteframes* entry = frames_of(sprite.tile)) {

@@ -1,5 +1,6 @@
 // Program entry: the start-up in its fixed order, the subsystems' start and shutdown, and the system report.
 #include "game/shell/startup.h"
+#include "game/content/tiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +62,6 @@ int32_t osnt60, osnt61;
 
 namespace {
 
-constexpr int16_t mirror_tile = 560;
 constexpr int32_t timbre_bank_size = 8000;
 
 uint32_t crc_of_own_file() {
@@ -200,7 +200,7 @@ void startupsubsystems() {
   CONSOLE_Log("Loading art header.\n");
   loadartfiles("tiles000.art", gamedir);
   CONFIG_ReadSlotTitles();
-  tilewidth[mirror_tile] = tileheight[mirror_tile] = 0;
+  tilewidth[tile::mirror] = tileheight[tile::mirror] = 0;
   reset_ready_counts();
   net_startup(0, 0, 0);
   if (netplayercount > 1) CONSOLE_Log("Multiplayer initialized.\n");

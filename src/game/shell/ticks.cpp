@@ -1,5 +1,6 @@
 // The tick pump runs every tick whose inputs are all there; the game tick advances the world by one tick.
 #include "game/shell/ticks.h"
+#include "game/content/tiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int16_t thumbnail_tile = 9215;
 constexpr int32_t thumbnail_bytes = 160 * 100;
 constexpr int16_t quote_net_save = 122;
 constexpr int max_save_slot = 9;
@@ -154,20 +154,20 @@ void run_players() {
 
 void capture_thumbnail() {
   // The view does not draw into the thumbnail under the full map, a help page or a camera: start it clear.
-  lock_write(tilelock[thumbnail_tile], 254);
-  if (!tilepixels[thumbnail_tile]) {
-    tilewidth[thumbnail_tile] = 100;
-    tileheight[thumbnail_tile] = 160;
-    allocache(&tilepixels[thumbnail_tile], thumbnail_bytes, &tilelock[thumbnail_tile]);
+  lock_write(tilelock[tile::save_thumbnail], 254);
+  if (!tilepixels[tile::save_thumbnail]) {
+    tilewidth[tile::save_thumbnail] = 100;
+    tileheight[tile::save_thumbnail] = 160;
+    allocache(&tilepixels[tile::save_thumbnail], thumbnail_bytes, &tilelock[tile::save_thumbnail]);
   }
-  if (tilepixels[thumbnail_tile]) std::memset(tilepixels[thumbnail_tile], 0, thumbnail_bytes);
+  if (tilepixels[tile::save_thumbnail]) std::memset(tilepixels[tile::save_thumbnail], 0, thumbnail_bytes);
   capturethumbnail = 1;
   drawplayerview(myconnectindex, 65536);
-  if (tilepixels[thumbnail_tile]) writerawfile("brax3d.tmp", tilepixels[thumbnail_tile], thumbnail_bytes);
+  if (tilepixels[tile::save_thumbnail]) writerawfile("brax3d.tmp", tilepixels[tile::save_thumbnail], thumbnail_bytes);
   capturethumbnail = 0;
   // The picture stays pinned: the naming screen shows it and the save writes it, later, while other
   // pictures come and go in the cache.
-  lock_write(tilelock[thumbnail_tile], lock_permanent);
+  lock_write(tilelock[tile::save_thumbnail], lock_permanent);
 }
 
 // The movers of everything that is not a player, in their fixed order.

@@ -2,7 +2,9 @@
 // the sound's lock byte and notes the ended sound; the main thread does the instance bookkeeping of noted
 // ends whenever it enters this layer, with the audio thread held off.
 #include "game/sound/sound_layer.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,8 +40,6 @@ std::array<std::array<soundinstrec, max_sound_instances>, max_sounds> soundinst;
 
 namespace {
 
-constexpr int16_t player_tile = 1405;
-constexpr int16_t emitter_tile = 5;
 constexpr int32_t sight_lift = 6144;
 constexpr int32_t near_cap = 6144;
 constexpr int32_t cut_off = 31444;
@@ -78,11 +78,11 @@ listener pan_listener() {
 }
 
 bool is_own_player_sprite(int16_t sprite) {
-  return valid_sprite(sprite) && sprites[sprite].tile == player_tile && sprites[sprite].vely == viewedplayer;
+  return valid_sprite(sprite) && sprites[sprite].tile == tile::player && sprites[sprite].vely == viewedplayer;
 }
 
 bool is_emitter(int16_t sprite) {
-  return valid_sprite(sprite) && sprites[sprite].tile == emitter_tile && sprites[sprite].lotag < 999;
+  return valid_sprite(sprite) && sprites[sprite].tile == control_tile::sector_sound && sprites[sprite].lotag < 999;
 }
 
 bool listener_under_water(const listener& l) {
@@ -156,7 +156,7 @@ int32_t emitter_distance(int32_t sound, int16_t source, int32_t distance) {
 // A sound heard through something solid sounds a little farther. A point without a source sprite, or one in
 // no sector, is never occluded.
 int32_t occluded(const listener& l, int16_t source, int32_t x, int32_t y, int32_t z, int32_t distance) {
-  if (distance == 0 || !valid_sprite(source) || sprites[source].tile == emitter_tile) return distance;
+  if (distance == 0 || !valid_sprite(source) || sprites[source].tile == control_tile::sector_sound) return distance;
   const int16_t source_sector = sprites[source].sector;
   if (!valid_sector(l.sector) || !valid_sector(source_sector)) return distance;
   if (!lineofsight(l.x, l.y, l.z - sight_lift, l.sector, x, y, z - sight_lift, source_sector))
@@ -168,7 +168,7 @@ int32_t direction_to(const listener& l, int32_t x, int32_t y) {
   return (l.angle + 2048 - vectorangle(l.x - x, l.y - y)) & 2047;
 }
 
-bool from_emitter(int16_t source) { return valid_sprite(source) && sprites[source].tile == emitter_tile; }
+bool from_emitter(int16_t source) { return valid_sprite(source) && sprites[source].tile == control_tile::sector_sound; }
 
 // How far a source sounds to the listener: an emitter by its radius, then the sound's own adjustment and a
 // wall in between, and the near sounds never farther than their cap. `at_listener` starts from nothing.
@@ -246,7 +246,7 @@ bool may_start(int32_t sound, int16_t source) {
   if ((local.exittimer >= 1 && local.exittimer <= 78) || (local.mode & 0x01)) return false;
   if (sound_kind[sound] & sound_flag::speech) {
     if (!VoiceToggle) return false;
-    if (gameplayers > 1 && valid_sprite(source) && sprites[source].tile == player_tile &&
+    if (gameplayers > 1 && valid_sprite(source) && sprites[source].tile == tile::player &&
         sprites[source].vely != viewedplayer && !OpponentSoundToggle)
       return false;
     if (speech_playing()) return false;

@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
@@ -30,9 +31,8 @@ constexpr int16_t spit = 1636, fireball = 1360, laser = 1625, lob_a = 940, lob_b
 constexpr int16_t missile = 2605, bouncer = 1641;
 }  // namespace shot_tile
 
-constexpr int16_t player_tile = 1405, small_player_tile = 1550;
-constexpr int16_t smoke_tile = 2329, hole_tile = 952, blood_tile = 2286, splash_tile = 1380, bubble_tile = 661;
-constexpr int16_t force_field_tile = 230;
+constexpr int16_t small_player_tile = 1550;
+constexpr int16_t blood_tile = 2286;
 constexpr int32_t ricochet_sound = 1, kick_sound = 0, missile_sound = 7, mine_sound = 15;
 constexpr int32_t mine_reach_squared = 84100;  // 290 units
 
@@ -67,7 +67,7 @@ void actor_flash(spriterec& s) {
 bool start_of(int16_t shooter, shotrec* shot) {
   const spriterec& s = sprites[shooter];
   shot->shooter = shooter;
-  if (s.tile == player_tile) {
+  if (s.tile == tile::player) {
     if (s.vely < 0 || s.vely >= max_players) return false;
     playerrec& p = players[s.vely];
     shot->player = s.vely;
@@ -126,11 +126,11 @@ bool takes_bullet_hole(int16_t w, const rayhit& hit, int16_t marker) {
   const int16_t behind = wall.othersector;
   const int16_t here = sectors[hit.sector].lotag;
   if (wall.hitag != 0 || (wall.otherwall >= 0 && walls[wall.otherwall].hitag != 0) || here != 0) return false;
-  if (wall.masktile == force_field_tile || (wall.flags & wall_flag::masked)) return false;
+  if (wall.masktile == tile::force_field || (wall.flags & wall_flag::masked)) return false;
   if (behind >= 0 ? sectors[behind].lotag != 0 : here != 0) return false;
   if (effector_behind(behind, effector::blast_opening)) return false;
   for (int16_t j = statusspritehead[status::effects]; j >= 0; j = statusspritenext[j]) {
-    if (sprites[j].tile != hole_tile) continue;
+    if (sprites[j].tile != tile::bullet_hole) continue;
     const int32_t reach = 12 + (enginerand() & 7);
     if (spritedist3d(&sprites[j], &sprites[marker]) < reach) return false;
   }
@@ -138,7 +138,7 @@ bool takes_bullet_hole(int16_t w, const rayhit& hit, int16_t marker) {
 }
 
 void place_bullet_hole(int16_t marker, int16_t w) {
-  const int16_t hole = spawn(marker, hole_tile);
+  const int16_t hole = spawn(marker, tile::bullet_hole);
   if (hole < 0) return;
   sprites[hole].velx = -1;
   sprites[hole].angle = static_cast<int16_t>((wall_angle(w) + 512) & angle_mask);
@@ -159,9 +159,9 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
       }
       ceilingwashit(hit.sector);
     }
-    spawn(marker, smoke_tile);
+    spawn(marker, tile::smoke);
   } else if (hit.wall >= 0) {
-    spawn(marker, smoke_tile);
+    spawn(marker, tile::smoke);
     const int16_t w = hit.wall;
     if (!isdoortile(walls[w].tile)) {
       if (is_shot_switch(walls[w].tile)) {
@@ -174,7 +174,7 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
   } else {
     const int16_t victim = hit.sprite;
     spritewashit(victim, marker);
-    if (sprites[victim].tile == player_tile && !coop_without_friendly_fire()) {
+    if (sprites[victim].tile == tile::player && !coop_without_friendly_fire()) {
       const int16_t blood = spawn(marker, blood_tile);
       if (blood >= 0) {
         spriterec& b = sprites[blood];
@@ -186,7 +186,7 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
       }
       m.scalex = m.scaley = 0;
     } else {
-      spawn(marker, smoke_tile);
+      spawn(marker, tile::smoke);
     }
     if (is_shot_switch(sprites[victim].tile)) {
       useswitch(shot.player, victim, 1);
@@ -243,8 +243,8 @@ void fire_bullet(shotrec shot, int16_t tile) {
   sprites[marker].aux = static_cast<int16_t>(strength(tile));
   if (hit.sprite >= 0) {
     spritewashit(hit.sprite, marker);
-    if (sprites[hit.sprite].tile != player_tile) {
-      spawn(marker, smoke_tile);
+    if (sprites[hit.sprite].tile != tile::player) {
+      spawn(marker, tile::smoke);
     } else {
       sprites[marker].scalex = sprites[marker].scaley = 0;
     }
@@ -264,7 +264,7 @@ void fire_splat(shotrec shot, int16_t tile) {
   const wallrec& wall = walls[hit.wall];
   const int16_t behind = wall.othersector;
   const sectorrec& here = sectors[hit.sector];
-  if (wall.masktile == force_field_tile || (wall.flags & wall_flag::masked) ||
+  if (wall.masktile == tile::force_field || (wall.flags & wall_flag::masked) ||
       effector_behind(behind, effector::blast_opening))
     return;
   if ((wall.otherwall >= 0 && walls[wall.otherwall].hitag != 0) || wall.hitag != 0) return;
@@ -300,7 +300,7 @@ void fire_kick(shotrec shot) {
   if (hit.sector < 0 || intabs(hit.x - shot.x) + intabs(hit.y - shot.y) >= 1024) return;
   if (hit.wall < 0 && hit.sprite < 0) {
     if (shot.player >= 0 && shot.vz >= 1 && sectors[hit.sector].lotag == 1) {
-      const int16_t splash = spawn(shot.shooter, splash_tile);
+      const int16_t splash = spawn(shot.shooter, tile::splash);
       if (splash < 0) return;
       sprites[splash].x = hit.x, sprites[splash].y = hit.y;
       sprites[splash].angle = static_cast<int16_t>(players[shot.player].angle);
@@ -315,7 +315,7 @@ void fire_kick(shotrec shot) {
                    static_cast<int16_t>(shot.angle & angle_mask), 32, 0, shot.shooter, status::projectiles);
   sprites[marker].aux = static_cast<int16_t>(strength(shot_tile::kick) + (enginerand() & 7));
   if (shot.player >= 0) {
-    const int16_t smoke = spawn(marker, smoke_tile);
+    const int16_t smoke = spawn(marker, tile::smoke);
     if (smoke >= 0) sprites[smoke].z -= 2048;
     soundfromsprite(kick_sound, marker);
     const int16_t steroids = players[shot.player].steroidcharge;
@@ -565,8 +565,8 @@ bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   if ((t.cstat & 0x101) != 0x101 || (t.cstat & static_cast<int16_t>(0x8000))) return false;
   const bool enemy = isenemysprite(&t) != 0;
   if ((list == status::actors || list == status::dormant) && !enemy) return false;
-  if (a.player && (enemy || t.tile == player_tile || t.tile == small_player_tile)) {
-    if (gametype == 1 && t.tile == player_tile) return false;
+  if (a.player && (enemy || t.tile == tile::player || t.tile == small_player_tile)) {
+    if (gametype == 1 && t.tile == tile::player) return false;
     if (a.player->weapon == 6 && t.scalex < 30 && !(t.tile >= 2370 && t.tile <= 2377)) return false;
     if (a.player->weapon == 9 && t.spritepal == 1) return false;
   }
@@ -648,7 +648,7 @@ void shoot(int16_t sprite, int16_t tile) {
 int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow) {
   if (!old_version_game() && (allow == 0 || autoaimoffanswer == 1)) return -1;
   const spriterec& s = sprites[shooter];
-  const playerrec* p = s.tile == player_tile && s.vely >= 0 && s.vely < max_players ? &players[s.vely] : nullptr;
+  const playerrec* p = s.tile == tile::player && s.vely >= 0 && s.vely < max_players ? &players[s.vely] : nullptr;
   const int32_t a = s.angle;
   aimsearch search{s,
                    p,
@@ -680,10 +680,10 @@ void spawnbullettrail(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2
       const int32_t angle = enginerand() & angle_mask;
       const int32_t high = 4 + (enginerand() & 3);
       const int32_t wide = 4 + (enginerand() & 3);
-      createsprite(sector, x, y, z, bubble_tile, -32, static_cast<uint8_t>(wide), static_cast<uint8_t>(high),
+      createsprite(sector, x, y, z, tile::bubble, -32, static_cast<uint8_t>(wide), static_cast<uint8_t>(high),
                    static_cast<int16_t>(angle), 0, 0, players[0].sprite, status::effects);
     } else {
-      createsprite(sector, x, y, z, smoke_tile, -32, 14, 14, 0, 0, 0, players[0].sprite, status::effects);
+      createsprite(sector, x, y, z, tile::smoke, -32, 14, 14, 0, 0, 0, players[0].sprite, status::effects);
     }
   }
 }
@@ -691,7 +691,7 @@ void spawnbullettrail(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2
 int32_t lookhitsprite(int16_t sprite, int16_t* hit_sprite) {
   const spriterec& s = sprites[sprite];
   const bool enemy = isenemysprite(&s) != 0;
-  const int32_t z = s.z - (enemy ? 10752 : s.tile == player_tile ? 9984 : 0);
+  const int32_t z = s.z - (enemy ? 10752 : s.tile == tile::player ? 9984 : 0);
   int16_t wall = -1;
   const int32_t d = look_ray(s, z, hit_sprite, &wall, clipmask::shots);
   if (enemy && wall >= 0 && (walls[wall].flags & wall_flag::masked)) return 1 << 30;
@@ -709,5 +709,5 @@ int32_t lookhitwall(playerrec* player, int16_t* hitwall) {
 
 int32_t lookhitdist(int16_t sprite) {
   const spriterec& s = sprites[sprite];
-  return look_ray(s, s.z - (s.tile == player_tile ? 10240 : 0), nullptr, nullptr, clipmask::shots);
+  return look_ray(s, s.z - (s.tile == tile::player ? 10240 : 0), nullptr, nullptr, clipmask::shots);
 }

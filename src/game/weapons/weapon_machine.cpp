@@ -9,6 +9,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/quotes.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
@@ -27,9 +28,6 @@ namespace shot {
 constexpr int16_t kick = 2521, bullet = 2595, pellet = 2613, rapid = 2536, missile = 2605, shrinker = 2556, mine = 2563,
                   bouncer = 1641, second_form = 2448;
 }  // namespace shot
-
-constexpr int16_t pistol_casing = 2533, pellet_casing = 2535, bomb_tile = 26, mine_tile = 2566;
-constexpr int16_t force_field_tile = 230;
 
 namespace snd {
 constexpr int32_t pistol = 3, reload_out = 4, reload_in = 5, rapid = 6, twin = 10, shrinker = 11, pellets = 109,
@@ -74,10 +72,10 @@ bool mine_fits(const weapontick& t) {
   castray(p.eyex, p.eyey, p.eyez, p.sector, cosine(p.angle), sine(p.angle), slope(p) << 5, &hit, clipmask::shots);
   if (hit.sector < 0 || hit.sprite >= 0) return false;
   const sectorrec& here = sectors[hit.sector];
-  if (hit.wall >= 0 && (here.lotag > 2 || walls[hit.wall].masktile == force_field_tile)) return false;
+  if (hit.wall >= 0 && (here.lotag > 2 || walls[hit.wall].masktile == tile::force_field)) return false;
   for (int16_t j = sectorspritehead[hit.sector]; j >= 0; j = sectorspritenext[j]) {
     const spriterec& m = sprites[j];
-    if (m.tile != mine_tile) continue;
+    if (m.tile != tile::tripwire_bomb) continue;
     const int64_t dx = m.x - hit.x, dy = m.y - hit.y, dz = m.z - hit.z;
     if (dz > -3072 && dz < 3072 && dx * dx + dy * dy < mine_reach_squared) return false;
   }
@@ -146,7 +144,7 @@ void throw_bomb(const weapontick& t) {
   const int32_t base = rolled ? 15 : 140;
   const int32_t velz = rolled ? pitch * 20 : -512 - pitch * 20;
   const int16_t b = createsprite(t.body.sector, p.eyex + (cosine(p.angle) >> 6), p.eyey + (sine(p.angle) >> 6), p.eyez,
-                                 bomb_tile, -16, 9, 9, p.angle, static_cast<int16_t>(p.holddelay * 32 + base),
+                                 tile::thrown_bomb, -16, 9, 9, p.angle, static_cast<int16_t>(p.holddelay * 32 + base),
                                  static_cast<int16_t>(velz), p.sprite, status::actors);
   spriterec& bomb = sprites[b];
   if (rolled) {
@@ -195,7 +193,7 @@ void frame_pistol(const weapontick& t, int16_t& f) {
     sound(t, snd::pistol);
     flash(t);
   } else if (f == 2) {
-    spawn(p.sprite, pistol_casing);
+    spawn(p.sprite, tile::pistol_casing);
   }
   ++f;
   if (f < 5) return;
@@ -225,7 +223,7 @@ void frame_pellets(const weapontick& t, int16_t& f) {
   if (f == 15) sound(t, snd::pump);
   if (f == 17 || f == 20) ++f;
   if (f == 24) {
-    eject_casing(t, pellet_casing, true);
+    eject_casing(t, tile::pellet_casing, true);
     ++f;
   }
   if (f == 31) f = 0;
@@ -240,7 +238,7 @@ void frame_rapid(const weapontick& t, int16_t& f) {
   }
   if (f % 3 != 0) return;
   --p.ammo[3];
-  eject_casing(t, pistol_casing, false);
+  eject_casing(t, tile::pistol_casing, false);
   sound(t, snd::rapid);
   fire(t, shot::rapid);
   flash(t);

@@ -60,44 +60,13 @@ Room box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t 
   return player_world::furnished_room(x0, y0, x1, y1, floor, ceiling, look::floor, look::ceiling, face, lotag);
 }
 
-// A door of sliding walls across the course: a panel hangs from each side wall of the passage, its pointed end
-// on the course's line, where the two meet when the door is closed; open, each has slid back into its side.
-namespace panel {
-constexpr int32_t top = 768, bottom = 1280, width = 32, depth = 240;
-}  // namespace panel
-
+// A door of sliding walls across the course, its panels meeting on the course's line when closed.
+constexpr int32_t door_top = middle - 256;
 std::vector<Point> sliding_door_outline(int32_t x, bool open) {
-  const int32_t cx = x + door_depth / 2, x0 = cx - panel::width / 2, x1 = cx + panel::width / 2;
-  const int32_t top = panel::top, bottom = panel::bottom;
-  const int32_t pocket = open ? 0 : panel::depth, tip = open ? middle - panel::depth : middle;
-  return {{x, top},
-          {x0, top},
-          {x0, top + pocket},
-          {cx, tip},
-          {x1, top + pocket},
-          {x1, top},
-          {x + door_depth, top},
-          {x + door_depth, bottom},
-          {x1, bottom},
-          {x1, bottom - pocket},
-          {cx, 2 * middle - tip},
-          {x0, bottom - pocket},
-          {x0, bottom},
-          {x, bottom}};
+  return starter::sliding_door_outline(x, door_top, open);
 }
 
-Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle = 0) {
-  Thing t;
-  t.sprite.x = x;
-  t.sprite.y = y;
-  t.sprite.tile = tile;
-  t.sprite.angle = angle;
-  t.sprite.scalex = t.sprite.scaley = 64;
-  t.sprite.clipdist = 32;
-  t.sprite.parent = -1;
-  t.sprite.aux = -1;
-  return t;
-}
+using starter::thing;
 
 // A switch sprite on the north wall of a room, facing south into it at the height of the eye.
 Thing wall_switch(int16_t tile, int32_t x, int16_t channel, int16_t hitag = 0) {

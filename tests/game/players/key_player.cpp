@@ -27,20 +27,14 @@ uint8_t key_of(int32_t function) { return static_cast<uint8_t>(ctl_key_assignmen
 playerrec& me() { return players[myconnectindex]; }
 int16_t health() { return sprites[me().sprite].aux; }
 
-void hold(int32_t function, bool down) {
-  const uint8_t k = key_of(function);
-  if (down && !kbd_state[k]) GameRun::press(k);
-  if (!down) kbd_state[k] = 0;
-}
+void hold(int32_t function, bool down) { GameRun::hold(key_of(function), down); }
 
 void release_all() {
   for (int32_t f = 0; f < game_function_count; ++f) kbd_state[key_of(f)] = 0;
 }
 
-int16_t turn_to(int16_t angle) { return static_cast<int16_t>(((angle - me().angle + 1024) & angle_mask) - 1024); }
-
 bool face(int16_t angle) {
-  const int16_t turn = turn_to(angle);
+  const int16_t turn = GameRun::turn_to(angle);
   const bool turning = std::abs(turn) > 300 || (std::abs(turn) > 12 && gametickcount % 4 == 0);
   hold(gamefunc::turn_right, turning && turn > 0);
   hold(gamefunc::turn_left, turning && turn < 0);
@@ -99,7 +93,7 @@ void KeyPlayer::go(const std::string& name, int32_t x, int32_t y, int32_t reach)
     if (std::abs(dx) + std::abs(dy) <= reach) return true;
     const int16_t angle = static_cast<int16_t>(vectorangle(dx, dy));
     face(angle);
-    hold(gamefunc::move_forward, std::abs(turn_to(angle)) < 128);
+    hold(gamefunc::move_forward, std::abs(GameRun::turn_to(angle)) < 128);
     return false;
   });
 }

@@ -16,9 +16,8 @@ playerrec& me();
 int16_t health();
 void hold(int32_t function, bool down);  // holds or lets go the key of a game function
 void release_all();
-int16_t turn_to(int16_t angle);  // the turn from the player's angle to `angle`, -1024..1023
-bool face(int16_t angle);        // holds the turning keys toward the angle; true once the player faces it
-bool has_sprite(int16_t tile);   // any sprite of the tile in use
+bool face(int16_t angle);       // holds the turning keys toward the angle; true once the player faces it
+bool has_sprite(int16_t tile);  // any sprite of the tile in use
 
 int16_t sector_of_kind(int16_t kind);  // the first sector of the kind, whatever its open and lock bits
 bool animating(int16_t sector);        // a height animation of the sector runs

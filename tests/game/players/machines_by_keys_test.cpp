@@ -32,25 +32,17 @@ using starter::Thing;
 constexpr int32_t storey = 16384;
 constexpr int32_t bay_width = 1280, bay_pitch = 1536, hall_depth = 1536;
 constexpr int16_t switch_tile = 132;  // two-state
-constexpr int16_t speed_tile = 10;    // its lotag is the speed of its sector's machines
 
 Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t lotag = 0) {
   return player_world::furnished_room(x0, y0, x1, y1, floor, ceiling, tile::floor_tiles, tile::ceiling_lamps,
                                       tile::panel_wall, lotag);
 }
 
-Thing thing(int16_t tile, int32_t x, int32_t y, int16_t lotag = 0, int16_t hitag = 0, int16_t angle = 0) {
-  Thing t;
-  t.sprite.x = x;
-  t.sprite.y = y;
-  t.sprite.tile = tile;
-  t.sprite.angle = angle;
+// An invisible control sprite: an effector, activator, locator or speed.
+Thing control(int16_t tile, int32_t x, int32_t y, int16_t lotag = 0, int16_t hitag = 0, int16_t angle = 0) {
+  Thing t = starter::thing(tile, x, y, angle);
   t.sprite.lotag = lotag;
   t.sprite.hitag = hitag;
-  t.sprite.scalex = t.sprite.scaley = 64;
-  t.sprite.clipdist = 32;
-  t.sprite.parent = -1;
-  t.sprite.aux = -1;
   t.sprite.cstat = sprite_flag::invisible;
   return t;
 }
@@ -93,7 +85,7 @@ struct Hall {
     return plan.things.back();
   }
   Thing& effector(int32_t in, int16_t kind, int16_t channel, int32_t x, int32_t d, int16_t angle = 0) {
-    return put(in, thing(control_tile::effector, x0() + x, -d, kind, channel, angle));
+    return put(in, control(control_tile::effector, x0() + x, -d, kind, channel, angle));
   }
   // The machine's wall switch on the hall's north wall, west of its bay, and the activator in its sector.
   void switched(const std::string& name, int16_t kind, int16_t channel, int32_t machine_room) {
@@ -102,7 +94,7 @@ struct Hall {
     face.lotag = channel;
     plan.rooms[hall].paints.push_back({{x0() - (bay_pitch - bay_width), 0}, {x0(), 0}, face});
     const Room& r = plan.rooms[machine_room];
-    put(machine_room, thing(control_tile::activator, r.outline[0].x + 64, r.outline[0].y + 64, channel));
+    put(machine_room, control(control_tile::activator, r.outline[0].x + 64, r.outline[0].y + 64, channel));
     machines.push_back({name, kind, channel, x0(), {x0() - (bay_pitch - bay_width) / 2, 256}});
   }
   void opened(const std::string& name, int16_t kind, Point stand) {
@@ -119,8 +111,8 @@ Hall build_hall() {
   h.plan.start_z = 40 * 256;
   h.plan.start_angle = 0;
   h.plan.rooms.push_back(room(0, 0, 0, hall_depth, 0, -storey));
-  h.put(h.hall, thing(tile::player, 256, 1280));  // the first sprite: no machine at index 0
-  {                                               // a door swinging on its hinge at the west end
+  h.put(h.hall, control(tile::player, 256, 1280));  // the first sprite: no machine at index 0
+  {                                                 // a door swinging on its hinge at the west end
     const int32_t b = h.bay();
     const int32_t door = h.island(b, 320, 960, 960, 1088, 0, -storey, sector_kind::swinging_doors);
     h.effector(door, effector::swinging_door, 0, 336, 1024);
@@ -139,7 +131,7 @@ Hall build_hall() {
     h.plan.rooms[door].sector.hitag = prongs;
     const int32_t prong = h.island(b, 704, 512, 1152, 1536, 0, -storey / 2);
     h.effector(prong, effector::following_ceiling, prongs, 928, 1024);
-    h.put(prong, thing(speed_tile, h.x0() + 800, -1400, 32));
+    h.put(prong, control(control_tile::sector_speed, h.x0() + 800, -1400, 32));
     h.opened("prong door", sector_kind::prong_door, {352, 160});
   }
   {  // an elevator: the low cabin by a crawl space, whose ceiling is its first stop, and the high cabin
@@ -167,7 +159,7 @@ Hall build_hall() {
     Thing& e = h.effector(drop, effector::dropping_plane, 5, 640, 1024);
     e.on_floor = false;
     e.sprite.z = 0;
-    h.put(drop, thing(speed_tile, h.x0() + 400, -1400, 16));
+    h.put(drop, control(control_tile::sector_speed, h.x0() + 400, -1400, 16));
     h.switched("dropping floor", sector_kind::dropping_floors, 20, drop);
     h.machines.back().uses = 1;
   }
@@ -183,9 +175,9 @@ Hall build_hall() {
     const int32_t b = h.bay(8192);
     const int32_t train = h.island(b, 448, 640, 832, 1024, 0, -storey, sector_kind::two_way_train);
     h.effector(train, effector::two_way_train, 90, 640, 832, 1536);
-    h.put(train, thing(speed_tile, h.x0() + 500, -700, 32));
-    h.put(b, thing(control_tile::locator, h.x0() + 640, -448, 0));
-    h.put(b, thing(control_tile::locator, h.x0() + 640, -6000, 1));
+    h.put(train, control(control_tile::sector_speed, h.x0() + 500, -700, 32));
+    h.put(b, control(control_tile::locator, h.x0() + 640, -448, 0));
+    h.put(b, control(control_tile::locator, h.x0() + 640, -6000, 1));
     h.switched("two-way train", sector_kind::two_way_train, 40, train);
   }
   h.plan.rooms[h.hall].outline = starter::rectangle(0, 0, 512 + h.bays * bay_pitch, hall_depth);

@@ -61,17 +61,9 @@ starter::Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor
 
 starter::Room furnished_room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling,
                              int16_t floor_tile, int16_t ceiling_tile, int16_t wall_tile, int16_t lotag) {
-  starter::Room r;
-  r.outline = starter::rectangle(x0, y0, x1, y1);
-  r.sector.floorheight = floor;
-  r.sector.ceilheight = ceiling;
-  r.sector.floortile = floor_tile;
-  r.sector.ceiltile = ceiling_tile;
+  starter::Room r =
+      starter::room(starter::rectangle(x0, y0, x1, y1), floor, ceiling, floor_tile, ceiling_tile, wall_tile);
   r.sector.lotag = lotag;
-  r.sector.aux = -1;
-  r.wall.tile = wall_tile;
-  r.wall.repeaty = 8;
-  r.wall.aux = -1;
   return r;
 }
 

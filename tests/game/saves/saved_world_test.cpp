@@ -23,6 +23,9 @@
 #include "engine/world/world_value.h"
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/players/player_record.h"
@@ -157,55 +160,30 @@ int16_t sector_at(int32_t x, int32_t y) {
   return sector;
 }
 
-// Map pieces: a plain wall style, a rectangular room, a sprite.
-wallrec wall_style(int16_t tile) {
-  wallrec style{};
-  style.tile = tile;
-  style.repeaty = 8;
-  style.aux = -1;
-  return style;
-}
-
+// A rectangular room of plain metal plate.
 starter::Room box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t wall,
                   int8_t shading) {
-  starter::Room r;
-  r.outline = starter::rectangle(x0, y0, x1, y1);
-  r.sector.floorheight = floor;
-  r.sector.ceilheight = ceiling;
-  r.sector.floortile = r.sector.ceiltile = 6003;
-  r.sector.floorshading = r.sector.ceilshading = shading;
-  r.sector.aux = -1;
-  r.wall = wall_style(wall);
-  return r;
+  return starter::room(starter::rectangle(x0, y0, x1, y1), floor, ceiling, tile::metal_plate, tile::metal_plate, wall,
+                       shading);
 }
 
-starter::Thing thing(int16_t tile, int32_t x, int32_t y, int16_t angle = 0) {
-  starter::Thing t;
-  t.sprite.x = x, t.sprite.y = y;
-  t.sprite.tile = tile;
-  t.sprite.angle = angle;
-  t.sprite.scalex = t.sprite.scaley = 64;
-  t.sprite.clipdist = 32;
-  t.sprite.parent = -1;
-  t.sprite.aux = -1;
-  return t;
-}
+using starter::thing;
+using starter::wall_style;
 
 // A hall with a flickering screen and a light cycler; a ceiling door east into a yard under a cloudy sky where
 // three guards stand; beyond it a lift up to a loft.
 std::vector<uint8_t> fight_map() {
   constexpr int32_t storey = 16384;
-  constexpr int16_t screen = 263, cycler = 7, sector_speed = 10, guard = 1680, cloud_sky = 79, player = 1405;
-  constexpr int16_t ceiling_door = 20, floor_lift = 16, plain = 6001;
+  constexpr int16_t screen = 263, cycler = 7, sector_speed = 10, plain = tile::panel_wall;
   starter::Room hall = box(0, 0, 2048, 2048, 0, -storey, plain, 20);
   hall.paints.push_back({{0, 0}, {0, 2048}, wall_style(screen)});
-  starter::Room door = box(2048, 768, 2176, 1280, 0, 0, 6011, 0);
-  door.sector.lotag = ceiling_door;
+  starter::Room door = box(2048, 768, 2176, 1280, 0, 0, tile::hazard_stripes, 0);
+  door.sector.lotag = sector_kind::ceiling_door;
   starter::Room yard = box(2176, 0, 4096, 2048, 0, -3 * storey, plain, 8);
   yard.sector.ceilflags |= plane_flag::sky;
-  yard.sector.ceiltile = cloud_sky;
+  yard.sector.ceiltile = tile::sky_clouds;
   starter::Room lift = box(4096, 768, 4608, 1280, 0, -storey, plain, 4);
-  lift.sector.lotag = floor_lift;
+  lift.sector.lotag = sector_kind::floor_lift;
   starter::Room loft = box(4608, 0, 6144, 2048, -8192, -8192 - storey, plain, 2);
   starter::MapPlan plan;
   plan.split_touching_edges = true;
@@ -214,17 +192,18 @@ std::vector<uint8_t> fight_map() {
   light.sprite.shading = 2;
   starter::Thing speed = thing(sector_speed, 1100, 400);
   speed.sprite.lotag = 96;
-  starter::Thing bobbing = thing(1, 5400, 1000);  // a ceiling that bobs, with its walls' offsets kept
-  bobbing.sprite.lotag = 16;
+  starter::Thing bobbing =
+      thing(control_tile::effector, 5400, 1000);  // a ceiling that bobs, with its walls' offsets kept
+  bobbing.sprite.lotag = effector::bobbing_ceiling;
   bobbing.sprite.angle = 512;
   plan.things = {light, speed, bobbing};
   for (const starter::Point at : {starter::Point{3000, 400}, {3600, 1600}, {3300, 1000}}) {
-    starter::Thing t = thing(guard, at.x, at.y, 1024);
+    starter::Thing t = thing(tile::trooper, at.x, at.y, 1024);
     t.sprite.cstat = 0x101;
     t.sprite.scalex = t.sprite.scaley = 40;
     plan.things.push_back(t);
   }
-  for (int32_t i = 0; i < 16; ++i) plan.things.push_back(thing(player, 300 + 100 * i, 200));
+  for (int32_t i = 0; i < 16; ++i) plan.things.push_back(thing(tile::player, 300 + 100 * i, 200));
   plan.start = {512, 1024};
   plan.start_z = 40 * 256;
   const starter::BuildResult built = starter::build_map(plan);
