@@ -158,7 +158,9 @@ void WMIDI_SendNow(const uint8_t* bytes, int32_t count) {
 void WMIDI_QueueBuffer(int32_t index) {
   if (index < 0 || index >= buffer_count || fill[index].load() == 0) return;
   queued.fetch_add(1);
-  midi_stream_out(buffers[index].data(), fill[index].load(), reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+  // The device hands the word back with the finished buffer: it carries the buffer's index, not an address.
+  midi_stream_out(buffers[index].data(), fill[index].load(),
+                  reinterpret_cast<void*>(static_cast<intptr_t>(index)));  // NOLINT(performance-no-int-to-ptr)
 }
 
 int32_t WMIDI_FreeBuffer() {

@@ -102,9 +102,9 @@ void SafeWriteText(int handle, const char* text) {
     FatalExit(1, "File write string failure writing %s\n", text);
 }
 
-int FileAccessible(const char* path) { return os_is_readable_file(prepared(path).c_str()) ? 1 : 0; }
+int FileAccessible(const char* path) { return os_is_readable_file(prepared(path)) ? 1 : 0; }
 
-int FileExists(const char* path) { return os_path_exists(prepared(path).c_str()) ? 1 : 0; }
+int FileExists(const char* path) { return os_path_exists(prepared(path)) ? 1 : 0; }
 
 void PreparePath(char* path) {
   for (; *path; ++path)

@@ -320,9 +320,9 @@ void add_fixtures(TileSet& tiles) {
   for (int32_t v = 0; v < 5; ++v) tiles[tile::camera + v] = {camera(v)};
   // The frame over a camera's view: the top left corner, the corner the other three turn from, and the
   // light that blinks beside the first.
-  tiles[2482] = {view_corner(false)};
-  tiles[2483] = {view_corner(true)};
-  tiles[2484] = {recording_light()};
+  tiles[tile::camera_corner] = {view_corner(false)};
+  tiles[tile::camera_edge] = {view_corner(true)};
+  tiles[tile::camera_light] = {recording_light()};
   tiles[351] = {screen(0, 351)};
   for (int32_t d = 0; d < 4; ++d) {
     Picture arrow(16, 16);

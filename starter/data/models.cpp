@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "game/content/tiles.h"
 #include "starter/data/paint.h"
 
 namespace starter {
@@ -419,14 +420,14 @@ Model enlarged(Model m, float factor) {
 // item are drawn in the red palette.
 void add_hud_icons(TileSet& tiles) {
   constexpr int32_t w = 18, h = 16;
-  tiles[2460] = {render_model(field_surgeon(), 1, w, h)};
-  tiles[2461] = {render_model(enlarged(night_goggles(), 1.5f), 0, w, h)};
-  tiles[2463] = {render_model(mag_boots(), 1, w, h)};
-  tiles[2467] = {render_model(enlarged(thruster_pack(), 0.75f), 1, w, h)};
-  tiles[2468] = {render_model(rebreather(), 1, w, h)};
-  tiles[2469] = {render_model(enlarged(adrenal_shot(), 1.1f), 1, w, h)};
-  tiles[2470] = {render_model(enlarged(decoy_puppet(), 0.75f), 1, w, h)};
-  tiles[2471] = {render_model(enlarged(access_card(), 0.75f), 0, 10, 6)};  // palettes 21 and 23 recolour it
+  tiles[tile::field_surgeon_icon] = {render_model(field_surgeon(), 1, w, h)};
+  tiles[tile::night_goggles_icon] = {render_model(enlarged(night_goggles(), 1.5f), 0, w, h)};
+  tiles[tile::mag_boots_icon] = {render_model(mag_boots(), 1, w, h)};
+  tiles[tile::thruster_pack_icon] = {render_model(enlarged(thruster_pack(), 0.75f), 1, w, h)};
+  tiles[tile::rebreather_icon] = {render_model(rebreather(), 1, w, h)};
+  tiles[tile::adrenal_shot_icon] = {render_model(enlarged(adrenal_shot(), 1.1f), 1, w, h)};
+  tiles[tile::decoy_puppet_icon] = {render_model(enlarged(decoy_puppet(), 0.75f), 1, w, h)};
+  tiles[tile::key_sign] = {render_model(enlarged(access_card(), 0.75f), 0, 10, 6)};  // palettes 21 and 23 recolour it
   tiles[30] = {
       render_model({block(0, 0, 6, 2, 1, 6, Ramp::steel, 14), block(0, 0, 6, 6, 1, 2, Ramp::steel, 14)}, 0, 16, 12)};
   tiles[31] = {

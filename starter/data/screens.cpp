@@ -294,50 +294,50 @@ void add_screens(TileSet& tiles) {
   title_text(logo, screen_w / 2, 60, "KESSEL", Ramp::steel, 4);
   title_text(logo, screen_w / 2, 100, "WORKS", Ramp::steel, 4);
   centred(logo, 150, "salvage and reclamation since 2291", colour(Ramp::cream, 12));
-  tiles[2492] = {logo};
-  tiles[2493] = {colony_backdrop(Ramp::blue)};
-  tiles[2497] = {title_piece("BRAX", Ramp::gold, 4)};
-  tiles[2498] = {title_piece("TOVAR", Ramp::gold, 4)};
-  tiles[2502] = {title_piece("3D", Ramp::red, 3)};
-  tiles[2500] = {ending("THE REACH", "The colony falls quiet again.", Ramp::violet)};
-  tiles[3281] = {loading_screen()};
-  tiles[2456] = {dark_backdrop()};
-  tiles[3280] = {text_page("HOW TO PLAY", {{"W S", "walk forward, back"},
-                                           {"A D", "step left, right"},
-                                           {"Mouse", "turn and aim"},
-                                           {"Left button", "fire"},
-                                           {"Space", "jump"},
-                                           {"C", "crouch"},
-                                           {"E", "open, use, switch"},
-                                           {"Shift", "run"},
-                                           {"1 - 0", "choose a weapon"},
-                                           {"Tab", "map"},
-                                           {"F1", "this help; Esc menu"}})};
-  tiles[2445] = {text_page("ITEMS", {{"Enter", "use the chosen item"},
-                                     {"[ ]", "choose an item"},
-                                     {"M", "field surgeon"},
-                                     {"N", "night goggles"},
-                                     {"J", "thruster pack"},
-                                     {"H", "decoy puppet"},
-                                     {"Q", "quick kick"},
-                                     {"F2 F3", "save, load"},
-                                     {"F6 F9", "quick save, load"},
-                                     {"T", "talk to the others"},
-                                     {"F10", "quit"}})};
-  tiles[2504] = {
+  tiles[tile::logo_screen] = {logo};
+  tiles[tile::title_screen] = {colony_backdrop(Ramp::blue)};
+  tiles[tile::title_word_1] = {title_piece("BRAX", Ramp::gold, 4)};
+  tiles[tile::title_word_2] = {title_piece("TOVAR", Ramp::gold, 4)};
+  tiles[tile::title_word_3] = {title_piece("3D", Ramp::red, 3)};
+  tiles[tile::exit_screen] = {ending("THE REACH", "The colony falls quiet again.", Ramp::violet)};
+  tiles[tile::loading_screen] = {loading_screen()};
+  tiles[tile::dark_backdrop] = {dark_backdrop()};
+  tiles[tile::help_page] = {text_page("HOW TO PLAY", {{"W S", "walk forward, back"},
+                                                      {"A D", "step left, right"},
+                                                      {"Mouse", "turn and aim"},
+                                                      {"Left button", "fire"},
+                                                      {"Space", "jump"},
+                                                      {"C", "crouch"},
+                                                      {"E", "open, use, switch"},
+                                                      {"Shift", "run"},
+                                                      {"1 - 0", "choose a weapon"},
+                                                      {"Tab", "map"},
+                                                      {"F1", "this help; Esc menu"}})};
+  tiles[tile::help_page_2] = {text_page("ITEMS", {{"Enter", "use the chosen item"},
+                                                  {"[ ]", "choose an item"},
+                                                  {"M", "field surgeon"},
+                                                  {"N", "night goggles"},
+                                                  {"J", "thruster pack"},
+                                                  {"H", "decoy puppet"},
+                                                  {"Q", "quick kick"},
+                                                  {"F2 F3", "save, load"},
+                                                  {"F6 F9", "quick save, load"},
+                                                  {"T", "talk to the others"},
+                                                  {"F10", "quit"}})};
+  tiles[tile::credits_page] = {
       text_page("CREDITS", {{"Design", "the Kessel crew"}, {"Code", "the Kessel crew"}, {"Art", "made by the build"}})};
   tiles[2505] = {text_page("THANKS", {{"Players", "for coming back"}, {"Testers", "for breaking it"}})};
   tiles[2506] = {
       text_page("THE STORY",
                 {{"2291", "Kessel Reach opens"}, {"2298", "the drones go feral"}, {"2299", "Brax Tovar is sent in"}})};
-  tiles[3292] = {ending("SALVAGED", "The intake is clear. The deep shafts wait.", Ramp::sky)};
-  tiles[3293] = {ending("NOT OVER", "Something bigger stirs below.", Ramp::fire)};
+  tiles[tile::ending_still] = {ending("SALVAGED", "The intake is clear. The deep shafts wait.", Ramp::sky)};
+  tiles[tile::ending_still_2] = {ending("NOT OVER", "Something bigger stirs below.", Ramp::fire)};
   for (int32_t b = 0; b < 2; ++b) {
     const Picture board = statistics_board(b ? Ramp::red : Ramp::gold);
-    tiles[3240 + b * 5] = {board};
-    for (int32_t f = 1; f <= 4; ++f) tiles[3240 + b * 5 + f] = {lamp(f, board)};
+    tiles[tile::statistics_board + b * 5] = {board};
+    for (int32_t f = 1; f <= 4; ++f) tiles[tile::statistics_board + b * 5 + f] = {lamp(f, board)};
   }
-  tiles[3260] = {bridge_scene()};
+  tiles[tile::ending_scene] = {bridge_scene()};
   tiles[3261] = {signal_view(1)};
   tiles[3262] = {signal_view(2)};
   tiles[3263] = {intake_view(true, 0, false)};
@@ -346,27 +346,27 @@ void add_screens(TileSet& tiles) {
 }
 
 void add_menu_pieces(TileSet& tiles) {
-  tiles[2457] = {title_bar()};
-  tiles[2499] = {small_logo("BRAX", Ramp::gold)};
-  tiles[2503] = {small_logo("3D", Ramp::red)};
+  tiles[tile::menu_title_bar] = {title_bar()};
+  tiles[tile::menu_logo] = {small_logo("BRAX", Ramp::gold)};
+  tiles[tile::menu_logo_badge] = {small_logo("3D", Ramp::red)};
   for (int32_t f = 0; f < 7; ++f) tiles[tile::text_cursor + f] = {cursor_frame(f)};
   // Only its width counts: a list's cursor stands that far and 4 more before the list's x.
-  tiles[2820] = {Picture(28, 16, colour(Ramp::grey, 0))};
+  tiles[tile::menu_cursor_gap] = {Picture(28, 16, colour(Ramp::grey, 0))};
   // The knob travels 64 units from 1 past the slider's x; the bar is drawn 22 past it, so its origin lies
   // 11 left of its middle, and 4 up to meet the knob's middle.
-  tiles[2489] = {slider_bar(), animation_word(0, animation::none, 0, -11, -4)};
-  tiles[2490] = {slider_knob()};
-  tiles[2494] = {frame_piece(4, 160)};  // a bar across the screen once turned a quarter
-  tiles[2495] = {frame_piece(64, 10)};
-  tiles[2496] = {frame_piece(4, 96)};
+  tiles[tile::slider_bar] = {slider_bar(), animation_word(0, animation::none, 0, -11, -4)};
+  tiles[tile::slider_knob] = {slider_knob()};
+  tiles[tile::frame_bar] = {frame_piece(4, 160)};  // a bar across the screen once turned a quarter
+  tiles[tile::frame_bar_short] = {frame_piece(64, 10)};
+  tiles[tile::frame_bar_side] = {frame_piece(4, 96)};
   // Drawn 32 times its size behind the binding lists: 8 rows reach below the longest list.
   Picture pattern(16, 8);
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 16; ++x) pattern.at(x, y) = colour(Ramp::blue, (x + y) % 4 == 0 ? 3 : 1);
   tiles[tile::menu_backdrop] = {pattern};
   tiles[tile::backdrop] = {plating()};
-  tiles[3250] = {frame_piece(4, 64)};
-  tiles[3251] = {frame_piece(4, 4)};
+  tiles[tile::view_frame_side] = {frame_piece(4, 64)};
+  tiles[tile::view_frame_corner] = {frame_piece(4, 4)};
 }
 
 }  // namespace starter

@@ -151,7 +151,7 @@ bool read_art_header(int32_t handle, int32_t number, int64_t& arena_needed) {
   offset = art_header_bytes + int64_t{count} * 8;
   for (int32_t i = 0; i < count; ++i) {
     const auto k = static_cast<size_t>(i);
-    const auto t = static_cast<size_t>(first + i);
+    const size_t t = static_cast<size_t>(first) + k;
     const int64_t bytes = int64_t{widths[k]} * heights[k];
     tilewidth[t] = widths[k];
     tileheight[t] = heights[k];

@@ -41,7 +41,7 @@ bool wakes_as_fixture(int16_t tile) {
     case 1238:
     case 1240:
     case 1390:
-    case 2566:
+    case tile::tripwire_bomb:
     case 4580:
     case 4581:
     case 4582:

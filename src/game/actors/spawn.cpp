@@ -30,7 +30,8 @@ int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_cast<int16_t
 
 // Wall and floor sprites that keep their own set-up whatever their tags.
 bool aligned_exception(int16_t tile) {
-  return tile == 4397 || tile == 4502 || tile == 4361 || tile == 4359 || tile == 2566 || tile == 502 || tile == 499 ||
+  return tile == 4397 || tile == 4502 || tile == tile::shootable_switch_2 || tile == tile::shootable_switch ||
+         tile == tile::tripwire_bomb || tile == tile::viewing_screen_2 || tile == tile::viewing_screen ||
          (tile >= 546 && tile <= 549);
 }
 
@@ -145,12 +146,13 @@ void set_up_script_actor(const Spawned& spawned) {
 }
 
 bool large_enemy(int16_t tile) {
-  return tile == 2630 || tile == 2631 || tile == 2710 || tile == 2760 || tile == 4740 || tile == 4741;
+  return tile == tile::large_walker || tile == 2631 || tile == tile::deep_swimmer || tile == 2760 || tile == 4740 ||
+         tile == 4741;
 }
 
 bool stays_put(int16_t tile) {
-  return tile == 1682 || tile == 1821 || tile == 1921 || tile == 2001 || tile == 2045 || tile == 2121 || tile == 2631 ||
-         tile == 4741;
+  return tile == tile::trooper_on_post || tile == 1821 || tile == 1921 || tile == 2001 || tile == 2045 ||
+         tile == 2121 || tile == 2631 || tile == 4741;
 }
 
 bool takes_trooper_colour(int16_t tile) {
@@ -204,9 +206,9 @@ void set_up_enemy(const Spawned& spawned) {
 
 void size_and_keep_item(const Spawned& spawned) {
   spriterec& sprite = spawned.sprite();
-  if (sprite.tile == 100) sprite.cstat |= sprite_flag::centred;
-  if (gameplayers < 2 || gametype == cooperative || sprite.tile != 60) {
-    sprite.scalex = sprite.scaley = sprite.tile == 40 ? 16 : 32;
+  if (sprite.tile == tile::double_health) sprite.cstat |= sprite_flag::centred;
+  if (gameplayers < 2 || gametype == cooperative || sprite.tile != tile::access_card) {
+    sprite.scalex = sprite.scaley = sprite.tile == tile::scatter_shells ? 16 : 32;
     sprite.shading = -17;
     if (!spawned.created()) {
       switchspritestatus(spawned.index, status::dormant);
@@ -246,9 +248,10 @@ constexpr int16_t built_in_enemies[] = {1267, 1550, 1680, 1681, 1682, 1715, 1725
                                         2165, 2360, 2370, 2420, 2630, 2631, 2710, 2760, 4740, 4741};
 
 bool pickup_item(int16_t tile) {
-  return (tile >= 21 && tile <= 25) || (tile >= 27 && tile <= 29) || tile == 37 || (tile >= 40 && tile <= 42) ||
-         (tile >= 44 && tile <= 49) || (tile >= 51 && tile <= 57) || tile == 59 || tile == 61 || tile == 100 ||
-         tile == 1348;
+  return (tile >= 21 && tile <= 25) || (tile >= 27 && tile <= 29) || tile == tile::arc_cells ||
+         (tile >= 40 && tile <= 42) || (tile >= 44 && tile <= 49) || (tile >= 51 && tile <= 57) ||
+         tile == tile::night_goggles || tile == tile::mag_boots || tile == tile::double_health ||
+         tile == tile::decoy_puppet;
 }
 
 // Built on first use: the decorations' rows live in their own file.

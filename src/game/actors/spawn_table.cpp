@@ -736,7 +736,7 @@ void shell_casing(const Spawned& s) {
     angle = player.angle - spread + 8;
     const int32_t tumble = enginerand() & 1;
     work(s, 0) = tumble;
-    const int32_t drop = sprite.tile == 2535 ? 1536 : 768;
+    const int32_t drop = sprite.tile == tile::pellet_casing ? 1536 : 768;
     sprite.z = player.gunbob + player.eyez + drop - 16 * (player.horizon + player.horizonadj - 100);
     const int32_t toss = enginerand() & 255;
     sprite.velz = static_cast<int16_t>(-toss);

@@ -34,7 +34,6 @@ namespace {
 
 constexpr size_t line_chars = 69;
 constexpr size_t input_chars = 30;
-constexpr int16_t edge_tile = 2494;
 
 int32_t consoleopen = 0;
 std::list<std::string> output;                         // oldest first
@@ -175,7 +174,7 @@ void draw_background() {
       drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0, static_cast<int16_t>(216 | translucent), 0, 0,
                      screenwidth - 1, bottom);
   for (int32_t x = 0; x < screenwidth; x += 160)
-    drawscreentile(x << 16, (screenheight / 2) << 16, 65536, 1536, edge_tile, 24, 0,
+    drawscreentile(x << 16, (screenheight / 2) << 16, 65536, 1536, tile::frame_bar, 24, 0,
                    static_cast<int16_t>(24 | translucent), 0, 0, screenwidth - 1, screenheight - 1);
 }
 

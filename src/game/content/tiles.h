@@ -43,6 +43,49 @@ inline constexpr int16_t slot_preview = 9213;
 inline constexpr int16_t save_thumbnail = 9215;
 inline constexpr int16_t frag_label = 2458;  // drawn over the bar's key label in deathmatch
 
+// Screens and menu pictures.
+inline constexpr int16_t logo_screen = 2492;
+inline constexpr int16_t title_screen = 2493;
+inline constexpr int16_t title_word_1 = 2497;  // the title's words, zoomed in one after another
+inline constexpr int16_t title_word_2 = 2498;
+inline constexpr int16_t title_word_3 = 2502;
+inline constexpr int16_t exit_screen = 2500;
+inline constexpr int16_t loading_screen = 3281;
+inline constexpr int16_t dark_backdrop = 2456;  // behind the saved-game lists and the closing statistics
+inline constexpr int16_t help_page = 3280;
+inline constexpr int16_t help_page_2 = 2445;
+inline constexpr int16_t credits_page = 2504;  // 2504..2506
+inline constexpr int16_t menu_title_bar = 2457;
+inline constexpr int16_t menu_logo = 2499;
+inline constexpr int16_t menu_logo_badge = 2503;  // beside the logo when the data set has four episodes
+inline constexpr int16_t menu_cursor_gap = 2820;  // its width spaces a lone cursor from its entry
+inline constexpr int16_t slider_bar = 2489;
+inline constexpr int16_t slider_knob = 2490;
+inline constexpr int16_t frame_bar = 2494;  // the console's lower edge, and the slot picture's frame with the next two
+inline constexpr int16_t frame_bar_short = 2495;
+inline constexpr int16_t frame_bar_side = 2496;
+inline constexpr int16_t statistics_board = 3240;  // then its four lamp frames; the second episode's from 3245
+inline constexpr int16_t ending_scene = 3260;      // the first episode's closing film
+inline constexpr int16_t ending_still = 3292;      // after the first episode
+inline constexpr int16_t ending_still_2 = 3293;    // after the second
+
+// Round the view: its frame in a small view, and a camera's corners, edges and recording light.
+inline constexpr int16_t view_frame_side = 3250;
+inline constexpr int16_t view_frame_corner = 3251;
+inline constexpr int16_t camera_corner = 2482;
+inline constexpr int16_t camera_edge = 2483;
+inline constexpr int16_t camera_light = 2484;
+
+// The status bar's item icons and key sign.
+inline constexpr int16_t field_surgeon_icon = 2460;
+inline constexpr int16_t night_goggles_icon = 2461;
+inline constexpr int16_t mag_boots_icon = 2463;
+inline constexpr int16_t thruster_pack_icon = 2467;
+inline constexpr int16_t rebreather_icon = 2468;
+inline constexpr int16_t adrenal_shot_icon = 2469;
+inline constexpr int16_t decoy_puppet_icon = 2470;
+inline constexpr int16_t key_sign = 2471;  // recoloured for each card
+
 // Surfaces with no role of their own, for the level designer.
 inline constexpr int16_t brick_wall = 6000;
 inline constexpr int16_t panel_wall = 6001;

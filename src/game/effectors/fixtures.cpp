@@ -255,7 +255,8 @@ void tick_charge(int16_t index) {
 }
 
 bool explosive_hit(int32_t tile) {
-  return tile == tile::canister || tile == 2605 || tile == 1670 || tile == tile::timed_charge || tile == tile::charge;
+  return tile == tile::canister || tile == tile::rocket || tile == tile::blast || tile == tile::timed_charge ||
+         tile == tile::charge;
 }
 
 void tick_explosive_object(int16_t index) {
@@ -633,8 +634,8 @@ fixture_tick fixture_machine(int16_t tile) {
     case 1229:
     case 1238:
     case 1240:
-    case 1250:
-    case 1255:
+    case tile::released_hidden:
+    case tile::released_hidden_2:
     case 1390:
     case 2333:
       return tick_scripted;

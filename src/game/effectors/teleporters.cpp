@@ -32,16 +32,16 @@ struct teleport {
 bool never_teleports(int16_t tile) {
   switch (tile) {
     case 921:
-    case 952:
-    case 1261:
-    case 1380:
-    case 1630:
+    case tile::bullet_hole:
+    case tile::teleport_flash:
+    case tile::splash:
+    case tile::shatter:
     case 2270:
     case 2271:
     case 2310:
     case 2311:
-    case 2566:
-    case 2567:
+    case tile::tripwire_bomb:
+    case tile::tripwire_beam:
       return true;
     default:
       return false;
@@ -50,7 +50,8 @@ bool never_teleports(int16_t tile) {
 
 bool stays_behind(const spriterec& s) {
   if (s.status != status::actors || s.aux <= 0) return false;
-  return s.tile == 1550 || s.tile == 1820 || s.tile == 1920 || (s.tile >= 2370 && s.tile <= 2377);
+  return s.tile == tile::heavy || s.tile == tile::swimmer || s.tile == tile::floater ||
+         (s.tile >= 2370 && s.tile <= 2377);
 }
 
 bool player_in(int16_t sector) {

@@ -1,6 +1,7 @@
 // The overhead map's lines over the view or the textured map: the walls of seen sectors that matter, the
 // solid sprites in them, and the players' figures, all turned so that the viewed player looks up.
 #include "game/hud/automap.h"
+#include "game/content/tiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,7 +81,7 @@ void sprite_outline(const maptransform& t, const spriterec& s) {
   const int32_t colour = (s.cstat & 1) ? blocking_colour : sprite_colour;
   const int32_t w = tilewidth[s.tile], h = tileheight[s.tile];
   if ((s.cstat & 48) == 16) {
-    if (s.tile != 2567) return;
+    if (s.tile != tile::tripwire_beam) return;
     const int32_t dax = sine(s.angle) * s.scalex, day = sine(s.angle + 1536) * s.scalex;
     const int32_t k = (w >> 1) + tile_xoff(s);
     const int32_t x1 = s.x - mulshift16(dax, k), y1 = s.y - mulshift16(day, k);

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int16_t frame_side_tile = 3250;
-constexpr int16_t frame_corner_tile = 3251;
-
 int16_t highest_listed_player() {
   int16_t top = 0;
   for (int16_t i = playerlisthead; i >= 0; i = playerlistnext[i]) top = std::max(top, i);
@@ -94,17 +91,17 @@ void draw_view_frame() {
     drawscreentile(x << 16, y << 16, 65536, angle, tile, 0, 0, 216, x1, y1, x2, y2);
   };
   for (int32_t y = y1 + 4; y < y2 - 4; y += 64) {
-    piece(frame_side_tile, x1, y, 0);
-    piece(frame_side_tile, x2 + 1, y + 64, 1024);
+    piece(tile::view_frame_side, x1, y, 0);
+    piece(tile::view_frame_side, x2 + 1, y + 64, 1024);
   }
   for (int32_t x = x1 + 4; x < x2 - 4; x += 64) {
-    piece(frame_side_tile, x + 64, y1, 512);
-    piece(frame_side_tile, x, y2 + 1, 1536);
+    piece(tile::view_frame_side, x + 64, y1, 512);
+    piece(tile::view_frame_side, x, y2 + 1, 1536);
   }
-  piece(frame_corner_tile, x1, y1, 0);
-  piece(frame_corner_tile, x2 + 1, y1, 512);
-  piece(frame_corner_tile, x2 + 1, y2 + 1, 1024);
-  piece(frame_corner_tile, x1, y2 + 1, 1536);
+  piece(tile::view_frame_corner, x1, y1, 0);
+  piece(tile::view_frame_corner, x2 + 1, y1, 512);
+  piece(tile::view_frame_corner, x2 + 1, y2 + 1, 1024);
+  piece(tile::view_frame_corner, x1, y2 + 1, 1536);
 }
 
 }  // namespace

@@ -45,9 +45,7 @@
 
 namespace {
 
-constexpr int16_t help_page_1 = 3280, help_page_2 = 2445;
 constexpr int16_t static_tile = 351;
-constexpr int16_t camera_corner = 2482, camera_edge = 2483, camera_light = 2484;
 constexpr int32_t engine_text_colour = 31;
 
 playerrec& local() { return players[myconnectindex]; }
@@ -55,7 +53,7 @@ bool single_player_game() { return gameplayers < 2 && demomode != 2; }
 
 bool draw_help_page() {
   if (helpscreen != 1 && helpscreen != 2) return false;
-  const int16_t page = helpscreen == 1 ? help_page_1 : help_page_2;
+  const int16_t page = helpscreen == 1 ? tile::help_page : tile::help_page_2;
   drawscreentile(menuxpos(160), menuypos(100), hudlayout[hud_element::menu].scale, 0, page, 0, 0,
                  static_cast<int16_t>(74 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   if (kbd_state[key::escape]) {
@@ -176,11 +174,11 @@ void drawcamerascreen(int16_t camera) {
         piece(x, y, static_tile, 0, static_cast<int16_t>(2 + ((timerclock * 2) & 48)));
     return;
   }
-  piece(24, 33, camera_corner, 0, 2);
-  piece(294, 34, camera_edge, 0, 2);
-  piece(22, 163, camera_edge, 512, 6);
-  piece(300, 163, camera_edge, 512, 2);
-  if (timerclock & 16) piece(46, 32, camera_light, 0, 2);
+  piece(24, 33, tile::camera_corner, 0, 2);
+  piece(294, 34, tile::camera_edge, 0, 2);
+  piece(22, 163, tile::camera_edge, 512, 6);
+  piece(300, 163, tile::camera_edge, 512, 2);
+  if (timerclock & 16) piece(46, 32, tile::camera_light, 0, 2);
 }
 
 void drawpositionreadout(int16_t index) {

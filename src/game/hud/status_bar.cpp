@@ -30,7 +30,6 @@ constexpr int16_t bar_flags = 154;   // design space, whole screen, top-left, pe
 constexpr int16_t bar_text = 4250;   // small text on the bar
 constexpr int16_t mini_text = 4122;  // small text on the mini HUD
 constexpr int8_t digit_shade = -16;  // shade byte 240
-constexpr int16_t key_tile = 2471;
 constexpr int16_t selection_tile = 20;
 
 struct inventoryitem {
@@ -43,22 +42,22 @@ struct inventoryitem {
 };
 
 const std::array<inventoryitem, 7> inventory_items{{
-    {2460, [](const playerrec& p) -> int32_t { return p.firstaidcharge; }, nullptr, false, 0, 0,
+    {tile::field_surgeon_icon, [](const playerrec& p) -> int32_t { return p.firstaidcharge; }, nullptr, false, 0, 0,
      [](const playerrec& p) -> int32_t { return p.firstaidcharge; }},
-    {2469, [](const playerrec& p) -> int32_t { return (p.steroidcharge + 3) >> 2; }, nullptr, false, 1, 0,
-     [](const playerrec& p) -> int32_t { return p.steroidcharge; }},
-    {2470, [](const playerrec& p) -> int32_t { return (p.decoycharge + 15) / 24; },
+    {tile::adrenal_shot_icon, [](const playerrec& p) -> int32_t { return (p.steroidcharge + 3) >> 2; }, nullptr, false,
+     1, 0, [](const playerrec& p) -> int32_t { return p.steroidcharge; }},
+    {tile::decoy_puppet_icon, [](const playerrec& p) -> int32_t { return (p.decoycharge + 15) / 24; },
      [](const playerrec& p) -> int32_t { return p.decoysprite; }, false, 2, 0,
      [](const playerrec& p) -> int32_t { return p.decoycharge; }},
-    {2467, [](const playerrec& p) -> int32_t { return (p.jetfuel + 15) >> 4; },
+    {tile::thruster_pack_icon, [](const playerrec& p) -> int32_t { return (p.jetfuel + 15) >> 4; },
      [](const playerrec& p) -> int32_t { return p.jetlift; }, false, 0, 0,
      [](const playerrec& p) -> int32_t { return p.jetfuel; }},
-    {2461, [](const playerrec& p) -> int32_t { return p.nightcharge / 12; },
+    {tile::night_goggles_icon, [](const playerrec& p) -> int32_t { return p.nightcharge / 12; },
      [](const playerrec& p) -> int32_t { return p.nightvision; }, false, 0, 0,
      [](const playerrec& p) -> int32_t { return p.nightcharge; }},
-    {2468, [](const playerrec& p) -> int32_t { return (p.scubacharge + 63) >> 6; }, nullptr, true, 0, 0,
-     [](const playerrec& p) -> int32_t { return p.scubacharge; }},
-    {2463, [](const playerrec& p) -> int32_t { return p.bootcharge >> 1; }, nullptr, true, 0, -1,
+    {tile::rebreather_icon, [](const playerrec& p) -> int32_t { return (p.scubacharge + 63) >> 6; }, nullptr, true, 0,
+     0, [](const playerrec& p) -> int32_t { return p.scubacharge; }},
+    {tile::mag_boots_icon, [](const playerrec& p) -> int32_t { return p.bootcharge >> 1; }, nullptr, true, 0, -1,
      [](const playerrec& p) -> int32_t { return p.bootcharge; }},
 }};
 
@@ -111,9 +110,9 @@ void draw_frags(const playerrec& p, int32_t mask) {
 
 void draw_keys(const playerrec& p, int32_t mask) {
   patch(mask, 275, 182, 299, 194);
-  if (p.keycards & 4) bar_tile(275, 182, key_tile, 0, 23, bar_flags);
-  if (p.keycards & 2) bar_tile(288, 182, key_tile, 0, 21, bar_flags);
-  if (p.keycards & 1) bar_tile(281, 189, key_tile, 0, 0, bar_flags);
+  if (p.keycards & 4) bar_tile(275, 182, tile::key_sign, 0, 23, bar_flags);
+  if (p.keycards & 2) bar_tile(288, 182, tile::key_sign, 0, 21, bar_flags);
+  if (p.keycards & 1) bar_tile(281, 189, tile::key_sign, 0, 0, bar_flags);
 }
 
 void draw_inventory(const playerrec& p, int32_t mask) {
@@ -207,9 +206,9 @@ void draw_extended_mini_hud(const playerrec& p) {
   const uint8_t palette = p.prevhealth >= 50 ? 0 : p.prevhealth >= 20 ? 7 : 10;
   drawfonttextplain(5, 180, text, 0, palette);
   gauge(54, 5, 188, 20000, 10, 0, p.armour);
-  gauge(2467, 15, 188, 35000, 40, 0, p.jetfuel);
-  gauge(2469, 24, 188, 35000, 20, 5, p.steroidcharge);
-  gauge(2460, 32, 188, 40000, 10, 0, p.firstaidcharge);
+  gauge(tile::thruster_pack_icon, 15, 188, 35000, 40, 0, p.jetfuel);
+  gauge(tile::adrenal_shot_icon, 24, 188, 35000, 20, 5, p.steroidcharge);
+  gauge(tile::field_surgeon_icon, 32, 188, 40000, 10, 0, p.firstaidcharge);
 }
 
 void frag_bar_upkeep(const playerrec& p) {

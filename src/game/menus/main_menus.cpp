@@ -6,6 +6,7 @@
 
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
+#include "game/content/tiles.h"
 #include "game/hud/overlays.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
@@ -35,8 +36,9 @@ bool networkgame() { return netplayercount > 1; }
 uint8_t greyif(bool condition) { return condition ? greyed : normal; }
 
 void drawlogo(int32_t y) {
-  drawmenutile(160, y, 2499, 0, 0);
-  if (fourepisodeset()) drawmenutile(260, 36, 2503, static_cast<int8_t>(sinelookup[(timerclock * 16) & 2047] >> 11), 0);
+  drawmenutile(160, y, tile::menu_logo, 0, 0);
+  if (fourepisodeset())
+    drawmenutile(260, 36, tile::menu_logo_badge, static_cast<int8_t>(sinelookup[(timerclock * 16) & 2047] >> 11), 0);
 }
 
 void drawrows(int32_t y, int32_t step, std::initializer_list<std::pair<const char*, uint8_t>> rows) {
@@ -355,7 +357,7 @@ void clampnetsetup() {
 
 bool netsetupscreen() {
   if (!inlevel()) drawfragbar();
-  drawmenutile(160, 26, 2457, 16, 0);
+  drawmenutile(160, 26, tile::menu_title_bar, 16, 0);
   drawbigfonttext(160, 31, 0, 0, playernames[myconnectindex].data());
   const int16_t r = menuselect(40, 49, 16, 8);
   const int32_t highlighted = r < -1 ? -r - 2 : -1;
@@ -410,7 +412,7 @@ bool helpscreen_page() {
     return true;
   }
   clearscreentiles();
-  drawmenupicture(menuscreen == 400 ? 3280 : 2445);
+  drawmenupicture(menuscreen == 400 ? tile::help_page : tile::help_page_2);
   return false;
 }
 
@@ -432,7 +434,7 @@ bool creditsscreen() {
       y += 11;
     }
   }
-  if (page <= 2) drawmenupicture(static_cast<int16_t>(2504 + page));
+  if (page <= 2) drawmenupicture(static_cast<int16_t>(tile::credits_page + page));
   return false;
 }
 

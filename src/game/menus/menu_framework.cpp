@@ -10,6 +10,8 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
@@ -41,10 +43,8 @@ int32_t menuupdelay = 50, menudowndelay = 50;
 namespace {
 
 constexpr uint8_t kpad8 = 0x48, kpad2 = 0x50, kpad4 = 0x4B, kpad6 = 0x4D;
-constexpr int16_t slot_picture = 9213;
-constexpr int16_t cursor_first = 2813, cursor_last = 2819, cursor_width = 2820;
-constexpr int16_t slider_bar = 2489, slider_knob = 2490;
-constexpr int32_t select_sound = 0, choose_sound = 2, back_sound = 243;
+constexpr int16_t cursor_last = tile::text_cursor + 6;
+constexpr int32_t select_sound = 0;
 constexpr int32_t first_repeat = 50, next_repeat = 10;
 
 playerrec& me() { return players[myconnectindex]; }
@@ -88,14 +88,14 @@ void step_cursor(steprule rule, bool mouse, int32_t count) {
 void draw_cursor(int32_t x, int32_t y, int32_t scale) {
   const int32_t zoom = muldiv(menu_scale(), scale, 65536);
   const int32_t frame = (timerclock >> 3) % 7;
-  const auto tile = static_cast<int16_t>(cursor_first + frame);
+  const auto tile = static_cast<int16_t>(tile::text_cursor + frame);
   const int16_t flags = menu_flags(10);
   if (x == 160) {
     const auto reverse = static_cast<int16_t>(cursor_last - ((timerclock >> 3) + 6) % 7);
     draw_tile_scaled(270, y, zoom, reverse, static_cast<int8_t>(menushade), 0, flags);
     draw_tile_scaled(50, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
   } else {
-    draw_tile_scaled(x - tilewidth[cursor_width] - 4, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
+    draw_tile_scaled(x - tilewidth[tile::menu_cursor_gap] - 4, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
   }
 }
 
@@ -250,14 +250,14 @@ int16_t menuselectscaled(int32_t x, int32_t y, int32_t step, int32_t count, int3
 
   if (kbd_state[key::space] || kbd_state[key::kpad_enter] || kbd_state[key::enter] ||
       (menumousebuttons & menu_button::choose)) {
-    if (menuscreen != 110) soundatlistener(choose_sound);
+    if (menuscreen != 110) soundatlistener(sound::click);
     kbd_state[key::enter] = kbd_state[key::space] = kbd_state[key::kpad_enter] = 0;
     return static_cast<int16_t>(menucursor);
   }
   if (kbd_state[key::escape] || (menumousebuttons & menu_button::back)) {
     menurowadjust = 0;
     kbd_state[key::escape] = 0;
-    soundatlistener(back_sound);
+    soundatlistener(sound::message_beep);
     return -1;
   }
   const auto hint = static_cast<int16_t>(-menucursor - 2);
@@ -297,8 +297,8 @@ void menuslider(int32_t x, int32_t y, int16_t* value, int32_t step, int32_t acti
   }
   const auto s = static_cast<int8_t>(shade);
   const auto p = static_cast<uint8_t>(palette);
-  drawmenutile(x + 22, y - 5, slider_bar, s, p);
-  drawmenutile(reversed ? x - *value + 65 : x + *value + 1, y - 1, slider_knob, s, p);
+  drawmenutile(x + 22, y - 5, tile::slider_bar, s, p);
+  drawmenutile(reversed ? x - *value + 65 : x + *value + 1, y - 1, tile::slider_knob, s, p);
 }
 
 int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text) {
@@ -332,7 +332,7 @@ void drawmenupicture(int16_t tile) {
 }
 
 void drawmenutitle(const char* title, int32_t bar_y, int32_t text_y) {
-  drawmenutile(160, bar_y, 2457, 16, 0);
+  drawmenutile(160, bar_y, tile::menu_title_bar, 16, 0);
   drawbigfonttext(160, text_y, 0, 0, title);
 }
 
@@ -371,7 +371,7 @@ void runmenus() {
   }
   playerrec& player = me();
   if (!(player.mode & player_mode::menu)) {
-    lock_write(tilelock[slot_picture], lock_evictable);
+    lock_write(tilelock[tile::slot_preview], lock_evictable);
     return;
   }
   player.mode &= static_cast<uint8_t>(~player_mode::typing);

@@ -52,7 +52,7 @@ void drawpicture(int16_t tile) {
 }
 
 void drawbackdrop(const char* heading) {
-  drawscreentile(160 << 16, 100 << 16, hudlayout[hud_element::menu].scale, 0, 2456, 16, 0,
+  drawscreentile(160 << 16, 100 << 16, hudlayout[hud_element::menu].scale, 0, tile::dark_backdrop, 16, 0,
                  static_cast<int16_t>(74 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   drawmenutitle(heading);
 }
@@ -62,11 +62,11 @@ void drawslotlist() {
     drawscreentile(menuxpos(x), menuypos(y), hudlayout[hud_element::menu].scale, angle, t, shade, 0,
                    static_cast<int16_t>(10 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   };
-  for (int32_t row = 0; row < 10; ++row) tile(251, 56 + 12 * row, 0, 2495, 24);
-  tile(22, 97, 0, 2496, 0);
-  tile(180, 97, 1024, 2496, 0);
-  tile(99, 50, 512, 2494, 0);
-  tile(103, 144, 1536, 2494, 0);
+  for (int32_t row = 0; row < 10; ++row) tile(251, 56 + 12 * row, 0, tile::frame_bar_short, 24);
+  tile(22, 97, 0, tile::frame_bar_side, 0);
+  tile(180, 97, 1024, tile::frame_bar_side, 0);
+  tile(99, 50, 512, tile::frame_bar, 0);
+  tile(103, 144, 1536, tile::frame_bar, 0);
   for (int32_t i = 0; i < 10; ++i) drawsmalltext(224, 48 + 12 * i, title(i), 2, 26);
 }
 

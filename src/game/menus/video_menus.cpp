@@ -8,6 +8,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "game/config/config.h"
+#include "game/content/sounds.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
@@ -26,7 +27,6 @@ int32_t menumodeindex;
 namespace {
 
 constexpr uint8_t kpad4 = 0x4B, kpad6 = 0x4D;
-constexpr int32_t change_sound = 2;
 constexpr uint8_t normal = 0, greyed = 1;
 constexpr int32_t label_x = 40, value_x = 240, size_x = 190;
 constexpr int32_t hint_y = 155, warning_y = 147, hud_hint_y = 158;
@@ -78,11 +78,11 @@ void resolutionhints() {
   if (takeeither(key::left, kpad4)) {
     if (menumodeindex > 0) --menumodeindex;
     pending = 1;
-    soundatlistener(change_sound);
+    soundatlistener(sound::click);
   } else if (takeeither(key::right, kpad6)) {
     if (menumodeindex < screen_mode_count - 1) ++menumodeindex;
     pending = 1;
-    soundatlistener(change_sound);
+    soundatlistener(sound::click);
   }
   const screenmoderec& mode = screenmode_table[menumodeindex];
   drawmenutext(160, hint_y, mode.label);
@@ -252,7 +252,7 @@ void elementhints(int32_t row) {
   }
   if (down || up) {
     kbd_state[key::left] = kbd_state[kpad4] = kbd_state[key::right] = kbd_state[kpad6] = 0;
-    soundatlistener(change_sound);
+    soundatlistener(sound::click);
   }
   const char* label = elementsize(shown).label;
   if (label) drawmenutext(160, hud_hint_y, label);

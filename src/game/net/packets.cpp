@@ -7,6 +7,7 @@
 #include "base/fatal.h"
 #include "base/log.h"
 #include "game/config/config.h"
+#include "game/content/sounds.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/net/input_fields.h"
@@ -30,7 +31,6 @@ std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
 
 namespace {
 
-constexpr int32_t chat_sound = 243;
 constexpr uint8_t obsolete_name_bytes[] = {27, 117};
 
 int32_t packetlength;
@@ -140,7 +140,7 @@ void chat() {
   std::memcpy(chatline, netpacketbuf + 1, characters);
   chatline[characters] = '\0';
   addmessageline(chatline);
-  soundatlistener(chat_sound);
+  soundatlistener(sound::message_beep);
   redrawstatusbar = redrawborder = 1;
 }
 

@@ -3,6 +3,7 @@
 // pickup it wants. Its random numbers are the runtime's own: only the inputs it sends are part of the game.
 #include "game/players/bots.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -93,9 +94,9 @@ void dodge(botctx& b) {
   for (int16_t j = statusspritehead[status::projectiles]; j >= 0; j = statusspritenext[j]) {
     const spriterec& s = sprites[j];
     int32_t weight;
-    if (s.tile == 1641 || s.tile == 1647) {
+    if (s.tile == tile::freezer_shot || s.tile == tile::chain) {
       weight = 4;
-    } else if (s.tile == 2605 || s.tile == 1646) {
+    } else if (s.tile == tile::rocket || s.tile == tile::shrinker_blast) {
       weight = 16;
     } else {
       continue;
@@ -339,61 +340,61 @@ int32_t botitemwant(int16_t player, int16_t tile) {
   const int32_t health = sprites[p.sprite].aux;
   const auto below = [&](int32_t slot, int32_t want) { return p.ammo[slot] < ammo_limit[slot] ? want : 0; };
   switch (tile) {
-    case 21:
+    case tile::rivet_pistol_pickup:
       return 5;
-    case 22:
-    case 27:
+    case tile::nailer_pickup:
+    case tile::limpet_pickup:
       return 50;
-    case 23:
+    case tile::howler_pickup:
       return 200;
-    case 24:
+    case tile::arc_lance_pickup:
       return 25;
-    case 25:
+    case tile::shard_cannon_pickup:
       return 80;
-    case 26:
+    case tile::thrown_bomb:
       return 60;
-    case 28:
-    case 29:
+    case tile::scattergun_pickup:
+    case tile::twin_howler_pickup:
       return 120;
-    case 37:
+    case tile::arc_cells:
       return below(9, 10);
-    case 40:
+    case tile::scatter_shells:
       return below(2, 10);
-    case 41:
+    case tile::nailer_belt:
       return below(3, 20);
-    case 42:
+    case tile::twin_rockets:
       return below(7, 25);
-    case 44:
+    case tile::howler_rockets:
       return below(4, 50);
-    case 46:
+    case tile::shard_pack:
       return below(6, 10);
-    case 47:
+    case tile::charge_crate:
       return below(5, 30);
-    case 49:
+    case tile::pellet_box:
       return below(2, 25);
-    case 51:
+    case tile::medpatch:
       return health < 100 ? 10 : 0;
-    case 52:
+    case tile::medkit:
       return health < 100 ? 30 : 0;
-    case 53:
+    case tile::field_surgeon:
       return p.firstaidcharge < 100 ? 100 : 0;
-    case 54:
+    case tile::plate_vest:
       return p.armour < 100 ? 50 : 0;
-    case 55:
+    case tile::adrenal_shot:
       return p.steroidcharge < 400 ? 30 : 0;
-    case 56:
+    case tile::rebreather:
       return p.scubacharge < 6400 ? 30 : 0;
-    case 57:
+    case tile::thruster_pack:
       return p.jetfuel < 1600 ? 100 : 0;
-    case 59:
+    case tile::night_goggles:
       return p.nightcharge < 1200 ? 10 : 0;
-    case 60:
+    case tile::access_card:
       return 1;
-    case 61:
+    case tile::mag_boots:
       return p.bootcharge < 200 ? 50 : 0;
-    case 100:
+    case tile::double_health:
       return health < full_health ? 50 : 0;
-    case 1348:
+    case tile::decoy_puppet:
       return p.decoycharge < 2400 ? 30 : 0;
     default:
       return 0;

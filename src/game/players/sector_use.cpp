@@ -198,14 +198,14 @@ void relieve(playerrec& p) {
 bool use_sprite(playerrec& p, int16_t index, int16_t sprite) {
   if (useswitch(index, sprite, 1)) return true;
   switch (sprites[sprite].tile) {
-    case 563:
+    case tile::fountain:
       drink(p, sprite);
       return true;
     case 142:
       press_exit_button(p, sprite);
       return true;
-    case 499:
-    case 502:
+    case tile::viewing_screen:
+    case tile::viewing_screen_2:
       watch_monitor(p, sprite);
       return true;
     case 569:

@@ -15,6 +15,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/render/view.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
@@ -106,7 +107,7 @@ uint32_t draw_rows(const framerow (&rows)[N], int32_t m, int32_t x, int32_t y) {
 
 void first_episode_animation() {
   clear();
-  tile_at(0, 50, 3260, picture_flags);
+  tile_at(0, 50, tile::ending_scene, picture_flags);
   presentframe();
   me().viewpalette = viewpalette_id::ending;
   fade_in(0, 1);
@@ -114,7 +115,7 @@ void first_episode_animation() {
   timerclock = 0;
   do {
     clear();
-    tile_at(0, 50, 3260, picture_flags);
+    tile_at(0, 50, tile::ending_scene, picture_flags);
     if (timerclock > 390 && timerclock < 780) {
       const uint32_t rows = draw_rows(table_a, timerclock % 390, 86, 59);
       if ((rows & 4) && cuestep == 1) {
@@ -153,7 +154,7 @@ void episode_1() {
   }
   kbd_pump_and_clear();
   me().viewpalette = viewpalette_id::base;
-  still_picture(3292, 1);
+  still_picture(tile::ending_still, 1);
   MUSIC_Stop();
   stop_sounds();
 }
@@ -173,7 +174,7 @@ void episode_2() {
   whole_screen();
   kbd_pump_and_clear();
   me().viewpalette = viewpalette_id::base;
-  still_picture(3293, 1);
+  still_picture(tile::ending_still_2, 1);
 }
 
 // Waits while the voice line plays; a looped line would never end and is not waited for.
@@ -282,9 +283,9 @@ void small(int32_t x, int32_t y, uint8_t palette, const char* format, long value
 
 void multiplayer_totals(uint8_t flag) {
   if (music_plays()) soundatlistener(249);
-  full_picture(2456, 16);
-  tile_at(160, 34, 2499, 0x0A);
-  tile_at(260, 36, 2503, 0x0A);
+  full_picture(tile::dark_backdrop, 16);
+  tile_at(160, 34, tile::menu_logo, 0x0A);
+  tile_at(260, 36, tile::menu_logo_badge, 0x0A);
   drawfonttext(160, 60, "MULTIPLAYER TOTALS", 0, 26);
   drawfonttext(160, 68, played_title(), 0, 26);
   drawfonttext(160, 165, "PRESS ANY KEY TO CONTINUE", 0, 26);
@@ -306,8 +307,8 @@ void multiplayer_totals(uint8_t flag) {
       }
       if (myconnectindex == playerlisthead) {
         char line[64];
-        std::snprintf(line, sizeof line, "stats %ld killed %ld %ld\n", static_cast<long>(i + 1),
-                      static_cast<long>(j + 1), static_cast<long>(fragmatrix[i][j]));
+        std::snprintf(line, sizeof line, "stats %ld killed %ld %ld\n", static_cast<long>(i) + 1,
+                      static_cast<long>(j) + 1, static_cast<long>(fragmatrix[i][j]));
         sendtexttoall(line);
       }
     }
@@ -407,14 +408,14 @@ bool statistics_animation(int32_t t, int16_t b) {
   }
   if (t > 10360) return false;
   const int32_t phase = (t >> 5) & 3;
-  if (phase == 1 || phase == 3) tile_at(199, 31, static_cast<int16_t>(3241 + b), picture_flags);
-  if (phase == 2) tile_at(199, 31, static_cast<int16_t>(3242 + b), picture_flags);
+  if (phase == 1 || phase == 3) tile_at(199, 31, static_cast<int16_t>(tile::statistics_board + 1 + b), picture_flags);
+  if (phase == 2) tile_at(199, 31, static_cast<int16_t>(tile::statistics_board + 2 + b), picture_flags);
   return true;
 }
 
 void level_statistics() {
   const int16_t b = curvolume == 1 ? 5 : 0;
-  tile_at(0, 0, static_cast<int16_t>(3240 + b), picture_flags);
+  tile_at(0, 0, static_cast<int16_t>(tile::statistics_board + b), picture_flags);
   statistics_titles();
   if (music_plays()) soundatlistener(249);
   presentframe();
@@ -425,7 +426,7 @@ void level_statistics() {
   for (;;) {
     clock_advance();
     if (!(me().mode & player_mode::level_ended)) return;
-    tile_at(0, 0, static_cast<int16_t>(3240 + b), picture_flags);
+    tile_at(0, 0, static_cast<int16_t>(tile::statistics_board + b), picture_flags);
     const int32_t t = timerclock;
     if (!statistics_animation(t, b)) return;
     statistics_titles();

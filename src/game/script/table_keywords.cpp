@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "game/actors/spawn.h"
+#include "game/content/sounds.h"
 #include "game/script/compiler_state.h"
 #include "game/script/tables.h"
 #include "game/sound/sound_layer.h"
@@ -158,8 +159,6 @@ void define_skill_name() {
   define_title(skilltitles[skill], "  * ERROR!(L%ld) Skill name exceeds character size limit of 32.\n");
 }
 
-constexpr int32_t forced_loop_sound = 308;
-
 void define_sound() {
   const int32_t number = read_value().value_or(0);
   const bool valid = in_range(number, 0, max_sounds - 1);
@@ -182,7 +181,7 @@ void define_sound() {
   sound_priority[number] = static_cast<uint8_t>(values[2]);
   sound_kind[number] = static_cast<uint8_t>(values[3]);
   sound_volume[number] = static_cast<int16_t>(values[4]);
-  if (number == forced_loop_sound) sound_kind[number] |= 0x01;
+  if (number == sound::machine_hum) sound_kind[number] |= 0x01;
 }
 
 constexpr int music_name_length = 12;

@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
@@ -26,7 +27,7 @@
 namespace {
 
 namespace snd {
-constexpr int32_t crack = 18, shatter = 19, smash = 20, zap = 35, ball_knock = 8, burst = 69, touch_hurt = 211;
+constexpr int32_t smash = 20, zap = 35, ball_knock = 8, burst = 69, touch_hurt = 211;
 }  // namespace snd
 
 namespace weapon_tile {
@@ -99,15 +100,15 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
       spawncolouredshards(a, w, 80);
       wall.flags = 0;
       if (other) other->flags = 0;
-      play(snd::crack, a);
-      play(snd::shatter, a);
+      play(sound::breaking, a);
+      play(sound::glass_shatter, a);
       return true;
     case 407:
       wall.masktile = 411;
       wall.flags = static_cast<int16_t>(wall.flags & ~0x41);
       if (other) other->flags = static_cast<int16_t>(other->flags & ~0x41);
-      play(snd::crack, a);
-      play(snd::shatter, a);
+      play(sound::breaking, a);
+      play(sound::glass_shatter, a);
       return true;
     case 503: {
       if (at < 0) return true;
@@ -120,12 +121,12 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
       sprites[e].lotag = effector::breaking_masked_wall;
       actors[e].work[1] = 5;
       actors[e].work[2] = w;
-      play(snd::shatter, e);
+      play(sound::glass_shatter, e);
       return true;
     }
-    case 663:
+    case tile::force_field_bright:
     case 664:
-    case 665:
+    case tile::force_field_last:
       wall.aux = 1;
       [[fallthrough]];
     case tile::force_field: {
@@ -147,7 +148,7 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
 
 void hit_light_wall(int16_t a, int16_t w) {
   wallrec& wall = walls[w];
-  play((enginerand() >> 8) < 127 ? snd::shatter : snd::smash, a);
+  play((enginerand() >> 8) < 127 ? sound::glass_shatter : snd::smash, a);
   spawnwallshards(a, w, 30);
   wall.tile = static_cast<int16_t>(wall.tile + 1);
   const int16_t behind = wall.othersector;
@@ -277,7 +278,7 @@ void shatter_object(int16_t i) {
     play(snd::smash, i);
   }
   if (s.tile == 765) shards(i, 40);
-  play(snd::shatter, i);
+  play(sound::glass_shatter, i);
   s.angle = static_cast<int16_t>(enginerand() & 2047);
   shards(i, 8);
   remove(i);
@@ -306,7 +307,7 @@ void blow_up_crate(int16_t i, int16_t j) {
 void knock_ball(int16_t i, int16_t j) {
   spriterec& ball = sprites[i];
   spriterec& by = sprites[j];
-  if (by.tile == 901 || by.tile == 902) {
+  if (by.tile == tile::ball || by.tile == tile::striped_ball) {
     by.velx = static_cast<int16_t>((ball.velx >> 1) + (ball.velx >> 2));
     by.angle = static_cast<int16_t>((by.angle - (2 * ball.angle + 1024)) & 2047);
     ball.angle = static_cast<int16_t>((vectorangle(ball.x - by.x, ball.y - by.y) - 512) & 2047);
@@ -323,11 +324,13 @@ void knock_ball(int16_t i, int16_t j) {
 }
 
 bool is_blood_free_enemy(int16_t tile) {
-  return tile == 1880 || tile == 1920 || tile == 2360 || (tile >= 2370 && tile <= 2377) || useractor_kind[tile] != 0;
+  return tile == tile::drone || tile == tile::floater || tile == tile::free_mover || (tile >= 2370 && tile <= 2377) ||
+         useractor_kind[tile] != 0;
 }
 
 bool keeps_its_facing(int16_t tile) {
-  return tile == 1960 || tile == 1975 || tile == 2360 || tile == 2630 || tile == 2710 || tile == 2760 || tile == 4740;
+  return tile == tile::flying_gun || tile == 1975 || tile == tile::free_mover || tile == tile::large_walker ||
+         tile == tile::deep_swimmer || tile == 2760 || tile == 4740;
 }
 
 // An enemy reacts to the hit at once; false when the hit ends there.
@@ -348,7 +351,8 @@ bool enemy_reacts(int16_t i, int16_t j) {
     }
   }
   const int16_t shooter = by.parent;
-  if (sprite_in_use(shooter) && sprites[shooter].tile == tile::player && s.tile != 1880 && s.tile != 2360) {
+  if (sprite_in_use(shooter) && sprites[shooter].tile == tile::player && s.tile != tile::drone &&
+      s.tile != tile::free_mover) {
     const int16_t p = sprites[shooter].vely;
     if (p >= 0 && p < max_players && players[p].weapon == 2) {
       for (int16_t tile : {weapon_tile::spark_b, weapon_tile::spark_a, weapon_tile::spark_c, weapon_tile::spark_d})
@@ -366,7 +370,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
     switchspritestatus(i, status::actors);
     actors[i].sleeptime = 1536;
   }
-  return !((s.scalex < 24 || s.tile == 1550) && by.tile == tile::shrinker_blast);
+  return !((s.scalex < 24 || s.tile == tile::heavy) && by.tile == tile::shrinker_blast);
 }
 
 void record_hit(int16_t i, int16_t j) {
@@ -420,11 +424,56 @@ constexpr int16_t bursting_objects[] = {669, 678, 680, 685, 686, 689, 694, 695, 
 constexpr std::pair<int16_t, int16_t> cracking_objects[] = {
     {342, 341}, {343, 341}, {595, 596}, {1113, 1114}, {4099, 4100}};
 
+// A hanging object lets go of what it holds, which falls from just above the floor.
+void drop_what_it_holds(int16_t i) {
+  constexpr int16_t from[] = {616, 618, 619, 994, 995, 996};
+  constexpr int16_t to[] = {633, 700, 617, 1005, 1260, 997};
+  spriterec& s = sprites[i];
+  s.tile = to[std::find(std::begin(from), std::end(from), s.tile) - std::begin(from)];
+  const int16_t made = spawn(i, spawn_on_floor_tile);
+  if (made >= 0) sprites[made].z = sectors[sprites[made].sector].floorheight - 8192;
+}
+
+// Furniture that an explosive hit sets burning, once.
+void set_alight(int16_t i) {
+  if (actors[i].work[0] != 0) return;
+  not_blocking(sprites[i]);
+  actors[i].work[0] = 1;
+  spawn(i, fire_tile);
+}
+
+// Broken once already, it goes off in 48 sparks round the compass and is gone.
+void burst_into_sparks(int16_t i) {
+  spriterec& s = sprites[i];
+  for (int k = 0; k < 48; ++k) {
+    shoot(i, weapon_tile::spark_a);
+    s.angle = static_cast<int16_t>((s.angle + 333) & 2047);
+  }
+  play(snd::smash, i);
+  play(snd::burst, i);
+  play(sound::glass_shatter, i);
+  shards(i, 10);
+  remove(i);
+}
+
+// A pusher's hit point vanishes and sets its parent going again, its direction turned.
+void push_parent(int16_t i) {
+  spriterec& s = sprites[i];
+  s.scalex = 0;
+  const int16_t parent = s.parent;
+  if (sprite_in_use(parent)) {
+    actors[parent].work[0] = 32;
+    actors[parent].work[1] = actors[parent].work[1] == 0 ? 1 : 0;
+    ++actors[parent].work[2];
+  }
+  spawn(i, tile::explosion);
+}
+
 }  // namespace
 
 void breakwalltile(int16_t tile, int16_t sprite, int16_t wall) {
   walls[wall].tile = tile;
-  play(snd::crack, sprite);
+  play(sound::breaking, sprite);
   play(snd::smash, sprite);
   spawnwallshards(sprite, wall, 10);
 }
@@ -434,7 +483,7 @@ int32_t ceilingwashit(int16_t sector) {
   sectorrec& s = sectors[sector];
   if (!is_light(s.ceiltile)) return 0;
   spawnceilingshards(players[myconnectindex].sprite, sector, 10);
-  play(snd::shatter, players[viewedplayer].sprite);
+  play(sound::glass_shatter, players[viewedplayer].sprite);
   s.ceiltile = static_cast<int16_t>(s.ceiltile + 1);
   if (s.hitag == 0) {
     int16_t light = -1;
@@ -476,7 +525,7 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
   } else if (const int16_t broken = broken_wall_tile(w.tile); broken >= 0) {
     const int16_t old = w.tile;
     breakwalltile(broken, attacker, wall);
-    if (old == 1212 || old == 1215) play(snd::crack, attacker);
+    if (old == 1212 || old == 1215) play(sound::breaking, attacker);
   }
 }
 
@@ -500,7 +549,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
   }
   for (const auto& [whole, cracked] : cracking_objects)
     if (s.tile == whole) {
-      turn_into(i, cracked, snd::crack);
+      turn_into(i, cracked, sound::breaking);
       return;
     }
   switch (s.tile) {
@@ -521,7 +570,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       s.tile = 559;
       s.cstat = 0;
       return;
-    case 563:
+    case tile::fountain:
     case 564:
     case 565:
     case 566:
@@ -534,34 +583,26 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       random_flip(s);
       not_blocking(s);
       spawn(i, small_burst_tile);
-      play(s.tile == 615 ? snd::shatter : snd::smash, i);
+      play(s.tile == 615 ? sound::glass_shatter : snd::smash, i);
       return;
     case 616:
     case 618:
     case 619:
     case 994:
     case 995:
-    case 996: {
-      constexpr int16_t from[] = {616, 618, 619, 994, 995, 996};
-      constexpr int16_t to[] = {633, 700, 617, 1005, 1260, 997};
-      s.tile = to[std::find(std::begin(from), std::end(from), s.tile) - std::begin(from)];
-      const int16_t made = spawn(i, spawn_on_floor_tile);
-      if (made >= 0) sprites[made].z = sectors[sprites[made].sector].floorheight - 8192;
+    case 996:
+      drop_what_it_holds(i);
       return;
-    }
-    case 901:
-    case 902:
+    case tile::ball:
+    case tile::striped_ball:
       knock_ball(i, j);
       return;
     case 908:
     case 910:
     case 951:
     case 978:
-    case 990:
-      if (!is_explosive(sprites[j].tile) || actors[i].work[0] != 0) return;
-      not_blocking(s);
-      actors[i].work[0] = 1;
-      spawn(i, fire_tile);
+    case tile::blood_source:
+      if (is_explosive(sprites[j].tile)) set_alight(i);
       return;
     case 911:
       if (!is_explosive(sprites[j].tile)) return;
@@ -571,12 +612,12 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       return;
     case 969:
       s.tile = 1003;
-      play(snd::shatter, i);
+      play(sound::glass_shatter, i);
       shards(i, 10);
       return;
     case 1003:
       if (!(s.cstat & sprite_flag::blocks_move)) return;
-      play(snd::shatter, i);
+      play(sound::glass_shatter, i);
       s.z += 4096;
       s.cstat = 0;
       shards(i, 5);
@@ -601,7 +642,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       play(snd::smash, i);
       return;
     case 1025:
-      play(snd::shatter, i);
+      play(sound::glass_shatter, i);
       shards(i, 10);
       remove(i);
       return;
@@ -614,34 +655,18 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       return;
     case 1358:
       s.tile = 1359;
-      play(snd::shatter, i);
+      play(sound::glass_shatter, i);
       shards(i, 10);
       return;
     case 1359:
-      for (int k = 0; k < 48; ++k) {
-        shoot(i, weapon_tile::spark_a);
-        s.angle = static_cast<int16_t>((s.angle + 333) & 2047);
-      }
-      play(snd::smash, i);
-      play(snd::burst, i);
-      play(snd::shatter, i);
-      shards(i, 10);
-      remove(i);
+      burst_into_sparks(i);
       return;
     case holder_tile:
       if (sprite_in_use(s.parent)) hit_actor_or_player(s.parent, j);
       return;
-    case pusher_tile: {
-      s.scalex = 0;
-      const int16_t parent = s.parent;
-      if (sprite_in_use(parent)) {
-        actors[parent].work[0] = 32;
-        actors[parent].work[1] = actors[parent].work[1] == 0 ? 1 : 0;
-        ++actors[parent].work[2];
-      }
-      spawn(i, tile::explosion);
+    case pusher_tile:
+      push_parent(i);
       return;
-    }
     default:
       hit_actor_or_player(i, j);
       return;

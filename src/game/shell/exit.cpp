@@ -1,6 +1,7 @@
 // The orderly exit: leave the other players, close the demo, show the totals and the exit picture, run the
 // shutdown routine once, close the archives and end through the fatal exit.
 #include "game/shell/exit.h"
+#include "game/content/tiles.h"
 
 #include <cstdio>
 #include <string>
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int16_t exit_picture = 2500;
-
 // Waits for a key while the music goes on; without anyone at the window the wait ends after a few
 // seconds of no answer, so an exit never hangs.
 void wait_for_exit_key() {
@@ -54,7 +53,7 @@ void showexitscreens() {
   fade_out_to_black();
   kbd_pump_and_clear();
   fillviewwindow(0);
-  drawscreentile(0, 0, 65536, 0, exit_picture, 0, 0, 0x5A, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(0, 0, 65536, 0, tile::exit_screen, 0, 0, 0x5A, 0, 0, screenwidth - 1, screenheight - 1);
   presentframe();
   fade_in_from_black();
   wait_for_exit_key();

@@ -1,5 +1,6 @@
 // The keys that act on this machine directly, one function per key, and the screenshot.
 #include "game/shell/function_keys.h"
+#include "game/content/sounds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,6 @@
 namespace {
 
 constexpr int16_t sound_view_size = 158;
-constexpr int16_t sound_screenshot = 243;
 constexpr int32_t no_device = 13;
 
 playerrec& local_player() { return players[myconnectindex]; }
@@ -409,7 +409,7 @@ void takescreenshot() {
   const char* result = "CAN'T WRITE FILE!";
   if (!FileExists(path.c_str()) && display_save_bmp(path.c_str()) == 0) {
     result = "SCREEN SAVED";
-    soundatlistener(sound_screenshot);
+    soundatlistener(sound::message_beep);
   }
   std::snprintf(quotetable[quote::screenshot].data(), quote_length, "%s", result);
   show(quote::screenshot, viewed_player());

@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
 #include "game/screens/cutscenes.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int16_t logo_picture = 2492;
-constexpr int16_t title_picture = 2493;
 constexpr int32_t final_zoom = 0xF000;
 constexpr int32_t logo_units = 840;
 constexpr int32_t title_units = 980;
@@ -44,9 +43,9 @@ int32_t second_zoom(int32_t t) { return t >= 250 ? final_zoom : t > 220 ? (t - 2
 int32_t third_zoom(int32_t t) { return t >= 395 ? final_zoom : t >= 280 ? (410 - t) << 12 : 0; }
 
 constexpr titlepiece title_pieces[] = {
-    {2497, 104, first_zoom, 14, -1, 180},
-    {2498, 129, second_zoom, 14, -1, 250},
-    {2502, 151, third_zoom, 244, 14, 395},
+    {tile::title_word_1, 104, first_zoom, 14, -1, 180},
+    {tile::title_word_2, 129, second_zoom, 14, -1, 250},
+    {tile::title_word_3, 151, third_zoom, 244, 14, 395},
 };
 
 playerrec& local_player() { return players[myconnectindex]; }
@@ -68,7 +67,7 @@ void build_up_title() {
   timerclock = 0;
   std::array<uint8_t, 3> sounds_made{};
   while (timerclock < title_units && !kbd_any_key_hit()) {
-    draw_full_screen(title_picture);
+    draw_full_screen(tile::title_screen);
     const int32_t t = timerclock;
     for (int i = 0; i < piece_count(); ++i) {
       const titlepiece& piece = title_pieces[i];
@@ -105,7 +104,7 @@ void show_cinematic_intro() {
   fade_out_to_black();
   set_view_palette(viewpalette_id::logo);
   fadepalette(0, 0, 0, 63);
-  draw_full_screen(logo_picture);
+  draw_full_screen(tile::logo_screen);
   presentframe();
   fade_in_from_black();
   timerclock = 0;
@@ -120,7 +119,7 @@ void show_cinematic_intro() {
   presentframe();
   set_view_palette(viewpalette_id::title);
   clearscreentiles();
-  draw_full_screen(title_picture);
+  draw_full_screen(tile::title_screen);
   kbd_pump_and_clear();
   presentframe();
   fade_in_from_black();
@@ -131,7 +130,7 @@ void show_waiting_screen() {
   startsong(menumusicfiles[0].data());
   set_view_palette(viewpalette_id::title);
   fade_in_from_black();
-  draw_full_screen(title_picture);
+  draw_full_screen(tile::title_screen);
   for (int i = 0; i < 3; ++i) draw_piece(title_pieces[i], final_zoom);
   drawfonttext(160, 190, "WAITING FOR PLAYERS", 14, 2);
   presentframe();

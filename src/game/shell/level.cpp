@@ -1,6 +1,7 @@
 // Starting a game and entering a level, with the small services of level entry: the loading screen, the
 // view window, the sky, the network barrier and the resets of clocks and counters.
 #include "game/shell/level.h"
+#include "game/content/tiles.h"
 
 #include <cstdio>
 #include <string>
@@ -50,7 +51,6 @@
 
 namespace {
 
-constexpr int16_t loading_picture = 3281;
 constexpr int16_t quote_message = 103;
 constexpr int user_map_level = 7;
 constexpr int version_major = 19;
@@ -65,7 +65,8 @@ playerrec& local_player() { return players[myconnectindex]; }
 bool playing_user_map() { return usermapname[0] != '\0' && menulevel == user_map_level && menuvolume == 0; }
 
 void draw_loading_picture() {
-  drawscreentile(160 << 16, 100 << 16, 65536, 0, loading_picture, 0, 0, 0x4A, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, 0x4A, 0, 0, screenwidth - 1,
+                 screenheight - 1);
 }
 
 void wait_for_skill_voice() {
@@ -97,7 +98,7 @@ void play_episode_four_introduction() {
 // The path of a map: in the game folder when it is there, else the bare name.
 std::string map_path(const char* name) {
   if (gamedir[0] != '\0') {
-    const std::string in_folder = path_join(gamedir, name);
+    std::string in_folder = path_join(gamedir, name);
     if (FileAccessible(in_folder.c_str())) return in_folder;
   }
   return name;
@@ -399,16 +400,16 @@ void setupsky(int16_t tile) {
   skytileoffsets.fill(0);
   if (skyyscale != 65536) skyyscale = 32768;
   switch (tile) {
-    case 78:
+    case tile::sky_stars:
       skyyscale = 65536;
       break;
-    case 80:
+    case tile::sky_ridges:
       skytileoffsets[6] = 1, skytileoffsets[1] = 2, skytileoffsets[4] = 2, skytileoffsets[2] = 3;
       break;
-    case 84:
+    case tile::sky_towers:
       skytileoffsets[5] = 1, skytileoffsets[6] = 2, skytileoffsets[7] = 3, skytileoffsets[2] = 4;
       break;
-    case 89: {
+    case tile::sky_dunes: {
       skyyscale = 0x4400;
       constexpr int16_t pieces[8] = {1, 2, 1, 3, 4, 0, 2, 3};
       for (int i = 0; i < 8; ++i) skytileoffsets[i] = pieces[i];

@@ -128,17 +128,17 @@ bool scan_masked_tile(int16_t index) {
       walls[0].flags = static_cast<int16_t>(walls[0].flags | 0x41);
       append_active_wall(index, 0);
       return true;
-    case 663:
+    case tile::force_field_bright:
       if (!in_memory(663)) mark_range_if_missing(663, 665);
       [[fallthrough]];
     case 664:
-    case 665:
+    case tile::force_field_last:
       wall.flags = wall.shading > 31 ? 0 : static_cast<int16_t>(wall.flags | 0x155);
       if (wall.lotag != 0 && wall.otherwall >= 0 && wall.otherwall < mapwallcount)
         walls[wall.otherwall].lotag = wall.lotag;
       append_active_wall(index, 0);
       return false;
-    case 230:
+    case tile::force_field:
       append_active_wall(index, 0);
       return false;
     default:

@@ -134,7 +134,7 @@ void precachemaptiles() {
     mark_if_missing(sector.floortile);
     if (!in_memory(sector.ceiltile)) {
       marktileforcache(sector.ceiltile);
-      if (sector.ceiltile == 89) {
+      if (sector.ceiltile == tile::sky_dunes) {
         marktileforcache(90);
         marktileforcache(91);
       }

@@ -112,7 +112,8 @@ void load_saved_game_at_start() {
   fillviewwindow(0);
   players[myconnectindex].viewpalette = viewpalette_id::base;
   fadepalette(0, 0, 0, 0);
-  drawscreentile(160 << 16, 100 << 16, 65536, 0, 3281, 0, 0, 0x4A, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, 0x4A, 0, 0, screenwidth - 1,
+                 screenheight - 1);
   drawbigfonttext(160, 105, 0, 0, "LOADING SAVED GAME...");
   presentframe();
   if (loadsavegame(autostart - 2) != 0) autostart = 0;

@@ -154,8 +154,8 @@ void interpolate(context& c) {
     c.e.x -= mulshift16(back, p.eyex - p.preveyex);
     c.e.y -= mulshift16(back, p.eyey - p.preveyey);
     c.e.z = p.preveyez + mulshift16(c.smoothratio, p.eyez - p.preveyez) + 10240;
-  } else if ((s.status == 0 && s.tile != 1221) || s.status == player_status || s.status == 6 || s.status == 4 ||
-             s.status == 5 || s.status == 1) {
+  } else if ((s.status == 0 && s.tile != tile::crane_chain) || s.status == player_status || s.status == 6 ||
+             s.status == 4 || s.status == 5 || s.status == 1) {
     c.e.x -= mulshift16(back, s.x - c.a.prev_x);
     c.e.y -= mulshift16(back, s.y - c.a.prev_y);
     c.e.z -= mulshift16(back, s.z - c.a.prev_z);
@@ -232,7 +232,7 @@ outcome player_sprite(context& c) {
 }
 
 void gib(context& c) {
-  if (c.a.hit_tile == 3400 && c.e.tile == 2400 && c.s.vely >= 0)
+  if (c.a.hit_tile == tile::blimp && c.e.tile == tile::carried_scrap && c.s.vely >= 0)
     c.e.tile = c.s.vely;
   else
     c.e.tile = static_cast<int16_t>(c.e.tile + c.a.work[0]);
@@ -246,22 +246,22 @@ outcome per_kind(context& c) {
   const int16_t t = s.tile;
   if (listed(parented_tiles, t) && !valid_parent(s)) return outcome::next;
   switch (t) {
-    case 1518:
+    case tile::reactor:
       e.z += 6144;
       return outcome::next;
     case 550:
     case 672:
     case 673:
     case 674:
-    case 1226:
+    case tile::blood_pool:
       if (s.spritepal == 6) e.shading = -127;
       [[fallthrough]];
-    case 1233:
+    case tile::money:
     case 1234:
-    case 4389:
-    case 4410:
+    case tile::slime_pool:
+    case tile::mail:
     case 4411:
-    case 4460:
+    case tile::paper:
     case 4461:
       if (Out && s.spritepal == 2) {
         hide(e);
@@ -269,9 +269,9 @@ outcome per_kind(context& c) {
       }
       floor_palette(e);
       return outcome::next;
-    case 2566:
+    case tile::tripwire_bomb:
       return outcome::done;
-    case 2590: {
+    case tile::burst: {
       if (e.status != 5) return outcome::done;
       const spriterec& parent = sprites[s.parent];
       const playerrec& viewer = players[viewedplayer];
@@ -296,14 +296,14 @@ outcome per_kind(context& c) {
       }
       return outcome::next;
     }
-    case 100:
+    case tile::double_health:
       e.z -= 1024;
       return outcome::next;
-    case 46:
+    case tile::shard_pack:
       e.shading = static_cast<int8_t>(sine(timerclock << 4) >> 10);
       return outcome::done;
-    case 499:
-    case 502:
+    case tile::viewing_screen:
+    case tile::viewing_screen_2:
       if (camerascreen >= 0 && actors[s.parent].work[0] == 1) {
         e.tile = 351;
         e.cstat = static_cast<int16_t>((e.cstat & ~12) | (std::rand() & 12));
@@ -311,17 +311,17 @@ outcome per_kind(context& c) {
         e.scaley = static_cast<uint8_t>(e.scaley + 8);
       }
       return outcome::next;
-    case 1646:
+    case tile::shrinker_blast:
     case 2448:
       e.tile = static_cast<int16_t>(t + ((timerclock >> 4) & 3));
       return outcome::next;
-    case 2605: {
+    case tile::rocket: {
       const rotation r = seven_way(c.relk);
       turn(e, r);
       e.tile = static_cast<int16_t>(2605 + r.offset);
       return outcome::next;
     }
-    case 1960: {
+    case tile::flying_gun: {
       rotation r = seven_way(c.relk);
       turn(e, r);
       if (std::abs(c.a.work[3]) > 64) r.offset += 7;
@@ -342,7 +342,7 @@ outcome per_kind(context& c) {
     gib(c);
   } else if (listed(gib_tiles, t)) {
     gib(c);
-  } else if (t == 661 && valid_sector(e.sector) && sectors[e.sector].floortile == 200) {
+  } else if (t == 661 && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
     e.spritepal = 7;
   } else {
     floor_palette(e);
@@ -408,7 +408,7 @@ outcome shadow(context& c) {
   if (Shadows && viewspritecount < room_for_shadows && valid_sector(s.sector)) {
     const sectorrec& sector = sectors[s.sector];
     const bool on_floor =
-        (sector.lotag & 0xFF) > 2 || s.status == 4 || s.status == 5 || s.tile == 1880 || s.tile == 1920;
+        (sector.lotag & 0xFF) > 2 || s.status == 4 || s.status == 5 || s.tile == tile::drone || s.tile == tile::floater;
     const int32_t h = on_floor ? sector.floorheight : c.a.floor_below;
     if (s.z - h < 2048 && viewer.eyez < h) {
       spriterec& shade = viewsprites[viewspritecount++];
@@ -444,21 +444,21 @@ void final_kinds(context& c) {
       e.shading = -127;
       return;
     }
-    case 1420: {
+    case tile::wading_marker: {
       const rotation r = five_way(c.rel);
       turn(e, r);
       e.tile = static_cast<int16_t>(1420 + r.offset + (c.a.work[0] < 4 ? 5 : 0));
       e.shading = sprites[s.parent].shading;
       return;
     }
-    case 621:
-    case 1267: {
+    case tile::camera:
+    case tile::critter: {
       const rotation r = five_way(c.rel);
       turn(e, r);
       e.tile = static_cast<int16_t>(t + r.offset);
       return;
     }
-    case 2567: {
+    case tile::tripwire_beam: {
       if (valid_sector(e.sector) && sectors[e.sector].lotag == 2) e.spritepal = 8;
       e.z = sprites[s.parent].z - 768;
       const playerrec& viewer = players[viewedplayer];
@@ -466,26 +466,26 @@ void final_kinds(context& c) {
       e.shading = -127;
       return;
     }
-    case 578:
+    case tile::machine:
       e.tile = static_cast<int16_t>(t + c.a.work[2]);
       return;
-    case 1380:
+    case tile::splash:
       e.tile = static_cast<int16_t>(1380 + c.a.work[1]);
       return;
-    case 1360:
+    case tile::spit:
       e.shading = -127;
       e.tile = static_cast<int16_t>(e.tile + (s.shading >> 1));
       return;
-    case 2533:
+    case tile::pistol_casing:
       e.tile = static_cast<int16_t>(e.tile + (c.a.work[0] & 1));
       [[fallthrough]];
-    case 2535:
+    case tile::pellet_casing:
       e.cstat = static_cast<int16_t>(e.cstat | 0xC);
       if (c.a.work[0] > 1) e.cstat = static_cast<int16_t>(e.cstat & ~4);
       if (c.a.work[0] > 2) e.cstat = static_cast<int16_t>(e.cstat & ~0xC);
       return;
     case 3999:
-    case 4095: {
+    case tile::trail_copy: {
       if (!valid_sprite(s.parent) || sprites[s.parent].status >= free_list) return;
       const spriterec& parent = sprites[s.parent];
       if (parent.tile == tile::player && parent.vely == viewedplayer && viewcamera == -1 && !mirrorpass) {
@@ -504,7 +504,7 @@ void final_kinds(context& c) {
   }
   if (listed(glowing_tiles, t)) {
     e.shading = -127;
-    if (e.tile == 1890) {
+    if (e.tile == tile::explosion) {
       players[viewedplayer].viewvis = -127;
       flashuntil = timerclock + 32;
       palettechanged = 1;

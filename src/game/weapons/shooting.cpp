@@ -82,9 +82,9 @@ bool start_of(int16_t shooter, shotrec* shot) {
   shot->x = s.x, shot->y = s.y;
   shot->angle = s.angle;
   shot->z = s.z - 2 * s.scaley * tileheight[s.tile] + 1024;
-  if (s.tile != 2360) {
+  if (s.tile != tile::free_mover) {
     shot->z -= 1792;
-    if (isenemysprite(&s) && s.tile != 1920) {
+    if (isenemysprite(&s) && s.tile != tile::floater) {
       shot->x += sin_at(shot->angle + 1120) >> 7;
       shot->y += sin_at(shot->angle + 608) >> 7;
     }
@@ -204,7 +204,7 @@ void fire_bullet(shotrec shot, int16_t tile) {
     shot.z -= 1024;
     shot.vz = ((target.eyez - shot.z) << 8) / spritedist2d(&sprites[target.sprite], &s);
     shot.vz += 128 - (enginerand() & 255);
-    if (s.tile == 2630) {
+    if (s.tile == tile::large_walker) {
       const int32_t spread = enginerand() & 127;
       shot.angle = vectorangle(target.eyex - shot.x, target.eyey - shot.y) - spread + 64;
     } else {
@@ -216,7 +216,7 @@ void fire_bullet(shotrec shot, int16_t tile) {
     if (t >= 0) {
       const spriterec& target = sprites[t];
       int32_t over = aim_height(target) + 1280;
-      if (target.tile == 2360 || (target.tile >= 2370 && target.tile <= 2377)) over -= 2048;
+      if (target.tile == tile::free_mover || (target.tile >= 2370 && target.tile <= 2377)) over -= 2048;
       shot.vz = ((target.z - shot.z - over) << 8) / spritedist2d(&sprites[p.sprite], &target);
       shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
       if (tile != shot_tile::bullet) {
@@ -414,7 +414,10 @@ void fire_mine(shotrec shot) {
 void fire_projectile(shotrec shot, int16_t tile) {
   spriterec& s = sprites[shot.shooter];
   actor_flash(s);
-  int32_t speed = tile == shot_tile::spit ? 292 : tile == shot_tile::laser ? 840 : s.tile == 2710 ? 644 : 348;
+  int32_t speed = tile == shot_tile::spit        ? 292
+                  : tile == shot_tile::laser     ? 840
+                  : s.tile == tile::deep_swimmer ? 644
+                                                 : 348;
   if (tile != shot_tile::spit) shot.z -= 512;
   if (shot.player < 0) {
     shot.angle += 16 - (enginerand() & 31);
@@ -441,7 +444,7 @@ void fire_projectile(shotrec shot, int16_t tile) {
   pr.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
   if (tile == shot_tile::fireball) {
     pr.shading = 0;
-    if (s.tile == 2710) {
+    if (s.tile == tile::deep_swimmer) {
       pr.velx = 1024;
       move_by_velocity(j, clipmask::movement);
       pr.velx = static_cast<int16_t>(speed);
@@ -477,7 +480,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     const playerrec& target = players[nearestplayer(shot.shooter, &d)];
     shot.angle = vectorangle(target.preveyex - shot.x, target.preveyey - shot.y);
     if (s.tile == 2760) shot.z -= 8192;
-    if (s.tile == 2710) {
+    if (s.tile == tile::deep_swimmer) {
       speed = 772;
       shot.z += 6144;
     }
@@ -489,7 +492,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     if (t >= 0) {
       const spriterec& target = sprites[t];
       shot.vz = (target.z - shot.z - (aim_height(target) + 2048)) * speed / spritedist2d(&sprites[p.sprite], &target);
-      if (target.tile != 1960) shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
+      if (target.tile != tile::flying_gun) shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
       homing = t;
     } else {
       shot.vz = view_slope(p) * 81;
@@ -521,7 +524,7 @@ void fire_missile(shotrec shot, int16_t tile) {
         m.angle = static_cast<int16_t>((m.angle + 4) & angle_mask);
       }
       m.scalex = m.scaley = 42;
-    } else if (s.tile == 2710) {
+    } else if (s.tile == tile::deep_swimmer) {
       m.x -= sin_at(a) / 56, m.y -= sin_at(a + 1536) / 56;
       const int32_t turn = 120 - (enginerand() & 255);
       m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
@@ -583,7 +586,7 @@ void aim_in_list(aimsearch& a, int16_t list) {
     const int32_t d = ((a.dx3 * xv) >> 14) + ((a.dy3 * yv) >> 14);
     if (d <= 512 || d >= a.best) continue;
     if (a.player && intabs((t.z - s.z) * 10 / d - a.player->horizon - a.player->horizonadj + 100) > 99) continue;
-    const int32_t from = (t.tile == 2420 || t.tile == 2360) ? t.z : t.z - 8192;
+    const int32_t from = (t.tile == tile::free_climber || t.tile == tile::free_mover) ? t.z : t.z - 8192;
     if (!lineofsight(t.x, t.y, from, t.sector, s.x, s.y, s.z - 8192, s.sector)) continue;
     a.best = d;
     a.found = i;

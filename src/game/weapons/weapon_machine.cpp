@@ -9,6 +9,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/quotes.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
@@ -30,8 +31,7 @@ constexpr int16_t kick = 2521, bullet = 2595, pellet = 2613, rapid = 2536, missi
 }  // namespace shot
 
 namespace snd {
-constexpr int32_t pistol = 3, reload_out = 4, reload_in = 5, rapid = 6, twin = 10, shrinker = 11, pellets = 109,
-                  pump = 169, second_form = 388;
+constexpr int32_t reload_in = 5, twin = 10, shrinker = 11, second_form = 388;
 }  // namespace snd
 
 constexpr int32_t pistol_clip = 12;
@@ -190,7 +190,7 @@ void frame_pistol(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   if (f == 1) {
     fire(t, shot::bullet);
-    sound(t, snd::pistol);
+    sound(t, sound::pistol_fire);
     flash(t);
   } else if (f == 2) {
     spawn(p.sprite, tile::pistol_casing);
@@ -201,7 +201,7 @@ void frame_pistol(const weapontick& t, int16_t& f) {
     f = 0;
     pick_next_weapon(&p);
   } else if (f == 5) {
-    sound(t, snd::reload_out);
+    sound(t, sound::pistol_reload);
   } else if (f == 8) {
     sound(t, snd::reload_in);
   } else if (f == 27) {
@@ -216,11 +216,11 @@ void frame_pellets(const weapontick& t, int16_t& f) {
   if (f == 4) {
     for (int k = 0; k < 7; ++k) fire(t, shot::pellet);
     --p.ammo[2];
-    sound(t, snd::pellets);
+    sound(t, sound::scattergun_fire);
     flash(t);
   }
   if (f == 13) pick_next_weapon(&p);
-  if (f == 15) sound(t, snd::pump);
+  if (f == 15) sound(t, sound::scattergun_pump);
   if (f == 17 || f == 20) ++f;
   if (f == 24) {
     eject_casing(t, tile::pellet_casing, true);
@@ -239,7 +239,7 @@ void frame_rapid(const weapontick& t, int16_t& f) {
   if (f % 3 != 0) return;
   --p.ammo[3];
   eject_casing(t, tile::pistol_casing, false);
-  sound(t, snd::rapid);
+  sound(t, sound::nailer_fire);
   fire(t, shot::rapid);
   flash(t);
   pick_next_weapon(&p);
