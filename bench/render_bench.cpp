@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,9 +38,23 @@ struct Eye {
   int16_t angle, sector;
 };
 
-// A fixed walk through the first starter level: turning and stepping forward where the floor goes on.
+// A fixed walk through the first starter level, the way a player crosses it: from the start across the
+// hall, north through the doorway, round the pool in the yard, back into the hall and east along the corridor
+// into the store room. Steps of equal length along that route, on the floor at eye height, the eye facing
+// the way it goes and swaying from side to side.
 std::vector<Eye> walk;
 std::vector<uint8_t> screen;
+
+struct Waypoint {
+  int32_t x, y;
+};
+constexpr Waypoint route[] = {{512, 1536},   {800, 400},   {1536, -128}, {1200, -1200}, {600, -2800}, {2400, -3000},
+                              {2950, -2000}, {2950, -800}, {1536, -500}, {1536, -128},  {2300, 400},  {2700, 1024},
+                              {3500, 1024},  {4300, 1024}, {4700, 1500}, {4600, 400}};
+constexpr int walk_steps = 64;
+constexpr int32_t eye_height = 40 << 8;
+
+double leg_length(size_t leg) { return std::hypot(route[leg].x - route[leg - 1].x, route[leg].y - route[leg - 1].y); }
 
 bool load_level() {
   static bool loaded = false, ok = false;
@@ -48,17 +64,23 @@ bool load_level() {
   Eye eye{};
   if (loadmapfile("E1L1.MAP", &eye.x, &eye.y, &eye.z, &eye.angle, &eye.sector) != 0) return false;
   setblendtable(blendtable);
-  for (int step = 0; step < 64; ++step) {
+  double length = 0;
+  for (size_t leg = 1; leg < std::size(route); ++leg) length += leg_length(leg);
+  size_t leg = 1;
+  double along = 0;  // the distance walked along the current leg
+  for (int step = 0; step < walk_steps; ++step) {
+    const Waypoint &from = route[leg - 1], &to = route[leg];
+    const double fraction = along / leg_length(leg);
+    eye.x = from.x + static_cast<int32_t>((to.x - from.x) * fraction);
+    eye.y = from.y + static_cast<int32_t>((to.y - from.y) * fraction);
+    findsector(eye.x, eye.y, &eye.sector);
+    if (eye.sector < 0) return false;
+    eye.z = floorheightat(eye.sector, eye.x, eye.y) - eye_height;
+    const int32_t sway = (step % 16 < 8 ? 1 : -1) * ((step % 8) * 32 - 128);
+    eye.angle = static_cast<int16_t>((vectorangle(to.x - from.x, to.y - from.y) + sway) & angle_mask);
     walk.push_back(eye);
-    eye.angle = static_cast<int16_t>((eye.angle + (step % 16 < 8 ? 48 : -40)) & angle_mask);
-    const int32_t x = eye.x + (cosine(eye.angle) >> 5), y = eye.y + (sine(eye.angle) >> 5);
-    int16_t sector = eye.sector;
-    findsector(x, y, &sector);
-    if (sector >= 0) {
-      eye.x = x;
-      eye.y = y;
-      eye.sector = sector;
-    }
+    along += length / walk_steps;
+    while (leg + 1 < std::size(route) && along >= leg_length(leg)) along -= leg_length(leg++);
   }
   ok = true;
   return ok;
@@ -75,6 +97,12 @@ void frame(benchmark::State& state) {
     return;
   }
   set_screen(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  // The level's tiles into the cache first; then the walk, frame by frame, as many times over as the
+  // iterations run (they are whole walks).
+  for (const Eye& eye : walk) {
+    renderview(eye.x, eye.y, eye.z, eye.angle, 100, eye.sector);
+    rendermasked();
+  }
   size_t next = 0;
   for (auto _ : state) {
     const Eye& eye = walk[next];
@@ -91,9 +119,11 @@ void frame(benchmark::State& state) {
 void frame_1920x1080(benchmark::State& state) { frame(state); }
 void frame_2048x1536(benchmark::State& state) { frame(state); }
 void frame_2560x1600(benchmark::State& state) { frame(state); }
-BENCHMARK(frame_1920x1080)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(frame_2048x1536)->Args({2048, 1536})->Unit(benchmark::kMillisecond);
-BENCHMARK(frame_2560x1600)->Args({2560, 1600})->Unit(benchmark::kMillisecond);
+// A frame's cost is its average over the walk: the iterations are a fixed number of whole walks.
+constexpr int walk_frames = 4 * walk_steps;
+BENCHMARK(frame_1920x1080)->Args({1920, 1080})->Iterations(walk_frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(frame_2048x1536)->Args({2048, 1536})->Iterations(walk_frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(frame_2560x1600)->Args({2560, 1600})->Iterations(walk_frames)->Unit(benchmark::kMillisecond);
 
 // The gallery: the costliest things in one place. Slopes in both planes, a mirror, a sky, a grate and
 // translucent sprites right in front of the eye.
@@ -203,7 +233,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
       if (!usable || run.error_occurred || run.iterations == 0) continue;
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [at, fresh] = best.try_emplace(run.run_name.str(), seconds);
+      // Named by function and arguments: the fixed iterations of the frames are no part of the name.
+      const auto& name = run.run_name;
+      auto [at, fresh] =
+          best.try_emplace(name.args.empty() ? name.function_name : name.function_name + "/" + name.args, seconds);
       if (!fresh) at->second = std::min(at->second, seconds);
     }
   }

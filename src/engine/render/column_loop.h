@@ -11,6 +11,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "engine/render/pixel_loops.h"
+#include "engine/render/screen.h"
 #include "engine/render/view.h"
 
 enum class ColumnKind { plain, masked };
@@ -50,7 +51,39 @@ struct ColumnGroup {
   int32_t x, top, bottom;  // shared rows top .. bottom - 1
   SurfaceColumn c[4];
   std::array<uint32_t, 4> pos;  // positions at the next shared row
+  // The four columns' texels through their shade rows, when the shared rows are at least as many as the
+  // texels: a lookup per pixel saved for one per texel. A column of the same texels and shade as the one
+  // before it (a near wall spreads a texture column over several) takes the same shaded texels.
+  bool preshaded;
+  std::array<uint32_t, 4> vstep;
+  std::array<const uint8_t*, 4> shaded;
+  uint8_t shades[4 << shaded_column_bits_max];
 };
+
+// The column shaded last, whose shaded texels a neighbour of the same texels and shade row can share.
+struct ShadedColumn {
+  const uint8_t* texels = nullptr;
+  const uint8_t* row = nullptr;
+  const uint8_t* shaded = nullptr;
+};
+
+// Shades each column's texels once where that pays: `bits` is log2 of the column's texels, 0 where the
+// texture does not allow it.
+inline void preshade(ColumnGroup& g, int32_t bits, ShadedColumn& last) {
+  const int32_t texels = 1 << bits;
+  g.preshaded = bits > 0 && g.bottom - g.top >= texels;
+  if (!g.preshaded) return;
+  for (int k = 0; k < 4; ++k) {
+    const SurfaceColumn& c = g.c[k];
+    g.vstep[k] = c.vstep;
+    if (c.texels != last.texels || c.row != last.row) {
+      uint8_t* const out = g.shades + k * texels;
+      for (int32_t t = 0; t < texels; ++t) out[t] = c.row[c.texels[t]];
+      last = {c.texels, c.row, out};
+    }
+    g.shaded[k] = last.shaded;
+  }
+}
 
 // Draws what lies above the shared rows; false when there are none (the group is then drawn whole).
 template <ColumnKind kind>
@@ -76,8 +109,12 @@ void end_group(const ColumnGroup& g) {
 // The shared rows of neighbouring groups, a band of rows at a time across all of them: a screen whose row
 // length is a multiple of a large power of two would otherwise map a whole column onto a few cache sets.
 template <ColumnKind kind>
-void run_shared_rows(ColumnGroup* groups, int32_t count) {
+void run_shared_rows(ColumnGroup* groups, int32_t count, int32_t shaded_bits) {
   constexpr int32_t band = 16;
+  if constexpr (kind == ColumnKind::plain) {
+    ShadedColumn last;
+    for (int32_t i = 0; i < count; ++i) preshade(groups[i], shaded_bits, last);
+  }
   int32_t from = groups[0].top, to = groups[0].bottom;
   for (int32_t i = 1; i < count; ++i) {
     from = std::min(from, groups[i].top);
@@ -88,13 +125,19 @@ void run_shared_rows(ColumnGroup* groups, int32_t count) {
       ColumnGroup& g = groups[i];
       const int32_t a = std::max(y, g.top), b = std::min(y + band, g.bottom);
       if (a >= b) continue;
+      uint8_t* const dst = viewframeorigin + rowoffsets[a] + g.x;
+      if constexpr (kind == ColumnKind::plain) {
+        if (g.preshaded) {
+          shadedcolumnrun4(b - a, dst, g.shaded, shaded_bits, g.pos, g.vstep);
+          continue;
+        }
+      }
       for (int k = 0; k < 4; ++k) {
         colpixels4[k] = g.c[k].texels;
         colshades4[k] = g.c[k].row;
         colvstep4[k] = g.c[k].vstep;
       }
       colvpos4 = g.pos;
-      uint8_t* const dst = viewframeorigin + rowoffsets[a] + g.x;
       if constexpr (kind == ColumnKind::plain)
         columnrun4(b - a, dst);
       else
@@ -124,6 +167,14 @@ void draw_columns(int32_t left, int32_t right, const int16_t* toprows, const int
     setcolumnshift(surfshift);
   else
     setmaskedcolumnshift(surfshift);
+  // Columns of a texture a power of two tall may be shaded ahead, texel by texel: the index of a position is
+  // then its top bits, and the texels lie inside the tile. Not while a tile is the target, which the texture
+  // may be.
+  const int32_t texel_bits = 32 - (surfshift & 31);
+  const int32_t shaded_bits =
+      kind == ColumnKind::plain && videokind != 2 && texel_bits <= shaded_column_bits_max && 1 << texel_bits == height
+          ? texel_bits
+          : 0;
 
   auto column_at = [&](int32_t x, SurfaceColumn* c) {
     if constexpr (kind == ColumnKind::plain) {
@@ -148,7 +199,7 @@ void draw_columns(int32_t left, int32_t right, const int16_t* toprows, const int
   ColumnGroup batch[max_batch];
   int32_t batched = 0;
   auto flush = [&] {
-    if (batched) run_shared_rows<kind>(batch, batched);
+    if (batched) run_shared_rows<kind>(batch, batched, shaded_bits);
     batched = 0;
   };
   int32_t x = left;

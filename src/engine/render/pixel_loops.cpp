@@ -3,7 +3,9 @@
 #include "engine/render/pixel_loops.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/world/trig.h"
 
@@ -74,6 +76,85 @@ inline uint8_t blend(const uint8_t* table, bool reverse, uint8_t destination, ui
   return reverse ? table[source * 256 + destination] : table[destination * 256 + source];
 }
 
+// A plain span leftwards from dst, count pixels (at least one). The texel index takes three shifts, which
+// cost the most when their counts are variables: the common tile sizes get a loop of their own with fixed
+// counts, the rest the general one.
+struct SpanRun {
+  const uint8_t* row;
+  const uint8_t* texture;
+  uint32_t du, dv;
+};
+
+template <int32_t ubits, int32_t vbits>
+void fixed_span(const SpanRun& s, int32_t count, uint32_t u, uint32_t v, uint8_t* dst) {
+  const uint8_t* const row = s.row;
+  const uint8_t* const texture = s.texture;
+  const uint32_t du = s.du, dv = s.dv;
+  auto pixel = [&](int32_t k) {
+    dst[-k] = row[texture[((u >> (32 - ubits)) << vbits) | (v >> (32 - vbits))]];
+    u -= du;
+    v -= dv;
+  };
+  for (; count >= 8; count -= 8, dst -= 8) {
+    pixel(0), pixel(1), pixel(2), pixel(3), pixel(4), pixel(5), pixel(6), pixel(7);
+  }
+  for (int32_t k = 0; k < count; ++k) pixel(k);
+}
+
+void general_span(const SpanRun& s, int32_t count, uint32_t u, uint32_t v, uint8_t* dst) {
+  const uint8_t* const row = s.row;
+  const uint8_t* const texture = s.texture;
+  const uint32_t du = s.du, dv = s.dv;
+  const int32_t ushift = (32 - spanubits) & 31;
+  const int32_t vbits = spanvbits & 31;
+  const int32_t vshift = (32 - spanvbits) & 31;
+  for (int32_t i = 0; i < count; ++i) {
+    *dst-- = row[texture[((u >> ushift) << vbits) | (v >> vshift)]];
+    u -= du;
+    v -= dv;
+  }
+}
+
+using SpanLoop = void (*)(const SpanRun&, int32_t, uint32_t, uint32_t, uint8_t*);
+constexpr int32_t fixed_span_min = 3, fixed_span_max = 8;  // tiles of 8 to 256 texels a side
+constexpr int32_t fixed_span_sizes = fixed_span_max - fixed_span_min + 1;
+
+template <int32_t... i>
+constexpr std::array<SpanLoop, sizeof...(i)> fixed_span_table(std::integer_sequence<int32_t, i...>) {
+  return {fixed_span<fixed_span_min + i / fixed_span_sizes, fixed_span_min + i % fixed_span_sizes>...};
+}
+constexpr auto fixed_spans =
+    fixed_span_table(std::make_integer_sequence<int32_t, fixed_span_sizes * fixed_span_sizes>());
+
+SpanLoop span_loop(int32_t ubits, int32_t vbits) {
+  if (ubits < fixed_span_min || ubits > fixed_span_max || vbits < fixed_span_min || vbits > fixed_span_max)
+    return general_span;
+  return fixed_spans[(ubits - fixed_span_min) * fixed_span_sizes + vbits - fixed_span_min];
+}
+SpanLoop spanloop = general_span;
+
+// Four columns of shaded texels, 2^bits each (see shadedcolumnrun4).
+template <int32_t bits>
+void shaded_columns(int32_t count, uint8_t* dst, const std::array<const uint8_t*, 4>& shaded,
+                    std::array<uint32_t, 4>& pos, const std::array<uint32_t, 4>& step) {
+  constexpr int32_t shift = 32 - bits;
+  const int32_t stride = columnstride;
+  const uint32_t d0 = step[0], d1 = step[1], d2 = step[2], d3 = step[3];
+  uint32_t v0 = pos[0], v1 = pos[1], v2 = pos[2], v3 = pos[3];
+  const uint8_t *const s0 = shaded[0], *const s1 = shaded[1], *const s2 = shaded[2], *const s3 = shaded[3];
+  for (uint8_t* const end = dst + static_cast<std::ptrdiff_t>(count) * stride; dst != end; dst += stride) {
+    dst[0] = s0[v0 >> shift];
+    dst[1] = s1[v1 >> shift];
+    dst[2] = s2[v2 >> shift];
+    dst[3] = s3[v3 >> shift];
+    v0 += d0;
+    v1 += d1;
+    v2 += d2;
+    v3 += d3;
+  }
+  pos = {v0, v1, v2, v3};
+}
+
 }  // namespace
 
 void setcolumnstride(int32_t stride) { columnstride = stride; }
@@ -92,6 +173,7 @@ void setspantexture(int32_t ubits, int32_t vbits, const uint8_t* texture) {
   spanubits = ubits;
   spanvbits = vbits;
   spantexture = texture;
+  spanloop = span_loop(ubits, vbits);
 }
 void setspanpalette(const uint8_t* row) { spanbase = row; }
 
@@ -178,6 +260,30 @@ void columnrun4(int32_t count, uint8_t* dst) {
   colvpos4 = {v0, v1, v2, v3};
 }
 
+void shadedcolumnrun4(int32_t count, uint8_t* dst, const std::array<const uint8_t*, 4>& shaded, int32_t bits,
+                      std::array<uint32_t, 4>& pos, const std::array<uint32_t, 4>& step) {
+  switch (bits) {
+    case 1:
+      return shaded_columns<1>(count, dst, shaded, pos, step);
+    case 2:
+      return shaded_columns<2>(count, dst, shaded, pos, step);
+    case 3:
+      return shaded_columns<3>(count, dst, shaded, pos, step);
+    case 4:
+      return shaded_columns<4>(count, dst, shaded, pos, step);
+    case 5:
+      return shaded_columns<5>(count, dst, shaded, pos, step);
+    case 6:
+      return shaded_columns<6>(count, dst, shaded, pos, step);
+    case 7:
+      return shaded_columns<7>(count, dst, shaded, pos, step);
+    case 8:
+      return shaded_columns<8>(count, dst, shaded, pos, step);
+    default:
+      return;
+  }
+}
+
 uint32_t maskedcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
                          uint8_t* dst) {
   const int32_t shift = maskedshift;
@@ -260,18 +366,8 @@ void steppedcolumnblend(uint32_t vfrac, int32_t count, uint32_t ufrac, const uin
 }
 
 void spanrun(int32_t count, int32_t shadeoffset, uint32_t v, uint32_t u, uint8_t* dst) {
-  const uint8_t* const row = spanbase + (shadeoffset & ~255);
-  const uint8_t* const texture = spantexture;
-  const int32_t ushift = (32 - spanubits) & 31;
-  const int32_t vbits = spanvbits & 31;
-  const int32_t vshift = (32 - spanvbits) & 31;
-  const uint32_t du = loopstep1;
-  const uint32_t dv = loopstep2;
-  for (int32_t i = 0; i <= count; ++i) {
-    *dst-- = row[texture[((u >> ushift) << vbits) | (v >> vshift)]];
-    u -= du;
-    v -= dv;
-  }
+  if (count < 0) return;
+  spanloop({spanbase + (shadeoffset & ~255), spantexture, loopstep1, loopstep2}, count + 1, u, v, dst);
 }
 
 void maskedspan(const uint8_t* texture, uint32_t u, uint32_t count16, uint32_t v, uint8_t* dst) {

@@ -42,6 +42,12 @@ uint32_t columnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t po
 uint32_t columnrun1(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
                     uint8_t* dst);
 void columnrun4(int32_t count, uint8_t* dst);  // count rows of the four columns dst .. dst + 3
+// Four adjacent columns whose texels are shaded already: `shaded` holds the 2^bits shaded texels of each
+// column, and a position takes its texel from its top `bits` bits (1 to 8). count rows; the positions
+// advance in place. The pixels are those of `columnrun4` with the shift 32 - bits.
+inline constexpr int32_t shaded_column_bits_max = 8;
+void shadedcolumnrun4(int32_t count, uint8_t* dst, const std::array<const uint8_t*, 4>& shaded, int32_t bits,
+                      std::array<uint32_t, 4>& pos, const std::array<uint32_t, 4>& step);
 uint32_t maskedcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
                          uint8_t* dst);
 void maskedcolumnrun4(int32_t count, uint8_t* dst);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <numeric>
+#include <vector>
 
 #include "engine/render/pixel_loops.h"
 
@@ -135,6 +137,73 @@ TEST_F(PixelLoops, MemoryHelpers) {
   std::array<uint32_t, 3> words{};
   filldwords(words.data(), 2, 0xDEADBEEF);
   EXPECT_EQ(words, (std::array<uint32_t, 3>{0xDEADBEEF, 0xDEADBEEF, 0}));
+}
+
+// A row of pseudo-random bytes, different for each seed.
+std::vector<uint8_t> noise(size_t n, uint32_t seed) {
+  std::vector<uint8_t> bytes(n);
+  for (uint8_t& b : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<uint8_t>(seed >> 24);
+  }
+  return bytes;
+}
+
+// Columns shaded ahead give the pixels of the four-column loop for every texel count, the positions
+// wrapping and the four columns on texels, shades and steps of their own.
+TEST_F(PixelLoops, PreshadedColumnsDrawWhatTheFourColumnLoopDraws) {
+  constexpr int32_t rows = 37, stride = 8;
+  setcolumnstride(stride);
+  for (int32_t bits = 1; bits <= shaded_column_bits_max; ++bits) {
+    const int32_t texels = 1 << bits;
+    const std::vector<uint8_t> texture = noise(4 * texels, bits), shades = noise(4 * 256, 100 + bits);
+    const std::array<uint32_t, 4> start = {0xFFFF0000u, 12345u, 0x80000000u, 0x7FFFFFFFu};
+    const std::array<uint32_t, 4> step = {0x01000000u, 0x00300007u, 0xFF000001u, 0x10000000u};
+    std::array<const uint8_t*, 4> shaded{};
+    std::vector<uint8_t> table(4 * texels);
+    for (int k = 0; k < 4; ++k) {
+      for (int32_t t = 0; t < texels; ++t) table[k * texels + t] = shades[k * 256 + texture[k * texels + t]];
+      shaded[k] = table.data() + k * texels;
+      colpixels4[k] = texture.data() + k * texels;
+      colshades4[k] = shades.data() + k * 256;
+    }
+    std::vector<uint8_t> expected(rows * stride, 7), drawn(rows * stride, 7);
+    setcolumnshift(32 - bits);
+    colvstep4 = step;
+    colvpos4 = start;
+    columnrun4(rows, expected.data() + 2);
+    std::array<uint32_t, 4> pos = start;
+    shadedcolumnrun4(rows, drawn.data() + 2, shaded, bits, pos, step);
+    EXPECT_EQ(drawn, expected) << bits << " bits";
+    EXPECT_EQ(pos, colvpos4) << bits << " bits";
+  }
+}
+
+// Spans of the sizes with loops of their own and of the others draw texel by texel what the index formula
+// says, over lengths around the loops' groups of eight.
+TEST_F(PixelLoops, SpansOfEverySizeFollowTheIndex) {
+  const std::vector<uint8_t> texture = noise(1 << 18, 5), shades = noise(4 * 256, 6);
+  const std::pair<int32_t, int32_t> sizes[] = {{3, 3}, {6, 6}, {7, 7}, {8, 5}, {4, 8}, {2, 2}, {9, 6}, {6, 9}, {10, 8}};
+  for (const auto& [ubits, vbits] : sizes) {
+    for (const int32_t count : {0, 6, 7, 8, 16, 21}) {
+      std::vector<uint8_t> line(40, 7);
+      setspantexture(ubits, vbits, texture.data());
+      setspanpalette(shades.data());
+      loopstep1 = 0x01234567u;
+      loopstep2 = 0xFEDCBA98u;
+      const uint32_t u0 = 0x89ABCDEFu, v0 = 0x13579BDFu;
+      spanrun(count, 2 << 8 | 0x55, v0, u0, &line[30]);
+      uint32_t u = u0, v = v0;
+      for (int32_t i = 0; i <= count; ++i) {
+        const uint32_t index = ((u >> (32 - ubits)) << vbits) | (v >> (32 - vbits));
+        ASSERT_EQ(line[30 - i], shades[2 * 256 + texture[index]]) << ubits << "x" << vbits << ", pixel " << i;
+        u -= loopstep1;
+        v -= loopstep2;
+      }
+      EXPECT_EQ(line[30 - count - 1], 7);
+      EXPECT_EQ(line[31], 7);
+    }
+  }
 }
 
 }  // namespace
