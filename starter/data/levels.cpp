@@ -185,7 +185,9 @@ MapPlan second_level() {
       door(2048, 768, 2176, 1280, 0),
       {2176, 0, 4096, 2048, 0, -3 * storey, tile::metal_plate, tile::sky_ridges, tile::rock_wall, 8, 0,
        tile::sky_ridges},
-      {4096, 768, 4608, 1280, 0, -storey, tile::hazard_stripes, tile::metal_plate, tile::panel_wall, 4,
+      // The lift's ceiling stands as high as the gantry's: at the top a rider has room to stand, where a lower
+      // one would squeeze the rider and send the lift back down.
+      {4096, 768, 4608, 1280, 0, -8192 - storey, tile::hazard_stripes, tile::metal_plate, tile::panel_wall, 4,
        sector_kind::floor_lift},
       {4608, 0, 6144, 2048, -8192, -8192 - storey, tile::metal_plate, tile::concrete, tile::brick_wall, 2},
       {0, 2048, 1024, 2560, 0, -12288, tile::planks, tile::concrete, tile::brick_wall, 16, sector_kind::secret},
@@ -256,6 +258,10 @@ MapPlan third_level() {
       enemy(tile::large_walker, 7600, 800, 1024),
       thing(tile::howler_pickup, 1200, 300),
       thing(tile::howler_rockets, 1300, 300),
+      // The nailer and its belt, for a player who enters the foundry without the towers' own: the howler's ten
+      // rockets alone cannot fell the colossus from where their blast spares the player.
+      thing(tile::nailer_pickup, 1200, 1200),
+      thing(tile::nailer_belt, 1300, 1200),
       thing(tile::medkit, 3000, 2300),
       thing(tile::double_health, 5400, -800),
       thing(tile::plate_vest, 2800, -800),
