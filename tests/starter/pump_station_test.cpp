@@ -13,7 +13,21 @@
 #include "support/game_run.h"
 #include "support/test_folder.h"
 
-TEST(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
+namespace {
+
+// Where the sliding door's pointed panels reach along the passage's middle line: the middle while closed.
+int32_t panel_tip_y(int16_t door) {
+  const sectorrec& d = sectors[door];
+  for (int16_t w = d.firstwall; w < d.firstwall + d.wallcount; ++w)
+    if (walls[w].x == 2112 && walls[w].y != 1024) return walls[w].y;
+  return 1024;
+}
+
+}  // namespace
+
+class PumpStation : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
   using namespace walk;
   TestFolder folder;
   link_starter_archive();
@@ -22,45 +36,40 @@ TEST(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
   int8_t dark_shade = 0, lit_shade = 0;
   int16_t remote = -1;
   int32_t start_eye = 0, balcony_eye = 0;
-  const std::vector<Step> steps = {
+  const std::vector<Step> start = {
       {"start",
        [&](int32_t ticks) {
          door = sector_at(2060, 1024);
          gallery = sector_at(3000, 1500);
+         dark_shade = sectors[gallery].floorshading;
          start_eye = me().eyez;
          return ticks > 30;
        }},
       look("hall", 0),
+  };
+  const std::vector<Step> gallery_and_yard = {
       go(1850, 1024),
-      use_at("open the sliding door", 1850, 1024, 0, 45),
+      use_until("open the sliding door", 1850, 1024, 0, [&] { return std::abs(panel_tip_y(door) - 1024) > 200; }),
       {"door open",
        [&](int32_t) {
-         // Both pointed panels have left the middle of the passage.
-         const sectorrec& d = sectors[door];
-         door_tip_y = 1024;
-         for (int16_t w = d.firstwall; w < d.firstwall + d.wallcount; ++w)
-           if (walls[w].x == 2112 && walls[w].y != 1024) door_tip_y = walls[w].y;
+         door_tip_y = panel_tip_y(door);
          keep_frame("door-open");
          return true;
        }},
       go(2400, 1024),
-      go(2300, 400),
-      {"dark",
-       [&](int32_t ticks) {
-         dark_shade = sectors[gallery].floorshading;
-         return ticks > 2;
-       }},
-      use_at("press the light switch", 2300, 400, 1024, 60),
+      go(2360, 400),
+      use_until("press the light switch", 2360, 400, 1024, [&] { return sectors[gallery].floorshading != dark_shade; }),
       {"lit",
        [&](int32_t) {
          lit_shade = sectors[gallery].floorshading;
          return true;
        }},
       go(2432, 240),
-      use_at("watch the monitor", 2432, 240, 1536, 20),
+      use_until("watch the monitor", 2432, 240, 1536, [] { return me().remoteview >= 0; }),
       {"camera view",
-       [&](int32_t) {
+       [&](int32_t ticks) {
          remote = me().remoteview;
+         if (ticks < 10) return false;
          keep_frame("camera");
          return true;
        }},
@@ -85,25 +94,23 @@ TEST(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
       look("mirror", 512),
       look("sprites", 1536),
       go(3950, 1024),
-      use_at("open the way out", 3950, 1024, 0, 60),
+      open_door("open the way out", 3950, 1024),
       go(5000, 1024),
       look("yard", 0),
       go(7600, 2700),
       go(9300, 2700),
       look("yard-far-end", 0),
       go(12000, 1024),
-      use_at("open the pit's door", 12000, 1024, 0, 60),
-      toward_the_boss(go(12700, 1024)),
-      kill("colossus-down", 2630),
-      level_ends("ending"),
   };
-  const walk::Walked walked = walk::walk_level({"/v2", "/l1", "/s1"}, steps);
-  EXPECT_EQ(walked.stuck, "") << walked.log;
+  const std::vector<Step> steps =
+      join({start, arm_in_the_first_hall(), gallery_and_yard, fell_the_colossus(12000, 12352, 1024)});
+  const Walked walked = walk_level({"/v2", "/l1", "/s1"}, steps, GetParam());
+  expect_episode_ended(walked, steps.size());
   ASSERT_GE(door, 0);
   EXPECT_NE(door_tip_y, 1024) << "the sliding door's panels stayed in the middle";
   EXPECT_LT(lit_shade, dark_shade) << "the gallery's light did not come on";
   EXPECT_GE(remote, 0) << "the monitor showed no camera";
   EXPECT_LT(balcony_eye, start_eye - 3000) << "the ramp did not carry the player up";
-  EXPECT_TRUE(walked.episode_ended) << "the episode did not end";
-  EXPECT_EQ(walked.steps_done, steps.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(StartDelays, PumpStation, ::testing::ValuesIn(walk::start_delays), walk::delay_name);

@@ -21,75 +21,77 @@ constexpr uint8_t jump_key = 0x1E;    // A
 
 }  // namespace
 
-TEST(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
+class Reliquary : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
   using namespace walk;
   TestFolder folder;
   link_starter_archive();
   int32_t sent_to_x = 0;
-  int16_t wading = -1, diving = -1, surfaced = -1;
-  const std::vector<Step> steps = {
-      {"start", [](int32_t ticks) { return ticks > 30; }},
-      look("reliquary-mirror", 1024),
-      {"onto the pad",
-       [&](int32_t ticks) {
-         sent_to_x = me().eyex;
-         if (sent_to_x > 4000) return true;  // the twin pad lies at the far end of the nave
-         walk_to(1728, 320);
-         return ticks > 300;
-       }},
-      dash(4450, -200),  // off the pad, out of the line of fire onto it
-      look("reliquary-nave", 512),
-      go(3456, 1300),
-      go(3456, 1900),
-      {"in the font",
-       [&](int32_t ticks) {
-         wading = sectors[me().sector].lotag;
-         if (ticks == 15) keep_frame("reliquary-font");
-         return ticks > 15;
-       }},
-      {"dive",
-       [&](int32_t ticks) {
-         hold(crouch_key, ticks < 40);
-         diving = sectors[me().sector].lotag;
-         return diving == sector_kind::under_water || ticks > 60;
-       }},
-      {"look up from the crypt",
-       [&](int32_t ticks) {
-         hold(crouch_key, false);
-         hold(0x49, ticks < 20);  // page up: looks up
-         if (ticks < 24) return false;
-         keep_frame("reliquary-crypt");
-         return true;
-       }},
-      {"swim up",
-       [&](int32_t ticks) {
-         hold(0x49, false);
-         hold(jump_key, true);
-         surfaced = sectors[me().sector].lotag;
-         return surfaced != sector_kind::under_water || ticks > 150;
-       }},
-      {"climb out of the font",
-       [&](int32_t ticks) {
-         hold(jump_key, ticks % 20 < 4);
-         if (!walk_to(3456, 1200)) return false;
-         hold(jump_key, false);
-         return true;
-       },
-       true},
-      look("reliquary-font-from-the-nave", 512),
-      go(5000, 1024),
-      go(5250, 1024),
-      use_at("open the colossus's door", 5250, 1024, 0, 60),
-      toward_the_boss(go(5900, 1024)),
-      kill("colossus-down", 2630),
-      level_ends("ending"),
-  };
-  const Walked walked = walk_level({"/v4", "/l1", "/s1"}, steps);
-  EXPECT_EQ(walked.stuck, "") << walked.log;
+  int32_t in_since = 0;
+  int16_t surfaced = -1;
+  const std::vector<Step> steps = join({arm_in_the_first_hall(),
+                                        {look("reliquary-mirror", 1024),
+                                         {"onto the pad",
+                                          [&](int32_t ticks) {
+                                            sent_to_x = me().eyex;
+                                            if (sent_to_x > 4000)
+                                              return true;  // the twin pad lies at the far end of the nave
+                                            walk_to(1728, 320);
+                                            return ticks > 300;
+                                          }},
+                                         dash(4450, -200),  // off the pad, out of the line of fire onto it
+                                         look("reliquary-nave", 512),
+                                         go(3456, 1300),
+                                         go(3456, 1900),
+                                         {"in the font",
+                                          [&](int32_t ticks) {
+                                            // Into the water, wherever a fight or the fall left the player.
+                                            if (sectors[me().sector].lotag != sector_kind::shallow_water) {
+                                              walk_to(3456, 2048);
+                                              in_since = ticks;
+                                              return false;
+                                            }
+                                            hold(key::up, false);
+                                            if (ticks - in_since == 15) keep_frame("reliquary-font");
+                                            return ticks - in_since > 15;
+                                          }},
+                                         {"dive",
+                                          [&](int32_t) {
+                                            hold(crouch_key, true);
+                                            return sectors[me().sector].lotag == sector_kind::under_water;
+                                          }},
+                                         {"look up from the crypt",
+                                          [&](int32_t ticks) {
+                                            hold(crouch_key, false);
+                                            hold(0x49, ticks < 20);  // page up: looks up
+                                            if (ticks < 24) return false;
+                                            keep_frame("reliquary-crypt");
+                                            return true;
+                                          }},
+                                         {"swim up",
+                                          [&](int32_t) {
+                                            hold(0x49, false);
+                                            hold(jump_key, true);
+                                            surfaced = sectors[me().sector].lotag;
+                                            return surfaced != sector_kind::under_water;
+                                          }},
+                                         {"climb out of the font",
+                                          [&](int32_t ticks) {
+                                            hold(jump_key, ticks % 20 < 4);
+                                            if (!walk_to(3456, 1200)) return false;
+                                            hold(jump_key, false);
+                                            return true;
+                                          },
+                                          true},
+                                         look("reliquary-font-from-the-nave", 512),
+                                         go(5000, 1024),
+                                         go(5250, 1024)},
+                                        fell_the_colossus(5250, 5568, 1024)});
+  const Walked walked = walk_level({"/v4", "/l1", "/s1"}, steps, GetParam());
+  expect_episode_ended(walked, steps.size());
   EXPECT_GT(sent_to_x, 4000) << "the pad sent the player nowhere";
-  EXPECT_EQ(wading, sector_kind::shallow_water);
-  EXPECT_EQ(diving, sector_kind::under_water) << "crouching in the font never reached the crypt";
   EXPECT_EQ(surfaced, sector_kind::shallow_water) << "swimming up from the crypt never reached the font";
-  EXPECT_TRUE(walked.episode_ended) << "the episode did not end";
-  EXPECT_EQ(walked.steps_done, steps.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(StartDelays, Reliquary, ::testing::ValuesIn(walk::start_delays), walk::delay_name);

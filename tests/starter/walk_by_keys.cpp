@@ -12,21 +12,25 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/shell/game_state.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
+#include "support/steering.h"
 #include "transport/player_list.h"
 
 namespace walk {
 namespace {
 
-int16_t turn_to(int16_t angle) { return static_cast<int16_t>(((angle - me().angle + 1024) & angle_mask) - 1024); }
+int16_t turn_to(int16_t angle) { return GameRun::turn_to(angle); }
 
-// The starter's enemies: scrapper, sentry post, warden, husk and colossus.
-constexpr int16_t boss_tile = 2630;
-constexpr int16_t enemy_tiles[] = {1680, 1682, 2000, 2120, boss_tile};
+// The starter's enemies that the walk fights on its way: scrapper, sentry post, warden and husk. The colossus
+// is fought in a step of its own.
+constexpr int16_t boss_tile = tile::large_walker;
+constexpr int16_t enemy_tiles[] = {tile::trooper, tile::trooper_on_post, tile::gun_pilot, tile::crawler};
 
 bool live_enemy(int16_t i, int16_t tile) {
   if (!sprite_in_use(i) || sprites[i].aux < 0) return false;  // at 0 an actor still stands
@@ -37,7 +41,7 @@ bool live_enemy(int16_t i, int16_t tile) {
 // Enemies that a fight gave up on, until the tick given: one out of reach of every shot does not hold up the walk.
 std::array<int32_t, max_sprites> ignored_until{};
 
-// The live enemy of the tile (any enemy for -1) nearest the eye that it sees within the reach.
+// The live enemy of the tile (any on the way for -1) nearest the eye that it sees within the reach.
 int16_t nearest_in_sight(int32_t reach, int16_t tile) {
   const playerrec& p = me();
   if (p.remoteview >= 0) return -1;  // the eye is the camera's
@@ -70,30 +74,69 @@ constexpr int32_t rocket_safe_distance = 2400;
 
 playerrec& me() { return players[myconnectindex]; }
 
-void hold(uint8_t key, bool down) {
-  if (down && !kbd_state[key]) GameRun::press(key);
-  if (!down) kbd_state[key] = 0;
-}
+void hold(uint8_t key, bool down) { GameRun::hold(key, down); }
 
 bool face(int16_t angle) {
-  const int16_t turn = turn_to(angle);
-  const bool turning = std::abs(turn) > 96 || (std::abs(turn) > 12 && gametickcount % 2 == 0);
-  hold(key::right, turning && turn > 0);
-  hold(key::left, turning && turn < 0);
-  return std::abs(turn) <= 24;
+  const Steering steering = steer(angle, 96, 2);
+  hold(key::right, steering.right);
+  hold(key::left, steering.left);
+  return steering.facing;
 }
+
+namespace {
+
+constexpr uint8_t strafe_left_key = 0x33, strafe_right_key = 0x34;  // , and .
+
+// A walker pressed against a corner or a crowd for half a second side-steps for a while, each time the
+// other way.
+struct Sidestep {
+  int32_t x = 0, y = 0, since = 0, until = 0;
+  bool left = false;
+};
+Sidestep sidestep;
+
+void keep_moving(bool walking) {
+  hold(key::down, false);
+  if (!walking || std::abs(me().eyex - sidestep.x) + std::abs(me().eyey - sidestep.y) > 16 ||
+      gametickcount < sidestep.since) {
+    sidestep.x = me().eyex, sidestep.y = me().eyey, sidestep.since = gametickcount;
+  } else if (gametickcount - sidestep.since > 15 && gametickcount >= sidestep.until) {
+    sidestep.until = gametickcount + 12;
+    sidestep.left = !sidestep.left;
+    sidestep.since = gametickcount;
+  }
+  const bool stepping = walking && gametickcount < sidestep.until;
+  hold(strafe_left_key, stepping && sidestep.left);
+  hold(strafe_right_key, stepping && !sidestep.left);
+}
+
+// A walker held up for a second taps the open key now and then, as at a door that closed again during a fight.
+struct DoorTaps {
+  int32_t since = 0, x = 0, y = 0;
+
+  void operator()(int32_t ticks) {
+    if (std::abs(me().eyex - x) + std::abs(me().eyey - y) > 64 || ticks < since)
+      since = ticks, x = me().eyex, y = me().eyey;
+    hold(key::space, ticks - since > 30 && (ticks - since) % 30 < 2);
+  }
+};
+
+}  // namespace
 
 bool walk_to(int32_t x, int32_t y) {
   const int32_t dx = x - me().eyex, dy = y - me().eyey;
   if (std::abs(dx) + std::abs(dy) <= 96) {
     hold(key::up, false);
+    keep_moving(false);
     return true;
   }
   const int16_t angle = vectorangle(dx, dy);
   face(angle);
   // Near the point it walks in steps, so as not to run past it.
   const bool near = std::abs(dx) + std::abs(dy) < 384;
-  hold(key::up, std::abs(turn_to(angle)) < 128 && (!near || gametickcount % 3 == 0));
+  const bool ahead = std::abs(turn_to(angle)) < 128;
+  hold(key::up, ahead && (!near || gametickcount % 3 == 0));
+  keep_moving(ahead);
   return false;
 }
 
@@ -108,12 +151,24 @@ bool holds_teleporter(int16_t sector) {
   return false;
 }
 
-// Walks toward the point as `walk_to` does, but never onto a teleporter, which would take a fight far away.
+// A drop deeper than this is no way back: a fight never leads the player over it.
+constexpr int32_t deepest_step_down = 4096;
+
+// Walks toward the point as `walk_to` does, but never onto a teleporter or into water, which would take a
+// fight far away, nor over a ledge, such as the sill of a window that a shot broke. True where it stops.
 bool approach(int32_t x, int32_t y) {
   const int16_t angle = vectorangle(x - me().eyex, y - me().eyey);
   const int32_t ahead_x = me().eyex + (cosine(angle) >> 5), ahead_y = me().eyey + (sine(angle) >> 5);
-  if (holds_teleporter(sector_at(ahead_x, ahead_y)) && !holds_teleporter(me().sector)) {
+  const int16_t ahead = sector_at(ahead_x, ahead_y);
+  const bool onto_teleporter = holds_teleporter(ahead) && !holds_teleporter(me().sector);
+  const bool into_water = ahead >= 0 && sectors[ahead].lotag == sector_kind::shallow_water &&
+                          sectors[me().sector].lotag != sector_kind::shallow_water;
+  const bool over_ledge =
+      ahead >= 0 && me().sector >= 0 &&
+      floorheightat(ahead, ahead_x, ahead_y) > floorheightat(me().sector, me().eyex, me().eyey) + deepest_step_down;
+  if (onto_teleporter || into_water || over_ledge) {
     hold(key::up, false);
+    keep_moving(false);
     return true;
   }
   return walk_to(x, y);
@@ -129,19 +184,21 @@ void close_in_on(int16_t enemy) {
 bool shoot_at(int16_t sprite) {
   const spriterec& s = sprites[sprite];
   playerrec& p = me();
+  const bool boss = s.tile == boss_tile;
   hold(key::up, false);
+  keep_moving(false);
   // Rockets only at the boss, and only where their blast cannot reach the player: the target and whatever the
   // shot meets far off, a little to either side of the line too, since rockets stray.
   const int16_t toward = vectorangle(s.x - p.eyex, s.y - p.eyey);
   int32_t clear = std::abs(s.x - p.eyex) + std::abs(s.y - p.eyey);
-  for (const int16_t stray : {-32, 0, 32}) {
+  for (const int16_t stray : {-24, 0, 24}) {
     const int32_t a = toward + stray;
     rayhit hit{};
     castray(p.eyex, p.eyey, p.eyez, p.sector, cosine(a), sine(a), 0, &hit, clipmask::shots);
     if (hit.sector >= 0 && hit.sprite != sprite)
       clear = std::min(clear, std::abs(hit.x - p.eyex) + std::abs(hit.y - p.eyey));
   }
-  const bool rockets_safe = s.tile == boss_tile && clear > rocket_safe_distance;
+  const bool rockets_safe = boss && clear > rocket_safe_distance;
   int16_t wanted = p.weapon;
   if (rockets_safe && p.hasweapon[howler] && p.ammo[howler] > 0) {
     wanted = howler;
@@ -154,7 +211,7 @@ bool shoot_at(int16_t sprite) {
   }
   const bool switching = wanted != p.weapon;
   hold(static_cast<uint8_t>(0x02 + wanted), switching && gametickcount % 8 == 0);  // the weapon's number key
-  const bool facing = face(vectorangle(s.x - p.eyex, s.y - p.eyey));
+  const bool facing = face(toward);
   hold(key::lctrl, facing && !switching);
   return facing;
 }
@@ -169,10 +226,10 @@ void keep_frame(const std::string& name) {
   if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
 }
 
-Step use_at(const std::string& what, int32_t x, int32_t y, int16_t angle, int32_t wait) {
-  return {what, [x, y, angle, wait, there = false, pressed = -1](int32_t ticks) mutable {
+Step use_until(const std::string& what, int32_t x, int32_t y, int16_t angle, std::function<bool()> done) {
+  return {what, [x, y, angle, done, there = false, pressed = -1](int32_t ticks) mutable {
+            if (done()) return true;
             if (!there) {
-              // There once the player stands still on the point: momentum carries a walker on.
               const bool still = std::abs(me().velx) + std::abs(me().vely) < 4096;
               there = walk_to(x, y) && still;
               return false;
@@ -182,18 +239,31 @@ Step use_at(const std::string& what, int32_t x, int32_t y, int16_t angle, int32_
               return false;
             }
             hold(key::space, ticks - pressed < 2);
-            return ticks - pressed > wait;
+            if (ticks - pressed > 60) there = false, pressed = -1;
+            return false;
           }};
 }
 
+Step open_door(const std::string& what, int32_t x, int32_t y) {
+  // The door is the first ceiling door east of the point.
+  return use_until(what, x, y, 0, [door = int16_t{-1}, x, y]() mutable {
+    for (int32_t east = x; door < 0 && east < x + 1024; east += 32)
+      if (const int16_t s = sector_at(east, y);
+          s >= 0 && (sectors[s].lotag & sector_kind::kind_mask) == sector_kind::ceiling_door)
+        door = s;
+    return door >= 0 && sectors[door].floorheight - sectors[door].ceilheight > 12288;
+  });
+}
+
+Step press_exit(int32_t x, int32_t y, int16_t angle) {
+  return use_until("press the exit", x, y, angle, [] { return false; });
+}
+
 Step go(int32_t x, int32_t y) {
-  // Held up for a second, the walker taps the open key, as at a door that closed again during a fight.
   return {"walk to " + std::to_string(x) + "," + std::to_string(y),
-          [x, y, from = 0, last_x = 0, last_y = 0](int32_t ticks) mutable {
-            if (std::abs(me().eyex - last_x) + std::abs(me().eyey - last_y) > 64 || ticks < from)
-              from = ticks, last_x = me().eyex, last_y = me().eyey;
+          [x, y, taps = DoorTaps{}](int32_t ticks) mutable {
             if (walk_to(x, y)) return true;
-            hold(key::space, ticks - from > 30 && (ticks - from) % 30 < 2);
+            taps(ticks);
             return false;
           },
           true};
@@ -203,25 +273,35 @@ Step dash(int32_t x, int32_t y) {
   return {"dash to " + std::to_string(x) + "," + std::to_string(y), [x, y](int32_t) { return walk_to(x, y); }};
 }
 
-Step kill(const std::string& name, int16_t tile) {
-  return {"kill " + name,
-          [name, tile, shot = false](int32_t) mutable {
-            const int16_t target = nearest_in_sight(0x7FFFFFFF, tile);
-            if (target >= 0) {
-              shot = true;
-              shoot_at(target);
-              return false;
+Step fight_the_colossus(int32_t from_x, int32_t door_x, int32_t y) {
+  // Too big to pass its door, it keeps to its hall: the player fires at it through the door from the point
+  // before it. Unseen from there for a while, it is looked for from the door.
+  return {"fell the colossus",
+          [from_x, door_x, y, taps = DoorTaps{}, unseen_since = 0, sighted = false](int32_t ticks) mutable {
+            int16_t colossus = -1;
+            for (int16_t i = 0; i < max_sprites; ++i)
+              if (live_enemy(i, boss_tile)) colossus = i;
+            if (colossus < 0) {
+              keep_frame("colossus-down");
+              return true;
             }
-            if (!shot) return false;
-            keep_frame(name);
-            return true;
+            const int16_t seen = nearest_in_sight(0x7FFFFFFF, boss_tile);
+            if (seen >= 0 || ticks < unseen_since) unseen_since = ticks;
+            if (seen >= 0 && !sighted) sighted = true, keep_frame("colossus");
+            const int32_t x = ticks - unseen_since > 90 ? door_x : from_x;
+            if (std::abs(me().eyex - x) + std::abs(me().eyey - y) > 160) {
+              hold(key::lctrl, false);
+              walk_to(x, y);
+              taps(ticks);
+            } else if (seen >= 0) {
+              shoot_at(seen);
+            } else {
+              hold(key::lctrl, false);
+              face(0);
+            }
+            return false;
           },
-          false, true};
-}
-
-Step toward_the_boss(Step step) {
-  step.ends_with_level = true;
-  return step;
+          true, true};
 }
 
 Step level_ends(const std::string& name) {
@@ -238,117 +318,212 @@ Step look(const std::string& name, int16_t angle) {
           true};
 }
 
-Walked walk_level(const std::vector<std::string>& arguments, const std::vector<Step>& steps) {
+std::vector<Step> join(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> steps;
+  for (const std::vector<Step>& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+  return steps;
+}
+
+// Pickups are taken from some way off: the walker keeps clear of the pad beside the nailer in the reliquary.
+std::vector<Step> arm_in_the_first_hall() { return {go(1200, 700), go(1250, 1250)}; }
+
+std::vector<Step> fell_the_colossus(int32_t from_x, int32_t door_x, int32_t y) {
+  return {
+      open_door("open the colossus's door", from_x, y),
+      fight_the_colossus(from_x, door_x, y),
+      level_ends("ending"),
+  };
+}
+
+void expect_level_exited(const Walked& walked, size_t steps) {
+  EXPECT_EQ(walked.stuck, "") << walked.log;
+  EXPECT_TRUE(walked.level_exited) << "the level did not end";
+  EXPECT_EQ(walked.steps_done, steps);
+}
+
+void expect_episode_ended(const Walked& walked, size_t steps) {
+  expect_level_exited(walked, steps);
+  EXPECT_TRUE(walked.episode_ended) << "the episode did not end";
+}
+
+std::string delay_name(const ::testing::TestParamInfo<int32_t>& delay) {
+  return "after_" + std::to_string(delay.param) + "_ticks";
+}
+
+namespace {
+
+void release_keys() {
+  for (uint8_t key :
+       {key::up, key::down, key::left, key::right, key::space, key::lctrl, strafe_left_key, strafe_right_key})
+    hold(key, false);
+}
+
+// A walk through the running game: at each tick the step in hand runs, unless an enemy in sight breaks in. A
+// fight may lead the player away from the route; afterwards the walker retraces the way the fight took it.
+class Walk {
+ public:
+  Walk(const std::vector<Step>& steps, int32_t delay) : steps_(steps), delay_(delay) {
+    ignored_until.fill(0);
+    sidestep = {};
+  }
+
+  // One clock reading of the program; true ends the run.
+  bool reading() {
+    if (walked.steps_done == steps_.size()) return ending();
+    if (!GameRun::frame_shown()) return false;
+    if (ran_ && !levelrunning) return level_over();
+    if (!levelrunning || gametickcount == last_tick_) return false;
+    ran_ = true;
+    last_tick_ = gametickcount;
+    if (episodeended && !walked.episode_ended) {
+      walked.episode_ended = true;
+      keep_frame("boss-down");
+    }
+    if (entered_ < 0) entered_ = gametickcount;
+    if (gametickcount - entered_ < delay_) return false;  // the player stands idle
+    if (walked.steps_done == 0 && step_started_ == 0) step_started_ = gametickcount;
+    // Alone, a player who dies starts the level over; in a game of several it comes back where it is.
+    if (sprites[me().sprite].aux < 1 && gameplayers == 1) return stop("the player died");
+    return tick();
+  }
+
   Walked walked;
-  int32_t step_started = 0, last = -1, fight_started = -1, ending_frames = 0, ending_readings = 0;
-  int32_t hurt_at = 0, damaged_at = 0, return_since = -1;
-  ignored_until.fill(0);
-  std::pair<int32_t, int32_t> fought_from{};
-  bool boss_seen = false;
-  int16_t target = -1, target_health = 0;
-  bool ran = false;
+
+ private:
+  bool tick() {
+    const Step& step = steps_[walked.steps_done];
+    const int16_t enemy = step.may_fight ? enemy_in_sight(fight_reach) : -1;
+    if (enemy >= 0 || (fight_started_ >= 0 && gametickcount - fight_started_ < 8)) {
+      if (gametickcount - fight_started_ > longest_fight && fight_started_ >= 0) return stop("a fight");
+      fight(enemy);
+      step_started_ = gametickcount;  // the step starts over once the fight is won
+      return false;
+    }
+    if (fight_started_ >= 0) {
+      fight_started_ = -1;
+      returning_since_ = gametickcount;
+      release_keys();
+      hold(key::lctrl, false);
+    }
+    if (returning()) return false;
+    if (gametickcount - step_started_ > 30 * 30) return stop(step.what);
+    if (!step.run(gametickcount - step_started_)) return false;
+    release_keys();
+    step_started_ = gametickcount;
+    return ++walked.steps_done == steps_.size();
+  }
+
+  // Fires at the enemy, closing in on one that goes unhurt for a while and leaving one alone that no shot reaches.
+  void fight(int16_t enemy) {
+    if (fight_started_ < 0) {
+      fight_started_ = gametickcount;
+      if (trail_.empty()) trail_.push_back({me().eyex, me().eyey});  // a fight on the way back adds to the way
+    }
+    mark_trail();
+    if (enemy < 0) {
+      hold(key::lctrl, false);
+      return;
+    }
+    if (enemy != target_ || sprites[enemy].aux != target_health_)
+      target_ = enemy, target_health_ = sprites[enemy].aux, hurt_at_ = damaged_at_ = gametickcount;
+    if (gametickcount - damaged_at_ > 300) {
+      ignored_until[enemy] = gametickcount + 450;
+      target_ = -1;
+    }
+    // A fight that hurts nobody for two seconds closes in on its enemy for a second and a half.
+    const int32_t stalled = gametickcount - hurt_at_;
+    if (stalled >= 60 && stalled < 105) {
+      close_in_on(enemy);
+      return;
+    }
+    if (stalled >= 105) hurt_at_ = gametickcount;
+    shoot_at(enemy);
+  }
+
+  // The way a fight took the player, point by point, to be walked back. A teleporter that carried the player
+  // off breaks the way: the walk goes on from where the fight ended.
+  void mark_trail() {
+    const auto [x, y] = trail_.back();
+    const int32_t moved = std::abs(me().eyex - x) + std::abs(me().eyey - y);
+    const int32_t last_moved = std::abs(me().eyex - last_x_) + std::abs(me().eyey - last_y_);
+    if (last_moved > 1024) trail_.clear();
+    if (trail_.empty() || moved > 192) trail_.push_back({me().eyex, me().eyey});
+    last_x_ = me().eyex, last_y_ = me().eyey;
+  }
+
+  // Walks the fight's trail back to where it began, so that the step goes on from its own route; true while on
+  // the way. A trail that cannot be walked in ten seconds is given up.
+  bool returning() {
+    last_x_ = me().eyex, last_y_ = me().eyey;
+    if (trail_.empty()) return false;
+    if (gametickcount - returning_since_ > 300) {
+      trail_.clear();
+    } else if (approach(trail_.back().first, trail_.back().second)) {
+      trail_.pop_back();
+    } else {
+      taps_(gametickcount);
+    }
+    if (!trail_.empty()) return true;
+    hold(key::up, false);
+    step_started_ = gametickcount;
+    return false;
+  }
+
+  // The level is over: the steps that wait for this are done, and the ending's pictures are kept. A fight on
+  // the way may fell the boss before its own step, and the exit may end the level within the step that
+  // presses it.
+  bool level_over() {
+    const auto rest = steps_.begin() + static_cast<std::ptrdiff_t>(walked.steps_done) + 1;
+    const bool rest_wait = std::all_of(rest, steps_.end(), [](const Step& s) { return s.ends_with_level; });
+    const bool exited = walked.episode_ended || (me().mode & player_mode::level_ended);
+    if (!exited || !rest_wait) return stop("the level ended at " + steps_[walked.steps_done].what);
+    walked.level_exited = true;
+    walked.steps_done = steps_.size();
+    return false;
+  }
+
+  // The ending's pictures, a few seconds apart, until the next level or the title's demo; a key now and then
+  // passes on.
+  bool ending() {
+    ++ending_readings_;
+    hold(key::space, ending_readings_ % 1000 > 990);
+    if (GameRun::frame_shown() && ending_readings_ / 250 > ending_frames_)
+      keep_frame(steps_.back().what + "-" + std::to_string(ending_frames_++));
+    return ending_readings_ > 4000 || levelrunning;
+  }
+
+  bool stop(const std::string& what) {
+    walked.stuck = what + " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey) + " with health " +
+                   std::to_string(sprites[me().sprite].aux);
+    keep_frame("stuck");
+    return true;
+  }
+
+  const std::vector<Step>& steps_;
+  const int32_t delay_;
+  bool ran_ = false;
+  int32_t entered_ = -1, last_tick_ = -1, step_started_ = 0;
+  int32_t fight_started_ = -1, returning_since_ = 0, hurt_at_ = 0, damaged_at_ = 0;
+  int16_t target_ = -1, target_health_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> trail_;
+  DoorTaps taps_;
+  int32_t last_x_ = 0, last_y_ = 0;
+  int32_t ending_readings_ = 0, ending_frames_ = 0;
+};
+
+}  // namespace
+
+Walked walk_level(const std::vector<std::string>& arguments, const std::vector<Step>& steps, int32_t delay) {
   OutputCapture output;
   GameRun game;
   levelrunning = 0;
   episodeended = 0;
   kbd_release_all();  // nothing held over from an earlier run in this process
-  game.run(arguments, [&] {
-    if (walked.steps_done == steps.size()) {
-      // The ending's pictures, a few seconds apart, until the title's demo; a key now and then passes on.
-      ++ending_readings;
-      hold(key::space, ending_readings % 1000 > 990);
-      if (GameRun::frame_shown() && ending_readings / 250 > ending_frames)
-        keep_frame(steps.back().what + "-" + std::to_string(ending_frames++));
-      return ending_readings > 4000 || levelrunning;
-    }
-    if (!GameRun::frame_shown()) return false;
-    if (ran && !levelrunning) {
-      // The level is over: the last step, which waits for this, is done; the ending's pictures are kept.
-      // A fight on the way may fell the boss before its own step.
-      const bool rest_wait = std::all_of(steps.begin() + static_cast<std::ptrdiff_t>(walked.steps_done) + 1,
-                                         steps.end(), [](const Step& s) { return s.ends_with_level; });
-      if (walked.episode_ended && rest_wait) {
-        walked.steps_done = steps.size();
-        return false;
-      }
-      walked.stuck = "the level ended at " + steps[walked.steps_done].what;
-      return true;
-    }
-    if (!levelrunning || gametickcount == last) return false;
-    ran = true;
-    last = gametickcount;
-    if (episodeended && !walked.episode_ended) {
-      walked.episode_ended = true;
-      keep_frame("boss-down");
-    }
-    if (walked.steps_done == 0 && step_started == 0) step_started = gametickcount;
-    const Step& step = steps[walked.steps_done];
-    const int16_t enemy = step.may_fight && me().prevhealth > 0 ? enemy_in_sight(fight_reach) : -1;
-    if (enemy >= 0 || (fight_started >= 0 && gametickcount - fight_started < 8)) {
-      if (fight_started < 0) {
-        fight_started = gametickcount;
-        if (return_since < 0) fought_from = {me().eyex, me().eyey};  // a fight on the way back keeps the spot
-        return_since = -1;
-      }
-      if (gametickcount - fight_started > longest_fight) {
-        walked.stuck = "a fight at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey);
-        keep_frame("stuck");
-        return true;
-      }
-      if (enemy >= 0) {
-        // A fight that hurts nobody for two seconds closes in on its enemy for a second and a half.
-        if (enemy != target || sprites[enemy].aux != target_health) {
-          target = enemy, target_health = sprites[enemy].aux, hurt_at = damaged_at = gametickcount;
-        }
-        if (gametickcount - damaged_at > 300) {
-          ignored_until[enemy] = gametickcount + 450;
-          target = -1;
-        }
-        const int32_t stalled = gametickcount - hurt_at;
-        if (stalled >= 60 && stalled < 105) {
-          close_in_on(enemy);
-        } else {
-          if (stalled >= 105) hurt_at = gametickcount;
-          if (shoot_at(enemy) && sprites[enemy].tile == boss_tile && !boss_seen) {
-            boss_seen = true;
-            keep_frame("boss");
-          }
-        }
-      } else {
-        hold(key::lctrl, false);
-      }
-      step_started = gametickcount;  // the step starts over once the fight is won
-      return false;
-    }
-    if (fight_started >= 0) {
-      fight_started = -1;
-      return_since = gametickcount;
-      hold(key::lctrl, false);
-    }
-    // Back to where the fight began, so that the step goes on from its own route.
-    if (return_since >= 0) {
-      // Not across the map, though: a fight that ends on the far side of a teleporter goes on from there.
-      const bool near = std::abs(me().eyex - fought_from.first) + std::abs(me().eyey - fought_from.second) < 2500;
-      if (near && !approach(fought_from.first, fought_from.second) && gametickcount - return_since < 150) return false;
-      hold(key::up, false);
-      return_since = -1;
-      step_started = gametickcount;
-    }
-    if (gametickcount - step_started > 30 * 30) {
-      walked.stuck = step.what + " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey);
-      keep_frame("stuck");
-      return true;
-    }
-    if (step.run(gametickcount - step_started)) {
-      for (uint8_t key : {key::up, key::left, key::right, key::space, key::lctrl}) hold(key, false);
-      step_started = gametickcount;
-      if (++walked.steps_done == steps.size()) return true;
-    }
-    return false;
-  });
+  Walk walk(steps, delay);
+  game.run(arguments, [&walk] { return walk.reading(); });
   kbd_release_all();
-  walked.log = output.text();
-  return walked;
+  walk.walked.log = output.text();
+  return walk.walked;
 }
 
 }  // namespace walk

@@ -16,6 +16,7 @@
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
+#include "support/steering.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -34,11 +35,10 @@ void release_all() {
 }
 
 bool face(int16_t angle) {
-  const int16_t turn = GameRun::turn_to(angle);
-  const bool turning = std::abs(turn) > 300 || (std::abs(turn) > 12 && gametickcount % 4 == 0);
-  hold(gamefunc::turn_right, turning && turn > 0);
-  hold(gamefunc::turn_left, turning && turn < 0);
-  return std::abs(turn) <= 24;
+  const Steering steering = steer(angle, 300, 4);
+  hold(gamefunc::turn_right, steering.right);
+  hold(gamefunc::turn_left, steering.left);
+  return steering.facing;
 }
 
 bool has_sprite(int16_t tile) {
