@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -22,6 +23,16 @@ std::optional<uint32_t> decimal(const std::string& text, uint32_t limit) {
   }
   if (value > limit) return std::nullopt;
   return static_cast<uint32_t>(value);
+}
+
+// A count of players: digits only, as large as they come (beyond 15 the caller warns and takes 15).
+std::optional<uint32_t> player_count(const std::string& text) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return std::nullopt;
+  uint32_t value = 0;
+  for (char c : text) value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), 1000000);
+  return value;
 }
 
 std::optional<uint32_t> dotted_quad(const std::string& text) {
@@ -101,7 +112,7 @@ networkfile parse_network_file(const std::string& text) {
         bogus(argument.empty() ? token : argument);
     } else if (is_keyword(token, "broadcast")) {
       words >> argument;
-      const auto count = decimal(argument, 1000000);
+      const auto count = player_count(argument);
       if (!count) {
         bogus(argument.empty() ? token : argument);
         continue;

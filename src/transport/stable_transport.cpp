@@ -136,11 +136,23 @@ void on_connect(ENetPeer* peer) {
   if (all_connected()) CONSOLE_Log("All Players Connected...\n");
 }
 
+bool is_greeting(const uint8_t* data, size_t length) {
+  return length >= 6 && data[3] == greeting_mark && data[0] == 0 && data[1] == 0 && data[2] == 0;
+}
+
 void on_receive(ENetPeer* peer, const uint8_t* data, size_t length) {
   const int32_t r = record_of(peer);
-  if (r < 0 || !records[r].connected) return;  // not a player of this game
+  if (r < 0) {
+    // Not a player of this game: its packets are dropped.
+    if (state == phase::exchanging_ids && is_greeting(data, length))
+      CONSOLE_Log("Error: GetPeerIndex failed to find the corrent index!\n");
+    else
+      CONSOLE_Log("Error: GetOtherIndex failed to find the corrent index!\n");
+    return;
+  }
+  if (!records[r].connected) return;
   if (state != phase::running) {
-    if (length >= 6 && data[3] == greeting_mark && data[0] == 0 && data[1] == 0 && data[2] == 0) {
+    if (is_greeting(data, length)) {
       CONSOLE_Log("Received greeting from (%x)...\n", htonl(records[r].address.address));
       records[r].id = static_cast<uint16_t>(data[4] | data[5] << 8);
       return;
@@ -149,6 +161,9 @@ void on_receive(ENetPeer* peer, const uint8_t* data, size_t length) {
       records[r].ready = true;
       return;
     }
+    // Anything else is a game packet of a player who is further on; it waits for the game.
+    if (state == phase::exchanging_ids) CONSOLE_Log("Invalid greeting!!!!\n");
+    if (state == phase::awaiting_ready) CONSOLE_Log("Invalid READY packet!!!\n");
     CONSOLE_Log("Saving early packet...\n");
   }
   if (length == 0 || length > static_cast<size_t>(max_game_packet)) return;

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// Set from the command line: the players of the file are greeted one at a time, in its order.
+extern uint8_t stunmode;
+
 void udp_startup(uint8_t a, uint8_t b, uint8_t c);
 void udp_shutdown();
 void udp_send(int32_t other, const void* data, int32_t length);

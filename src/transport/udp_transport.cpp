@@ -1,6 +1,7 @@
 // The UDP peer-to-peer transport: one non-blocking socket through which every player talks to every other.
 // The players find each other with greetings and are numbered by their random IDs; game packets then travel
 // in the numbered stream.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "transport/transport.h"
 #include "transport/udp.h"
 #include "transport/udp_stream.h"
+
+uint8_t stunmode = 0;
 
 namespace {
 
@@ -50,6 +53,7 @@ std::deque<std::pair<int16_t, std::vector<uint8_t>>> arrived;  // packets to han
 std::array<uint32_t, max_slots> last_greeting_answer{};
 volatile std::sig_atomic_t connectabort = 0;
 uint16_t own_id = 0;
+bool running = false;  // the handshake is over: refusals are reported and take a player's address
 
 void on_interrupt(int) { connectabort = 1; }
 
@@ -57,21 +61,56 @@ std::array<uint8_t, greeting_bytes> greeting(uint16_t id) {
   return {0, 0, 0, greeting_mark, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
 }
 
+// The player slot (1..n) of a sender, 0 for none.
+int32_t slot_of(const udpendpoint& from) {
+  for (int32_t s = 1; s <= slot_count; ++s)
+    if (slots[s].address.address == from.address && slots[s].address.port == from.port) return s;
+  return 0;
+}
+
+// A player whose port refused our datagrams has left without a goodbye: nothing more goes there.
+void take_refusals() {
+  for (udpendpoint refused{}; udp_socket_take_refusal(udpsocket, refused);) {
+    const int32_t slot = slot_of(refused);
+    if (slot == 0) continue;
+    slots[slot].address.address = 0;
+    CONSOLE_Log("%s:%d refused packets. He either crashed or quited abruptly. Please restart.\n",
+                address_text(refused.address).c_str(), refused.port);
+  }
+}
+
+// A refusal reported since the last datagram fails the next send to anybody: the reports are taken and the
+// send is made once more.
+bool send_bytes(const netaddress& to, const uint8_t* data, int32_t length) {
+  int32_t sent = udp_socket_send(udpsocket, {to.address, to.port}, data, length);
+  if (sent < 0 && running && udp_socket_refused()) {
+    take_refusals();
+    sent = udp_socket_send(udpsocket, {to.address, to.port}, data, length);
+  }
+  if (sent == length) return true;
+  CONSOLE_Log("sendto err rc==%d when sending %d to %s:%d [%s].\n", sent, length, address_text(to.address).c_str(),
+              to.port, udp_socket_error_text().c_str());
+  return false;
+}
+
 void send_datagram(const netaddress& to, const std::vector<uint8_t>& datagram) {
   if (datagram.empty() || to.address == 0) return;
-  if (!udp_socket_send(udpsocket, {to.address, to.port}, datagram.data(), static_cast<int32_t>(datagram.size())))
+  if (!send_bytes(to, datagram.data(), static_cast<int32_t>(datagram.size())))
     CONSOLE_Log("NET TRANSPORT ERROR: send failed to %s:%d\n", address_text(to.address).c_str(), to.port);
 }
 
 void send_greeting(const netaddress& to) {
   const auto message = greeting(own_id);
-  udp_socket_send(udpsocket, {to.address, to.port}, message.data(), greeting_bytes);
+  send_bytes(to, message.data(), greeting_bytes);
 }
 
-// The player slot (1..n) of a sender, 0 for none.
-int32_t slot_of(const udpendpoint& from) {
-  for (int32_t s = 1; s <= slot_count; ++s)
-    if (slots[s].address.address == from.address && slots[s].address.port == from.port) return s;
+// One datagram into `buffer`: its length, 0 when none waits (or on an error, which is logged).
+int32_t receive_datagram(udpendpoint& from, uint8_t* buffer, int32_t capacity) {
+  if (running) take_refusals();
+  const int32_t length = udp_socket_receive(udpsocket, from, buffer, capacity);
+  if (length >= 0) return length;
+  CONSOLE_Log("recvfrom err rc==%d when getting %d from %s:%d [%s].\n", length, capacity,
+              address_text(from.address).c_str(), from.port, udp_socket_error_text().c_str());
   return 0;
 }
 
@@ -95,7 +134,7 @@ int32_t match_greeter(std::vector<udpplayer>& others, const udpendpoint& from, b
       p.address = {from.address, from.port};
       return static_cast<int>(i);
     }
-    if (!broadcast && !p.heard && p.address.address == from.address) {
+    if (!broadcast && !stunmode && !p.heard && p.address.address == from.address) {
       CONSOLE_Log("Different player Port Number detected. %s:%i\n", address_text(from.address).c_str(), from.port);
       p.address.port = from.port;
       CONSOLE_Log("Changed to %s:%i, player may be behind a firewall.\n", address_text(from.address).c_str(),
@@ -106,14 +145,16 @@ int32_t match_greeter(std::vector<udpplayer>& others, const udpendpoint& from, b
   return -1;
 }
 
-void greet_all(std::vector<udpplayer>& others, bool broadcast, bool first) {
+// In stun mode the players are greeted one at a time, in the order of the file.
+void greet_all(std::vector<udpplayer>& others, bool broadcast, bool first, int32_t stunindex) {
   if (broadcast) {
     CONSOLE_Log("%sroadcasting greeting...\n", first ? "B" : "Reb");
     send_greeting({0xFFFFFFFFu, interface_address.port});
     return;
   }
-  for (const udpplayer& p : others) {
-    if (p.id != 0) continue;
+  for (size_t i = 0; i < others.size(); ++i) {
+    const udpplayer& p = others[i];
+    if (p.id != 0 || (stunmode && static_cast<int32_t>(i) != stunindex)) continue;
     CONSOLE_Log("%sending greeting to %s:%d...\n", first ? "S" : "Res", address_text(p.address.address).c_str(),
                 p.address.port);
     send_greeting(p.address);
@@ -126,20 +167,21 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
   bool first = true;
   std::vector<bool> answered(others.size(), false);
   std::vector<uint32_t> last_answer(others.size(), 0);
+  int32_t stunindex = 0;
   while (to_go > 0) {
     if (connectabort) {
       CONSOLE_Log("Connection attempt aborted.\n");
       return false;
     }
     if (static_cast<int32_t>(clock_milliseconds() - next_greeting) >= 0) {
-      greet_all(others, broadcast, first);
+      greet_all(others, broadcast, first, stunindex);
       first = false;
       next_greeting = clock_milliseconds() + greeting_interval_ms;
     }
     events_pump();
     uint8_t datagram[greeting_bytes + 2];
     udpendpoint from{};
-    const int32_t length = udp_socket_receive(udpsocket, from, datagram, sizeof datagram);
+    const int32_t length = receive_datagram(from, datagram, sizeof datagram);
     if (length <= 0) {
       os_sleep_ms(1);
       continue;
@@ -150,6 +192,16 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
     // A socket on "any" hears its own broadcast. In list mode a player with our ID is another one, and the
     // numbering refuses the pair.
     if (broadcast && id == own_id) continue;
+    // In stun mode only the player being greeted is heard, besides those heard before, whose repeated
+    // greetings are answered below.
+    if (stunmode && !broadcast) {
+      const bool greeted = stunindex < static_cast<int32_t>(others.size()) &&
+                           others[stunindex].address == netaddress{from.address, from.port};
+      const bool heard_before = std::any_of(others.begin(), others.end(), [&](const udpplayer& p) {
+        return p.heard && p.address == netaddress{from.address, from.port};
+      });
+      if (!greeted && !heard_before) continue;
+    }
     const int32_t i = match_greeter(others, from, broadcast);
     if (i < 0) {
       CONSOLE_Log("%s:%d is not an allowed player.\n", address_text(from.address).c_str(), from.port);
@@ -173,6 +225,7 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
     if (others[i].id != 0) continue;
     others[i].id = id;
     others[i].heard = true;
+    if (stunmode) ++stunindex;
     --to_go;
     CONSOLE_Log("Heard from %s:%i (id 0x%X). %d player%s to go.\n", address_text(from.address).c_str(), from.port, id,
                 to_go, to_go == 1 ? "" : "s");
@@ -229,9 +282,47 @@ bool peer_handshake(const networkfile& file) {
   return numbered;
 }
 
+// The socket service needs no start here; the report of its figures stays, with this system's values.
+void report_socket_service() {
+  CONSOLE_Log("initializing WinSock...\n");
+  CONSOLE_Log("WinSock initialized.\n");
+  CONSOLE_Log("  - Caller uses version %d.%d, highest supported is %d.%d.\n", 1, 1, 1, 1);
+  CONSOLE_Log("  - Implementation description: [%s].\n", "BSD sockets");
+  CONSOLE_Log("  - System status: [%s].\n", "Running");
+  rlimit files{};
+  const long sockets = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                           ? static_cast<long>(std::min<rlim_t>(files.rlim_cur, 0x7FFFFFFF))
+                           : 0x7FFFFFFFL;
+  CONSOLE_Log("  - Max sockets: %d.\n", static_cast<int>(sockets));
+  CONSOLE_Log("  - Max UDP datagram size: %d.\n", 65507);
+}
+
+bool open_socket() {
+  CONSOLE_Log("Setting up UDP interface %s:%d...\n", address_text(interface_address.address).c_str(),
+              interface_address.port);
+  CONSOLE_Log("Stun is currently %s\n", stunmode ? "Enabled" : "Disabled");
+  udpopenerror error;
+  udpsocket = udp_socket_open(interface_address.address, interface_address.port, error);
+  if (udpsocket >= 0) return true;
+  switch (error.step) {
+    case udpopenstep::create:
+      CONSOLE_Log("socket creation failed: %s\n", error.text.c_str());
+      break;
+    case udpopenstep::nonblocking:
+      CONSOLE_Log("set socket %sblocking failed: %s\n", "non", error.text.c_str());
+      break;
+    case udpopenstep::bind:
+      CONSOLE_Log("socket binding failed: %s\n", error.text.c_str());
+      break;
+  }
+  return false;
+}
+
 bool open_transport(const char* path) {
   CONSOLE_Log("UDP NETWORK TRANSPORT INITIALIZING...\n");
   connectabort = 0;
+  running = false;
+  report_socket_service();
   gcom = new gcomtype{};
   networkfile file;
   struct sigaction interrupt {
@@ -241,13 +332,7 @@ bool open_transport(const char* path) {
   bool ok = read_network_file(path, file);
   if (ok) {
     interface_address = file.interface_address;
-    CONSOLE_Log("Setting up UDP interface %s:%d...\n", address_text(interface_address.address).c_str(),
-                interface_address.port);
-    CONSOLE_Log("Stun is currently %s\n", "Disabled");
-    std::string error;
-    udpsocket = udp_socket_open(interface_address.address, interface_address.port, error);
-    if (udpsocket < 0) CONSOLE_Log("socket binding failed: %s\n", error.c_str());
-    ok = udpsocket >= 0;
+    ok = open_socket();
   }
   if (ok && file.mode == netmode::server) {
     CONSOLE_Log("Server code NOT implemented!\n");
@@ -263,6 +348,7 @@ bool open_transport(const char* path) {
     return false;
   }
   gcom->reserved12 = 3;
+  running = udp_socket_report_refusals(udpsocket);
   return true;
 }
 
@@ -278,7 +364,7 @@ void receive_datagrams() {
   for (int32_t budget = 0; budget < 64 && arrived.empty(); ++budget) {
     uint8_t datagram[max_datagram];
     udpendpoint from{};
-    const int32_t length = udp_socket_receive(udpsocket, from, datagram, sizeof datagram);
+    const int32_t length = receive_datagram(from, datagram, sizeof datagram);
     if (length <= 0) return;
     const int32_t slot = slot_of(from);
     if (slot == 0 || length > max_datagram) continue;
@@ -332,6 +418,7 @@ void udp_shutdown() {
   udp_socket_close(udpsocket);
   udpsocket = -1;
   slot_count = 0;
+  running = false;
   CONSOLE_Log("UDP net deinitialized successfully.\n");
 }
 
@@ -389,7 +476,7 @@ void udp_gcom_command() {
       break;
     case 2: {
       udpendpoint from{};
-      const int32_t length = udp_socket_receive(udpsocket, from, gcom->data, sizeof gcom->data);
+      const int32_t length = receive_datagram(from, gcom->data, sizeof gcom->data);
       const int32_t slot = length > 0 ? slot_of(from) : 0;
       gcom->peer = static_cast<int16_t>(slot > 0 ? slot : -1);
       gcom->length = static_cast<int16_t>(slot > 0 ? std::min<int32_t>(length, sizeof gcom->data) : 0);

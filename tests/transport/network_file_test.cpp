@@ -43,7 +43,10 @@ TEST(NetworkFile, KeywordsInAnyCaseAndAtMostFifteenPlayers) {
 }
 
 TEST(NetworkFile, BroadcastCountIsCappedAtFifteen) {
-  OutputCapture output;
-  EXPECT_EQ(parse_network_file("broadcast 40").broadcast, 15);
-  EXPECT_TRUE(output.contains("WARNING: Too many broadcast players.\n"));
+  for (const char* count : {"40", "2000000", "99999999999999999999"}) {
+    OutputCapture output;
+    EXPECT_EQ(parse_network_file(std::string("broadcast ") + count).broadcast, 15) << count;
+    EXPECT_TRUE(output.contains("WARNING: Too many broadcast players.\n")) << count;
+    EXPECT_FALSE(output.contains("bogus token!")) << count;
+  }
 }

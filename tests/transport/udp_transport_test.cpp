@@ -1,6 +1,7 @@
 // Three real processes find each other over loopback with each transport, are numbered by their IDs, and
-// pass each other packets that arrive once and in order; two find each other by broadcast between network
-// namespaces of the test's own.
+// pass each other packets that arrive once and in order, also when they greet each other one at a time or
+// one of them leaves without a word; two find each other by broadcast between network namespaces of the
+// test's own.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -35,18 +36,23 @@ struct transport {
 const transport udp = {udp_startup, udp_shutdown, udp_send, udp_receive};
 const transport stable = {stable_startup, stable_shutdown, stable_send, stable_receive};
 
-// One player's life in a child process: start, send numbered packets to everybody, hear everybody's.
-int play(const transport& t, const std::string& file, int players) {
+void start(const transport& t, const std::string& file) {
   std::string a0 = "brax3d", a1 = "-net";
   std::string a2 = file;
   char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
   set_program_arguments(3, argv);
   clock_startup(120);
   t.startup(0, 0, 0);
+}
+
+// One player's life in a child process: start, send numbered packets to everybody, hear those of the
+// `senders` others who stay.
+int play(const transport& t, const std::string& file, int players, int senders) {
+  start(t, file);
   if (netplayercount != players) return 10;
   std::vector<int> next_expected(players, 0);
   int heard = 0;
-  for (int round = 0; round < 20000 && (round < packets_each || heard < packets_each * (players - 1)); ++round) {
+  for (int round = 0; round < 20000 && (round < packets_each || heard < packets_each * senders); ++round) {
     if (round < packets_each) {
       for (int p = 0; p < players; ++p) {
         if (p == myconnectindex) continue;
@@ -74,11 +80,16 @@ int play(const transport& t, const std::string& file, int players) {
     os_sleep_ms(1);
   }
   t.shutdown();
-  std::printf("heard %d of %d\n", heard, packets_each * (players - 1));
-  return heard == packets_each * (players - 1) ? 0 : 30;
+  std::printf("heard %d of %d\n", heard, packets_each * senders);
+  return heard == packets_each * senders ? 0 : 30;
 }
 
-void three_players(const transport& t, int base) {
+int play(const transport& t, const std::string& file, int players) { return play(t, file, players, players - 1); }
+
+// The last player of the files goes away after the start without a goodbye; the others play on.
+enum class variant { plain, stun, one_leaves };
+
+void three_players(const transport& t, int base, variant how = variant::plain) {
   constexpr int players = 3;
   TestFolder folder;
   std::vector<std::string> files;
@@ -94,7 +105,15 @@ void three_players(const transport& t, int base) {
     const pid_t child = fork();
     if (child == 0) {
       freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
-      const int status = play(t, files[k], players);
+      stunmode = how == variant::stun;
+      int status = 0;
+      if (how == variant::one_leaves && k == players - 1) {
+        start(t, files[k]);
+        os_sleep_ms(500);
+        t.shutdown();
+      } else {
+        status = play(t, files[k], players, how == variant::one_leaves ? players - 2 : players - 1);
+      }
       std::fflush(stdout);
       _exit(status);
     }
@@ -111,6 +130,20 @@ void three_players(const transport& t, int base) {
     EXPECT_TRUE(text.find("Everyone ready! We are player #") != std::string::npos ||
                 text.find("All players are ready. Start sending game data...") != std::string::npos)
         << text;
+    const std::string first_allowed = "127.0.0.1:" + std::to_string(base + (k == 0 ? 1 : 0));
+    if (how == variant::stun) {
+      // Until the first player of the file has answered, nobody else is greeted.
+      EXPECT_NE(text.find("Stun is currently Enabled\n"), std::string::npos) << text;
+      const std::string before_heard = text.substr(0, text.find("Heard from"));
+      for (size_t at = 0; (at = before_heard.find("ending greeting to ", at)) != std::string::npos; ++at)
+        EXPECT_EQ(before_heard.compare(at + 19, first_allowed.size() + 3, first_allowed + "..."), 0) << text;
+    }
+    if (how == variant::one_leaves && k < players - 1) {
+      EXPECT_NE(text.find("127.0.0.1:" + std::to_string(base + players - 1) +
+                          " refused packets. He either crashed or quited abruptly. Please restart.\n"),
+                std::string::npos)
+          << text;
+    }
   }
 }
 
@@ -119,6 +152,14 @@ void three_players(const transport& t, int base) {
 TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(udp, 20000 + getpid() % 10000); }
 
 TEST(StableTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(stable, 30000 + getpid() % 10000); }
+
+TEST(UdpTransport, PlayersGreetedOneAtATimeFindEachOther) {
+  three_players(udp, 40000 + getpid() % 10000, variant::stun);
+}
+
+TEST(UdpTransport, APlayerWhosePortRefusesIsDroppedAndTheOthersPlayOn) {
+  three_players(udp, 50000 + getpid() % 10000, variant::one_leaves);
+}
 
 namespace {
 

@@ -72,7 +72,6 @@ uint8_t datasetkind;
 std::array<uint32_t, 16> programcrc;
 uint8_t networkmode = network_mode_unset;
 uint8_t sendfewerfactor = 1;
-uint8_t stunmode;
 uint8_t autoaimoffanswer;
 uint8_t lowsoundmode;
 uint8_t playerai;
