@@ -1,10 +1,14 @@
-// Every starter level recorded as a demo while keys are pressed, then played back by the title loop in another
-// window size, with or without sound: the playback must reach the recorded world at every tick. A first level recorded
-// as a later game of the process must play back too, since a demo holds only the inputs and start-up must leave nothing
-// of an earlier game.
+// Every starter level and the machine hall recorded as a demo while keys are pressed, then played back by the
+// title loop in another window size, with or without sound, or with no frame drawn at all: the playback must
+// reach the recorded world at every tick. A first level recorded as a later game of the process must play back
+// too, since a demo holds only the inputs and start-up must leave nothing of an earlier game. Each recording
+// is kept in the build's replay folder, with the worlds of its ticks, for other builds to play back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,25 +27,19 @@ using namespace tick_worlds;
 
 constexpr int32_t recorded_ticks = 150;
 
-struct Level {
-  int episode, level;
-};
-
-// The playback's window and sound, as the menus would switch them before it: the world must not depend on them.
-// The recording is made at 640 by 480 with sound.
+// The playback's window and sound, as the menus would switch them before it, or no drawing at all: the world
+// must not depend on them. The recording is made at 640 by 480 with sound.
 struct Playback {
   int32_t width, height;
   bool sound;
+  bool drawn = true;
 };
 
 struct LevelCase {
-  Level level;
+  DemoLevel level;
   Playback playback;
 };
-
-std::vector<std::string> level_arguments(const Level& l) {
-  return {"/v" + std::to_string(l.episode), "/l" + std::to_string(l.level)};
-}
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.level.name; }
 
 // True from the first clock reading at which the run's own level runs: its ticks count from 0, where an
 // earlier run may have left the count and the running flag standing.
@@ -53,19 +51,24 @@ bool entered(bool& seen) {
 struct Recording {
   Worlds recorded, played;
   int32_t ticks = 0;
+  bool drawn = true;
+  int32_t undrawn_frames = 0;  // frames shown while a playback that draws nothing ran
 };
 
 // Records `recorded_ticks` of the level with keys pressed, or until the player dies (a death ends the recording),
 // leaves for the title as the menus would, and keeps the worlds of the title loop's playback of the recording in
 // the window and with the sound of `playback`.
-Recording record_and_play_back(const Level& level, const Playback& playback = {640, 480, true}) {
-  std::vector<std::string> arguments = level_arguments(level);
+Recording record_and_play_back(const DemoLevel& level, const Playback& playback = {640, 480, true}) {
+  std::vector<std::string> arguments = level.arguments;
   arguments.insert(arguments.begin(), "/r");
   Recording r;
+  r.drawn = playback.drawn;
   bool in_level = false, recording = false, playing_back = false;
+  UndrawnPlayback undrawn;
   int64_t readings = 0;     // a minute of the program's time without the end of the playback gives up
   GameRun game("y", 2000);  // fine steps: nearly every tick is seen
   game.run(arguments, [&] {
+    if (undrawn.busy()) return false;
     if (demomode == 1 && entered(in_level)) {
       recording = true;
       remember(r.recorded);
@@ -83,30 +86,45 @@ Recording record_and_play_back(const Level& level, const Playback& playback = {6
       players[myconnectindex].mode = player_mode::demo;
       return false;
     }
+    if (r.ticks == 0) return ++readings > 60 * 1000 * 1000 / 2000;  // a level that never starts
+    if (!playback.drawn && undrawn.take_over(r.played)) return true;
     // The playback's level starts afresh: its ticks count from 0 again.
     if (demomode == 2 && gametickcount < r.ticks) playing_back = true;
-    if (playing_back) remember(r.played);
-    if (r.ticks == 0) return ++readings > 60 * 1000 * 1000 / 2000;  // a level that never starts
+    if (playing_back && playback.drawn) remember(r.played);
     return r.played.count(r.ticks) != 0 || ++readings > 60 * 1000 * 1000 / 2000;
   });
   release_keys();
   std::fflush(stdout);
+  r.undrawn_frames = undrawn.frames_shown();
   return r;
 }
 
 void expect_played_back(const Recording& r) {
   // The keys fire at walls point-blank too, which in some levels kills the player early.
   ASSERT_GE(r.ticks, 30);
-  EXPECT_NE(r.recorded.at(1)[random_state], r.recorded.at(r.ticks)[random_state]);  // the world went on
-  EXPECT_NE(r.recorded.at(1)[eye_x] + r.recorded.at(1)[eye_y],
-            r.recorded.at(r.ticks)[eye_x] + r.recorded.at(r.ticks)[eye_y]);  // and the player walked
+  EXPECT_NE(r.recorded.at(1).records.front(), r.recorded.at(r.ticks).records.front());  // the world went on
+  EXPECT_NE(r.recorded.at(1).eyex + r.recorded.at(1).eyey,
+            r.recorded.at(r.ticks).eyex + r.recorded.at(r.ticks).eyey);  // and the player walked
   EXPECT_EQ(first_difference(r.recorded, r.played, r.ticks), "");
+  if (r.drawn) return;
+  EXPECT_GE(r.played.size(), static_cast<size_t>(r.ticks));  // every tick was seen
+  EXPECT_EQ(r.undrawn_frames, 0);
+}
+
+// Keeps the recording and its worlds where other builds find them.
+void keep_for_other_builds(const TestFolder& folder, const std::string& name, const Recording& r) {
+  const std::filesystem::path kept = replay_folder();
+  ASSERT_FALSE(kept.empty());
+  std::filesystem::create_directories(kept);
+  std::filesystem::copy_file(folder.file("demo1.dmo"), kept / (name + ".dmo"),
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(write_worlds((kept / (name + ".worlds")).string(), r.recorded));
 }
 
 // Plays `level` for some ticks with keys pressed, as a game of the process before the one under test, with the
 // options given; the test ends the run, as a crash or a closed window would.
-void play_a_while(const Level& level, const std::vector<std::string>& options = {}) {
-  std::vector<std::string> arguments = level_arguments(level);
+void play_a_while(const DemoLevel& level, const std::vector<std::string>& options = {}) {
+  std::vector<std::string> arguments = level.arguments;
   arguments.insert(arguments.end(), options.begin(), options.end());
   bool in_level = false;
   GameRun game("y", 2000);
@@ -118,32 +136,43 @@ void play_a_while(const Level& level, const std::vector<std::string>& options = 
   release_keys();
 }
 
+const DemoLevel& level_named(const std::string& name) {
+  static const std::vector<DemoLevel> levels = demo_levels();
+  for (const DemoLevel& level : levels)
+    if (level.name == name) return level;
+  throw std::invalid_argument("no demo level " + name);
+}
+
 class DemoOfLevel : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(DemoOfLevel, RecordedWithKeysPlaysBackToTheSameWorld) {
   TestFolder folder;
   link_starter_archive();
+  if (!GetParam().level.loose_map.empty()) link_starter_file(GetParam().level.loose_map);
   Recording r;
   {
     OutputCapture output;
     r = record_and_play_back(GetParam().level, GetParam().playback);
   }
+  keep_for_other_builds(folder, GetParam().level.name, r);
   expect_played_back(r);
 }
 
-// Each level is played back in a small window without sound or in a wide one with sound.
-constexpr Playback small_silent{320, 200, false}, wide{1280, 720, true};
-INSTANTIATE_TEST_SUITE_P(StarterLevels, DemoOfLevel,
-                         ::testing::Values(LevelCase{{1, 1}, small_silent}, LevelCase{{1, 2}, wide},
-                                           LevelCase{{1, 3}, small_silent}, LevelCase{{2, 1}, wide},
-                                           LevelCase{{3, 1}, small_silent}, LevelCase{{4, 1}, wide},
-                                           LevelCase{{3, 11}, small_silent}, LevelCase{{4, 11}, wide}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
-                           const LevelCase& c = info.param;
-                           return "E" + std::to_string(c.level.episode) + "L" + std::to_string(c.level.level) + "_at_" +
-                                  std::to_string(c.playback.width) + "x" + std::to_string(c.playback.height) +
-                                  (c.playback.sound ? "_with_sound" : "_without_sound");
-                         });
+// Each level is played back in a small window without sound, in a wide one with sound, or not drawn at all.
+constexpr Playback small_silent{320, 200, false}, wide{1280, 720, true}, undrawn{640, 480, true, false};
+INSTANTIATE_TEST_SUITE_P(
+    StarterLevels, DemoOfLevel,
+    ::testing::Values(LevelCase{level_named("E1L1"), small_silent}, LevelCase{level_named("E1L2"), wide},
+                      LevelCase{level_named("E1L3"), undrawn}, LevelCase{level_named("E2L1"), wide},
+                      LevelCase{level_named("E3L1"), small_silent}, LevelCase{level_named("E4L1"), undrawn},
+                      LevelCase{level_named("E3L11"), small_silent}, LevelCase{level_named("E4L11"), wide},
+                      LevelCase{level_named("machines"), undrawn}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) {
+      const LevelCase& c = info.param;
+      if (!c.playback.drawn) return c.level.name + "_not_drawn";
+      return c.level.name + "_at_" + std::to_string(c.playback.width) + "x" + std::to_string(c.playback.height) +
+             (c.playback.sound ? "_with_sound" : "_without_sound");
+    });
 
 TEST(DemoOfLevel, AFirstLevelRecordedAsALaterGamePlaysBackToTheSameWorld) {
   TestFolder folder;
@@ -151,9 +180,9 @@ TEST(DemoOfLevel, AFirstLevelRecordedAsALaterGamePlaysBackToTheSameWorld) {
   Recording r;
   {
     OutputCapture output;
-    play_a_while({1, 3});
-    play_a_while({2, 1});
-    r = record_and_play_back({1, 1});
+    play_a_while(level_named("E1L3"));
+    play_a_while(level_named("E2L1"));
+    r = record_and_play_back(level_named("E1L1"));
   }
   expect_played_back(r);
 }
@@ -163,11 +192,11 @@ TEST(DemoOfLevel, AFirstLevelRecordedAsALaterGamePlaysBackToTheSameWorld) {
 namespace {
 
 // The worlds of a run of `level` with keys pressed, tick by tick.
-Worlds worlds_of_a_run(const Level& level) {
+Worlds worlds_of_a_run(const DemoLevel& level) {
   Worlds worlds;
   bool in_level = false;
   GameRun game("y", 2000);
-  game.run(level_arguments(level), [&] {
+  game.run(level.arguments, [&] {
     if (!entered(in_level)) return false;
     remember(worlds);
     press_keys_for(gametickcount);
@@ -187,10 +216,10 @@ TEST(LaterGame, GoesThroughTheSameWorldsAsTheFirstGameOfTheProcess) {
   Worlds first, third;
   {
     OutputCapture output;
-    first = worlds_of_a_run({1, 1});
-    play_a_while({1, 3}, {"/m"});
-    play_a_while({2, 1}, {"/r", "/s4"});
-    third = worlds_of_a_run({1, 1});
+    first = worlds_of_a_run(level_named("E1L1"));
+    play_a_while(level_named("E1L3"), {"/m"});
+    play_a_while(level_named("E2L1"), {"/r", "/s4"});
+    third = worlds_of_a_run(level_named("E1L1"));
   }
   EXPECT_EQ(first_difference(first, third, recorded_ticks), "");
 }

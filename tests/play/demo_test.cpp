@@ -38,50 +38,15 @@
 
 namespace {
 
+using tick_worlds::first_difference;
+using tick_worlds::remember;
 using tick_worlds::sound_off_in_a_small_window;
+using tick_worlds::Worlds;
 
 constexpr int32_t recorded_ticks = 300;
 
-// What a demo must reproduce: where the player stands and looks, its health, the random sequence and every
-// sprite. (The player record also holds what only this machine shows, such as quotes and the mode byte.)
-struct worldrec {
-  int32_t eyex, eyey, eyez, angle, health, randstate;
-  uint32_t sprites, world;
-  bool operator==(const worldrec&) const = default;
-};
-
-using Hashes = std::map<int32_t, worldrec>;
-
-void remember(Hashes& hashes) {
-  if (gametickcount <= 0 || hashes.count(gametickcount)) return;
-  const playerrec& p = players[myconnectindex];
-  uint32_t crc = 0;
-  for (int i = 0; i < max_sprites; ++i) {
-    if (sprites[i].sector == free_list) continue;
-    spriterec s = sprites[i];
-    // A demo camera shows itself only while a demo is recorded.
-    if (s.tile == control_tile::effector && s.lotag == effector::demo_camera) s.cstat = s.scalex = s.scaley = 0;
-    crc = crc32update(&s, sizeof s, crc32update(&i, 4, crc));
-  }
-  // The sectors, walls and actor records too, but not what only drawing or the sound output reads: the drift
-  // of the clouds in the panning of sky ceilings, the tile an actor was last drawn with, an emitter's sound.
-  uint32_t world = 0;
-  for (int i = 0; i < mapsectorcount; ++i) {
-    sectorrec s = sectors[i];
-    if (s.ceilflags & plane_flag::sky) s.ceilpanx = s.ceilpany = 0;
-    world = crc32update(&s, sizeof s, world);
-  }
-  world = crc32update(walls.data(), sizeof(wallrec) * mapwallcount, world);
-  for (int i = 0; i < max_sprites; ++i) {
-    if (sprites[i].sector == free_list) continue;
-    const actorrec a = world_part_of_actor(static_cast<int16_t>(i));
-    world = crc32update(&a, sizeof a, world);
-  }
-  hashes[gametickcount] = {p.eyex, p.eyey, p.eyez, p.angle, sprites[p.sprite].aux, randstate, crc, world};
-}
-
 struct Recording {
-  Hashes recorded, played;
+  Worlds recorded, played;
   int32_t ticks = 0;
 };
 
@@ -115,12 +80,8 @@ Recording record_and_play_back(
 
 void expect_same_world(const Recording& r) {
   ASSERT_GE(r.ticks, recorded_ticks);
-  EXPECT_NE(r.recorded.at(1).randstate, r.recorded.at(r.ticks).randstate);  // the world went on
-  for (const int32_t tick : {1, r.ticks / 2, r.ticks}) {
-    SCOPED_TRACE(tick);
-    ASSERT_TRUE(r.played.count(tick));
-    EXPECT_TRUE(r.played.at(tick) == r.recorded.at(tick));
-  }
+  EXPECT_NE(r.recorded.at(1).records.front(), r.recorded.at(r.ticks).records.front());  // the world went on
+  EXPECT_EQ(first_difference(r.recorded, r.played, r.ticks), "");
 }
 
 }  // namespace
@@ -306,7 +267,7 @@ TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    Hashes recorded;
+    Worlds recorded;
     int32_t shots = 0;
     {
       OutputCapture output;
@@ -320,12 +281,7 @@ TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
         return true;
       });
     }
-    FILE* out = std::fopen(recorded_path.c_str(), "wb");
-    for (const auto& [tick, world] : recorded) {
-      std::fwrite(&tick, sizeof tick, 1, out);
-      std::fwrite(&world, sizeof world, 1, out);
-    }
-    std::fclose(out);
+    if (!tick_worlds::write_worlds(recorded_path, recorded)) _exit(2);
     _exit(shots > 0 ? 0 : 1);
   }
   int status = -1;
@@ -334,13 +290,9 @@ TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
 
   Recording r;
   {
-    FILE* in = std::fopen(recorded_path.c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    int32_t tick = 0;
-    worldrec world{};
-    while (std::fread(&tick, sizeof tick, 1, in) == 1 && std::fread(&world, sizeof world, 1, in) == 1)
-      r.recorded[tick] = world, r.ticks = std::max(r.ticks, tick);
-    std::fclose(in);
+    r.recorded = tick_worlds::read_worlds(recorded_path);
+    ASSERT_FALSE(r.recorded.empty());
+    r.ticks = r.recorded.rbegin()->first;
   }
   {
     OutputCapture output;

@@ -1,24 +1,25 @@
-// The world after each tick of a run, part by part, so that two runs of the same inputs can be compared and a
-// difference named by its first tick and the part it lies in; and keys pressed by the tick, as a player would.
+// The world after each tick of a run, record by record, so that two runs of the same inputs can be compared and
+// a difference named by its first tick and the first record in which it lies; and keys pressed by the tick, as
+// a player would.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/fx.h"
-#include "base/crc.h"
-#include "engine/world/records.h"
-#include "engine/world/trig.h"
-#include "game/actors/actor_record.h"
+#include "engine/engine_hooks.h"
 #include "game/config/config.h"
-#include "game/content/effector_kinds.h"
-#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
+#include "game/shell/demos.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "platform/display.h"
@@ -29,73 +30,17 @@
 
 namespace tick_worlds {
 
-// The parts of the world, each one number. The local player's record is one part; the records of the other
-// players of the game another (the unused records are not part of the game). Left out is only what drawing
-// writes or this machine alone shows: the clouds' drift in the panning of sky ceilings, the view's light
-// coming back after a flash (`viewvis`), the screen points of splats and the colour of a
-// flash (drawn only while they last), the local player's mode byte (menus, demo playback), the lift of a player's
-// body over the floor, the look of a demo camera (seen only while a demo is recorded), and what `world_part_of_actor`
-// leaves out.
-enum part {
-  random_state,
-  eye_x,
-  eye_y,
-  eye_z,
-  eye_angle,
-  health,
-  local_player,
-  other_players,
-  sprite_part,
-  actor_part,
-  sector_part,
-  wall_part,
-  part_count
+// The world after a tick, record by record (`world_records`), and where the local player stood.
+struct World {
+  int32_t eyex = 0, eyey = 0;
+  std::vector<WorldRecord> records;
+  bool operator==(const World& other) const { return records == other.records; }
 };
-inline constexpr const char* part_names[part_count] = {
-    "randstate", "eyex",   "eyey",    "eyez", "angle", "health", "local player record", "other players' records",
-    "sprites",   "actors", "sectors", "walls"};
-
-using World = std::array<uint32_t, part_count>;
 using Worlds = std::map<int32_t, World>;  // by the tick just run
 
-template <typename T>
-uint32_t add(uint32_t crc, const T& value) {
-  return crc32update(&value, sizeof value, crc);
-}
-
-inline playerrec as_compared(playerrec player) {
-  player.viewvis = 0;
-  player.mode = 0;
-  player.splatx = {}, player.splaty = {}, player.splatcount = 0;
-  player.flashrgb = {};
-  return player;
-}
-
 inline World world_now() {
-  World w{};
   const playerrec& me = players[myconnectindex];
-  w[random_state] = static_cast<uint32_t>(randstate);
-  w[eye_x] = static_cast<uint32_t>(me.eyex), w[eye_y] = static_cast<uint32_t>(me.eyey);
-  w[eye_z] = static_cast<uint32_t>(me.eyez), w[eye_angle] = static_cast<uint32_t>(me.angle);
-  w[health] = static_cast<uint32_t>(sprites[me.sprite].aux);
-  w[local_player] = add(0, as_compared(me));
-  for (int p = 0; p < gameplayers && p < max_players; ++p)
-    if (p != myconnectindex) w[other_players] = add(w[other_players], as_compared(players[p]));
-  for (int i = 0; i < max_sprites; ++i) {
-    if (sprites[i].sector == free_list) continue;
-    spriterec s = sprites[i];
-    if (s.tile == control_tile::effector && s.lotag == effector::demo_camera) s.cstat = s.scalex = s.scaley = 0;
-    if (s.tile == tile::player) s.offy = 0;
-    w[sprite_part] = add(add(w[sprite_part], i), s);
-    w[actor_part] = add(w[actor_part], world_part_of_actor(static_cast<int16_t>(i)));
-  }
-  for (int i = 0; i < mapsectorcount; ++i) {
-    sectorrec s = sectors[i];
-    if (s.ceilflags & plane_flag::sky) s.ceilpanx = s.ceilpany = 0;
-    w[sector_part] = add(w[sector_part], s);
-  }
-  w[wall_part] = crc32update(walls.data(), sizeof(wallrec) * mapwallcount, 0);
-  return w;
+  return {me.eyex, me.eyey, world_records()};
 }
 
 // Keeps the world of each tick once, at the first clock reading that sees it.
@@ -103,21 +48,159 @@ inline void remember(Worlds& worlds) {
   if (gametickcount > 0 && !worlds.count(gametickcount)) worlds[gametickcount] = world_now();
 }
 
+// The first record in which two worlds differ, and how many more differ; empty when none does.
+inline std::string differing_records(const World& recorded, const World& played) {
+  const std::vector<WorldRecord>&a = recorded.records, &b = played.records;
+  std::string first;
+  int32_t more = -1;
+  const auto key = [](const WorldRecord& r) { return std::pair(r.what, r.index); };
+  for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+    std::string here;
+    if (j == b.size() || (i < a.size() && key(a[i]) < key(b[j]))) {
+      here = record_name(a[i].what, a[i].index) + " (only in the recording)";
+      ++i;
+    } else if (i == a.size() || key(b[j]) < key(a[i])) {
+      here = record_name(b[j].what, b[j].index) + " (only in the playback)";
+      ++j;
+    } else {
+      if (a[i].crc != b[j].crc) here = record_name(a[i].what, a[i].index);
+      ++i, ++j;
+    }
+    if (here.empty()) continue;
+    if (first.empty()) first = here;
+    ++more;
+  }
+  if (more > 0) first += " and " + std::to_string(more) + " more record" + (more > 1 ? "s" : "");
+  return first;
+}
+
 // Empty when `played` holds the same world as `recorded` at every tick from 1 to `last` that both saw (a tick
-// run straight after another, within one clock reading, is seen by neither), and both saw `last`; else the
-// first tick that differs and the parts that differ there.
+// run straight after another, within one clock reading, may be seen by neither), and both saw `last`; else the
+// first tick that differs and the first record that differs there.
 inline std::string first_difference(const Worlds& recorded, const Worlds& played, int32_t last) {
   for (int32_t tick = 1; tick <= last; ++tick) {
     const auto a = recorded.find(tick), b = played.find(tick);
     if (tick == last && a == recorded.end()) return "the last tick, " + std::to_string(tick) + ", was not seen";
     if (tick == last && b == played.end()) return "the last tick, " + std::to_string(tick) + ", was not replayed";
-    if (a == recorded.end() || b == played.end() || a->second == b->second) continue;
-    std::string parts;
-    for (int k = 0; k < part_count; ++k)
-      if (a->second[k] != b->second[k]) parts += std::string(parts.empty() ? "" : ", ") + part_names[k];
-    return "tick " + std::to_string(tick) + " differs in " + parts;
+    if (a == recorded.end() || b == played.end()) continue;
+    const std::string records = differing_records(a->second, b->second);
+    if (!records.empty()) return "tick " + std::to_string(tick) + " differs in " + records;
   }
   return "";
+}
+
+// Worlds kept in a file, for a build to compare its playback with another build's recording. Text: a line
+// "tick T EYEX EYEY" for each tick, followed by the records that changed since the tick before it, one a line
+// as "KIND INDEX CRC" (the CRC in hex), or "KIND INDEX -" for one that went.
+inline bool write_worlds(const std::string& path, const Worlds& worlds) {
+  std::ofstream out(path, std::ios::trunc);
+  std::map<std::pair<int, int>, uint32_t> before;
+  for (const auto& [tick, world] : worlds) {
+    out << "tick " << tick << ' ' << world.eyex << ' ' << world.eyey << '\n';
+    std::map<std::pair<int, int>, uint32_t> now;
+    for (const WorldRecord& r : world.records) now[{r.what, r.index}] = r.crc;
+    for (const auto& [key, crc] : now) {
+      const auto old = before.find(key);
+      if (old == before.end() || old->second != crc)
+        out << key.first << ' ' << key.second << ' ' << std::hex << crc << std::dec << '\n';
+    }
+    for (const auto& [key, crc] : before)
+      if (!now.count(key)) out << key.first << ' ' << key.second << " -\n";
+    before = std::move(now);
+  }
+  return static_cast<bool>(out.flush());
+}
+
+// The worlds of a file that `write_worlds` wrote; empty when it is missing or damaged.
+inline Worlds read_worlds(const std::string& path) {
+  std::ifstream in(path);
+  Worlds worlds;
+  std::map<std::pair<int, int>, uint32_t> records;
+  std::string line;
+  int32_t tick = -1;
+  World world;
+  const auto close_tick = [&] {
+    if (tick < 0) return;
+    for (const auto& [key, crc] : records)
+      world.records.push_back({static_cast<WorldRecord::kind>(key.first), static_cast<int16_t>(key.second), crc});
+    worlds[tick] = std::move(world);
+    world = {};
+  };
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    if (line.starts_with("tick ")) {
+      close_tick();
+      std::string word;
+      if (!(words >> word >> tick >> world.eyex >> world.eyey)) return {};
+      continue;
+    }
+    int kind = 0, index = 0;
+    std::string crc;
+    if (tick < 0 || !(words >> kind >> index >> crc) || kind < 0 || kind >= WorldRecord::kind_count) return {};
+    if (crc == "-")
+      records.erase({kind, index});
+    else
+      records[{kind, index}] = static_cast<uint32_t>(std::stoul(crc, nullptr, 16));
+  }
+  close_tick();
+  return worlds;
+}
+
+// A playback with no frame drawn. At the title loop's first clock reading of a demo's level, before it draws
+// anything, `take_over` runs every tick of the demo itself, as the title loop would without its drawing, and
+// keeps the world after each; the run may end then. The ticks read the clock too: a driver returns at once
+// while `busy`, which also counts the frames that anything shows meanwhile (there should be none).
+class UndrawnPlayback {
+ public:
+  // Call at every clock reading. True once the demo has been played.
+  bool take_over(Worlds& played) {
+    if (busy_ || done_ || demomode != 2) return done_;
+    loading_seen_ = loading_seen_ || GameRun::frame_shown();  // the level's loading screen
+    // The level has been entered and its clocks reset, and nothing has run since.
+    if (!loading_seen_ || timerclock != 0 || gameclock != 0 || gametickcount != 0) return false;
+    busy_ = true;
+    while (demobuffered > 0) {
+      timerclock = gameclock + tick_units();
+      if (!play_due_ticks()) break;
+      remember(played);
+    }
+    busy_ = false;
+    return done_ = true;
+  }
+  bool busy() {
+    if (busy_ && GameRun::frame_shown()) ++frames_;
+    return busy_;
+  }
+  int32_t frames_shown() const { return frames_; }
+
+ private:
+  bool busy_ = false, done_ = false, loading_seen_ = false;
+  int32_t frames_ = 0;
+};
+
+// The levels that demos are recorded in: every starter level, and the machine hall, where every kind of sector
+// machine runs from the first tick.
+struct DemoLevel {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string loose_map;  // a map file of the starter folder that the level needs beside the archive, if any
+};
+
+inline std::vector<DemoLevel> demo_levels() {
+  std::vector<DemoLevel> levels;
+  for (const auto& [episode, level] : {std::pair(1, 1), {1, 2}, {1, 3}, {2, 1}, {3, 1}, {4, 1}, {3, 11}, {4, 11}})
+    levels.push_back({"E" + std::to_string(episode) + "L" + std::to_string(level),
+                      {"/v" + std::to_string(episode), "/l" + std::to_string(level)},
+                      ""});
+  levels.push_back({"machines", {"-map", "machines.map"}, "machines.map"});
+  return levels;
+}
+
+// The folder where a build keeps the demos it recorded of `demo_levels` and the worlds of their ticks, for
+// other builds to play back: "NAME.dmo" and "NAME.worlds".
+inline std::string replay_folder() {
+  const char* folder = std::getenv("BRAX_REPLAYS");
+  return folder ? folder : "";
 }
 
 // Keys held by the tick, as a player walks, turns both ways, fires and jumps (the jump key is "A").

@@ -35,7 +35,7 @@ TEST(Crowd, ItsFirstTicksLeaveTheSameWorld) {
     int32_t enemies;
     uint32_t hash;
   };
-  for (const Case c : {Case{300, 0xcabe8e68}, Case{1000, 0xd1a95eb8}, Case{2000, 0xd8be3f8c}}) {
+  for (const Case c : {Case{300, 0x2b27abd5}, Case{1000, 0x856e8ba1}, Case{2000, 0x84685a12}}) {
     ASSERT_TRUE(set_up_crowd(c.enemies));
     for (int32_t tick = 0; tick < ticks_per_fight; ++tick) tick_the_crowd();
     EXPECT_TRUE(spritelists_consistent()) << c.enemies << " enemies";

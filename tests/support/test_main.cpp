@@ -1,5 +1,6 @@
 // The main of every test program: no display and no sound card are needed, so SDL gets its dummy drivers
-// unless the caller chose others, and tests find the starter data and the program of this build.
+// unless the caller chose others, and tests find the starter data and the program of this build, and the folder
+// where it keeps the demos it records for other builds to play back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("BRAX_STARTER", BRAX_STARTER_FOLDER, 0);
   setenv("BRAX_PROGRAM", BRAX_PROGRAM_FILE, 0);
+  setenv("BRAX_REPLAYS", BRAX_REPLAY_FOLDER, 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
