@@ -628,7 +628,10 @@ void SEQ_Resume() {
 
 int32_t SEQ_IsPlaying() { return seq.playing ? 1 : 0; }
 void SEQ_SetLoop(int32_t flag) { seq.loop = flag != 0; }
-void SEQ_SetDriver(const seqdriverrec* table) { driver = table; }
+void SEQ_SetDriver(const seqdriverrec* table) {
+  driver = table;
+  reset_done = false;  // the device behind a driver just installed has not been reset, whatever an earlier one was
+}
 
 int32_t SEQ_SetSongLevel(int32_t volume) {
   if (!driver) return 1;

@@ -182,6 +182,22 @@ TEST_F(Sequencer, ResetMessageInASongIsNotSentAgain) {
   EXPECT_EQ(exclusive[0], (std::vector<uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0xF7}));
 }
 
+// The program run again in one process installs its driver again: the device it opens has not been reset, so
+// its first song resets it, as the first run's did, although the last song of the earlier run ended with one.
+TEST_F(Sequencer, ADriverInstalledAgainIsResetBeforeItsFirstSong) {
+  const std::vector<uint8_t> gs_reset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+  data = song(quarter_notes(1));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    SEQ_SetDriver(&wmidi_driver);
+    exclusive.clear();
+    ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
+    EXPECT_EQ(std::count(exclusive.begin(), exclusive.end(), gs_reset), 1);
+    play(0.2);
+    SEQ_EndSong();
+  }
+}
+
 TEST_F(Sequencer, DamagedFilesAreRefusedOrCutShort) {
   std::vector<uint8_t> bad = song(quarter_notes(1));
   bad[0] = 'X';

@@ -276,7 +276,11 @@ TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
         if (demomode != 1 || !levelrunning) return false;
         remember(recorded);
         if (gametickcount < recorded_ticks) return false;
+        // How soon they find each other follows the runtime's random numbers, which earlier games of this
+        // process have drawn from: the recording goes on until they have fought.
+        shots = 0;
         for (int32_t p = 1; p < 4; ++p) shots += 48 - players[p].ammo[1];
+        if (shots == 0 && gametickcount < 10 * recorded_ticks) return false;
         finishdemorecording();
         return true;
       });

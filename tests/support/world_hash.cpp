@@ -63,6 +63,7 @@ playerrec world_part_of_player(int32_t index) {
   player.quotenum = player.quotetime = 0;
   player.sideglance = player.screentilt = 0;
   if (index == myconnectindex) player.mode = 0;
+  player.isbot = 0;
   return player;
 }
 

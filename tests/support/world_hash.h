@@ -20,7 +20,8 @@
 // - the screen points of a splat, drawn from the random numbers within the size of this machine's window;
 // - the message shown (`quotenum`, `quotetime`) and the glance of the local look keys (`sideglance`,
 //   `screentilt`), and the local player's mode byte (menus, typing, demo playback);
-// - the look of a demo camera, shown only while a demo is recorded;
+// - the look of a demo camera, shown only while a demo is recorded, and the mark of a computer player, which a
+//   playback of its moves leaves off;
 // - the colour of a flash and the count of splats once they have ended: a level start ends them and leaves
 //   the values, which nothing reads again.
 spriterec world_part_of_sprite(int16_t sprite);
