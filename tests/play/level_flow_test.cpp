@@ -115,15 +115,22 @@ TEST(LevelFlow, BrightnessStepsAndWraps) {
   EXPECT_EQ(gammas, (std::vector<int32_t>{24, 32, 40, 48, 56, 0}));
 }
 
+// Also when the program has run and quit before in the same process: each run reads and writes its settings
+// afresh, however many files the runs before it opened.
 TEST(LevelFlow, TheOrderlyExitSavesTheSettingsAndSucceeds) {
-  TestFolder folder;
-  OutputCapture output;
-  GameRunResult result{};
-  step_brightness(
-      5, [] { me().mode |= player_mode::leaving; }, result);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(file_text(folder, "brax3d.cfg").find("ScreenGamma = 56\n"), std::string::npos);
-  EXPECT_FALSE(folder.exists("brax3d.tmp"));
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    TestFolder folder;
+    GameRunResult result{};
+    {
+      OutputCapture output;
+      step_brightness(
+          5, [] { me().mode |= player_mode::leaving; }, result);
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(file_text(folder, "brax3d.cfg").find("ScreenGamma = 56\n"), std::string::npos);
+    EXPECT_FALSE(folder.exists("brax3d.tmp"));
+  }
 }
 
 TEST(LevelFlow, ClosingTheWindowLeavesTheSettingsAlone) {

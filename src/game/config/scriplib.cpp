@@ -234,6 +234,11 @@ void SCRIPLIB_Release(int32_t handle) {
   --loaded;
 }
 
+void SCRIPLIB_Reset() {
+  for (std::unique_ptr<tree>& t : roots) t.reset();
+  next_handle = loaded = 0;
+}
+
 bool SCRIPLIB_SaveFile(int32_t handle, const char* path) {
   const tree* t = root(handle);
   if (!t) return false;

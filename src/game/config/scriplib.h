@@ -7,6 +7,9 @@
 
 int32_t SCRIPLIB_LoadFile(const char* path);  // a handle, -1 when unreadable or five files are loaded
 void SCRIPLIB_Release(int32_t handle);
+// Frees every tree and gives the five handles out again from 0, as at the start of the process: for the
+// program started again in the same process, whose earlier run has spent handles of its own.
+void SCRIPLIB_Reset();
 // Reads the file again into a handle that holds a tree, in place of that tree; false, with the tree kept,
 // when the handle holds none or the file is unreadable. A reader that reads its file more than once keeps
 // its one handle so.

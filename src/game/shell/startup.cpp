@@ -137,7 +137,8 @@ void promptthrottlecenter() { std::printf("Center the throttle control and press
 void promptruddercenter() { std::printf("Center the rudder control and press a button\n"); }
 
 // The program may be started again in the same process (the tests do so). It then begins as the first start
-// did: nothing of an earlier run's window, game, clock, keys, demo files or command line is left over.
+// did: nothing of an earlier run's window, game, clock, keys, demo files, settings files or command line is left
+// over.
 void begin_afresh() {
   setvmode(3);
   clock_stop();
@@ -145,6 +146,7 @@ void begin_afresh() {
   reset_game_state();
   reset_command_line_values();
   reset_demos();
+  SCRIPLIB_Reset();
   chatline[0] = '\0';
   chattarget = -1;
   players.fill(playerrec{});

@@ -103,3 +103,18 @@ TEST(Scriplib, AFileReadAgainReplacesItsTreeInTheSameHandle) {
   EXPECT_EQ(size, 8);  // a failed read keeps the tree
   EXPECT_FALSE(SCRIPLIB_Reload(-1, folder.file("a.cfg").c_str()));
 }
+
+TEST(Scriplib, AResetGivesTheHandlesOutAgainFromTheFirst) {
+  TestFolder folder;
+  folder.write("a.cfg", "[Setup]\nSize = 1\n");
+  folder.write("b.cfg", "[Setup]\nSize = 2\n");
+  while (SCRIPLIB_LoadFile(folder.file("a.cfg").c_str()) >= 0) {
+  }  // the five handles are spent
+  SCRIPLIB_Reset();
+  EXPECT_EQ(SCRIPLIB_LoadFile(folder.file("b.cfg").c_str()), 0);
+  int32_t size = 0;
+  SCRIPLIB_ReadNumber(0, "Setup", "Size", &size);
+  EXPECT_EQ(size, 2);
+  EXPECT_EQ(SCRIPLIB_CountEntries(1, "Setup"), 0);  // the trees of before are gone
+  SCRIPLIB_Reset();
+}
