@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -256,41 +258,72 @@ TEST(Demo, AnEmptyOrCutShortDemoRunsNoTicks) {
   EXPECT_EQ(played, 0);
 }
 
-// Computer players choose their moves by the runtime's own random numbers, which no demo holds: the demo holds
-// the moves, so three of them fighting beside an idle player replay to the same world. The title loop plays
-// no demo while several players share the machine, so the fight is recorded by a program of its own (a child
-// process) and this one, which has run no game, plays it back.
-TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
-  TestFolder folder;
-  link_starter_archive();
-  const std::string recorded_path = folder.file("recorded.hashes");
+namespace {
+
+// The recording of the fight, made by the test program started again for this test alone: three computer
+// players fight beside an idle player until they have fired, recorded into the folder `folder`, whose file
+// "recorded.worlds" then holds the worlds of the recording.
+void record_the_fight(const std::string& folder) {
+  std::filesystem::current_path(folder);
+  Worlds recorded;
+  int32_t shots = 0;
+  {
+    OutputCapture output;
+    GameRun game("y", 2000);
+    game.run({"/r", "/q4", "/a", "/m", "/v1", "/l1"}, [&] {
+      if (demomode != 1 || !levelrunning) return false;
+      remember(recorded);
+      if (gametickcount < recorded_ticks) return false;
+      // How soon they find each other follows the runtime's random numbers: the recording goes on until they
+      // have fought.
+      shots = 0;
+      for (int32_t p = 1; p < 4; ++p) shots += 48 - players[p].ammo[1];
+      if (shots == 0 && gametickcount < 10 * recorded_ticks) return false;
+      finishdemorecording();
+      return true;
+    });
+  }
+  ASSERT_GT(shots, 0) << "the computer players never fired";
+  ASSERT_TRUE(tick_worlds::write_worlds("recorded.worlds", recorded));
+}
+
+// Starts this test program again, for `test` alone, with `variable` set to `value`; its exit status.
+int run_test_in_a_program_of_its_own(const std::string& test, const std::string& variable, const std::string& value) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  environment.push_back(variable + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = "/proc/self/exe", filter = "--gtest_filter=" + test;
+  char* argv[] = {program.data(), filter.data(), nullptr};
   std::fflush(nullptr);
+  // Only the exec follows the fork: the child of a process that has run games shares no lock of theirs.
   const pid_t child = fork();
   if (child == 0) {
-    Worlds recorded;
-    int32_t shots = 0;
-    {
-      OutputCapture output;
-      GameRun game("y", 2000);
-      game.run({"/r", "/q4", "/a", "/m", "/v1", "/l1"}, [&] {
-        if (demomode != 1 || !levelrunning) return false;
-        remember(recorded);
-        if (gametickcount < recorded_ticks) return false;
-        // How soon they find each other follows the runtime's random numbers, which earlier games of this
-        // process have drawn from: the recording goes on until they have fought.
-        shots = 0;
-        for (int32_t p = 1; p < 4; ++p) shots += 48 - players[p].ammo[1];
-        if (shots == 0 && gametickcount < 10 * recorded_ticks) return false;
-        finishdemorecording();
-        return true;
-      });
-    }
-    if (!tick_worlds::write_worlds(recorded_path, recorded)) _exit(2);
-    _exit(shots > 0 ? 0 : 1);
+    execve(argv[0], argv, envp.data());
+    _exit(127);
   }
   int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the computer players never fired";
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// Computer players choose their moves by the runtime's own random numbers, which no demo holds: the demo holds
+// the moves, so three of them fighting beside an idle player replay to the same world. The title loop plays
+// no demo while several players share the machine, so the fight is recorded by a program of its own, and this
+// one plays it back.
+TEST(Demo, ComputerPlayersFightingPlayBackToTheSameWorld) {
+  if (const char* folder = std::getenv("BRAX_RECORD_THE_FIGHT_IN")) return record_the_fight(folder);
+  TestFolder folder;
+  link_starter_archive();
+  ASSERT_EQ(run_test_in_a_program_of_its_own("Demo.ComputerPlayersFightingPlayBackToTheSameWorld",
+                                             "BRAX_RECORD_THE_FIGHT_IN", folder.path().string()),
+            0)
+      << "the recording of the fight failed";
+  const std::string recorded_path = folder.file("recorded.worlds");
 
   Recording r;
   {
