@@ -282,28 +282,33 @@ void add_fixtures(TileSet& tiles) {
   for (const DoorFace& face : door_faces) tiles[face.tile] = {shutter(face.height)};
   for (const int32_t t : {395, 447, 448, 449, 717, 781, 1102, 1144, 1169, 1178, 1179, 4391})
     tiles[t] = {door_panel(Ramp::olive, static_cast<uint32_t>(t))};
-  for (int32_t t = 120; t <= 125; ++t) tiles[t] = {lamp(t % 2 == 0)};
-  for (int32_t t = 701; t <= 706; ++t) tiles[t] = {lamp(t % 2 == 1)};
+  for (const int16_t lit : tile::lamps) {
+    tiles[lit] = {lamp(true)};
+    tiles[lit + 1] = {lamp(false)};
+  }
   for (int32_t t = 263; t <= 275; ++t)
     tiles[t] = {screen(t >= 268 && t <= 270 ? 0 : t % 2 + 1, static_cast<uint32_t>(t))};
-  for (int32_t t = 357; t <= 359; ++t) tiles[t] = {screen(t % 2 + 1, static_cast<uint32_t>(t))};
-  for (const int32_t t : {499, 502}) tiles[t] = {screen(2, static_cast<uint32_t>(t))};
-  for (const int32_t t : {663, 664, 665}) tiles[t] = {force_field(static_cast<uint32_t>(t))};
+  for (int32_t t = tile::broken_screen; t <= tile::broken_screen + 2; ++t)
+    tiles[t] = {screen(t % 2 + 1, static_cast<uint32_t>(t))};
+  for (const int32_t t : {tile::viewing_screen, tile::viewing_screen_2})
+    tiles[t] = {screen(2, static_cast<uint32_t>(t))};
+  for (int32_t t = tile::force_field_bright; t <= tile::force_field_last; ++t)
+    tiles[t] = {force_field(static_cast<uint32_t>(t))};
   // What the parental lock hides (1280, and the screens 1289 and 1298) and the cover it puts on the poster.
   tiles[1280] = {club_poster(false)};
   tiles[1293] = {club_poster(true)};
   tiles[1289] = {dancer_screen(1289)};
   tiles[1298] = {dancer_screen(1298)};
-  tiles[407] = {vent()};
-  tiles[411] = {vent()};
-  tiles[412] = {vent()};
-  tiles[416] = {open_vent()};  // the floor vent that a shot grille leaves
+  tiles[tile::grille] = {vent()};
+  tiles[tile::shot_grille] = {vent()};
+  tiles[tile::floor_grille] = {vent()};
+  tiles[tile::open_floor_grille] = {open_vent()};
   for (int32_t f = 0; f < 4; ++f) tiles[921 + f] = {spray(f)};
-  tiles[503] = {glass(false)};
-  tiles[504] = {glass(true)};
-  tiles[510] = {glass(false)};
+  tiles[tile::window_glass] = {glass(false)};
+  tiles[tile::cracked_glass] = {glass(true)};
+  tiles[tile::stained_glass] = {glass(false)};
   tiles[tile::force_field] = {cracked_wall()};
-  tiles[70] = {glass(false)};
+  tiles[tile::broken_mirror] = {glass(false)};
   for (const int32_t t :
        {293, 297, 301, 305, 336, 337, 338, 360, 361, 362, 363, 867, 888, 4120, 4123, 4125, 4127, 4128, 4129})
     tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};

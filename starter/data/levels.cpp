@@ -18,7 +18,6 @@ constexpr int16_t door_panel_tile = 151;
 constexpr int16_t poster_tile = 1280;         // covered by another picture while the parental lock is on
 constexpr int16_t screen_static_tile = 1289;  // screens that the lock turns to static
 constexpr int16_t screen_static_tile_2 = 1298;
-constexpr int16_t glass_tile = 503;
 constexpr int16_t light_switch_tile = 132;
 constexpr int16_t lever_tile = 164;  // and 165 when pulled
 constexpr int16_t mite_tile = 5000;  // an enemy of the actor script alone
@@ -393,7 +392,7 @@ MapPlan pump_station() {
   Room balcony = room(rectangle(ramp_high, 0, 4352, 512), balcony_floor, -2 * storey, tile::metal_plate,
                       tile::ceiling_lamps, tile::brick_wall, 8);
   balcony.paints.push_back(
-      {{4352, 0}, {4352, 512}, window_style(tile::brick_wall, glass_tile, wall_flag::translucent)});
+      {{4352, 0}, {4352, 512}, window_style(tile::brick_wall, tile::window_glass, wall_flag::translucent)});
   Room exit_door = room_of(door(4224, 768, 4352, 1280, 0));
 
   constexpr int32_t yard_west = 4352, yard_east = 12288;
@@ -401,7 +400,8 @@ MapPlan pump_station() {
                    tile::rock_wall, 6);
   sky(yard, tile::sky_towers).sector.ceilpalette = 1;
   // The balcony's window, seen and shot at from the yard.
-  yard.paints.push_back({{4352, 512}, {4352, 0}, window_style(tile::rock_wall, glass_tile, wall_flag::translucent)});
+  yard.paints.push_back(
+      {{4352, 512}, {4352, 0}, window_style(tile::rock_wall, tile::window_glass, wall_flag::translucent)});
   // A block in the yard's middle stands between the two ends, and round it the ends see each other.
   yard.holes.push_back(rectangle(8192, 0, 8704, 2048));
   Room far_door = room_of(door(yard_east, 768, yard_east + 128, 1280, 1024));

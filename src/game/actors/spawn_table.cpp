@@ -756,7 +756,7 @@ void shell_casing(const Spawned& s) {
 constexpr TileRun<SpawnSetUp> decorations[] = {
     // Static decorations and props.
     {342, 343, blocking_prop},
-    {407, 407, blocking_prop},
+    {tile::grille, tile::grille, blocking_prop},
     {516, 517, blocking_prop},
     {556, 557, blocking_prop},
     {595, 595, blocking_prop},

@@ -33,15 +33,16 @@ inline constexpr int16_t small_separator = 3020;
 inline constexpr int16_t small_slash = 3021;
 
 inline constexpr int16_t status_bar = 2462;
-inline constexpr int16_t frag_bar = 2465;  // one row of four players' names and frags
+inline constexpr int16_t frag_label = 2458;  // drawn over the bar's key label in deathmatch
+inline constexpr int16_t frag_bar = 2465;    // one row of four players' names and frags
 inline constexpr int16_t crosshair = 2523;
 inline constexpr int16_t text_cursor = 2813;  // seven frames of a spinning figure
 inline constexpr int16_t backdrop = 1141;     // 128 by 128, repeated behind the console and round the view
 inline constexpr int16_t menu_backdrop = 3026;
+
 // Work tiles: a saved game's picture as its slot shows it, and the view captured for a new save.
 inline constexpr int16_t slot_preview = 9213;
 inline constexpr int16_t save_thumbnail = 9215;
-inline constexpr int16_t frag_label = 2458;  // drawn over the bar's key label in deathmatch
 
 // Screens and menu pictures.
 inline constexpr int16_t logo_screen = 2492;
@@ -117,6 +118,18 @@ inline constexpr int16_t wading_marker = 1420;
 inline constexpr int16_t gibs = 2286;       // what a landed body piece becomes
 inline constexpr int16_t foot_shot = 2521;  // the kick's attack
 inline constexpr int16_t acid_plane = 4240;
+
+// What a shot breaks: lamps (each breaks into the next tile), screens, grilles and glass.
+inline constexpr int16_t lamps[6] = {120, 122, 124, 701, 703, 705};
+inline constexpr int16_t broken_screen = 357;  // 357..359, chosen at random
+inline constexpr int16_t grille = 407;         // a grille sprite or a wall's masked grille
+inline constexpr int16_t shot_grille = 411;
+inline constexpr int16_t floor_grille = 412;  // a floor under a grille, opened when the grille is shot
+inline constexpr int16_t open_floor_grille = 416;
+inline constexpr int16_t window_glass = 503;  // cracks into 504, then breaks away
+inline constexpr int16_t cracked_glass = 504;
+inline constexpr int16_t stained_glass = 510;  // breaks at once into coloured shards
+inline constexpr int16_t broken_mirror = 70;
 
 // Weapons lying about to be picked up; the charge's is the thrown bomb's tile.
 inline constexpr int16_t rivet_pistol_pickup = 21;

@@ -35,7 +35,6 @@ constexpr int16_t bullet = 2595, rapid_bullet = 2536;
 constexpr int16_t spark_a = 2296, spark_b = 2297, spark_c = 2298, spark_d = 2299;
 }  // namespace weapon_tile
 
-constexpr int16_t broken_mirror_tile = 70;
 constexpr int16_t spark_tile = 1671;
 constexpr int16_t holder_tile = 1420, pusher_tile = 2590;
 constexpr int16_t fire_tile = 2270, small_burst_tile = 921;
@@ -54,7 +53,7 @@ bool breaks_mirror(int16_t tile) {
 }
 
 bool is_light(int16_t tile) {
-  return tile == 120 || tile == 122 || tile == 124 || tile == 701 || tile == 703 || tile == 705;
+  return std::find(std::begin(tile::lamps), std::end(tile::lamps), tile) != std::end(tile::lamps);
 }
 
 bool is_screen(int16_t tile) {
@@ -95,7 +94,7 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
   wallrec* other = wall.otherwall >= 0 ? &walls[wall.otherwall] : nullptr;
   const int16_t at = in_sector_at(x, y);
   switch (wall.masktile) {
-    case 510:
+    case tile::stained_glass:
       if (at < 0) return true;
       spawncolouredshards(a, w, 80);
       wall.flags = 0;
@@ -103,16 +102,16 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
       play(sound::breaking, a);
       play(sound::glass_shatter, a);
       return true;
-    case 407:
-      wall.masktile = 411;
+    case tile::grille:
+      wall.masktile = tile::shot_grille;
       wall.flags = static_cast<int16_t>(wall.flags & ~0x41);
       if (other) other->flags = static_cast<int16_t>(other->flags & ~0x41);
       play(sound::breaking, a);
       play(sound::glass_shatter, a);
       return true;
-    case 503: {
+    case tile::window_glass: {
       if (at < 0) return true;
-      wall.masktile = 504;
+      wall.masktile = tile::cracked_glass;
       spawnwallshards(a, w, 10);
       wall.flags = 0;
       if (other) other->flags = 0;
@@ -506,7 +505,7 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
   if (w.masktile == tile::mirror && breaks_mirror(weapon)) {
     spawnwallshards(attacker, wall, 70);
     w.flags = static_cast<int16_t>(w.flags & ~wall_flag::masked);
-    w.masktile = broken_mirror_tile;
+    w.masktile = tile::broken_mirror;
     play(snd::smash, attacker);
     return;
   }
@@ -515,7 +514,7 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
     hit_light_wall(attacker, wall);
   } else if (is_screen(w.tile)) {
     spawnwallshards(attacker, wall, 30);
-    w.tile = static_cast<int16_t>(357 + static_cast<uint32_t>(enginerand()) % 3);
+    w.tile = static_cast<int16_t>(tile::broken_screen + static_cast<uint32_t>(enginerand()) % 3);
     play(snd::smash, attacker);
   } else if (w.tile == 867) {
     w.tile = 888;
@@ -553,9 +552,9 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       return;
     }
   switch (s.tile) {
-    case 407:
-      turn_into(i, 411, -1);
-      if (sectors[s.sector].floortile == 412) sectors[s.sector].floortile = 416;
+    case tile::grille:
+      turn_into(i, tile::shot_grille, -1);
+      if (sectors[s.sector].floortile == tile::floor_grille) sectors[s.sector].floortile = tile::open_floor_grille;
       play(snd::smash, i);
       debris(i, 16);
       return;

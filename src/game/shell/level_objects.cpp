@@ -123,13 +123,13 @@ bool take_mirror(int16_t index) {
 bool scan_masked_tile(int16_t index) {
   wallrec& wall = walls[index];
   switch (wall.masktile) {
-    case 407:
-    case 412:
+    case tile::grille:
+    case tile::floor_grille:
       walls[0].flags = static_cast<int16_t>(walls[0].flags | 0x41);
       append_active_wall(index, 0);
       return true;
     case tile::force_field_bright:
-      if (!in_memory(663)) mark_range_if_missing(663, 665);
+      if (!in_memory(tile::force_field_bright)) mark_range_if_missing(tile::force_field_bright, tile::force_field_last);
       [[fallthrough]];
     case 664:
     case tile::force_field_last:
