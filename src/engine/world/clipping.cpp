@@ -414,27 +414,6 @@ corner nearest_point_of(const segment& s, int32_t x, int32_t y) {
   return {s.x1 + mulshift30(wdx, t), s.y1 + mulshift30(wdy, t)};
 }
 
-// The extents of the sprites that one query weighs, with the part that follows from the sprite's shape (tile,
-// vertical scale, centring) kept for the last shape met: a crowd is mostly of one tile and size.
-class ExtentByShape {
- public:
-  sprite_extent of(const spriterec& spr) {
-    const uint32_t shape = static_cast<uint16_t>(spr.tile) | uint32_t{spr.scaley} << 16 |
-                           uint32_t{(spr.cstat & sprite_flag::centred) != 0} << 24;
-    if (shape != shape_) {
-      spriterec at_zero = spr;
-      at_zero.z = 0;
-      shape_ = shape;
-      above_z_ = spriteextent(at_zero);
-    }
-    return {spr.z + above_z_.bottom, above_z_.height};
-  }
-
- private:
-  uint32_t shape_ = UINT32_MAX;  // no shape packs to this
-  sprite_extent above_z_{};
-};
-
 // The bottom and the top of a wall- or floor-aligned sprite that reaches (x, y) within walldist, for the vertical
 // range there; false for one that does not count.
 bool aligned_sprite_range(const spriterec& spr, int32_t x, int32_t y, int32_t z, int32_t walldist, int32_t* bottom,
@@ -464,6 +443,62 @@ bool aligned_sprite_range(const spriterec& spr, int32_t x, int32_t y, int32_t z,
     }
     default:
       return false;  // not drawn, not in the way
+  }
+}
+
+// The vertical range seen from height z, as what is met above and below it narrows it.
+struct vertical_range {
+  int32_t z, ceil, ceil_code, floor, floor_code;
+
+  // Whether something from top to bottom lowers the ceiling or raises the floor.
+  bool narrowed_by(int32_t top, int32_t bottom) const {
+    return (bottom < z && bottom > ceil) || (top > z && top < floor);
+  }
+  void narrow(int32_t top, int32_t bottom, int32_t code) {
+    if (bottom < z && bottom > ceil) {
+      ceil = bottom;
+      ceil_code = code;
+    }
+    if (top > z && top < floor) {
+      floor = top;
+      floor_code = code;
+    }
+  }
+};
+
+// One sprite that may narrow the range at (x, y): a face sprite counts only within walldist of the point by
+// its clip square, an aligned one by its outline.
+[[gnu::noinline]] void narrow_by_sprite(int16_t index, int32_t x, int32_t y, int32_t walldist, vertical_range& range) {
+  const spriterec& spr = sprites[index];
+  int32_t bottom, top;
+  if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+    const int32_t r = walldist + 1 + spr.clipdist * 4;
+    if (intabs(spr.x - x) > r || intabs(spr.y - y) > r) return;
+    const sprite_extent e = spriteextent(spr);
+    bottom = e.bottom;
+    top = e.bottom - e.height;
+  } else if (!aligned_sprite_range(spr, x, y, range.z, walldist, &bottom, &top)) {
+    return;
+  }
+  range.narrow(top, bottom, hit::sprite + index);
+}
+
+// The sprites of the entered sectors. Most face sprites of a crowd stand on one floor and span z, or lie
+// beyond the range found so far: their heights, which need no distance, are weighed here, the rest apart.
+void narrow_by_sprites(const SectorWalk& walk, int32_t x, int32_t y, int32_t walldist, int32_t sprite_mask,
+                       vertical_range& range) {
+  ExtentByShape extents;
+  for (int32_t i = 0; i < walk.count; ++i) {
+    for (SectorSprites list(walk.order[i]); list.current() >= 0; list.next()) {
+      const int16_t index = list.current();
+      const spriterec& spr = sprites[index];
+      if ((spr.cstat & sprite_mask) == 0) continue;
+      if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+        const sprite_extent e = extents.of(spr);
+        if (!range.narrowed_by(e.bottom - e.height, e.bottom)) continue;
+      }
+      narrow_by_sprite(index, x, y, walldist, range);
+    }
   }
 }
 
@@ -561,7 +596,6 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
   const int32_t outer = walldist + 1025;
   const int32_t inner = walldist + 1;
   const int32_t wall_mask = wall_mask_of(cliptype);
-  const int32_t sprite_mask = sprite_mask_of(cliptype);
 
   SectorWalk walk(sector);
   for (int32_t i = 0; i < walk.count; ++i) {
@@ -591,34 +625,10 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
     }
   }
 
-  ExtentByShape extents;
-  for (int32_t i = 0; i < walk.count; ++i) {
-    for (SectorSprites list(walk.order[i]); list.current() >= 0; list.next()) {
-      const int16_t index = list.current();
-      const spriterec& spr = sprites[index];
-      if ((spr.cstat & sprite_mask) == 0) continue;
-      int32_t bottom, top;
-      if ((spr.cstat & sprite_flag::kind_mask) == 0) {
-        // Worked out without a branch: in a crowd about every other face sprite is out of reach, at random.
-        // One out of reach counts as a sprite from z to z, which lowers no ceiling and raises no floor.
-        const int32_t r = walldist + 1 + spr.clipdist * 4;
-        const bool near = static_cast<int>(intabs(spr.x - x) <= r) & static_cast<int>(intabs(spr.y - y) <= r);
-        const sprite_extent e = extents.of(spr);
-        bottom = near ? e.bottom : z;
-        top = near ? e.bottom - e.height : z;
-      } else if (!aligned_sprite_range(spr, x, y, z, walldist, &bottom, &top)) {
-        continue;
-      }
-      const bool lowers_ceiling = bottom < z && bottom > ceil;
-      ceil = lowers_ceiling ? bottom : ceil;
-      ceil_code = lowers_ceiling ? hit::sprite + index : ceil_code;
-      const bool raises_floor = top > z && top < floor;
-      floor = raises_floor ? top : floor;
-      floor_code = raises_floor ? hit::sprite + index : floor_code;
-    }
-  }
-  *ceilz = ceil;
-  *ceilhit = ceil_code;
-  *florz = floor;
-  *florhit = floor_code;
+  vertical_range range{z, ceil, ceil_code, floor, floor_code};
+  narrow_by_sprites(walk, x, y, walldist, sprite_mask_of(cliptype), range);
+  *ceilz = range.ceil;
+  *ceilhit = range.ceil_code;
+  *florz = range.floor;
+  *florhit = range.floor_code;
 }

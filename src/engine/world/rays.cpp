@@ -4,6 +4,7 @@
 #include "engine/world/rays.h"
 
 #include <array>
+#include <limits>
 
 #include "base/fixed.h"
 #include "engine/files/tiles.h"
@@ -58,7 +59,7 @@ class HitScan {
       test_plane(s, ceiling_of(s));
       test_plane(s, floor_of(s));
       test_walls(s);
-      for (SectorSprites list(s); list.current() >= 0; list.next()) test_sprite(s, list.current());
+      test_sprites(s);
     }
   }
 
@@ -98,7 +99,7 @@ class HitScan {
     const int64_t nearest = axis_distance(x_, y_, hit_.x, hit_.y);
     farther_bound_ = (nearest + 2) * len2_;
   }
-  bool surely_farther(int32_t dot) const { return no_wrap_bound_ != 0 && int64_t{dot} * axis_sum_ > farther_bound_; }
+  bool surely_farther(int32_t dot) const { return int64_t{dot} * axis_sum_ > farther_bound_; }
 
   // Planes are found only within twice the length of the ray's vector from its start.
   void test_plane(int16_t s, const plane& p) {
@@ -164,9 +165,32 @@ class HitScan {
     }
   }
 
-  void test_sprite(int16_t s, int16_t index) {
+  // Most face sprites of a crowd fail a test that needs only their own record and the nearest hit so far:
+  // they lie behind the start or surely farther than that hit, or a level ray passes above or below them.
+  // The rest are weighed in full, apart, so that this loop stays short.
+  void test_sprites(int16_t s) {
+    const bool level = vz_ == 0;
+    const int32_t z = z_, vx = vx_, vy = vy_, sprite_mask = sprite_mask_;
+    const int32_t start_dot = x_ * vx + y_ * vy;  // (sprite - start) . v is sprite . v - start . v, as products wrap
+    const int64_t axis_sum = axis_sum_;
+    int64_t farther = farther_bound_;
+    ExtentByShape extents;
+    for (SectorSprites list(s); list.current() >= 0; list.next()) {
+      const int16_t index = list.current();
+      const spriterec& spr = sprites[index];
+      if ((spr.cstat & sprite_mask) == 0) continue;
+      if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+        const int32_t dot = spr.x * vx + spr.y * vy - start_dot;
+        if (dot <= 0 || int64_t{dot} * axis_sum > farther) continue;
+        if (level && !spans(extents.of(spr), z)) continue;
+      }
+      test_sprite(s, index);
+      farther = farther_bound_;
+    }
+  }
+
+  [[gnu::noinline]] void test_sprite(int16_t s, int16_t index) {
     const spriterec& spr = sprites[index];
-    if ((spr.cstat & sprite_mask_) == 0) return;
     int32_t ix, iy, iz;
     bool met = false;
     switch (spr.cstat & sprite_flag::kind_mask) {
@@ -188,9 +212,8 @@ class HitScan {
   // A face sprite is a vertical cylinder of radius width / sqrt(128) about its position, ends included.
   bool meet_face_sprite(const spriterec& spr, int32_t* ix, int32_t* iy, int32_t* iz) {
     const int32_t dot = (spr.x - x_) * vx_ + (spr.y - y_) * vy_;
-    const int32_t len2 = len2_;
-    if (dot <= 0 || len2 == 0 || surely_farther(dot)) return false;
-    // The tests only decide together; the one that most sprites fail, beside the ray, comes first.
+    if (dot <= 0 || len2_ == 0 || surely_farther(dot)) return false;
+    // The tests only decide together; the one that most of these sprites fail, beside the ray, comes first.
     const int32_t perp = (spr.y - y_) * vx_ - (spr.x - x_) * vy_;
     const int32_t width = tilewidth[sprite_tile(spr)] * spr.scalex;
     const int32_t radius2 = (width * width) >> 7;
@@ -198,9 +221,8 @@ class HitScan {
     const int32_t px = along_ray(vx_, perp);
     const int32_t py = along_ray(vy_, perp);
     if (px * px + py * py > radius2) return false;
-    const sprite_extent extent = spriteextent(spr);
     const int32_t hz = z_ + along_ray(vz_, dot);
-    if (hz < extent.bottom - extent.height || hz > extent.bottom) return false;
+    if (!spans(spriteextent(spr), hz)) return false;
     const int32_t hx = x_ + along_ray(vx_, dot);
     const int32_t hy = y_ + along_ray(vy_, dot);
     if (!nearer_or_as_near(hx, hy)) return false;
@@ -209,6 +231,8 @@ class HitScan {
     *iz = hz;
     return true;
   }
+
+  static bool spans(const sprite_extent& e, int32_t hz) { return hz >= e.bottom - e.height && hz <= e.bottom; }
 
   // `muldiv`(a, b, L) for the ray's squared length L, which is not 0 here.
   int32_t along_ray(int32_t a, int32_t b) const { return len2_ > 0 ? by_len2_.muldiv(a, b) : muldiv(a, b, len2_); }
@@ -289,7 +313,8 @@ class HitScan {
   int32_t beside_r2_ = -1;        // the squared radius whose beside bound is kept
   uint64_t beside_bound_ = 0;     // the least perp^2 surely beside that radius
   const int64_t axis_sum_ = int64_t{intabs(vx_)} + intabs(vy_);
-  int64_t farther_bound_ = 0;
+  // None until there is an exact length; with no length at all no face sprite is met, as if all lay farther.
+  int64_t farther_bound_ = len2_ == 0 ? -1 : std::numeric_limits<int64_t>::max();
   __extension__ using wide = unsigned __int128;
   rayhit& hit_;
   SectorWalk walk_;

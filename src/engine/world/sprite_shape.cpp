@@ -22,6 +22,12 @@ int32_t sprite_y_offset(const spriterec& spr, int16_t tile) {
 
 }  // namespace
 
+sprite_shape sprite_shape::of(const spriterec& spr) {
+  spriterec at_zero = spr;
+  at_zero.z = 0;
+  return {spr.scaley, spr.tile, static_cast<int16_t>(spr.cstat & sprite_flag::centred), spriteextent(at_zero)};
+}
+
 std::array<corner, 2> wallspriteends(const spriterec& spr) {
   const int16_t tile = sprite_tile(spr);
   const int32_t ax = sine(spr.angle) * spr.scalex;

@@ -30,6 +30,33 @@ inline sprite_extent spriteextent(const spriterec& spr) {
   return extent;
 }
 
+// What a sprite's extent above its z follows from: its tile, vertical scale and centring.
+struct sprite_shape {
+  int32_t scaley;  // -1 holds no sprite
+  int16_t tile;
+  int16_t centred;
+  sprite_extent above_z;  // the extent of a sprite of this shape at height 0
+
+  bool holds(const spriterec& spr) const {
+    return spr.scaley == scaley && spr.tile == tile && (spr.cstat & sprite_flag::centred) == centred;
+  }
+  static sprite_shape of(const spriterec& spr);  // out of line: a query meets a new shape rarely
+};
+inline constexpr sprite_shape no_shape{-1, 0, 0, {}};
+
+// The extents of the sprites that one query weighs, with the shape's part kept for the last shape met: a crowd
+// is mostly of one tile and size.
+class ExtentByShape {
+ public:
+  sprite_extent of(const spriterec& spr) {
+    if (!kept_.holds(spr)) kept_ = sprite_shape::of(spr);
+    return {spr.z + kept_.above_z.bottom, kept_.above_z.height};
+  }
+
+ private:
+  sprite_shape kept_ = no_shape;
+};
+
 struct corner {
   int32_t x, y;
 };

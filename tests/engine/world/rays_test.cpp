@@ -392,3 +392,52 @@ TEST(RaysFaceSprites, HitScanPicksTheNearestOfACrowdAboutTheRay) {
   }
   EXPECT_GT(hits_by_sprite, 1000);  // most rays meet the crowd
 }
+
+// Sprites one behind another on a level ray, of shapes that differ in tile, vertical scale or centring, each
+// placed so that the ray meets it at one of its ends or a unit past one: each is weighed by its own shape, and
+// the nearest that spans the ray's height is the hit. Tile 2 is drawn 5 rows up.
+TEST(RaysFaceSprites, ALevelRayWeighsEachSpriteByItsOwnShape) {
+  clear_world();
+  fill_sine_table();
+  initsqrttables();
+  const int16_t room = add_box(-8192, -8192, 8192, 8192, -(1 << 20), 1 << 20);
+  set_tile(1, 32, 64);
+  set_tile(2, 32, 16, 5 << 16);
+  struct Shape {
+    int16_t tile;
+    uint8_t scaley;
+    bool centred;
+  };
+  const Shape shapes[] = {{1, 64, false}, {1, 32, false}, {1, 32, true}, {2, 32, false}, {2, 64, false}, {2, 64, true}};
+  std::mt19937 random(3);
+  int hits = 0;
+  for (int trial = 0; trial < 500; ++trial) {
+    std::vector<int16_t> row;
+    for (int32_t k = 0; k < 6; ++k) {
+      const Shape& shape = shapes[random() % 6];
+      const int16_t s = add_sprite(room, 1000 + 200 * k, 0, 0, target, shape.tile);
+      spriterec& spr = sprites[s];
+      spr.scaley = shape.scaley;
+      if (shape.centred) spr.cstat |= sprite_flag::centred;
+      const sprite_extent at_zero = spriteextent(spr);
+      // The ray at height 0 meets the bottom or the top, or passes a unit below or above.
+      const int32_t bottoms[] = {0, -1, at_zero.height, at_zero.height + 1};
+      spr.z = bottoms[random() % 4] - at_zero.bottom;
+      row.push_back(s);
+    }
+    rayhit hit{};
+    castray(0, 0, 0, room, 256, 0, 0, &hit, clipmask::shots);
+    int16_t expected = -1;
+    for (const int16_t s : row) {
+      const sprite_extent e = spriteextent(sprites[s]);
+      if (e.bottom - e.height <= 0 && 0 <= e.bottom) {
+        expected = s;
+        break;
+      }
+    }
+    ASSERT_EQ(hit.sprite, expected) << trial;
+    hits += expected >= 0;
+    for (const int16_t s : row) freesprite(s);
+  }
+  EXPECT_GT(hits, 400);  // most rows hold a sprite that the ray meets
+}
