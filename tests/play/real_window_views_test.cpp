@@ -2,8 +2,9 @@
 // table: from each spot the view window is painted whole, and the spot's own kind of surface is among what
 // was drawn (masked and translucent walls, the three kinds of sprite, a slope, the sky, the mirror and the
 // monitor with its camera's view in it). At each size the Auto_Aim and Hide_Weapon keys go down and up in
-// the window, and each changes the view window from inside the drawing. With BRAX_FRAMES set, each frame is
-// kept there as a picture.
+// the window, and each changes the view window from inside the drawing; at some sizes Alt+Enter goes to full
+// screen and back while frames are drawn, and each toggle keeps the size and the view window. With
+// BRAX_FRAMES set, each frame is kept there as a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "game/shell/game_state.h"
 #include "platform/display.h"
 #include "platform/mode_tables.h"
+#include "platform/sdl_state.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
@@ -101,6 +103,17 @@ void switch_on_monitors() {
 // seen, and the camera into the monitor's tile once in twelve frames once the screen has been seen on a tick.
 constexpr int32_t settle_frames = 40;
 
+// The sizes at which Alt+Enter goes down twice, at these frames after the spot was taken: to full screen and
+// back. Every size fits inside the virtual screen, so it stays in both states.
+bool toggles_at(size_t mode) { return mode % 4 == 0 || mode + 1 == screen_modes.size(); }
+constexpr int32_t first_toggle_frame = 8, second_toggle_frame = 20, last_toggle_frame = 32;
+
+struct ViewWindow {
+  int32_t left, top, right, bottom;
+  bool operator==(const ViewWindow&) const = default;
+};
+ViewWindow view_window() { return {viewleft, viewtop, viewright, viewbottom}; }
+
 }  // namespace
 
 TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
@@ -117,6 +130,36 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
   size_t mode = 0, at = 0;
   int32_t frames = 0, since = -1;
   int32_t auto_aim_changes = 0, hide_weapon_changes = 0, auto_aim = 0, hide_weapon = 0;
+  int32_t toggles = 0, toggle_sizes = 0, fullscreen_before = 0;
+  ViewWindow window_before{};
+  // Presses Alt+Enter, after the window's state has been noted.
+  const auto press_alt_enter = [&] {
+    fullscreen_before = Fullscreen;
+    window_before = view_window();
+    if (std::system("xdotool key alt+Return") != 0) faults.push_back("xdotool failed");
+  };
+  // The toggle has been carried out between frames: the other state, the same size and view window, and the
+  // frame drawn since in the new surface is whole.
+  const auto check_toggle = [&](const screenmoderec& size, int32_t bare) {
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             (fullscreen_before ? " back to a window" : " to full screen");
+    if (Fullscreen == fullscreen_before) {
+      faults.push_back(name + ": Alt+Enter did not toggle");
+      return;
+    }
+    ++toggles;
+    const bool full = display_surface && (display_surface->flags & SDL_FULLSCREEN) != 0;
+    if (full != (Fullscreen != 0)) faults.push_back(name + ": the surface is not in the state toggled to");
+    if (screenwidth != size.width || screenheight != size.height)
+      faults.push_back(name + ": the size became " + std::to_string(screenwidth) + "x" + std::to_string(screenheight));
+    if (!(view_window() == window_before)) faults.push_back(name + ": the view window changed");
+    if (bare != 0) faults.push_back(name + ": " + std::to_string(bare) + " pixels of the view window not drawn");
+    if (pictures) {
+      std::string picture = name;
+      std::replace(picture.begin(), picture.end(), ' ', '_');
+      save_shown_frame_png(std::string(pictures) + "/" + picture + ".png");
+    }
+  };
   const auto check_frame = [&](const std::string& name, int32_t bare, const Spot& spot) {
     if (bare != 0) faults.push_back(name + ": " + std::to_string(bare) + " pixels of the view window not drawn");
     if (std::none_of(spot.tiles.begin(), spot.tiles.end(), drawn)) faults.push_back(name + ": its feature not drawn");
@@ -164,6 +207,14 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
         if (std::system("xdotool keyup v keyup s") != 0) faults.push_back("xdotool failed");
         auto_aim_changes += AutoAim != auto_aim;
         hide_weapon_changes += HideWeapon != hide_weapon;
+      } else if (toggles_at(mode) && at == 0 && frames - since == first_toggle_frame) {
+        ++toggle_sizes;
+        press_alt_enter();
+      } else if (toggles_at(mode) && at == 0 && frames - since == second_toggle_frame) {
+        check_toggle(size, bare);
+        press_alt_enter();
+      } else if (toggles_at(mode) && at == 0 && frames - since == last_toggle_frame) {
+        check_toggle(size, bare);
       } else if (frames - since == settle_frames - 1) {
         for (const Spot& s : spots)
           for (const int16_t tile : s.tiles)
@@ -177,4 +228,7 @@ TEST(RealWindowViews, ThePumpStationIsDrawnWholeInEverySize) {
   EXPECT_EQ(auto_aim_changes, screen_mode_count);
   EXPECT_EQ(hide_weapon_changes, screen_mode_count);
   EXPECT_EQ(mode, screen_modes.size());
+  EXPECT_GE(toggle_sizes, 7);
+  EXPECT_EQ(toggles, 2 * toggle_sizes);
+  EXPECT_EQ(Fullscreen, 0);
 }
