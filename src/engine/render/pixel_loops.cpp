@@ -300,14 +300,18 @@ uint32_t maskedcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint3
 void maskedcolumnrun4(int32_t count, uint8_t* dst) {
   const int32_t shift = maskedshift;
   const int32_t stride = columnstride;
+  const std::array<const uint8_t*, 4> pixels = colpixels4, shades = colshades4;
+  const std::array<uint32_t, 4> step = colvstep4;
+  std::array<uint32_t, 4> pos = colvpos4;
   for (int32_t i = 0; i < count; ++i) {
     for (int k = 0; k < 4; ++k) {
-      const uint8_t texel = colpixels4[k][colvpos4[k] >> shift];
-      if (texel != transparent) dst[k] = colshades4[k][texel];
-      colvpos4[k] += colvstep4[k];
+      const uint8_t texel = pixels[k][pos[k] >> shift];
+      if (texel != transparent) dst[k] = shades[k][texel];
+      pos[k] += step[k];
     }
     dst += stride;
   }
+  colvpos4 = pos;
 }
 
 uint32_t blendcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t pos, const uint8_t* column,
