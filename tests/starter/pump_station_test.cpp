@@ -82,7 +82,7 @@ TEST_P(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
       look("monitor", 1536),
       go(2800, 256),
       go(3600, 256),
-      go(4000, 256),
+      go(3900, 256),
       {"balcony",
        [&](int32_t ticks) {
          balcony_eye = me().eyez;

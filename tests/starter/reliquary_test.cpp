@@ -79,7 +79,7 @@ TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
                                          {"climb out of the font",
                                           [&](int32_t ticks) {
                                             hold(jump_key, ticks % 20 < 4);
-                                            if (!walk_to(3456, 1200)) return false;
+                                            if (!walk_to(3456, 1000)) return false;
                                             hold(jump_key, false);
                                             return true;
                                           },

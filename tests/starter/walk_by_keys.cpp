@@ -110,14 +110,24 @@ void keep_moving(bool walking) {
   hold(strafe_right_key, stepping && !sidestep.left);
 }
 
-// A walker held up for a second taps the open key now and then, as at a door that closed again during a fight.
+// The ceiling door just ahead of the player that stands too low to walk under, or -1.
+int16_t closed_door_ahead() {
+  const int32_t x = me().eyex + (cosine(me().angle) >> 6), y = me().eyey + (sine(me().angle) >> 6);
+  int16_t s = -1;
+  findsector(x, y, &s);
+  if (s < 0 || (sectors[s].lotag & sector_kind::kind_mask) != sector_kind::ceiling_door) return -1;
+  return sectors[s].floorheight - sectors[s].ceilheight > 12288 ? -1 : s;
+}
+
+// A walker held up for a second before a closed door taps the open key now and then, as at a door that closed
+// again during a fight; a door that stands open is left alone, since a tap would close it.
 struct DoorTaps {
   int32_t since = 0, x = 0, y = 0;
 
   void operator()(int32_t ticks) {
     if (std::abs(me().eyex - x) + std::abs(me().eyey - y) > 64 || ticks < since)
       since = ticks, x = me().eyex, y = me().eyey;
-    hold(key::space, ticks - since > 30 && (ticks - since) % 30 < 2);
+    hold(key::space, ticks - since > 30 && (ticks - since) % 30 < 2 && closed_door_ahead() >= 0);
   }
 };
 
@@ -153,23 +163,29 @@ bool holds_teleporter(int16_t sector) {
 
 // A drop deeper than this is no way back: a fight never leads the player over it.
 constexpr int32_t deepest_step_down = 4096;
+constexpr int32_t look_ahead = 768;
 
 // Walks toward the point as `walk_to` does, but never onto a teleporter or into water, which would take a
 // fight far away, nor over a ledge, such as the sill of a window that a shot broke. True where it stops.
 bool approach(int32_t x, int32_t y) {
+  // A running walker is carried on some way once it lets go, so it looks well ahead.
+  if (me().sector < 0) return walk_to(x, y);
   const int16_t angle = vectorangle(x - me().eyex, y - me().eyey);
-  const int32_t ahead_x = me().eyex + (cosine(angle) >> 5), ahead_y = me().eyey + (sine(angle) >> 5);
-  const int16_t ahead = sector_at(ahead_x, ahead_y);
-  const bool onto_teleporter = holds_teleporter(ahead) && !holds_teleporter(me().sector);
-  const bool into_water = ahead >= 0 && sectors[ahead].lotag == sector_kind::shallow_water &&
-                          sectors[me().sector].lotag != sector_kind::shallow_water;
-  const bool over_ledge =
-      ahead >= 0 && me().sector >= 0 &&
-      floorheightat(ahead, ahead_x, ahead_y) > floorheightat(me().sector, me().eyex, me().eyey) + deepest_step_down;
-  if (onto_teleporter || into_water || over_ledge) {
-    hold(key::up, false);
-    keep_moving(false);
-    return true;
+  const int32_t floor = floorheightat(me().sector, me().eyex, me().eyey);
+  const bool in_water = sectors[me().sector].lotag == sector_kind::shallow_water;
+  for (int32_t ahead = 128; ahead <= look_ahead; ahead += 128) {
+    const int32_t ahead_x = me().eyex + cosine(angle) * ahead / 16384;
+    const int32_t ahead_y = me().eyey + sine(angle) * ahead / 16384;
+    const int16_t s = sector_at(ahead_x, ahead_y);
+    if (s < 0) break;  // a wall ahead stops the walker anyway
+    const bool onto_teleporter = holds_teleporter(s) && !holds_teleporter(me().sector);
+    const bool into_water = sectors[s].lotag == sector_kind::shallow_water && !in_water;
+    const bool over_ledge = floorheightat(s, ahead_x, ahead_y) > floor + deepest_step_down;
+    if (onto_teleporter || into_water || over_ledge) {
+      hold(key::up, false);
+      keep_moving(false);
+      return true;
+    }
   }
   return walk_to(x, y);
 }
@@ -287,14 +303,13 @@ Step fight_the_colossus(int32_t from_x, int32_t door_x, int32_t y) {
             }
             const int16_t seen = nearest_in_sight(0x7FFFFFFF, boss_tile);
             if (seen >= 0 || ticks < unseen_since) unseen_since = ticks;
-            if (seen >= 0 && !sighted) sighted = true, keep_frame("colossus");
             const int32_t x = ticks - unseen_since > 90 ? door_x : from_x;
             if (std::abs(me().eyex - x) + std::abs(me().eyey - y) > 160) {
               hold(key::lctrl, false);
               walk_to(x, y);
               taps(ticks);
             } else if (seen >= 0) {
-              shoot_at(seen);
+              if (shoot_at(seen) && !sighted) sighted = true, keep_frame("colossus");
             } else {
               hold(key::lctrl, false);
               face(0);
@@ -382,8 +397,13 @@ class Walk {
     if (entered_ < 0) entered_ = gametickcount;
     if (gametickcount - entered_ < delay_) return false;  // the player stands idle
     if (walked.steps_done == 0 && step_started_ == 0) step_started_ = gametickcount;
-    // Alone, a player who dies starts the level over; in a game of several it comes back where it is.
-    if (sprites[me().sprite].aux < 1 && gameplayers == 1) return stop("the player died");
+    // Alone, a player who dies starts the level over; in a game of several it comes back at a key.
+    if (sprites[me().sprite].aux < 1) {
+      if (gameplayers == 1) return stop("the player died");
+      release_keys();
+      hold(key::space, gametickcount % 30 < 2);
+      return false;
+    }
     return tick();
   }
 
