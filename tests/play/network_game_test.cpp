@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "network_machines.h"
 #include "running_program.h"
 #include "support/test_folder.h"
 #include "support/virtual_display.h"
@@ -49,11 +50,7 @@ TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying)
   }
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
-  first_screen.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
-  // Keys are held a quarter of a second: the game looks at them once a frame, and a frame may be long.
-  first_screen.xdotool("keydown grave sleep 0.25 keyup grave sleep 1");  // the console opens on a later frame
-  first_screen.xdotool("type --delay 60 /quit");
-  first_screen.xdotool("keydown Return sleep 0.25 keyup Return");
+  ASSERT_TRUE(type_console_command(first_screen, first, "/quit")) << first.output();
   // The leaver sees the game's totals, then the exit picture, each until a key: a key a second until it
   // has gone, however slowly a loaded machine draws them.
   int status = -1;

@@ -24,6 +24,34 @@ inline int count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
+// Opens the console of the program in the display's window and gives it a command; the console stays open.
+// True once the console echoes the command. The console takes the latest key once a frame, so on a loaded
+// machine a key may come before the console has opened, or a letter may be overtaken by the next one within a
+// long frame: it tries again, typing more slowly each time, and closes a console that took a wrong line first.
+inline bool type_console_command(const VirtualDisplay& display, const RunningProgram& program,
+                                 const std::string& command) {
+  const auto keys = [&](const std::string& arguments) {
+    display.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync");
+    display.xdotool(arguments);
+  };
+  const auto press = [&](const std::string& key) { keys("keydown " + key + " sleep 0.25 keyup " + key); };
+  std::string echo = "]";
+  for (char c : command) echo += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const int echoes = count_of(program.output(), echo);
+  for (const int delay : {60, 150, 300, 600}) {
+    const int lines = count_of(program.output(), "\n]");
+    press("grave");
+    keys("sleep 1 type --delay " + std::to_string(delay) + " '" + command + "'");  // it opens on a later frame
+    press("Return");
+    for (int tenth = 0; tenth < 30; ++tenth) {
+      if (count_of(program.output(), echo) > echoes) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (count_of(program.output(), "\n]") > lines) press("grave");
+  }
+  return false;
+}
+
 class NetworkMachines {
  public:
   // The address prefix "127.a.b" of this test's players.
@@ -110,22 +138,9 @@ class NetworkMachines {
   // Holds a key down for a quarter of a second: the menus look at the keys once a frame, and a frame may be long.
   void press(int k, const std::string& key) const { keys(k, "keydown " + key + " sleep 0.25 keyup " + key); }
 
-  // Opens machine k's console and gives it a command; the console stays open. True once the console echoes the
-  // command: keys typed into the window of a loaded machine may come before the console has opened, so it
-  // tries again, closing a console that took a line of its own first.
-  bool console(int k, const std::string& command) {
-    std::string echo = "]";
-    for (char c : command) echo += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const int echoes = count_of(programs_[k]->output(), echo);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const int lines = count_of(programs_[k]->output(), "\n]");
-      press(k, "grave");
-      keys(k, "sleep 1 type --delay 60 '" + command + "'");  // the console opens on a later frame
-      press(k, "Return");
-      if (eventually_prints(k, [&] { return count_of(programs_[k]->output(), echo) > echoes; })) return true;
-      if (count_of(programs_[k]->output(), "\n]") > lines) close_console(k);
-    }
-    return false;
+  // Opens machine k's console and gives it a command; the console stays open (see `type_console_command`).
+  bool console(int k, const std::string& command) const {
+    return type_console_command(*displays_[k], *programs_[k], command);
   }
   void close_console(int k) const { press(k, "grave"); }
 
