@@ -169,9 +169,9 @@ class NetworkMachines {
   bool chat(int k, const std::string& text) {
     std::string shown = "XBRAX: ";
     for (char c : text) shown += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (const int delay : {60, 150, 300, 600}) {  // slower each time: a letter may be lost in a long frame
       press(k, "t");
-      keys(k, "sleep 1 type --delay 60 '" + text + "'");
+      keys(k, "sleep 1 type --delay " + std::to_string(delay) + " '" + text + "'");
       press(k, "Return");
       if (programs_[k]->prints(shown, 3)) return true;
     }
