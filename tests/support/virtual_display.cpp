@@ -55,8 +55,10 @@ bool VirtualDisplay::accepts_clients() const {
   return false;
 }
 
+// A command gives up after a minute: a search that waits for a window which never comes (its program has
+// ended) would otherwise hold the test for ever.
 bool VirtualDisplay::xdotool(const std::string& arguments) const {
-  const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1";
+  const std::string command = "DISPLAY=" + display_ + " timeout 60 xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
