@@ -1,6 +1,8 @@
 // Fixtures, painted in the manner of the surfaces. A switch comes as a pair: off, then on.
 #include "starter/data/fixtures.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -216,13 +218,78 @@ Picture spray(int32_t frame) {
   return p;
 }
 
-Picture glass(bool cracked) {
-  Picture p(64, 64, colour(Ramp::sky, 12));
+// A pane of glass in a frame, with the faint streaks of reflected light across it.
+Picture glass_pane() {
+  Picture p(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const int32_t streak = (x + y * 2) % 48;
+      p.at(x, y) = colour(Ramp::sky, streak < 3 ? 14 : streak < 5 || (streak > 20 && streak < 22) ? 13 : 12);
+    }
   bevel(p, 0, 0, 64, 64, 2);
-  if (cracked)
-    for (int32_t i = 0; i < 6; ++i)
-      draw_line(p, 32, 32, static_cast<int32_t>(hash3(i, 0, 1109) % 64), static_cast<int32_t>(hash3(i, 1, 1109) % 64),
-                colour(Ramp::grey, 15));
+  return p;
+}
+
+// Glass shot through, breaking over the ticks after the hit: `stage` 0 is the pane crazed into shards round
+// the hit, each later stage lets the next shards nearest the hit drop out (drawn falling a little lower),
+// until at stage 5 only slivers cling to the frame.
+Picture broken_glass(int32_t stage) {
+  constexpr int32_t shards = 18;
+  struct Seed {
+    int32_t x, y, rank;
+  };
+  std::array<Seed, shards> seeds{};
+  for (int32_t i = 0; i < shards; ++i) {
+    seeds[i] = {static_cast<int32_t>(hash3(i, 0, 1109) % 60) + 2, static_cast<int32_t>(hash3(i, 1, 1109) % 60) + 2, 0};
+    const int32_t dx = seeds[i].x - 32, dy = seeds[i].y - 30;
+    seeds[i].rank = dx * dx + dy * dy;
+  }
+  // Shards in the order they fall: nearest the hit first.
+  std::array<int32_t, shards> order{};
+  for (int32_t i = 0; i < shards; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return seeds[a].rank < seeds[b].rank; });
+  std::array<int32_t, shards> falls_at{};  // the stage at which each shard drops
+  for (int32_t k = 0; k < shards; ++k) falls_at[order[k]] = 1 + k * 5 / (shards - 2);
+  const Picture pane = glass_pane();
+  Picture p(64, 64);
+  // Which shard holds a point, and whether the point lies on a crack between two shards.
+  const auto shard_at = [&](int32_t x, int32_t y, bool& crack) {
+    int32_t best = 0, next = 0, near = 1 << 30, second = 1 << 30;
+    for (int32_t i = 0; i < shards; ++i) {
+      const int32_t dx = x - seeds[i].x, dy = y - seeds[i].y, d = dx * dx + dy * dy;
+      if (d < near)
+        second = near, next = best, near = d, best = i;
+      else if (d < second)
+        second = d, next = i;
+    }
+    // The difference of the squared distances is twice the distance from the crack times the seeds' spacing.
+    const int64_t sx = seeds[best].x - seeds[next].x, sy = seeds[best].y - seeds[next].y;
+    const int64_t gap = second - near;
+    crack = gap * gap < 4 * (sx * sx + sy * sy) * 3 / 4;
+    return best;
+  };
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      const bool frame = x < 2 || y < 2 || x >= 62 || y >= 62;
+      if (frame) {
+        p.at(x, y) = pane.at(x, y);
+        continue;
+      }
+      bool crack;
+      const int32_t here = shard_at(x, y, crack);
+      if (falls_at[here] > stage) {
+        p.at(x, y) = crack ? colour(Ramp::grey, 15) : pane.at(x, y);
+        continue;
+      }
+      // A shard dropping this stage is drawn where it has fallen to: look a few rows up for it.
+      const int32_t drop = 6;
+      if (y >= 2 + drop) {
+        bool above_crack;
+        const int32_t above = shard_at(x, y - drop, above_crack);
+        if (falls_at[above] == stage)
+          p.at(x, y) = above_crack ? colour(Ramp::grey, 14) : lighter(pane.at(x, y - drop), -2);
+      }
+    }
   return p;
 }
 
@@ -304,11 +371,12 @@ void add_fixtures(TileSet& tiles) {
   tiles[tile::floor_grille] = {vent()};
   tiles[tile::open_floor_grille] = {open_vent()};
   for (int32_t f = 0; f < 4; ++f) tiles[921 + f] = {spray(f)};
-  tiles[tile::window_glass] = {glass(false)};
-  tiles[tile::cracked_glass] = {glass(true)};
-  tiles[tile::stained_glass] = {glass(false)};
+  // Cracked glass steps its masked tile on from the crack, one picture a tick, until the way opens.
+  tiles[tile::window_glass] = {glass_pane()};
+  for (int32_t stage = 0; stage <= 5; ++stage) tiles[tile::cracked_glass + stage] = {broken_glass(stage)};
+  tiles[tile::stained_glass] = {glass_pane()};
   tiles[tile::force_field] = {cracked_wall()};
-  tiles[tile::broken_mirror] = {glass(false)};
+  tiles[tile::broken_mirror] = {glass_pane()};
   for (const int32_t t :
        {293, 297, 301, 305, 336, 337, 338, 360, 361, 362, 363, 867, 888, 4120, 4123, 4125, 4127, 4128, 4129})
     tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};

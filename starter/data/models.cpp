@@ -266,9 +266,39 @@ Solid limb(float x, float y, float z, float r, float half, Ramp ramp, int32_t br
   return {Solid::rod_z, x, y, z, r, r, half, ramp, bright, tilt};
 }
 
+// Brax crouching: knees bent forward so the thighs run level, the body leant over them, the arms bringing
+// the gun up before the chest. `stride` rocks the legs, for a crouched walk.
+Model brax_crouched(float stride) {
+  const float hip = 17, knee = 15;
+  return {
+      // Shins down from the knees, and the boots.
+      limb(-5, 8 + stride * 20, knee / 2, 4, knee / 2, Ramp::steel, 11, stride),
+      limb(5, 8 - stride * 20, knee / 2, 4, knee / 2, Ramp::steel, 11, -stride),
+      block(-5, 10 + stride * 20, 2, 4.5f, 6, 2, Ramp::grey, 9),
+      block(5, 10 - stride * 20, 2, 4.5f, 6, 2, Ramp::grey, 9),
+      // Thighs, level from the hips forward to the knees.
+      {Solid::rod_y, -5, 2 + stride * 10, hip, 4.5f, 7, 4.5f, Ramp::steel, 12},
+      {Solid::rod_y, 5, 2 - stride * 10, hip, 4.5f, 7, 4.5f, Ramp::steel, 12},
+      ball(0, -4, hip + 1, 10, 6, 5, Ramp::grey, 8),
+      // The body, leant forward over the thighs.
+      block(0, 3, hip + 12, 10, 6, 10, Ramp::olive, 12, 0.06f),
+      block(0, 8.5f, hip + 13, 7, 2, 6, Ramp::gold, 12, 0.06f),
+      ball(-11, 5, hip + 21, 4.5f, 5, 3.5f, Ramp::olive, 13),
+      ball(11, 5, hip + 21, 4.5f, 5, 3.5f, Ramp::olive, 13),
+      // Arms reaching forward to the gun.
+      limb(-12, 6, hip + 13, 3, 8, Ramp::olive, 11, -0.12f),
+      limb(12, 6, hip + 13, 3, 8, Ramp::olive, 11, -0.12f),
+      block(10, 14, hip + 12, 2, 7, 2.5f, Ramp::grey, 8),
+      // The helmet, thrust forward.
+      limb(0, 6, hip + 24, 3, 2, Ramp::grey, 9),
+      ball(0, 7, hip + 29, 7, 7, 7, Ramp::steel, 13),
+      ball(0, 11.5f, hip + 28.5f, 5.5f, 3, 2.8f, Ramp::sky, 15),
+  };
+}
+
 // Brax Tovar: a marshal in a salvage suit with a rebreather helmet. `stride` swings the legs and arms.
-Model brax(float stride, bool crouch = false) {
-  const float hip = crouch ? 22 : 30;
+Model brax(float stride) {
+  const float hip = 30;
   Model m = {
       limb(-5, 0, hip / 2, 4, hip / 2, Ramp::steel, 11, stride),
       limb(5, 0, hip / 2, 4, hip / 2, Ramp::steel, 11, -stride),
@@ -307,12 +337,45 @@ Model sentry() {
   };
 }
 
-Model warden(float bob) {
-  return {
-      ball(0, 0, 30 + bob, 13, 13, 13, Ramp::violet, 12),   ball(0, 10, 32 + bob, 5, 4, 5, Ramp::teal, 15),
-      block(-16, 0, 30 + bob, 4, 8, 1.5f, Ramp::steel, 11), block(16, 0, 30 + bob, 4, 8, 1.5f, Ramp::steel, 11),
-      block(0, 0, 12 + bob, 2, 2, 6, Ramp::grey, 9),
+// The warden: a hovering guard drone. An armoured hull with a belt round it, one lens in a hooded socket, a
+// thruster pod on a pylon either side glowing at the back, tail fins, a sensor mast and the bolt emitter
+// underneath. `bob` lifts it; a hurt warden tips over, its lens flaring red and its thrusters out.
+Model warden(float bob, bool hurt = false) {
+  const float z = 30 + bob;
+  const Ramp lens = hurt ? Ramp::red : Ramp::teal;
+  Model m = {
+      {Solid::ellipsoid, 0, 0, z, 12, 13, 11, Ramp::violet, 12, 0, 0.45f},
+      {Solid::rod_z, 0, 0, z, 12.6f, 13.6f, 1.8f, Ramp::steel, 11, 0, 0.5f},
+      ball(0, -1, z + 10, 6, 6, 3.5f, Ramp::steel, 13),
+      limb(0, -3, z + 16, 0.8f, 4, Ramp::grey, 10),
+      {Solid::ellipsoid, 0, -3, z + 20.5f, 1.5f, 1.5f, 1.5f, Ramp::red, 14, 0, 0, true},
+      // The lens in its hood.
+      ball(0, 9.5f, z + 2, 6.5f, 4.5f, 6.5f, Ramp::grey, 6),
+      {Solid::ellipsoid, 0, 12.5f, z + 2, 4, 2.2f, 4, lens, 15, 0, 0, true},
+      block(0, 10.5f, z + 8, 6.5f, 3, 1.2f, Ramp::steel, 12),
+      // The bolt emitter.
+      {Solid::rod_z, 0, 5, z - 12, 2.2f, 2.2f, 3, Ramp::grey, 9},
+      {Solid::ellipsoid, 0, 5.5f, z - 15.5f, 2.5f, 2.5f, 1.8f, lens, 13, 0, 0, true},
+      // The fins.
+      block(-5, -11, z + 5, 0.8f, 4, 4, Ramp::steel, 11),
+      block(5, -11, z + 5, 0.8f, 4, 4, Ramp::steel, 11),
   };
+  for (const float side : {-1.0f, 1.0f}) {
+    m.push_back(block(side * 12, 0, z - 1, 4, 3, 1.5f, Ramp::grey, 9));
+    m.push_back({Solid::rod_y, side * 16, 0, z - 1, 4, 9, 4, Ramp::steel, 12, 0, 0.5f});
+    m.push_back({Solid::rod_y, side * 16, 9.5f, z - 1, 3, 0.8f, 3, Ramp::grey, 4});
+    m.push_back({Solid::rod_y, side * 16, -9.2f, z - 1, 3, 0.6f, 3, hurt ? Ramp::grey : Ramp::fire, hurt ? 5 : 14, 0, 0,
+                 !hurt});
+  }
+  if (hurt)
+    for (Solid& s : m) {
+      // Tipped over to its left: each solid turned about the hull's forward axis.
+      const float c = turn_cos(0.05f), sn = turn_sin(0.05f);
+      const float x = s.cx, dz = s.cz - z;
+      s.cx = x * c - dz * sn;
+      s.cz = z + x * sn + dz * c;
+    }
+  return m;
 }
 
 Model husk(float stride) {
@@ -340,13 +403,31 @@ Model colossus(float stride) {
   };
 }
 
+// The mite: a duct critter with a carapace of three plates, six legs that scuttle three at a time, two eyes
+// on stalks and feelers. `stride` moves one set of three legs forward and the other back.
 Model mite(float stride) {
-  return {
-      ball(0, 0, 5, 6, 9, 4, Ramp::violet, 11),
-      ball(0, 8, 6, 3, 3, 3, Ramp::violet, 13),
-      block(-6, 2, 2, 4, 1, 1, Ramp::grey, 7, stride),
-      block(6, -2, 2, 4, 1, 1, Ramp::grey, 7, -stride),
+  const float step = stride * 30;
+  Model m = {
+      ball(0, -5, 5, 5.5f, 5, 3.8f, Ramp::rust, 11),
+      ball(0, 1, 5.5f, 6, 4.5f, 4.2f, Ramp::rust, 12),
+      ball(0, 6, 5, 4.5f, 3.5f, 3.5f, Ramp::rust, 12),
+      {Solid::rod_x, 0, -2, 8.6f, 4.8f, 0.9f, 0.9f, Ramp::sand, 12},  // the ridges between the plates
+      {Solid::rod_x, 0, 3.5f, 8.6f, 4.8f, 0.9f, 0.9f, Ramp::sand, 12},
+      {Solid::ellipsoid, -2, 9.5f, 6.5f, 1.3f, 1.3f, 1.3f, Ramp::gold, 15, 0, 0.6f},
+      {Solid::ellipsoid, 2, 9.5f, 6.5f, 1.3f, 1.3f, 1.3f, Ramp::gold, 15, 0, 0.6f},
+      limb(-1.5f, 10.5f, 8, 0.5f, 2.5f, Ramp::grey, 8, -0.12f),
+      limb(1.5f, 10.5f, 8, 0.5f, 2.5f, Ramp::grey, 8, -0.12f),
   };
+  // Legs: out from the body, then down to the floor; the two sets of three swing opposite ways.
+  const float leg_y[] = {-5, 0.5f, 5.5f};
+  for (int32_t i = 0; i < 3; ++i)
+    for (const float side : {-1.0f, 1.0f}) {
+      const bool first_set = (i % 2 == 0) == (side < 0);
+      const float y = leg_y[i] + (first_set ? step : -step);
+      m.push_back({Solid::rod_x, side * 7.5f, y, 6.5f, 3, 0.8f, 0.8f, Ramp::brick, 8});
+      m.push_back(limb(side * 10.5f, y, 3.3f, 0.8f, 3.3f, Ramp::brick, 7));
+    }
+  return m;
 }
 
 // A run of five views for each frame, frame after frame, from the tile of the first.
@@ -450,14 +531,14 @@ void add_figures(TileSet& tiles) {
   // Brax: standing, walking, crouching, jumping, falling, swimming, dying.
   add_views(tiles, 1405, {brax(0)}, 48, 80);
   add_views(tiles, 1420, {brax(0.06f), brax(0), brax(-0.06f), brax(0)}, 48, 80);
-  add_views(tiles, 1440, {brax(0, true)}, 48, 80);
+  add_views(tiles, 1440, {brax_crouched(0)}, 48, 80);
   add_views(tiles, 1450, {brax(0.02f)}, 48, 80);
   add_views(tiles, 1465, {brax(0.1f)}, 48, 80);
   add_views(tiles, 1470, {brax(-0.1f)}, 48, 80);
   add_views(tiles, 1480, {toppled(brax(0.05f), 0.5f), toppled(brax(-0.05f), 0.5f)}, 48, 80);
   // The rest of the block that other players' figures load: a crouching stride, the rise and the top of a
   // jump, a swimming stroke, the fall to the floor and lying there.
-  add_views(tiles, 1445, {brax(0.05f, true)}, 48, 80);
+  add_views(tiles, 1445, {brax_crouched(0.05f)}, 48, 80);
   add_views(tiles, 1455, {brax(0.04f), brax(0.07f)}, 48, 80);
   add_views(tiles, 1475, {brax(-0.05f)}, 48, 80);
   add_views(tiles, 1490,
@@ -494,7 +575,7 @@ void add_figures(TileSet& tiles) {
   add_single(tiles, 1750, toppled(sentry(), 0.7f), 40, 40, 2);
   add_single(tiles, 1751, toppled(sentry(), 1), 40, 40, 2);
   add_views(tiles, 2000, {warden(0), warden(2)}, 48, 52);
-  add_views(tiles, 2010, {warden(-2)}, 48, 52);
+  add_views(tiles, 2010, {warden(-2, true)}, 48, 52);
   add_views(tiles, 2120, {husk(0)}, 44, 72);
   add_views(tiles, 2125, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
   add_single(tiles, 2145, toppled(husk(0), 0.8f), 44, 72, 2);
@@ -502,8 +583,7 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, 2635, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
   for (int32_t f = 0; f < 4; ++f)
     add_single(tiles, 2655 + f, toppled(colossus(0), static_cast<float>(f + 1) / 4), 112, 140, 2);
-  add_single(tiles, 5000, mite(0.08f), 24, 16, 1);
-  add_single(tiles, 5001, mite(-0.08f), 24, 16, 1);
+  add_views(tiles, 5000, {mite(0.08f), mite(-0.08f)}, 28, 16);
   add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
 
   // Ammunition and gear lying about (the weapons themselves are modelled with their views).
@@ -548,7 +628,7 @@ void add_figures(TileSet& tiles) {
   for (int32_t f = 0; f < 4; ++f)
     add_single(tiles, 1970 + f, toppled(turret, static_cast<float>(f + 1) / 4), 48, 52, 2);
   // The clinging creature: a flat crawler, waiting, leaping and holding on.
-  for (int32_t f = 0; f < 8; ++f) add_single(tiles, 2370 + f, mite(f % 2 ? 0.1f : -0.1f), 24, 16, f % 5);
+  for (int32_t f = 0; f < 8; ++f) add_single(tiles, 2370 + f, mite(f % 2 ? 0.1f : -0.1f), 28, 16, f % 5);
   add_single(tiles, 2590, {ball(0, 0, 8, 6, 6, 8, Ramp::violet, 13)}, 16, 18);
   for (const int32_t t : {2300, 2309}) add_single(tiles, t, {block(0, 0, 4, 4, 4, 4, Ramp::rust, 11)}, 12, 10);
   add_single(tiles, 4359, {block(0, 0, 14, 2, 8, 14, Ramp::gold, 12)}, 20, 30);
