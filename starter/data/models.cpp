@@ -314,7 +314,7 @@ Model brax(float stride) {
       limb(0, 0, hip + 25, 3, 2, Ramp::grey, 9),
       ball(0, 0, hip + 31, 7, 7, 7, Ramp::steel, 13),
       ball(0, 4.5f, hip + 31, 5.5f, 3, 2.8f, Ramp::sky, 15),
-      block(12, 10, hip + 8, 2, 8, 2.5f, Ramp::grey, 8),
+      block(12, 10, hip + 8, 2, 8, 2.5f, Ramp::grey, 8),  // the gun, last
   };
   return m;
 }
@@ -445,6 +445,30 @@ Model toppled(Model m, float amount) {
   return m;
 }
 
+// A whole figure turned about the level line across it at height `pivot_z` (through y 0) by `turns` (positive
+// tips it forward, face down) and moved forward by `shift`. A solid turns about its own joint by its tilt,
+// so the joint is carried round the line and the turn added to the tilt.
+Model turned_over(Model m, float turns, float pivot_z, float shift = 0) {
+  const float c = turn_cos(turns), sn = turn_sin(turns);
+  for (Solid& s : m) {
+    const float y = s.cy, z = s.cz + s.rz - pivot_z;
+    s.cy = y * c + z * sn + shift;
+    s.cz = pivot_z - y * sn + z * c - s.rz;
+    s.tilt += turns;
+  }
+  return m;
+}
+
+// Brax falling on his back, the gun dropped: `amount` 0 stands, 1 lies. The hips stay over the sprite's place.
+Model brax_falling(float amount) {
+  Model m = brax(0);
+  m.pop_back();
+  return turned_over(m, -0.25f * amount, 6, 30 * amount);
+}
+
+// Brax swimming, face down and stretched out; `stroke` swings the limbs.
+Model brax_swimming(float stroke) { return turned_over(brax(stroke), 0.23f, 30, -4); }
+
 void add_single(TileSet& tiles, int32_t tile, const Model& model, int32_t w, int32_t h, int32_t view = 1) {
   tiles[tile] = {render_model(model, view, w, h)};
 }
@@ -535,18 +559,16 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, 1450, {brax(0.02f)}, 48, 80);
   add_views(tiles, 1465, {brax(0.1f)}, 48, 80);
   add_views(tiles, 1470, {brax(-0.1f)}, 48, 80);
-  add_views(tiles, 1480, {toppled(brax(0.05f), 0.5f), toppled(brax(-0.05f), 0.5f)}, 48, 80);
+  add_views(tiles, 1480, {brax_swimming(0.05f), brax_swimming(-0.05f)}, 96, 80);
   // The rest of the block that other players' figures load: a crouching stride, the rise and the top of a
   // jump, a swimming stroke, the fall to the floor and lying there.
   add_views(tiles, 1445, {brax_crouched(0.05f)}, 48, 80);
   add_views(tiles, 1455, {brax(0.04f), brax(0.07f)}, 48, 80);
-  add_views(tiles, 1475, {brax(-0.05f)}, 48, 80);
-  add_views(tiles, 1490,
-            {toppled(brax(0), 0.2f), toppled(brax(0), 0.4f), toppled(brax(0), 0.6f), toppled(brax(0), 0.8f)}, 48, 80);
-  add_views(tiles, 1515, {toppled(brax(0), 1)}, 48, 80);
+  add_views(tiles, 1475, {brax_swimming(0)}, 96, 80);
+  add_views(tiles, 1490, {brax_falling(0.2f), brax_falling(0.4f), brax_falling(0.6f), brax_falling(0.8f)}, 96, 80);
+  add_views(tiles, 1515, {brax_falling(1)}, 96, 80);
   add_views(tiles, 1795, {brax(0.04f)}, 48, 80);
-  for (int32_t f = 0; f < 5; ++f)
-    add_single(tiles, 1510 + f, toppled(brax(0), static_cast<float>(f + 1) / 5), 48, 80, 2);
+  for (int32_t f = 0; f < 5; ++f) add_single(tiles, 1510 + f, brax_falling(static_cast<float>(f + 1) / 5), 96, 80, 2);
   // The scrapper: stand, walk, aim, fire, flinch, dying.
   // 1680 and 1681 show it before its first action; its standing views follow its dying pictures, since
   // the sentry post's tile, 1682, lies between.
