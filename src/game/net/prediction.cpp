@@ -97,11 +97,13 @@ void fly(Step& t) {
   m.z = std::max(m.z, t.probe.ceilz + 4608);
 }
 
+// Unlike the player's tick, letting go of Jump on the floor ends a jump under way.
 void stand(Step& t, int32_t eye) {
   predictionrec& m = t.m;
   land_on_floor(motion_of(m), t.probe, eye, t.p.onteleporter);
   if (t.held(action::crouch)) m.z += 2816;
   latch_jump(motion_of(m), t.held(action::jump), t.probe);
+  if (!t.held(action::jump)) m.jumptime = 0;
 }
 
 // Unlike the player's tick, the prediction never falls under open sky.

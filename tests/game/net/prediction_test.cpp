@@ -56,6 +56,16 @@ TEST_F(Prediction, WalkingTurningAndJumpingAreForeseenExactly) {
   EXPECT_EQ(jump_phases.back() % 180, 1);
 }
 
+// The real jump goes on once started; the prediction ends it when Jump is let go while the eye is still at
+// the floor, and the next real tick puts it right.
+TEST_F(Prediction, LettingGoOfJumpOnTheFloorEndsThePredictedJump) {
+  ASSERT_TRUE(predicted_then_real(with(action::jump)));
+  ASSERT_NE(predictstate.jumptime, 0);
+  EXPECT_FALSE(predicted_then_real(with(0)));
+  EXPECT_EQ(predictstate.jumptime, 0);
+  EXPECT_NE(players[0].jumptime, 0);
+}
+
 TEST_F(Prediction, ADifferenceRestartsFromTheRealPlayer) {
   netplayercount = 2;
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(predicted_then_real(with(0, 2560)));
