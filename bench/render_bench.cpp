@@ -56,14 +56,15 @@ constexpr int32_t eye_height = 40 << 8;
 
 double leg_length(size_t leg) { return std::hypot(route[leg].x - route[leg - 1].x, route[leg].y - route[leg - 1].y); }
 
+// Loads the first level afresh (the gallery and the crowd put worlds of their own in its place) and lays out
+// the walk through it once.
 bool load_level() {
-  static bool loaded = false, ok = false;
-  if (loaded) return ok;
-  loaded = true;
   if (!mount_starter_data()) return false;
   Eye eye{};
   if (loadmapfile("E1L1.MAP", &eye.x, &eye.y, &eye.z, &eye.angle, &eye.sector) != 0) return false;
   setblendtable(blendtable);
+  tilewidth[tile::mirror] = tileheight[tile::mirror] = 0;  // as the game leaves it: mirrors draw no picture
+  if (!walk.empty()) return true;
   double length = 0;
   for (size_t leg = 1; leg < std::size(route); ++leg) length += leg_length(leg);
   size_t leg = 1;
@@ -74,7 +75,10 @@ bool load_level() {
     eye.x = from.x + static_cast<int32_t>((to.x - from.x) * fraction);
     eye.y = from.y + static_cast<int32_t>((to.y - from.y) * fraction);
     findsector(eye.x, eye.y, &eye.sector);
-    if (eye.sector < 0) return false;
+    if (eye.sector < 0) {
+      walk.clear();
+      return false;
+    }
     eye.z = floorheightat(eye.sector, eye.x, eye.y) - eye_height;
     const int32_t sway = (step % 16 < 8 ? 1 : -1) * ((step % 8) * 32 - 128);
     eye.angle = static_cast<int16_t>((vectorangle(to.x - from.x, to.y - from.y) + sway) & angle_mask);
@@ -82,8 +86,7 @@ bool load_level() {
     along += length / walk_steps;
     while (leg + 1 < std::size(route) && along >= leg_length(leg)) along -= leg_length(leg++);
   }
-  ok = true;
-  return ok;
+  return true;
 }
 
 void set_screen(int32_t width, int32_t height) {
@@ -192,7 +195,6 @@ void build_gallery() {
     sprites[s].sector = gallery_hall;
     sprites[s].status = 5;
   }
-  tilewidth[tile::mirror] = tileheight[tile::mirror] = 0;
 }
 
 // Views of the gallery, the mirror drawn first as the game draws it.
@@ -204,6 +206,9 @@ void gallery_view(benchmark::State& state) {
     state.SkipWithError("the starter data set did not load");
     return;
   }
+  // The gallery's sky stays its own: the walk's frames see the first level's.
+  const int16_t skybits = skytilebits;
+  const auto skyoffsets = skytileoffsets;
   build_gallery();
   set_screen(1920, 1080);
   const Eye& eye = gallery_views[state.range(0)];
@@ -219,11 +224,14 @@ void gallery_view(benchmark::State& state) {
     rendermasked();
     benchmark::DoNotOptimize(screen.data());
   }
+  skytilebits = skybits;
+  skytileoffsets = skyoffsets;
 }
 BENCHMARK(gallery_view)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The console's report, and the renderer's limits as ratios at the end: each benchmark's time is the best of
-// its repetitions, which a busy machine disturbs least (or their median, when only aggregates are reported).
+// The console's report, and the limits of the renderer, the movers and the mixer as ratios at the end: each benchmark's
+// time is the best of its repetitions, which a busy machine disturbs least (or their median, when only aggregates are
+// reported).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -238,6 +246,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       auto [at, fresh] =
           best.try_emplace(name.args.empty() ? name.function_name : name.function_name + "/" + name.args, seconds);
       if (!fresh) at->second = std::min(at->second, seconds);
+      // The mixer measures its own thread's time against the reference.
+      if (const auto mix = run.counters.find("x_reference_fill"); mix != run.counters.end()) {
+        auto [entry, first] = mixer_ratio.try_emplace(name.function_name, mix->second.value);
+        if (!first) entry->second = std::min(entry->second, mix->second.value);
+      }
     }
   }
 
@@ -269,10 +282,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%.15s per pixel / frame_1920x1080 per pixel: %.2f (at most 1.5)\n", name,
                   per_pixel / (full_hd / (1920.0 * 1080.0)));
     }
+    const double crowd = time_of("tick_crowd/1000"), double_crowd = time_of("tick_crowd/2000");
+    if (reference > 0 && crowd > 0)
+      std::printf("tick_crowd/1000 / reference_fill: %.2f (at most 2)\n", crowd / reference);
+    if (crowd > 0 && double_crowd > 0)
+      std::printf("tick_crowd/2000 / tick_crowd/1000: %.2f (at most 2.5)\n", double_crowd / crowd);
+    if (const auto mix = mixer_ratio.find("mix_second"); mix != mixer_ratio.end())
+      std::printf("mix_second / reference_fill: %.2f (at most 10)\n", mix->second);
   }
 
  private:
   std::map<std::string, double> best;
+  std::map<std::string, double> mixer_ratio;
 };
 
 }  // namespace
