@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
 #include "engine/render/masked.h"
@@ -20,7 +21,15 @@
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/freed_sprites.h"
 #include "game/content/tiles.h"
+#include "game/players/player_record.h"
+#include "game/script/compiler.h"
+#include "game/sectors/machinery.h"
+#include "game/shell/level.h"
+#include "game/shell/level_objects.h"
+#include "game/view/player_view.h"
 #include "reference_fill.h"
 #include "starter/builders/hand_sectors.h"
 #include "starter_data.h"
@@ -56,15 +65,28 @@ constexpr int32_t eye_height = 40 << 8;
 
 double leg_length(size_t leg) { return std::hypot(route[leg].x - route[leg - 1].x, route[leg].y - route[leg - 1].y); }
 
-// Loads the first level afresh (the gallery and the crowd put worlds of their own in its place) and lays out
-// the walk through it once.
+// Enters the first level afresh, as the game does (its sprites spawned, its mirror and linked areas found, the
+// player placed): the gallery and the crowd put worlds of their own in its place. Lays out the walk through it
+// once.
 bool load_level() {
   if (!mount_starter_data()) return false;
-  Eye eye{};
-  if (loadmapfile("E1L1.MAP", &eye.x, &eye.y, &eye.z, &eye.angle, &eye.sector) != 0) return false;
+  static const bool compiled = [] {
+    set_sprite_freed_report(forget_freed_sprite);
+    compile_script("GAME.CON", 0);
+    return true;
+  }();
+  (void)compiled;
+  playerrec& start = players[0];
+  if (loadmapfile("E1L1.MAP", &start.eyex, &start.eyey, &start.eyez, &start.angle, &start.sector) != 0) return false;
   setblendtable(blendtable);
+  actors.fill(actorrec{});
+  tileusedbits.fill(0);
+  setuplevelobjects(0);
+  alignlinkedelevators();
+  placeplayersprites(0);
   tilewidth[tile::mirror] = tileheight[tile::mirror] = 0;  // as the game leaves it: mirrors draw no picture
   if (!walk.empty()) return true;
+  Eye eye{};
   double length = 0;
   for (size_t leg = 1; leg < std::size(route); ++leg) length += leg_length(leg);
   size_t leg = 1;
@@ -89,6 +111,18 @@ bool load_level() {
   return true;
 }
 
+// The player's view from one spot of the walk, as the game draws it: the linked areas and the mirror first.
+void draw_view(const Eye& eye) {
+  playerrec& player = players[0];
+  player.eyex = player.preveyex = eye.x;
+  player.eyey = player.preveyey = eye.y;
+  player.eyez = player.preveyez = eye.z;
+  player.angle = player.prevangle = eye.angle;
+  player.horizon = player.prevhorizon = 100;
+  player.sector = eye.sector;
+  drawplayerview(0, 65536);
+}
+
 void set_screen(int32_t width, int32_t height) {
   screen.assign(static_cast<size_t>(width) * height, 0);
   setframebuffer(screen.data(), width, height);
@@ -102,16 +136,12 @@ void frame(benchmark::State& state) {
   set_screen(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
   // The level's tiles into the cache first; then the walk, frame by frame, as many times over as the
   // iterations run (they are whole walks).
-  for (const Eye& eye : walk) {
-    renderview(eye.x, eye.y, eye.z, eye.angle, 100, eye.sector);
-    rendermasked();
-  }
+  for (const Eye& eye : walk) draw_view(eye);
   size_t next = 0;
   for (auto _ : state) {
     const Eye& eye = walk[next];
     next = (next + 1) % walk.size();
-    renderview(eye.x, eye.y, eye.z, eye.angle, 100, eye.sector);
-    rendermasked();
+    draw_view(eye);
     benchmark::DoNotOptimize(screen.data());
   }
   state.counters["per_pixel_ns"] =
