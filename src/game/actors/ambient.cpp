@@ -41,18 +41,9 @@ void tick_reverb_zone(int16_t index, const spriterec& viewer) {
   }
 }
 
-int32_t playing_ambients() {
-  int32_t count = 0;
-  walk_status_list(status::ambient, [&](int16_t other) {
-    const spriterec& o = sprites[other];
-    if (o.tile == control_tile::sector_sound && o.lotag < no_emitter_sound && actors[other].work[0] == 1) ++count;
-  });
-  return count;
-}
-
 // With every voice taken, the first playing emitter farther from the viewer gives up its voice.
 bool free_a_voice(int16_t index, const spriterec& viewer, int32_t distance) {
-  if (playing_ambients() < NumVoices) return true;
+  if (ambientcount < NumVoices) return true;
   int16_t farther = -1;
   walk_status_list(status::ambient, [&](int16_t other) {
     const spriterec& o = sprites[other];

@@ -37,6 +37,7 @@ std::array<int16_t, max_sounds> sound_volume;
 std::array<int32_t, max_sounds> sound_bytes;
 std::array<soundslotrec, max_sounds> soundslot;
 std::array<std::array<soundinstrec, max_sound_instances>, max_sounds> soundinst;
+int32_t ambientcount;
 
 namespace {
 
@@ -404,6 +405,7 @@ void releaseallsounds() {
 
 void updatesoundpans() {
   drain_ended();
+  ambientcount = 0;
   const listener l = pan_listener();
   for (int32_t sound = 0; sound < max_sounds; ++sound) {
     for (int32_t j = 0; j < soundslot[sound].instances; ++j) {
@@ -418,6 +420,7 @@ void updatesoundpans() {
       }
       const int32_t angle = own ? 0 : direction_to(l, x, y);
       const int32_t distance = heard_distance(l, sound, source, x, y, z, own);
+      if (is_emitter(source)) ++ambientcount;
       if (out_of_hearing(sound, source, distance)) {
         killsound(sound);
         continue;
@@ -439,7 +442,7 @@ void opensoundfx() {
   // A mixer of an earlier start still plays and calls back: it goes first, and then the slots are cleared,
   // since the cache was set up anew before and holds no sound of that start.
   if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
-  ended_count = 0;
+  ended_count = ambientcount = 0;
   for (soundslotrec& slot : soundslot) slot.cached = nullptr, lock_write(slot.hold, 0), slot.instances = 0;
   if (FXDevice == no_effects_device) return;
   if (FXDevice == 0 || FXDevice == 6) FX_CardSettings(&blastersetup);

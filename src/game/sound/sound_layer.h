@@ -42,6 +42,8 @@ struct soundinstrec {
   int32_t fxvoice;  // the voice handle
 };
 extern std::array<std::array<soundinstrec, max_sound_instances>, max_sounds> soundinst;
+// Placed instances of ambient emitters found by the last pan update; the emitters give up voices by it.
+extern int32_t ambientcount;
 
 void opensoundfx();
 void closesoundfx();

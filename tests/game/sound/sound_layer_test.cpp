@@ -322,3 +322,36 @@ TEST_F(SoundsInRooms, DripsFallWhileTheLocalPlayerIsInTheirRoom) {
   EXPECT_EQ(TS_ActiveCount(), 0);
   EXPECT_EQ(actors[drips].work[4], 1040 + 12345 % 1040 - 1);
 }
+
+// Looped emitters give up voices by the count of the last pan update: until one has run, a third emitter starts
+// beside the two that play; after it, the next one in reach takes the voice of the one farther away than itself.
+TEST_F(SoundsInRooms, EmittersShareTheVoicesByTheLastPanUpdatesCount) {
+  AmbienceToggle = 1;
+  NumVoices = 2;
+  define(7, "steady.wav", 0x02);
+  const auto emitter = [](int32_t distance) {
+    const int16_t e = actor_world::place(0, 512 + distance, 2048, -1024, 5, status::ambient);
+    sprites[e].lotag = 7;
+    sprites[e].hitag = 8000;
+    return e;
+  };
+  const int16_t far = emitter(3000);
+  emitter(1000);
+  tick_ambient();
+  ASSERT_EQ(TS_ActiveCount(), 2);
+  const int16_t third = emitter(2000);
+  tick_ambient();
+  EXPECT_EQ(actors[third].work[0], 1);
+  EXPECT_EQ(TS_ActiveCount(), 3) << "no pan update has counted the emitters yet";
+  updatesoundpans();
+  EXPECT_EQ(ambientcount, 3);
+  int32_t far_voice = 0;
+  for (int32_t j = 0; j < soundslot[7].instances; ++j)
+    if (soundinst[7][j].sprite == far) far_voice = soundinst[7][j].fxvoice;
+  ASSERT_TRUE(FX_HandleActive(far_voice));
+  const int16_t fourth = emitter(2500);
+  tick_ambient();
+  EXPECT_EQ(actors[fourth].work[0], 1);
+  EXPECT_EQ(TS_ActiveCount(), 3);
+  EXPECT_FALSE(FX_HandleActive(far_voice)) << "the one emitter farther than the new one gave up its voice";
+}
