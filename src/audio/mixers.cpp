@@ -39,6 +39,11 @@ uint32_t mix_frames(voicerec& voice, uint32_t position, uint32_t step, int32_t f
   return position;
 }
 
+constexpr MixRoutine TS_MixU8ToFPMono = mix_frames<false, false>;
+constexpr MixRoutine TS_MixS16ToFPMono = mix_frames<true, false>;
+constexpr MixRoutine TS_MixU8ToFPStereo = mix_frames<false, true>;
+constexpr MixRoutine TS_MixS16ToFPStereo = mix_frames<true, true>;
+
 // Ring buffer reverb of 22 taps at distances given in 22050 Hz samples.
 namespace reverb {
 
@@ -58,9 +63,9 @@ constexpr int64_t ring_room = int64_t{max_delay} * 96000 / 22050;
 std::vector<double> ring;
 int32_t ring_length = 0;
 int32_t ring_position = 0;
-double last_right = 0.0;
+double last_right = 0.0;  // the right output of the last frame
 
-int32_t samples_at_rate(int32_t x) { return static_cast<int32_t>(int64_t{x} * ts.mix_rate / 22050); }
+int32_t TS_ReverbSamples(int32_t x) { return static_cast<int32_t>(int64_t{x} * ts.mix_rate / 22050); }
 
 // The taps, in samples at 22050 Hz, and their distances at the mix rate, worked out once per block.
 constexpr std::array<int32_t, 22> tap_22050 = {227,  169,  3579, 2904, 3337, 2620, 3033, 2419, 2905, 2266, 2265,
@@ -78,7 +83,7 @@ int32_t tap() {
 }
 
 int32_t reduce(int64_t index) {
-  const int32_t length = ring_length > 0 ? ring_length : samples_at_rate(14320);
+  const int32_t length = ring_length > 0 ? ring_length : TS_ReverbSamples(14320);
   while (index > length - 1) index -= length;
   while (index < 0) index += length;
   return static_cast<int32_t>(index);
@@ -86,57 +91,61 @@ int32_t reduce(int64_t index) {
 
 double get_at(int32_t distance) { return ring[reduce(ring_position + 4 * int64_t{distance})]; }
 template <int32_t x>
-double get() {
+double TS_ReverbTapGet() {
   return get_at(tap<x>());
 }
 template <int32_t x>
-void put(double v) {
+void TS_ReverbTapPut(double v) {
   ring[reduce(ring_position + 4 * int64_t{tap<x>()})] = v;
 }
 template <int32_t x>
-void put1(double v) {
+void TS_ReverbTapPut1(double v) {
   ring[reduce(ring_position + 4 * int64_t{tap<x>()} + 1)] = v;
 }
 
-void prepare() {
-  for (std::size_t i = 0; i < tap_22050.size(); ++i) tap_at_rate[i] = samples_at_rate(tap_22050[i]);
-  const int32_t length = std::clamp<int32_t>(samples_at_rate(delay), 0, static_cast<int32_t>(ring.size()));
+void TS_ReverbPrepare() {
+  for (std::size_t i = 0; i < tap_22050.size(); ++i) tap_at_rate[i] = TS_ReverbSamples(tap_22050[i]);
+  const int32_t length = std::clamp<int32_t>(TS_ReverbSamples(delay), 0, static_cast<int32_t>(ring.size()));
   if (ring_length > 0 && length == ring_length) return;
   std::fill_n(ring.begin(), length, 0.0);
   ring_length = length;
   ring_position = 0;
 }
 
-double frame(double in_left, double in_right) {
-  const double g1 = get<2905>() * c5 + in_left * input_gain;
-  const double g2 = get<2266>() * c5 + in_right * input_gain;
-  const double g3 = get<797>() * c5 + in_left * input_gain;
-  const double g4 = get<1514>() * c5 + in_right * input_gain;
-  const double h1 = g1 * c0 + get<3579>() * (1 - c0);
-  const double h2 = g2 * c0 + get<2904>() * (1 - c0);
-  const double h3 = g3 * c0 + get<2265>() * (1 - c0);
-  const double h4 = g4 * c0 + get<1513>() * (1 - c0);
-  put1<3579>(h1);
-  put1<2904>(h2);
-  put1<2265>(h3);
-  put1<1513>(h4);
-  const double x = get<3337>() * c1 + get<3033>() * c2 + get<2028>() * c3 + get<1775>() * c4;
-  const double y = get<2620>() * c1 + get<2419>() * c2 + get<1200>() * c3 + get<978>() * c4;
+double TS_ReverbFrame(double in_left, double in_right) {
+  const double g1 = TS_ReverbTapGet<2905>() * c5 + in_left * input_gain;
+  const double g2 = TS_ReverbTapGet<2266>() * c5 + in_right * input_gain;
+  const double g3 = TS_ReverbTapGet<797>() * c5 + in_left * input_gain;
+  const double g4 = TS_ReverbTapGet<1514>() * c5 + in_right * input_gain;
+  const double h1 = g1 * c0 + TS_ReverbTapGet<3579>() * (1 - c0);
+  const double h2 = g2 * c0 + TS_ReverbTapGet<2904>() * (1 - c0);
+  const double h3 = g3 * c0 + TS_ReverbTapGet<2265>() * (1 - c0);
+  const double h4 = g4 * c0 + TS_ReverbTapGet<1513>() * (1 - c0);
+  TS_ReverbTapPut1<3579>(h1);
+  TS_ReverbTapPut1<2904>(h2);
+  TS_ReverbTapPut1<2265>(h3);
+  TS_ReverbTapPut1<1513>(h4);
+  const double x = TS_ReverbTapGet<3337>() * c1 + TS_ReverbTapGet<3033>() * c2 + TS_ReverbTapGet<2028>() * c3 +
+                   TS_ReverbTapGet<1775>() * c4;
+  const double y = TS_ReverbTapGet<2620>() * c1 + TS_ReverbTapGet<2419>() * c2 + TS_ReverbTapGet<1200>() * c3 +
+                   TS_ReverbTapGet<978>() * c4;
   const double k1 = get_at(tap<796>() - tap<227>());
   const double k2 = get_at(tap<568>() - tap<227>());
   const double k3 = get_at(tap<340>() - tap<169>());
   const double k4 = get_at(tap<170>() - tap<169>());
-  put<796>(x - k1 * c6);
-  put<568>(y - k2 * c6);
-  put<340>(c6 * x - (c6 - 1) * k1 - k3 * c7);
-  put<170>(c6 * y - (c6 - 1) * k2 - k4 * c7);
-  const double out_left = (get<796>() + get<340>()) / 3;
-  last_right = (get<568>() + get<170>()) / 3;
+  TS_ReverbTapPut<796>(x - k1 * c6);
+  TS_ReverbTapPut<568>(y - k2 * c6);
+  TS_ReverbTapPut<340>(c6 * x - (c6 - 1) * k1 - k3 * c7);
+  TS_ReverbTapPut<170>(c6 * y - (c6 - 1) * k2 - k4 * c7);
+  const double out_left = (TS_ReverbTapGet<796>() + TS_ReverbTapGet<340>()) / 3;
+  last_right = (TS_ReverbTapGet<568>() + TS_ReverbTapGet<170>()) / 3;
   ring_position = ring_position + 1 > ring_length - 1 ? 0 : ring_position + 1;
   return out_left;
 }
 
-void drop() {
+double TS_ReverbRight() { return last_right; }
+
+void TS_DropFPReverb() {
   if (mutex) SDL_mutexP(mutex);
   ring_length = 0;
   if (mutex) SDL_mutexV(mutex);
@@ -149,15 +158,15 @@ void drop() {
 MixRoutine TS_MixRoutineFor(int32_t index) {
   switch (index) {
     case 0:
-      return mix_frames<false, true>;
+      return TS_MixU8ToFPStereo;
     case 4:
-      return mix_frames<true, true>;
+      return TS_MixS16ToFPStereo;
     case 6:
     case 12:
     case 20:
-      return mix_frames<true, false>;
+      return TS_MixS16ToFPMono;
     default:
-      return mix_frames<false, false>;
+      return TS_MixU8ToFPMono;
   }
 }
 
@@ -184,7 +193,7 @@ void TS_ReverbStartup() {
 }
 
 void TS_ReverbShutdown() {
-  reverb::drop();
+  reverb::TS_DropFPReverb();
   if (reverb::mutex) SDL_DestroyMutex(reverb::mutex);
   reverb::mutex = nullptr;
   reverb::ring.clear();
@@ -193,9 +202,9 @@ void TS_ReverbShutdown() {
 
 bool TS_ReverbActive() { return reverb::level > 0 && reverb::strength != -1; }
 
-void TS_ApplyReverb(double* block) {
+void TS_FPReverb(double* block) {
   if (reverb::mutex) SDL_mutexP(reverb::mutex);
-  reverb::prepare();
+  reverb::TS_ReverbPrepare();
   if (reverb::ring_length == 0) {
     std::printf("Error! TS_FPReverb() delay==0\n");
   } else {
@@ -203,12 +212,12 @@ void TS_ApplyReverb(double* block) {
     for (int32_t i = 0; i < block_frames; ++i) {
       if (ts.channels == 1) {
         const double x = block[i];
-        const double l = reverb::frame(x, x);
-        block[i] = x + (l + reverb::last_right) * 0.5 * strength;
+        const double l = reverb::TS_ReverbFrame(x, x);
+        block[i] = x + (l + reverb::TS_ReverbRight()) * 0.5 * strength;
       } else {
-        const double l = reverb::frame(block[2 * i], block[2 * i + 1]);
+        const double l = reverb::TS_ReverbFrame(block[2 * i], block[2 * i + 1]);
         block[2 * i] += l * strength;
-        block[2 * i + 1] += reverb::last_right * strength;
+        block[2 * i + 1] += reverb::TS_ReverbRight() * strength;
       }
     }
   }
@@ -225,7 +234,7 @@ void TS_SetFPReverbLevel(int32_t strength) {
   const int32_t level = (std::clamp(strength, 0, 255) * 64) >> 8;
   reverb::level = level;
   reverb::strength = level * ts.total_volume / 255;
-  if (strength <= 0) reverb::drop();
+  if (strength <= 0) reverb::TS_DropFPReverb();
 }
 
 int32_t TS_SetReverbLength(int32_t delay) {

@@ -98,7 +98,7 @@ int32_t read_byte(seqtrackrec& track) {
   return seq.data[track.cursor++];
 }
 
-int32_t read_varlen(seqtrackrec& track, bool& ok) {
+int32_t SEQ_ReadVarLen(seqtrackrec& track, bool& ok) {
   int32_t value = 0;
   for (int i = 0; i < 4; ++i) {
     const int32_t byte = read_byte(track);
@@ -112,7 +112,7 @@ int32_t read_varlen(seqtrackrec& track, bool& ok) {
   return value;
 }
 
-uint32_t big_endian(const uint8_t* p, int n) {
+uint32_t SEQ_ReadBigEndian(const uint8_t* p, int n) {
   uint32_t value = 0;
   for (int i = 0; i < n; ++i) value = value << 8 | p[i];
   return value;
@@ -157,7 +157,7 @@ bool read_event(seqtrackrec& track, trackevent& event) {
       event.meta = read_byte(track);
       ok = event.meta >= 0;
     }
-    event.length = ok ? read_varlen(track, ok) : 0;
+    event.length = ok ? SEQ_ReadVarLen(track, ok) : 0;
     if (!ok || track.cursor + int64_t{event.length} > track.end) return false;
     event.body = track.cursor;
     track.cursor += event.length;
@@ -171,7 +171,7 @@ bool read_event(seqtrackrec& track, trackevent& event) {
   return true;
 }
 
-void apply_tempo(int32_t bpm) {
+void SEQ_ChangeTempo(int32_t bpm) {
   const int32_t ticks_per_minute = bpm * seq.division;
   if (bpm <= 0 || ticks_per_minute < 60) return;
   seq.tempo = bpm;
@@ -180,7 +180,7 @@ void apply_tempo(int32_t bpm) {
   if (seq.context >= 0) WMIDI_StreamTempo(bpm);
 }
 
-void step_position(int32_t ticks) {
+void SEQ_StepPosition(int32_t ticks) {
   seq.total_ticks += ticks;
   seq.now.time += seq.now.seconds_per_tick * ticks;
   seq.now.tick += ticks;
@@ -198,12 +198,12 @@ void step_position(int32_t ticks) {
   }
 }
 
-void send_control(int32_t channel, int32_t controller, int32_t value) {
+void SEQ_SendControl(int32_t channel, int32_t controller, int32_t value) {
   if (channel_hooks[channel] && !channel_hooks[channel](0xB0 + channel, controller, value)) return;
   if (driver && driver->control_change) driver->control_change(channel, controller, value);
 }
 
-void apply_channel_level(int32_t channel, int32_t value) {
+void SEQ_ApplyChannelLevel(int32_t channel, int32_t value) {
   channel_volume[channel] = value;
   const int32_t trim = channel_trim[channel];
   if (channel_hooks[channel] && !channel_hooks[channel](0xB0 + channel, 7, value * song_volume * trim / 255 >> 8))
@@ -213,17 +213,17 @@ void apply_channel_level(int32_t channel, int32_t value) {
   driver->control_change(channel, 7, level);
 }
 
-void resend_levels() {
-  for (int32_t channel = 0; channel < 16; ++channel) apply_channel_level(channel, channel_volume[channel]);
+void SEQ_ResendLevels() {
+  for (int32_t channel = 0; channel < 16; ++channel) SEQ_ApplyChannelLevel(channel, channel_volume[channel]);
 }
 
-void handle_meta(seqtrackrec& track, const trackevent& event) {
+void SEQ_HandleMeta(seqtrackrec& track, const trackevent& event) {
   const uint8_t* body = seq.data + event.body;
   if (event.meta == 0x2F) {
     end_track(track);
   } else if (event.meta == 0x51 && event.length >= 3) {
-    const uint32_t microseconds = big_endian(body, 3);
-    if (microseconds > 0) apply_tempo(static_cast<int32_t>(60000000u / microseconds));
+    const uint32_t microseconds = SEQ_ReadBigEndian(body, 3);
+    if (microseconds > 0) SEQ_ChangeTempo(static_cast<int32_t>(60000000u / microseconds));
   } else if (event.meta == 0x58 && event.length >= 2) {
     const int32_t beats = body[0];
     const int32_t unit = body[1] < 8 ? 1 << body[1] : 0;
@@ -241,7 +241,7 @@ void handle_meta(seqtrackrec& track, const trackevent& event) {
 
 // A system-exclusive message goes out as one long event, unless it is the reset message, which the device
 // reset sends itself, or longer than the 127 bytes a message may have.
-void handle_sysex(const trackevent& event) {
+void SEQ_HandleSysEx(const trackevent& event) {
   if (!seq.loaded || event.length > 127) return;
   uint8_t message[128];
   message[0] = 0xF0;
@@ -281,17 +281,17 @@ void restore_track(seqtrackrec& track, bool& restored) {
   }
 }
 
-void controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t number, int32_t value) {
+void SEQ_Controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t number, int32_t value) {
   switch (number) {
     case 7:
-      if (!track.volume_lock) apply_channel_level(channel, value);
+      if (!track.volume_lock) SEQ_ApplyChannelLevel(channel, value);
       break;
     case 112:
       if (track.program_lock && driver && driver->program_change)
         driver->program_change(channel, seq_program_map ? seq_program_map[value & 0x7F] : value & 0x7F);
       break;
     case 113:
-      if (track.volume_lock) apply_channel_level(channel, value);
+      if (track.volume_lock) SEQ_ApplyChannelLevel(channel, value);
       break;
     case 115: {
       if (seq.context < 0 || seq.context == track.context) break;
@@ -343,8 +343,8 @@ void controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t num
 void play_event(seqtrackrec& track, bool& restored, bool silent) {
   trackevent event;
   if (!read_event(track, event)) return end_track(track);
-  if (event.status == 0xFF) return handle_meta(track, event);
-  if (is_exclusive(event)) return handle_sysex(event);
+  if (event.status == 0xFF) return SEQ_HandleMeta(track, event);
+  if (is_exclusive(event)) return SEQ_HandleSysEx(event);
   if (!is_channel_message(event)) return;
   const int32_t status = event.status, data1 = event.data1, data2 = event.data2;
   const int32_t channel = status & 0x0F;
@@ -361,7 +361,7 @@ void play_event(seqtrackrec& track, bool& restored, bool silent) {
       if (driver->poly_pressure) driver->poly_pressure(channel, data1, data2);
       break;
     case 0xB0:
-      controller(track, restored, channel, data1, data2);
+      SEQ_Controller(track, restored, channel, data1, data2);
       break;
     case 0xC0:
       if (!track.program_lock && driver->program_change)
@@ -379,13 +379,13 @@ void play_event(seqtrackrec& track, bool& restored, bool silent) {
 void read_next_delta(seqtrackrec& track) {
   if (!track.live) return;
   bool ok = true;
-  track.wait = read_varlen(track, ok);
+  track.wait = SEQ_ReadVarLen(track, ok);
   if (!ok) end_track(track);
 }
 
 int32_t seconds_per_tick_at(int32_t bpm) { return 0x10000 / std::max(bpm * seq.division / 60, 1); }
 
-void rewind() {
+void SEQ_Rewind() {
   seq.now = position{};
   seq.now.ticks_per_beat = seq.division;
   seq.now.seconds_per_tick = seconds_per_tick_at(seq.tempo);
@@ -400,7 +400,7 @@ void rewind() {
     track.loopback = track.start;
     track.loops_left = 0;
     bool ok = true;
-    track.wait = read_varlen(track, ok);
+    track.wait = SEQ_ReadVarLen(track, ok);
     if (!ok) track.live = 0;
     if (track.live) ++seq.live_tracks;
   }
@@ -408,7 +408,7 @@ void rewind() {
 
 // One tick of play. Returns false when the song stopped; `restored` tells whether a controller of the tick put
 // the song position back.
-bool play_tick(bool silent, bool& restored) {
+bool SEQ_PlayTick(bool silent, bool& restored) {
   restored = false;
   int32_t events = 0;
   int32_t restarts = 0;
@@ -424,7 +424,7 @@ bool play_tick(bool silent, bool& restored) {
     }
     --track.wait;
     if (seq.live_tracks > 0 || silent) continue;
-    rewind();
+    SEQ_Rewind();
     // A looping song walks again from its first track in the same tick, once: a song that ends again at
     // once has nothing to play.
     if (!seq.loop || ++restarts > 1) {
@@ -433,7 +433,7 @@ bool play_tick(bool silent, bool& restored) {
     }
     i = static_cast<size_t>(-1);
   }
-  step_position(1);
+  SEQ_StepPosition(1);
   if (!silent) ++wmidi_runningtick;
   return true;
 }
@@ -476,8 +476,8 @@ void scan_controller(seqtrackrec& track, int32_t number, int32_t value) {
   }
 }
 
-void prescan() {
-  rewind();
+void SEQ_PreScan() {
+  SEQ_Rewind();
   seq.length_position = position{};
   for (seqtrackrec& track : seq.tracks) {
     seq.now = position{};
@@ -495,19 +495,19 @@ void prescan() {
     track.cursor = track.start;
     ++seq.live_tracks;
     bool ok = true;
-    int32_t delta = read_varlen(track, ok);
+    int32_t delta = SEQ_ReadVarLen(track, ok);
     while (ok && track.live) {
-      step_position(delta);
+      SEQ_StepPosition(delta);
       trackevent event;
       if (!read_event(track, event)) break;
       if (event.status == 0xFF)
-        handle_meta(track, event);
+        SEQ_HandleMeta(track, event);
       else if (is_exclusive(event))
-        handle_sysex(event);
+        SEQ_HandleSysEx(event);
       else if ((event.status & 0xF0) == 0xB0)
         scan_controller(track, event.data1, event.data2);
       if (!track.live) break;
-      delta = read_varlen(track, ok);
+      delta = SEQ_ReadVarLen(track, ok);
     }
     track.live = 0;
     if (seq.now.time > seq.length_position.time) seq.length_position.time = seq.now.time;
@@ -518,25 +518,25 @@ void prescan() {
       seq.length_position.tick = seq.now.tick;
     }
   }
-  rewind();
+  SEQ_Rewind();
 }
 
-void scan_patches() {
+void SEQ_ScanPatches() {
   if (!driver || !driver->fetch_patch) return;
   for (seqtrackrec& track : seq.tracks) {
     track.cursor = track.start;
     bool ok = true;
-    read_varlen(track, ok);
+    SEQ_ReadVarLen(track, ok);
     trackevent event;
     while (ok && read_event(track, event)) {
       const int32_t kind = event.status & 0xF0, channel = event.status & 0x0F;
       if (kind == 0xC0) driver->fetch_patch(event.data1);
       if (kind == 0x90 && channel == 9) driver->fetch_patch(event.data1 + 128);
       if (kind == 0xB0 && event.data1 == 112) driver->fetch_patch(event.data2);
-      read_varlen(track, ok);
+      SEQ_ReadVarLen(track, ok);
     }
   }
-  rewind();
+  SEQ_Rewind();
 }
 
 // Plays ticks into the stream until enough buffers are ahead. When the song ends, the buffer being filled is
@@ -545,7 +545,7 @@ void fill_stream() {
   for (int32_t ticks = 0; seq.loaded && seq.playing && WMIDI_QueuedCount() < buffers_ahead; ++ticks) {
     if (ticks >= max_ticks_per_service) break;
     bool restored;
-    if (!play_tick(false, restored)) {
+    if (!SEQ_PlayTick(false, restored)) {
       WMIDI_Flush();
       break;
     }
@@ -568,10 +568,10 @@ int32_t SEQ_StartSong(const uint8_t* data, int32_t length, int32_t loop) {
   seq.loop = loop != 0;
   if (!driver) return start_failure(1);
   if (!data || length < 14 || std::memcmp(data, "MThd", 4) != 0) return start_failure(2);
-  const uint32_t header = big_endian(data + 4, 4);
-  const uint32_t format = big_endian(data + 8, 2);
-  const uint32_t count = big_endian(data + 10, 2);
-  const uint32_t division = big_endian(data + 12, 2);
+  const uint32_t header = SEQ_ReadBigEndian(data + 4, 4);
+  const uint32_t format = SEQ_ReadBigEndian(data + 8, 2);
+  const uint32_t count = SEQ_ReadBigEndian(data + 10, 2);
+  const uint32_t division = SEQ_ReadBigEndian(data + 12, 2);
   if (format > 1) return start_failure(3);
   if (count == 0) return start_failure(4);
   if (division == 0 || header > static_cast<uint32_t>(length)) return start_failure(2);
@@ -582,14 +582,14 @@ int32_t SEQ_StartSong(const uint8_t* data, int32_t length, int32_t loop) {
   int64_t at = 8 + int64_t{header};
   for (seqtrackrec& track : seq.tracks) {
     if (at + 8 > length || std::memcmp(data + at, "MTrk", 4) != 0) return start_failure(5);
-    const int64_t chunk = big_endian(data + at + 4, 4);
+    const int64_t chunk = SEQ_ReadBigEndian(data + at + 4, 4);
     track.start = static_cast<int32_t>(at + 8);
     track.end = static_cast<int32_t>(std::min<int64_t>(at + 8 + chunk, length));
     at += 8 + chunk;
   }
   if (driver->get_volume) song_volume = driver->get_volume();
-  prescan();
-  scan_patches();
+  SEQ_PreScan();
+  SEQ_ScanPatches();
   WMIDI_StreamDivision(seq.division);
   seq.loaded = true;
   seq.playing = true;
@@ -607,7 +607,7 @@ void SEQ_EndSong() {
   // The song's data may be gone already: nothing of it is read from here on.
   seq.tracks.clear();
   seq.data = nullptr;
-  rewind();
+  SEQ_Rewind();
   if (driver && driver->release_patches) driver->release_patches();
   seq.length_position = position{};
 }
@@ -639,9 +639,9 @@ int32_t SEQ_SetSongLevel(int32_t volume) {
   if (driver->set_volume) {
     driver->set_volume(song_volume);
     for (int32_t channel = 0; channel < 16; ++channel)
-      if (channel_hooks[channel]) apply_channel_level(channel, channel_volume[channel]);
+      if (channel_hooks[channel]) SEQ_ApplyChannelLevel(channel, channel_volume[channel]);
   } else {
-    resend_levels();
+    SEQ_ResendLevels();
   }
   return 0;
 }
@@ -649,12 +649,12 @@ int32_t SEQ_SetSongLevel(int32_t volume) {
 void SEQ_SetChannelTrim(int32_t channel, int32_t trim) {
   if (channel < 1 || channel > 16) return;
   channel_trim[channel - 1] = std::clamp(trim, 0, 256);
-  apply_channel_level(channel - 1, channel_volume[channel - 1]);
+  SEQ_ApplyChannelLevel(channel - 1, channel_volume[channel - 1]);
 }
 
 void SEQ_DefaultChannelLevels() {
   channel_trim.fill(256);
-  resend_levels();
+  SEQ_ResendLevels();
 }
 
 void SEQ_SetChannelHook(int32_t channel, SEQ_ChannelHook hook) {
@@ -673,15 +673,15 @@ void seek(Reached reached, bool target_before) {
   if (!seq.loaded) return;
   SEQ_Pause();
   if (target_before) {
-    rewind();
+    SEQ_Rewind();
     SEQ_ResetDevice();
   }
   for (int32_t ticks = 0; !reached() && ticks < (1 << 24); ++ticks) {
     bool restored;
-    play_tick(true, restored);
+    SEQ_PlayTick(true, restored);
     if (restored) break;
     if (seq.live_tracks <= 0) {
-      rewind();
+      SEQ_Rewind();
       if (!seq.loop) return;
       break;
     }
@@ -739,16 +739,16 @@ int32_t SEQ_ResetDevice() {
   WMIDI_Open(seq_device_number ? *seq_device_number : -1);
   for (int32_t channel = 0; channel < 16; ++channel) {
     static constexpr int32_t resets[][2] = {{120, 0}, {121, 0}, {123, 0}, {100, 0}, {101, 0}, {6, 2}, {38, 0}};
-    for (const auto& [number, value] : resets) send_control(channel, number, value);
+    for (const auto& [number, value] : resets) SEQ_SendControl(channel, number, value);
     channel_volume[channel] = 100;
     static constexpr int32_t after[][2] = {{10, 64}, {91, 40}, {93, 0}, {0, 0}, {32, 0}};
-    for (const auto& [number, value] : after) send_control(channel, number, value);
+    for (const auto& [number, value] : after) SEQ_SendControl(channel, number, value);
     if (driver && driver->program_change) driver->program_change(channel, 0);
   }
   WMIDI_SendNow(gs_reset, sizeof gs_reset);
   os_sleep_ms(50);
   if (seq_max_reverb && *seq_max_reverb) WMIDI_SendNow(gs_reverb_full, sizeof gs_reverb_full);
-  resend_levels();
+  SEQ_ResendLevels();
   WMIDI_Close();
   wmidi_immediate = 0;
   reset_done = true;
@@ -757,10 +757,10 @@ int32_t SEQ_ResetDevice() {
 
 int32_t SEQ_SilenceAll() {
   for (int32_t channel = 0; channel < 16; ++channel) {
-    send_control(channel, 64, 0);
-    send_control(channel, 66, 0);
-    send_control(channel, 123, 0);
-    send_control(channel, 120, 0);
+    SEQ_SendControl(channel, 64, 0);
+    SEQ_SendControl(channel, 66, 0);
+    SEQ_SendControl(channel, 123, 0);
+    SEQ_SendControl(channel, 120, 0);
   }
   return 0;
 }

@@ -169,4 +169,4 @@ void TS_StoreU8(const double* block, uint8_t* out, int32_t samples);
 void TS_ReverbStartup();
 void TS_ReverbShutdown();
 bool TS_ReverbActive();
-void TS_ApplyReverb(double* block);
+void TS_FPReverb(double* block);

@@ -64,7 +64,7 @@ void TS_StopVoice(voicerec& voice) {
   ++TS_DeallocateCalls;
 }
 
-voicerec* find_voice(int32_t handle) {
+voicerec* TS_FindVoice(int32_t handle) {
   for (voicerec* v = playing_list.pNext; v != &playing_list; v = v->pNext)
     if (v->handle == handle) return v;
   return nullptr;
@@ -89,7 +89,7 @@ int32_t stop_handle(int32_t handle) {
   uint32_t value = 0;
   {
     AudioCritical critical;
-    voicerec* voice = find_voice(handle);
+    voicerec* voice = TS_FindVoice(handle);
     if (!voice) return TS_SetError(5);
     value = voice->callback_value;
     TS_StopVoice(*voice);
@@ -382,7 +382,7 @@ int32_t TS_StopAll() {
 int32_t TS_StopLooping(int32_t handle) {
   if (!ts.installed) return TS_SetError(2);
   AudioCritical critical;
-  voicerec* voice = find_voice(handle);
+  voicerec* voice = TS_FindVoice(handle);
   if (!voice) {
     TS_SetError(5);
     return -2;
@@ -395,7 +395,7 @@ int32_t TS_StopLooping(int32_t handle) {
 int32_t TS_SetVoiceLevels(int32_t handle, int32_t volume, int32_t left, int32_t right) {
   if (!ts.installed) return TS_SetError(2);
   AudioCritical critical;
-  voicerec* voice = find_voice(handle);
+  voicerec* voice = TS_FindVoice(handle);
   if (!voice) {
     TS_SetError(5);
     return -2;
@@ -413,7 +413,7 @@ int32_t TS_Position3D(int32_t handle, int32_t angle, int32_t distance) {
 int32_t TS_SetSampleRate(int32_t handle, uint32_t rate) {
   if (!ts.installed) return TS_SetError(2);
   AudioCritical critical;
-  voicerec* voice = find_voice(handle);
+  voicerec* voice = TS_FindVoice(handle);
   if (!voice) return TS_SetError(5);
   TS_ComputeStep(*voice, rate, 0);
   return 0;
@@ -422,7 +422,7 @@ int32_t TS_SetSampleRate(int32_t handle, uint32_t rate) {
 int32_t TS_SetPitchOffset(int32_t handle, int32_t pitch) {
   if (!ts.installed) return TS_SetError(2);
   AudioCritical critical;
-  voicerec* voice = find_voice(handle);
+  voicerec* voice = TS_FindVoice(handle);
   if (!voice) return TS_SetError(5);
   TS_ComputeStep(*voice, voice->rate, pitch);
   return 0;
@@ -434,7 +434,7 @@ int32_t TS_HandleActive(int32_t handle) {
     return 0;
   }
   AudioCritical critical;
-  return find_voice(handle) ? 1 : 0;
+  return TS_FindVoice(handle) ? 1 : 0;
 }
 
 int32_t TS_ActiveCount() {
@@ -480,7 +480,7 @@ const uint8_t* TS_MixNextBlock() {
     }
     voice = next;
   }
-  if (TS_ReverbActive()) TS_ApplyReverb(mix_block.data());
+  if (TS_ReverbActive()) TS_FPReverb(mix_block.data());
   const int32_t samples = block_frames * ts.channels;
   if (ts.bits == 16)
     TS_StoreS16(mix_block.data(), block, samples);

@@ -25,7 +25,6 @@
 #include "transport/player_list.h"
 
 uint8_t quitrequested;
-uint8_t mapscroll;
 int32_t mapscrollvel;
 int32_t mapscrollturn;
 

@@ -33,6 +33,5 @@ void gatherlocalinput(int16_t player);
 // A computer-controlled player's input of the tick: the record is zeroed, then filled from the world.
 void botmakeinput(int16_t player, inputrec* input);
 
-extern uint8_t mapscroll;
 extern int32_t mapscrollvel;
 extern int32_t mapscrollturn;

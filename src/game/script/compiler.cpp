@@ -176,7 +176,7 @@ namespace {
 
 int compile_command();
 
-void emit_operand() {
+void read_operand() {
   if (const auto value = read_value()) emit(*value);
 }
 
@@ -269,7 +269,7 @@ void lay_down_numbers(int count) {
   int read = 0;
   for (; read < count; ++read) {
     if (peek_keyword() >= 0) break;
-    emit_operand();
+    read_operand();
   }
   for (; read < count; ++read) emit(0);
 }
@@ -289,7 +289,7 @@ void compile_record_definition(int keyword) {
   int read = 0;
   for (; read < 2; ++read) {
     if (peek_keyword() >= 0) break;
-    emit_operand();
+    read_operand();
   }
   if (read == 2 && peek_keyword() < 0) {
     emit(or_of_numbers());
@@ -299,7 +299,7 @@ void compile_record_definition(int keyword) {
 }
 
 void compile_record_command(int keyword) {
-  emit_operand();
+  read_operand();
   if (keyword == opcode::move) emit(or_of_numbers());
 }
 
@@ -330,7 +330,7 @@ void compile_actor(int keyword) {
   int read = 0;
   for (; read < 3; ++read) {
     if (peek_keyword() >= 0) break;
-    emit_operand();
+    read_operand();
   }
   if (read == 3 && peek_keyword() < 0) {
     emit(or_of_numbers());
@@ -428,7 +428,7 @@ void compile_condition(int keyword) {
     flags |= or_of_numbers();
     emit(flags);
   } else {
-    for (int i = 0; i < con_keywords[keyword].operands; ++i) emit_operand();
+    for (int i = 0; i < con_keywords[keyword].operands; ++i) read_operand();
   }
   const int32_t jump = emit_ptr;
   emit(0);
@@ -461,7 +461,7 @@ void compile_else() {
 
 void compile_palfrom() {
   int read = 0;
-  for (; read < 4 && peek_keyword() < 0; ++read) emit_operand();
+  for (; read < 4 && peek_keyword() < 0; ++read) read_operand();
   for (; read < 4; ++read) emit(0);
 }
 
@@ -536,7 +536,7 @@ int compile_keyword(int keyword) {
   if (con_keywords[keyword].kind == keyword_kind::condition) {
     compile_condition(keyword);
   } else {
-    for (int i = 0; i < con_keywords[keyword].operands; ++i) emit_operand();
+    for (int i = 0; i < con_keywords[keyword].operands; ++i) read_operand();
   }
   return 0;
 }

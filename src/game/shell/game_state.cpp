@@ -36,7 +36,7 @@ int16_t viewcamera = -1;
 int16_t camerascreen = -1;
 int16_t pausemode;
 uint8_t mapmode;
-uint8_t mapfollow;
+uint8_t mapscroll;
 uint8_t quake_timer;
 int32_t flashuntil;
 uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
@@ -101,7 +101,7 @@ void reset_game_state() {
   viewedplayer = 0;
   viewcamera = camerascreen = -1;
   pausemode = 0;
-  mapmode = mapfollow = quake_timer = 0;
+  mapmode = mapscroll = quake_timer = 0;
   flashuntil = 0;
   redrawborder = redrawstatusbar = palettechanged = capturethumbnail = 0;
   fragmatrix = {};

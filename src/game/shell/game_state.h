@@ -43,7 +43,7 @@ extern int16_t viewcamera;    // camera sprite replacing the player's view, -1 n
 extern int16_t camerascreen;  // viewing screen that shows a camera
 extern int16_t pausemode;     // 0 running
 extern uint8_t mapmode;       // 0 no map, 1 over the view, 2 full screen
-extern uint8_t mapfollow;
+extern uint8_t mapscroll;     // the overhead map scrolls by the movement keys instead of following the player
 extern uint8_t quake_timer;
 extern int32_t flashuntil;  // the view keeps a weapon flash's brightness until timerclock reaches it
 extern uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;

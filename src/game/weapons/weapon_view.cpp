@@ -38,7 +38,7 @@ struct viewctx {
   int32_t turn;
 };
 
-void draw_at(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t orientation, uint8_t palette) {
+void drawweaponspritepal(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t orientation, uint8_t palette) {
   const int16_t angle = (orientation & mirrored) ? 1024 : 0;
   drawscreentile(x << 16, y << 16, 65536, angle, tile, shade, palette,
                  static_cast<int16_t>(orientation | tile_flag::design_space), viewleft, viewtop, viewright, viewbottom);
@@ -46,8 +46,13 @@ void draw_at(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t orientati
 
 uint8_t floor_palette(const playerrec& p) { return sectors[player_read_sector(p)].floorpalette; }
 
+// In the floor palette of the viewed player's sector.
+void drawweaponsprite(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t orientation) {
+  drawweaponspritepal(x, y, tile, shade, orientation, floor_palette(players[viewedplayer]));
+}
+
 void picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127, int16_t orientation = 2) {
-  draw_at(x, y, tile, shade == 127 ? v.shade : shade, orientation, v.palette);
+  drawweaponspritepal(x, y, tile, shade == 127 ? v.shade : shade, orientation, v.palette);
 }
 
 // The weapon's own picture at layout (X, Y), moved by sway, glance and raise.
@@ -71,21 +76,21 @@ int32_t overlay_y(const viewctx& v) { return v.gy - 8 * v.p.landdip - ((v.p.hori
 
 bool alive(const viewctx& v) { return v.body.aux > 0 || v.body.spritepal == frozen_palette; }
 
-bool draw_card_hand(const viewctx& v) {
+bool drawcardhand(const viewctx& v) {
   const playerrec& p = v.p;
   if (p.cardanim <= 0 || !alive(v)) return false;
   const int32_t d = card_shift(p.cardanim);
   const uint8_t pal = sprite_in_use(p.cardsprite) && p.cardsprite >= 0 ? sprites[p.cardsprite].spritepal : 0;
   const int32_t x = d / 4 + 170 + overlay_x(v), y = d + 266 + overlay_y(v);
   if (p.cardanim <= 10) {
-    draw_at(x, y, 2568, v.shade, 2 | mirrored, pal);
+    drawweaponspritepal(x, y, 2568, v.shade, 2 | mirrored, pal);
   } else {
-    draw_at(x, y, static_cast<int16_t>(2563 + p.cardanim / 8), v.shade, 2, pal);
+    drawweaponspritepal(x, y, static_cast<int16_t>(2563 + p.cardanim / 8), v.shade, 2, pal);
   }
   return true;
 }
 
-bool draw_punch(const viewctx& v) {
+bool drawpunch(const viewctx& v) {
   if (v.p.punchanim == 0) return false;
   const int32_t c = std::min<int32_t>(v.p.punchanim, 32);
   int32_t zoom = std::min<int32_t>(65536 - 4 * sin_at(64 * c + 512), 90612);
@@ -97,28 +102,28 @@ bool draw_punch(const viewctx& v) {
   return true;
 }
 
-void draw_kick(const viewctx& v) {
+void drawkick(const viewctx& v) {
   const int16_t k = v.p.kickanim;
   if (k < 1 || k > 11 || !alive(v)) return;
   constexpr int32_t shift[] = {0, -8, -16, -32, -64, -84, -108, -108, -108, -72, -32, -8};
   const int32_t d = shift[k];
-  draw_at(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), 2521, v.shade, 2 | mirrored, v.kick_palette);
+  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), 2521, v.shade, 2 | mirrored, v.kick_palette);
 }
 
-bool draw_knuckle_crack(const viewctx& v) {
+bool drawknucklecrack(const viewctx& v) {
   if (v.p.crackanim == 0 || !alive(v)) return false;
   constexpr int16_t frames[] = {0, 1, 2, 2, 3, 3, 3, 2, 2, 1, 0};
   const int32_t i = std::clamp<int32_t>(v.p.crackanim / 2, 0, 10);  // a damaged record may hold any count
-  draw_at(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(2324 + frames[i]), v.shade, 2 | mirrored,
-          v.palette);
+  drawweaponspritepal(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(2324 + frames[i]), v.shade,
+                      2 | mirrored, v.palette);
   return true;
 }
 
-bool draw_tip_hand(const viewctx& v) {
+bool drawtiphand(const viewctx& v) {
   if (v.p.tipanim == 0) return false;
   const int32_t d = v.p.tipanim > 20 ? 0 : card_shift(v.p.tipanim);  // no shift for frames past the table
-  draw_at(170 + overlay_x(v), d / 2 + 240 + overlay_y(v), static_cast<int16_t>(2576 + (26 - v.p.tipanim) / 16), v.shade,
-          2, v.palette);
+  drawweaponspritepal(170 + overlay_x(v), d / 2 + 240 + overlay_y(v),
+                      static_cast<int16_t>(2576 + (26 - v.p.tipanim) / 16), v.shade, 2, v.palette);
   return true;
 }
 
@@ -143,10 +148,9 @@ void draw_small_hands(viewctx v) {
     v.gy += 32 - stride;
     hand_phase += stride;
   }
-  const uint8_t pal = floor_palette(players[viewedplayer]);
   const int32_t s10 = sin_at(hand_phase) >> 10, s8 = intabs(sin_at(hand_phase) >> 8);
-  draw_at(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, 1640, v.shade, 2, pal);
-  draw_at(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, 1640, v.shade, 2 | mirrored, pal);
+  drawweaponsprite(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, 1640, v.shade, 2);
+  drawweaponsprite(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, 1640, v.shade, 2 | mirrored);
 }
 
 void view_kick(const viewctx& v, int32_t f) {
@@ -267,8 +271,8 @@ void view_shrinker(viewctx v, int32_t f, bool second) {
   v.raise -= 18;
   const uint8_t glow_palette = second ? 2 : 0;
   if (f == 0) {
-    draw_at(v.sway + 184 - v.gx, v.gy + 240 - v.raise, 2558, static_cast<int8_t>(16 - (sin_at(v.p.gunglow) >> 10)), 2,
-            glow_palette);
+    drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, 2558,
+                        static_cast<int8_t>(16 - (sin_at(v.p.gunglow) >> 10)), 2, glow_palette);
     weapon_picture(v, 188, 240, second ? 2554 : 2556);
     return;
   }
@@ -276,7 +280,8 @@ void view_shrinker(viewctx v, int32_t f, bool second) {
     v.sway += jitter(3);
     v.raise += jitter(3);
   }
-  draw_at(v.sway + 184 - v.gx, v.gy + 240 - v.raise, static_cast<int16_t>(2559 + (f & 3)), -32, 2, glow_palette);
+  drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, static_cast<int16_t>(2559 + (f & 3)), -32, 2,
+                      glow_palette);
   weapon_picture(v, 188, 240, second ? 2555 : 2557);
 }
 
@@ -404,7 +409,7 @@ void drawweaponview(int16_t player) {
             static_cast<uint8_t>(palette == 0 ? p.colour : palette),
             tickinputs[player].turn};
   if (!alive(v)) return;
-  if (draw_punch(v) || draw_knuckle_crack(v) || draw_tip_hand(v) || draw_card_hand(v)) return;
+  if (drawpunch(v) || drawknucklecrack(v) || drawtiphand(v) || drawcardhand(v)) return;
   const int16_t shown = p.prevweapon >= 0 ? p.prevweapon : p.weapon;
   draw_quick_kick(v);
   if (body.scalex < 40) {
@@ -412,7 +417,7 @@ void drawweaponview(int16_t player) {
   } else if (!HideWeapon || shown == 0 || shown == 10) {
     draw_weapon(v, shown, p.weaponanim);
   }
-  draw_kick(v);  // the kicking leg goes over the weapon
+  drawkick(v);  // the kicking leg goes over the weapon
   draw_splats(v);
 }
 
