@@ -67,9 +67,12 @@ void follow_worst_lag() {
   tickslack = std::min(tickslack, max_tick_slack);
 }
 
-// Everybody but the first player moves its clock toward the first player's.
+// Everybody but the first player moves its clock toward the first player's. Once the first player of the
+// level has left, no lag reports come any more and the clocks run as they are.
 void correct_clock() {
-  int32_t& ahead = playerminlag[playerlisthead];
+  const int16_t first = roster.first();
+  if (first < 0 || !listed(first)) return;
+  int32_t& ahead = playerminlag[first];
   int32_t d = ahead - reportedlag;
   if (d >= 9 || d <= -9)
     d >>= 1;
@@ -99,8 +102,8 @@ void send_as_peer(int32_t count) {
   int32_t at = 0;
   netpacketbuf[at++] = count == 1 ? packet::first_peer_input : packet::peer_input;
   if (tick % lag_report_ticks == 0) {
-    if (myconnectindex == playerlisthead)
-      for_each_other_player([&](int16_t p) { netpacketbuf[at++] = lag_byte(p); });
+    if (myconnectindex == roster.first())
+      for_each_roster_player_after_first([&](int16_t p) { netpacketbuf[at++] = lag_byte(p); });
     else
       correct_clock();
     forget_lags();
@@ -117,7 +120,7 @@ void send_as_slave(int32_t count) {
   }
   netpacketbuf[0] = packet::slave_input;
   const int32_t at = append_unsent_sync_bytes(append_own_input(1, tick));
-  net_send(playerlisthead, netpacketbuf, at);
+  net_send(roster.first(), netpacketbuf, at);
 }
 
 bool any_input_missing(bool live_only) {
@@ -140,7 +143,7 @@ void relay_as_master() {
     int32_t at = 0;
     netpacketbuf[at++] = packet::master_inputs;
     if (tick % lag_report_ticks == 0) {
-      for_each_other_player([&](int16_t p) {
+      for_each_roster_player_after_first([&](int16_t p) {
         if (playerlive[p]) netpacketbuf[at++] = lag_byte(p);
       });
       forget_lags();
@@ -148,7 +151,7 @@ void relay_as_master() {
     // The flags bytes of all live players come first, then their fields in the same order.
     uint8_t fields[max_players * max_encoded_input];
     int32_t field_at = 0;
-    for_each_listed_player([&](int16_t p) {
+    for_each_roster_player([&](int16_t p) {
       if (!playerlive[p]) return;
       uint8_t encoded[max_encoded_input];
       const int32_t length = encode_input(inputring[tick & 255][p], inputring[(tick - 1) & 255][p], encoded);
@@ -159,8 +162,9 @@ void relay_as_master() {
     std::memcpy(netpacketbuf + at, fields, field_at);
     at = append_unsent_sync_bytes(at + field_at);
     for_each_other_player([&](int16_t p) {
-      if (!playerlive[p]) return;
-      net_send(p, netpacketbuf, at);
+      if (playerlive[p]) net_send(p, netpacketbuf, at);
+    });
+    for_each_roster_player([&](int16_t p) {
       if (inputring[tick & 255][p].actions & action::leave) playerlive[p] = 0;
     });
     mastersendtick += sendfewerfactor;
@@ -212,6 +216,8 @@ void sampleandsendinput() {
 }
 
 void resetinputqueues() {
+  take_roster();
+  playerlive.fill(1);
   syncreadcount = 0;
   syncsentcount = 0;
   syncmismatch = 0;

@@ -1,4 +1,5 @@
 // The state of network play.
+#include "game/net/lockstep.h"
 #include "game/net/net_game.h"
 
 std::array<std::array<inputrec, max_players>, input_ring_ticks> inputring;
@@ -24,3 +25,12 @@ uint8_t netpacketbuf[576];
 
 predictionrec predictstate;
 int32_t predicttick;
+
+tickroster roster;
+
+void take_roster() {
+  roster.count = 0;
+  for_each_listed_player([](int16_t p) {
+    if (roster.count < max_players) roster.players[roster.count++] = p;
+  });
+}

@@ -43,18 +43,15 @@ uint32_t read32(int32_t at) {
          static_cast<uint32_t>(netpacketbuf[at + 3]) << 24;
 }
 
-bool is_master(int16_t player) { return player == playerlisthead; }
-
-// Lag bytes for the players after the first, in list order; `counts` decides who has one. Returns the position after
-// them.
+// Lag bytes for the players of the roster after the first, in order; `counts` decides who has one. Returns the
+// position after them.
 template <typename Counts>
 int32_t take_lag_bytes(int32_t at, Counts counts) {
-  if (playerlisthead == -1) return at;
-  for (int16_t p = playerlistnext[playerlisthead]; p != -1; p = playerlistnext[p]) {
-    if (!counts(p)) continue;
+  for_each_roster_player_after_first([&](int16_t p) {
+    if (!counts(p)) return;
     if (p == myconnectindex && at < packetlength) reportedlag = static_cast<int8_t>(netpacketbuf[at]);
     ++at;
-  }
+  });
   return at;
 }
 
@@ -78,27 +75,28 @@ void report_overrun(int32_t at, uint8_t type) {
               static_cast<long>(at - packetlength), at, packetlength, type);
 }
 
+// The live players of the roster, in order: their flags bytes first, then their fields. A player whose relayed
+// record carries the leave is relayed no more, this machine included.
 void master_inputs() {
-  const int16_t master = playerlisthead;
   bool room = true;
   for_each_other_player([&](int16_t p) { room &= room_for_input(p); });
   if (!room) return;
+  const int16_t master = roster.first();
   int32_t at = 1;
   if (inputcount[master] % lag_report_ticks == 0) at = take_lag_bytes(at, [](int16_t p) { return playerlive[p]; });
   const int32_t before = inputcount[master] - 1, next = inputcount[master];
   int32_t flags_at = at;
-  for_each_listed_player([&](int16_t p) {
+  for_each_roster_player([&](int16_t p) {
     if (playerlive[p]) ++at;
   });
-  for_each_listed_player([&](int16_t p) {
+  for_each_roster_player([&](int16_t p) {
     if (!playerlive[p]) return;
     const uint8_t flags = flags_at < packetlength ? netpacketbuf[flags_at] : 0;
     ++flags_at;
-    if (p == myconnectindex) {
+    if (p == myconnectindex)
       at += input_field_bytes(flags);
-      return;
-    }
-    at = take_input(p, flags, at, before, next);
+    else
+      at = take_input(p, flags, at, before, next);
     if (inputring[next & 255][p].actions & action::leave) playerlive[p] = 0;
   });
   if (at > packetlength) {
@@ -114,7 +112,7 @@ void master_inputs() {
 void player_input(int16_t sender, uint8_t type) {
   if (!room_for_input(sender)) return;
   int32_t at = 1;
-  if (type != 1 && is_master(sender) && inputcount[sender] % lag_report_ticks == 0)
+  if (type != packet::slave_input && sender == roster.first() && inputcount[sender] % lag_report_ticks == 0)
     at = take_lag_bytes(at, [](int16_t) { return true; });
   const uint8_t flags = at < packetlength ? netpacketbuf[at] : 0;
   at = take_input(sender, flags, at + 1, inputcount[sender] - 1, inputcount[sender]);
@@ -274,7 +272,7 @@ int32_t fixed_length(uint8_t type) {
 bool taken_now(int16_t sender, uint8_t type) {
   switch (type) {
     case packet::master_inputs:
-      return networkmode == 0 && sender == playerlisthead;
+      return networkmode == 0 && sender == roster.first();
     case packet::slave_input:
       return networkmode == 0;
     case packet::first_peer_input:

@@ -537,7 +537,6 @@ void rebuild_after_load(bool music_followed_level) {
 // Every machine's tick counters and input queues start again together after a network load.
 void restart_lockstep() {
   gametickcount = 0;
-  playerlive.fill(1);
   resetpredictionstate();
   levelrunning = 1;
   net_level_reset_stub();

@@ -321,7 +321,6 @@ void beginlevel(uint8_t mode) {
   fillviewwindow(0);
   drawviewborder();
 
-  playerlive.fill(1);
   me.thirdperson = 0;
   clearlevelcounters();
   resetclocks();

@@ -198,6 +198,60 @@ TEST_F(Lockstep, FirstPlayersLagByteReachesEachPlayer) {
   EXPECT_EQ(syncwritecount[0], 0);
 }
 
+// A player leaves the list at a game tick that each machine runs at its own moment; the first player's lag
+// bytes keep the places they had when the level's ticks began, at both ends.
+TEST_F(Lockstep, LagBytesKeepTheirPlacesWhileAPlayerLeaves) {
+  struct leaving {
+    const char* what;
+    int16_t leaver, sender;
+    bytes packet;
+  };
+  const leaving cases[] = {
+      {"a player after the first", 2, 0, {packet::peer_input, 0x05, 0x7F, 0, 0x44}},
+      {"the first player, after whom nobody reports lags", 0, 1, {packet::peer_input, 0, 0x44}},
+  };
+  for (const leaving& c : cases) {
+    for (bool left_here : {false, true}) {
+      join(3, 1);
+      if (left_here) {
+        if (c.leaver == 0) playerlisthead = 1;
+        playerlistnext[c.leaver == 0 ? 0 : 1] = -1;
+        --netplayercount;
+      }
+      reportedlag = 0;
+      const size_t seen = output.text().size();
+      receive(c.sender, c.packet);
+      EXPECT_EQ(output.text().find("INVALID GAME PACKET", seen), std::string::npos)
+          << c.what << (left_here ? ", gone here" : "");
+      EXPECT_EQ(inputcount[c.sender], 1) << c.what;
+      EXPECT_EQ(reportedlag, c.leaver == 0 ? 0 : 5) << c.what;
+      ASSERT_EQ(syncwritecount[c.sender], 1) << c.what;
+      EXPECT_EQ(syncbytes[c.sender][0], 0x44) << c.what;
+    }
+  }
+  // The first player, who has already seen the third leave, still sends a lag byte in the third's place.
+  join(3, 0);
+  playerlistnext[1] = -1;
+  netplayercount = 2;
+  sample_tick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].data.size(), 4u) << "type, two lag bytes, flags";
+}
+
+// The master stops relaying a slave once its leave has gone out, and that slave reads the next packets so.
+TEST_F(Lockstep, ASlaveThatLeavesReadsTheMastersNextPacketsWithoutItself) {
+  join(3, 1);
+  networkmode = 0;
+  inputring[0][1].actions = action::leave;
+  inputcount[1] = 2;
+  receive(0, {packet::master_inputs, 0, 0, 0, 0, 0});  // tick 0: two lag bytes, three flags
+  EXPECT_EQ(playerlive[1], 0);
+  receive(0, {packet::master_inputs, 0, input_field::turn, 7, 0x33});  // tick 1: the first and the third only
+  EXPECT_FALSE(output.contains("INVALID GAME PACKET"));
+  EXPECT_EQ(inputring[1][2].turn, 7);
+  EXPECT_EQ(syncbytes[0][0], 0x33);
+}
+
 TEST_F(Lockstep, MasterPacketCarriesOnlyTheLivePlayers) {
   join(4, 1);
   networkmode = 0;
