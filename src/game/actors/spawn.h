@@ -14,6 +14,8 @@ void addweapon(playerrec* player, int16_t weapon);
 void pick_shown_item(playerrec* player);
 int32_t ifinspace(int16_t sector);       // 1 when its ceiling is open space
 int32_t ifinouterspace(int16_t sector);  // 1 when its floor is open space
+// Body pieces owned by `player`'s sprite. The owner is part of the world, so it is a player that every machine
+// of a network game names alike: the one who caused them, or the first of the list; never the local player.
 void guts(int16_t sprite, int16_t tile, int16_t count, int16_t player);
 void money(int16_t sprite, int16_t count);
 void mail(int16_t sprite, int16_t count);

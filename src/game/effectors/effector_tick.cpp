@@ -116,7 +116,7 @@ void crush_enemies(int16_t effector, int16_t pieces, bool sound_at_victim) {
     int16_t where = s.sector;
     findsector(s.x, s.y, &where);
     if (where != e.sector) return;
-    guts_burst(i, tile::gibs, pieces, myconnectindex);
+    guts_burst(i, tile::gibs, pieces, playerlisthead);
     sound_at(sound::body_thud, sound_at_victim ? i : effector);
     freesprite(i);
   });

@@ -219,7 +219,7 @@ void killplayernow(playerrec* p) {
   spriterec& s = body(p);
   s.aux = 0;
   s.cstat = static_cast<int16_t>(s.cstat | 0x8000);
-  if (!godmode) guts(p->sprite, tile::gibs, 8, myconnectindex);
+  if (!godmode) guts(p->sprite, tile::gibs, 8, player_index(p));
 }
 
 void setplayerpalette(playerrec* p) {

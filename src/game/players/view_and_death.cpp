@@ -193,7 +193,7 @@ void tick_kick(playerrec& p) {
     // The target may have gone during the kick; then there is nothing left to hit.
     if (!sprite_in_use(target) || spritedist3d(&sprites[target], &sprites[p.sprite]) >= kick_reach) return;
     spriterec& t = sprites[target];
-    guts(target, tile::gibs, 7, myconnectindex);
+    guts(target, tile::gibs, 7, player_index(&p));
     spawn(target, tile::blood_pool);
     soundfromsprite(sound::body_thud, target);
     if (respawns_when_kicked(t.tile) && t.vely != 0) triggerrespawns(t.vely);

@@ -298,7 +298,7 @@ void blow_up_crate(int16_t i, int16_t j) {
     }
   }
   constexpr struct { int16_t tile, count; } body[] = {{2245, 1}, {2250, 2}, {2255, 3}, {2260, 4}, {2265, 1}, {2255, 6}};
-  for (const auto& part : body) guts(i, part.tile, part.count, myconnectindex);
+  for (const auto& part : body) guts(i, part.tile, part.count, playerlisthead);
   soundatlistener(snd::burst);
   remove(i);
 }
@@ -481,7 +481,7 @@ int32_t ceilingwashit(int16_t sector) {
   if (!valid_sector(sector)) return 0;
   sectorrec& s = sectors[sector];
   if (!is_light(s.ceiltile)) return 0;
-  spawnceilingshards(players[myconnectindex].sprite, sector, 10);
+  spawnceilingshards(players[playerlisthead].sprite, sector, 10);
   play(sound::glass_shatter, players[viewedplayer].sprite);
   s.ceiltile = static_cast<int16_t>(s.ceiltile + 1);
   if (s.hitag == 0) {

@@ -1,11 +1,16 @@
-// The armour's share of a hit, drowning's slow damage, the knuckle crack and the script's toss and wack.
+// The armour's share of a hit, drowning's slow damage, the knuckle crack, the script's toss and wack, and
+// whose pieces a death leaves.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
+#include "game/sectors/machinery.h"
 #include "player_world.h"
+#include "transport/player_list.h"
 
 using namespace player_world;
 
@@ -133,4 +138,26 @@ TEST(Palette, WaterAndNightCeilingsChooseTheViewPalette) {
   p.sector = -1;  // outside the map the tick reads sector 0
   setplayerpalette(&p);
   EXPECT_EQ(p.viewpalette, viewpalette_id::nightvision);
+}
+
+// The pieces are part of the world that every machine of a network game computes alike: their owner is the
+// same player whichever machine this is.
+TEST(PiecesOfADeath, BelongToTheSamePlayerOnEveryMachine) {
+  std::vector<int16_t> owners[2];
+  for (int16_t own : {0, 1}) {
+    stand_in_square_room(8192, 4096, 4096);
+    const int16_t other = allocsprite(0, 10);
+    sprites[other] = sprites[players[0].sprite];
+    players[1] = players[0];
+    players[1].sprite = other;
+    set_player_list(2, own);
+    sectors[0].ceiltile = 120;  // a light
+    killplayernow(&players[1]);
+    ceilingwashit(0);
+    for (int16_t i = 0; i < max_sprites; ++i)
+      if (sprite_in_use(i) && i != players[0].sprite && i != other) owners[own].push_back(sprites[i].parent);
+  }
+  set_player_list(1, 0);
+  ASSERT_FALSE(owners[0].empty());
+  EXPECT_EQ(owners[0], owners[1]);
 }
