@@ -65,7 +65,7 @@ void slope_look(Step& t) {
   if (probe_sector >= 0) {
     const int32_t h = floorheightat(t.sector, x, y);
     if (probe_sector == t.sector || intabs(floorheightat(probe_sector, x, y) - h) <= 1024)
-      m.horizonadj = static_cast<int16_t>(m.horizonadj + mulshift(t.floorunder - h, 160, 16));
+      m.horizonadj = static_cast<int16_t>(m.horizonadj + ((t.floorunder - h) * 160 >> 16));  // wraps as the tick's
   }
   ease_slope_tilt(motion_of(m));
 }
@@ -97,10 +97,11 @@ void fly(Step& t) {
   m.z = std::max(m.z, t.probe.ceilz + 4608);
 }
 
-// Unlike the player's tick, letting go of Jump on the floor ends a jump under way.
+// Unlike the player's tick, a jump under way leaves a wading eye where it is, and letting go of Jump on the
+// floor ends the jump.
 void stand(Step& t, int32_t eye) {
   predictionrec& m = t.m;
-  land_on_floor(motion_of(m), t.probe, eye, t.p.onteleporter);
+  land_on_floor(motion_of(m), t.probe, eye, !t.p.onteleporter && m.jumptime == 0);
   if (t.held(action::crouch)) m.z += 2816;
   latch_jump(motion_of(m), t.held(action::jump), t.probe);
   if (!t.held(action::jump)) m.jumptime = 0;
@@ -137,6 +138,8 @@ void turn_and_accelerate(Step& t) {
   push_and_slow(motion_of(m), t.p, t.in, tics, t.held(action::crouch), t.probe.kind, t.shrunk);
 }
 
+// Unlike the player's tick, the look keys move the horizon by half as much, and a landing dip comes after the
+// snap to level.
 void look(Step& t) {
   predictionrec& m = t.m;
   const bool running = t.held(action::run);
@@ -149,7 +152,7 @@ void look(Step& t) {
     const int32_t rate = running ? 12 : 6;
     horizon += (look_up || (!look_down && t.held(action::aim_up))) ? rate : -rate;
   }
-  horizon = steady_horizon(motion_of(m), horizon, look_up || look_down, t.p.mouseaim, t.in.pitch);
+  horizon = steady_horizon(motion_of(m), horizon, look_up || look_down, t.p.mouseaim, t.in.pitch, true);
   if (t.p.kickanim > 0) {
     horizon -= 48;
     m.recentre = recentre_ticks;

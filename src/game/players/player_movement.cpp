@@ -80,7 +80,7 @@ bool fall_or_slide(Motion m, bool jump, bool crouch, bool sloped, int32_t standz
   return true;
 }
 
-void land_on_floor(Motion m, const HeightProbe& probe, int32_t eye, bool onteleporter) {
+void land_on_floor(Motion m, const HeightProbe& probe, int32_t eye, bool keep_above_floor) {
   if (probe.dry() && !m.grounded && m.velz > 3072) m.landdip = static_cast<uint8_t>(m.velz >> 10);
   m.grounded = 1;
   if (eye == standing_eye) {
@@ -90,7 +90,7 @@ void land_on_floor(Motion m, const HeightProbe& probe, int32_t eye, bool ontelep
     m.velz = std::max(m.velz - 768, 0);
   } else {
     if (m.jumptime == 0) m.z += (probe.floorz - eye * 128 - m.z) >> 1;
-    if (!onteleporter && m.z > probe.floorz - 4096) {
+    if (keep_above_floor && m.z > probe.floorz - 4096) {
       m.z = probe.floorz - 4096;
       m.velz >>= 1;
     }
@@ -167,20 +167,24 @@ void ease_slope_tilt(Motion m) {
     m.horizonadj = static_cast<int16_t>(m.horizonadj + ((-m.horizonadj >> 3) + 1));
 }
 
-int32_t steady_horizon(Motion m, int32_t horizon, bool looking, bool mouseaim, int8_t pitch) {
+int32_t steady_horizon(Motion m, int32_t horizon, bool looking, bool mouseaim, int8_t pitch, bool dip_last) {
   if (m.recentre > 0 && !looking) {
     --m.recentre;
     horizon += 33 - horizon / 3;
   }
-  if (m.landdip > 0) {
-    --m.landdip;
-    horizon -= m.landdip * 16;
-  }
+  auto dip = [&] {
+    if (m.landdip > 0) {
+      --m.landdip;
+      horizon -= m.landdip * 16;
+    }
+  };
+  if (!dip_last) dip();
   if (mouseaim) {
     horizon += pitch >> 1;
   } else {
     if (horizon > 95 && horizon < 105) horizon = 100;
     if (m.horizonadj >= -4 && m.horizonadj <= 4) m.horizonadj = 0;
   }
+  if (dip_last) dip();
   return std::clamp(horizon, -99, 299);
 }

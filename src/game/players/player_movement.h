@@ -41,8 +41,9 @@ void jet(Motion m, bool up, bool down, bool shrunk, int32_t floorz, int32_t marg
 // Above `standz`, the body slides onto a sloped floor just below unless a jump or a crouch is held, or falls.
 // Returns true when it falls.
 bool fall_or_slide(Motion m, bool jump, bool crouch, bool sloped, int32_t standz);
-// On the floor: a hard landing dips the view, and the eye settles at its height `eye` (units of 256).
-void land_on_floor(Motion m, const HeightProbe& probe, int32_t eye, bool onteleporter);
+// On the floor: a hard landing dips the view, and the eye settles at its height `eye` (units of 256). A wading
+// eye is kept at least 4096 above the floor when `keep_above_floor` is set.
+void land_on_floor(Motion m, const HeightProbe& probe, int32_t eye, bool keep_above_floor);
 // A jump starts from the floor only, once per press, where there is room over the head.
 void latch_jump(Motion m, bool jump, const HeightProbe& probe);
 // The arc of a jump under way, and the ceiling that stops it.
@@ -59,5 +60,5 @@ void push_and_slow(Motion m, const playerrec& player, const inputrec& input, int
 // The tilt of the view along a slope wears off.
 void ease_slope_tilt(Motion m);
 // The horizon drifts back to level unless `looking`, dips after a landing, follows the mouse's `pitch`, and keeps
-// to its limits. Returns the new horizon.
-int32_t steady_horizon(Motion m, int32_t horizon, bool looking, bool mouseaim, int8_t pitch);
+// to its limits; the dip comes after the mouse's part when `dip_last` is set. Returns the new horizon.
+int32_t steady_horizon(Motion m, int32_t horizon, bool looking, bool mouseaim, int8_t pitch, bool dip_last = false);

@@ -321,7 +321,7 @@ void stand_on_floor(PlayerTick& t) {
   p.falltime = 0;
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
-  land_on_floor(motion_of(p), t.probe, t.eye, p.onteleporter);
+  land_on_floor(motion_of(p), t.probe, t.eye, !p.onteleporter);
   p.onteleporter = 0;
   if (t.held(action::crouch)) {
     p.eyez += 2816;

@@ -66,6 +66,34 @@ TEST_F(Prediction, LettingGoOfJumpOnTheFloorEndsThePredictedJump) {
   EXPECT_NE(players[0].jumptime, 0);
 }
 
+// Wading, the player's tick holds a low eye 16 units above the floor; the prediction lets a jump under way go
+// on from where the eye is.
+TEST_F(Prediction, AJumpUnderWayLeavesAWadingEyeWhereItIs) {
+  starter::MapPlan plan;
+  plan.rooms.push_back(furnished_room(0, 0, 16384, 16384, 0, -32768, 0, 0, 0, 1));  // a water surface
+  plan.start = {4096, 4096};
+  load(plan);
+  stand_player(4096, 8192);
+  resetpredictionstate();
+  predictstate.z = -2048;  // crouched low in the water
+  predictstate.jumptime = 181;
+  predictstate.jumplatch = 1;
+  inputring[0][0] = with(action::jump);
+  inputcount[0] = 1;
+  predictmovement();
+  EXPECT_NE(predictstate.velz, 0);
+  EXPECT_EQ(predictstate.z - predictstate.velz, -2048);
+}
+
+// The prediction takes a landing dip after the snap to level, the player's tick before it.
+TEST_F(Prediction, ALandingDipComesAfterTheSnapToLevel) {
+  players[0].horizon = predictstate.horizon = 120;  // 113 once recentred: too high to snap, and 97 after the dip
+  players[0].landdip = predictstate.landdip = 2;
+  EXPECT_FALSE(predicted_then_real(with(0)));
+  EXPECT_EQ(predictstate.horizon, 97);
+  EXPECT_EQ(players[0].horizon, 100);
+}
+
 TEST_F(Prediction, ADifferenceRestartsFromTheRealPlayer) {
   netplayercount = 2;
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(predicted_then_real(with(0, 2560)));
