@@ -45,9 +45,18 @@ int32_t udp_socket_open(uint32_t address, uint16_t port, udpopenerror& error) {
   return fd;
 }
 
+int32_t udp_socket_service_error() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (fd < 0) return errno;
+  close(fd);
+  return 0;
+}
+
 void udp_socket_close(int32_t fd) {
   if (fd < 0) return;
-  shutdown(fd, SHUT_RDWR);
+  const int flags = fcntl(fd, F_GETFL, 0);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  shutdown(fd, SHUT_RDWR);  // an unconnected socket answers ENOTCONN, which changes nothing
   close(fd);
 }
 

@@ -17,8 +17,12 @@ struct udpopenerror {
   std::string text;
 };
 
+// 0 when this machine can make a UDP socket at all, else the system's error number (no sockets are left to
+// the program, or the system has no IPv4 datagrams).
+int32_t udp_socket_service_error();
 // -1 when the socket cannot be made, set non-blocking or bound; `error` then says where and why.
 int32_t udp_socket_open(uint32_t address, uint16_t port, udpopenerror& error);
+// Puts the socket back into blocking mode, shuts both directions and closes it.
 void udp_socket_close(int32_t socket);
 bool udp_socket_broadcast(int32_t socket, bool on);
 // The bytes that went out, -1 on an error (`udp_socket_error_text` says which).

@@ -282,9 +282,15 @@ bool peer_handshake(const networkfile& file) {
   return numbered;
 }
 
-// The socket service needs no start here; the report of its figures stays, with this system's values.
-void report_socket_service() {
+// The socket service needs no start here: it fails when no socket can be made. Its figures are reported with
+// this system's values.
+bool start_socket_service() {
   CONSOLE_Log("initializing WinSock...\n");
+  const int32_t error = udp_socket_service_error();
+  if (error != 0) {
+    CONSOLE_Log("WinSock failed to initialize! [err==%d].\n", error);
+    return false;
+  }
   CONSOLE_Log("WinSock initialized.\n");
   CONSOLE_Log("  - Caller uses version %d.%d, highest supported is %d.%d.\n", 1, 1, 1, 1);
   CONSOLE_Log("  - Implementation description: [%s].\n", "BSD sockets");
@@ -295,6 +301,7 @@ void report_socket_service() {
                            : 0x7FFFFFFFL;
   CONSOLE_Log("  - Max sockets: %d.\n", static_cast<int>(sockets));
   CONSOLE_Log("  - Max UDP datagram size: %d.\n", 65507);
+  return true;
 }
 
 bool open_socket() {
@@ -322,7 +329,7 @@ bool open_transport(const char* path) {
   CONSOLE_Log("UDP NETWORK TRANSPORT INITIALIZING...\n");
   connectabort = 0;
   running = false;
-  report_socket_service();
+  if (!start_socket_service()) return false;
   gcom = new gcomtype{};
   networkfile file;
   struct sigaction interrupt {

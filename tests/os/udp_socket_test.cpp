@@ -1,7 +1,13 @@
 // UDP sockets on loopback: a port where nobody listens is reported with its address, and once the report is
-// taken the socket sends to the living again; a port in use refuses a second socket at the bind.
+// taken the socket sends to the living again; a port in use refuses a second socket at the bind; a closed
+// socket was put back into blocking mode; without a descriptor to spare no socket service is there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "os/udp_socket.h"
 
@@ -56,4 +62,26 @@ TEST(UdpSocket, ASecondSocketOnAPortInUseFailsAtTheBind) {
   EXPECT_EQ(error.step, udpopenstep::bind);
   EXPECT_FALSE(error.text.empty());
   udp_socket_close(first);
+}
+
+TEST(UdpSocket, ClosingPutsTheSocketBackIntoBlockingMode) {
+  const int32_t socket = open_any_port();
+  const int copy = dup(socket);  // shares the socket's mode, and stays open after the close
+  ASSERT_GE(copy, 0);
+  ASSERT_NE(fcntl(copy, F_GETFL, 0) & O_NONBLOCK, 0);
+  udp_socket_close(socket);
+  EXPECT_EQ(fcntl(copy, F_GETFL, 0) & O_NONBLOCK, 0);
+  close(copy);
+}
+
+TEST(UdpSocket, TheServiceIsMissingWhenNoSocketCanBeMade) {
+  EXPECT_EQ(udp_socket_service_error(), 0);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit none = limit;
+  none.rlim_cur = 3;  // standard input, output and error
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  const int32_t error = udp_socket_service_error();
+  setrlimit(RLIMIT_NOFILE, &limit);
+  EXPECT_EQ(error, EMFILE);
 }

@@ -1,9 +1,10 @@
 // Three real processes find each other over loopback with each transport, are numbered by their IDs, and
 // pass each other packets that arrive once and in order, also when they greet each other one at a time or
 // one of them leaves without a word; two find each other by broadcast between network namespaces of the
-// test's own.
+// test's own. A machine that cannot make a socket at all ends the start with the socket service's report.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include "base/util.h"
 #include "os/clock.h"
 #include "platform/game_clock.h"
+#include "support/output_capture.h"
+#include "support/program_exit.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 #include "transport/stable.h"
@@ -233,4 +236,24 @@ TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
     EXPECT_EQ(std::string(result.begin(), result.end()), "0") << "player " << k << "\n" << text;
     EXPECT_NE(text.find("Heard from 10.77.0." + std::to_string(2 - k) + ":1635"), std::string::npos) << text;
   }
+}
+
+TEST(UdpTransport, WithoutASocketToSpareTheStartEndsWithTheServicesReport) {
+  TestFolder folder;
+  const std::string file = folder.file("player.cfg");
+  std::ofstream(file) << "interface 127.0.0.1:" << 20000 + getpid() % 10000 << "\nallow 127.0.0.2\n";
+  OutputCapture output;
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit none = limit;
+  none.rlim_cur = 3;
+  int status = -1;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  status = exit_status_of([&] { start(udp, file); });
+  setrlimit(RLIMIT_NOFILE, &limit);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(output.contains("initializing WinSock...\nWinSock failed to initialize! [err==24].\n")) << output.text();
+  EXPECT_TRUE(output.contains("Network transport initialization failed!"));
+  EXPECT_FALSE(output.contains("Setting up UDP interface"));
+  set_player_list(1, 0);
 }
