@@ -2,13 +2,42 @@
 // ticks is pinned, sprite lists included, for three sizes of crowd.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "base/crc.h"
 #include "engine/world/records.h"
 #include "support/crowd.h"
 #include "support/starter_art.h"
 #include "support/world_hash.h"
+
+// Every allocation through `new` in this test program is counted, so that a test can see a stretch of work that
+// allocates nothing.
+namespace {
+std::atomic<int64_t> allocations{0};
+
+void* counted_block(std::size_t size) noexcept {
+  ++allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+
+// Every form but the aligned ones, so that no block is taken by one allocator and given back to another.
+void* operator new(std::size_t size) {
+  if (void* block = counted_block(size)) return block;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted_block(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted_block(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 
@@ -41,4 +70,17 @@ TEST(Crowd, ItsFirstTicksLeaveTheSameWorld) {
     EXPECT_TRUE(spritelists_consistent()) << c.enemies << " enemies";
     EXPECT_EQ(world_and_lists_hash(), c.hash) << c.enemies << " enemies";
   }
+}
+
+// The movers' tick runs in the game's fixed tables: a crowd's fight, shots and debris included, takes no memory.
+TEST(Crowd, ATickAllocatesNoMemory) {
+  open_starter_art();
+  ASSERT_TRUE(set_up_crowd(1000));
+  const int64_t before = allocations;
+  for (int32_t tick = 0; tick < ticks_per_fight; ++tick) tick_the_crowd();
+  EXPECT_EQ(allocations - before, 0);
+  // The count itself sees an allocation.
+  const auto* probe = new int(1);
+  EXPECT_EQ(allocations - before, 1);
+  delete probe;
 }
