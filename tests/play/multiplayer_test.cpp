@@ -73,7 +73,13 @@ TEST(LocalMultiplayer, APlayerKilledInTheLevelLeavesAndTheOthersPlayOnAndQuit) {
   enum class phase { playing, dying, leaving, playing_on, quitting } at = phase::playing;
   int32_t mark = 0;
   int16_t body = -1;
-  bool dead_when_leaving = false;
+  bool dead_when_leaving = false, body_among_players = false;
+  // Whether the sprite is on the list of the players' bodies (a freed slot may soon hold an effect).
+  const auto among_player_sprites = [](int16_t sprite) {
+    for (int16_t s = statusspritehead[status::player_sprites]; s != -1; s = statusspritenext[s])
+      if (s == sprite) return true;
+    return false;
+  };
   const GameRunResult result = game.run({"/q3", "/a", "/v1", "/l1"}, [&] {
     if (!levelrunning || !GameRun::frame_shown()) return at == phase::quitting && (GameRun::press(key::space), false);
     switch (at) {
@@ -87,6 +93,7 @@ TEST(LocalMultiplayer, APlayerKilledInTheLevelLeavesAndTheOthersPlayOnAndQuit) {
       case phase::dying:
         if (gametickcount < mark + 15) return false;  // lying dead: a computer player gets up after some 20 ticks
         dead_when_leaving = sprites[players[2].sprite].aux <= 0 && players[2].isdead != 0;
+        body_among_players = among_player_sprites(body);
         at = phase::leaving;
         [[fallthrough]];
       case phase::leaving:
@@ -113,6 +120,7 @@ TEST(LocalMultiplayer, APlayerKilledInTheLevelLeavesAndTheOthersPlayOnAndQuit) {
   ASSERT_EQ(at, phase::quitting);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(gameplayers, 2);
-  EXPECT_FALSE(sprite_in_use(body));
+  EXPECT_TRUE(body_among_players);
+  EXPECT_FALSE(among_player_sprites(body));
   EXPECT_STREQ(messagelines[0].data() + std::strlen(messagelines[0].data()) - 11, "is history!");
 }

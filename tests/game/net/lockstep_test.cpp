@@ -91,6 +91,7 @@ class Lockstep : public ::testing::Test {
     gameplayers = players;
     resetinputqueues();
     playerlive.fill(1);
+    playerready.fill(0);
     sendfewerfactor = 1;
     networkmode = 1;
     lasttickclock = timerclock = 0;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../players/player_world.h"
 #include "engine/files/cache.h"
 #include "engine/files/tiles.h"
 #include "engine/world/records.h"
@@ -20,20 +21,39 @@
 
 namespace {
 
-void two_players_on_one_machine() {
-  resetspritelists();
-  netplayercount = 1;
-  gameplayers = 2;
-  link_local_players(2);
-  gametickcount = 0;
-  inputcount.fill(0);
-  tickinputs.fill({});
-}
+// Each test starts on a level of its own: one room, the players standing in it in bodies of their own, on one
+// machine, and the clock, the tick count and every input at their start, whatever the tests before it left.
+class Ticks : public ::testing::Test {
+ protected:
+  static void players_in_one_room(int16_t count) {
+    player_world::stand_in_square_room(8192, 1024, 1024);
+    for (int16_t p = 1; p < count; ++p) {
+      players[p] = players[0];
+      players[p].sprite = allocsprite(players[0].sector, status::player_sprites);
+      sprites[players[p].sprite] = sprites[players[0].sprite];
+      players[p].eyex = sprites[players[p].sprite].x += 1024 * p;
+    }
+    gameplayers = count;
+    netplayercount = 1;
+    link_local_players(count);
+    networkmode = 1;
+    gameclock = gametickcount = 0;
+    tickslack = predicttick = 0;
+    pausemode = demomode = 0;
+    inputcount.fill(0);
+    inputring.fill({});
+    tickinputs.fill({});
+    syncwritecount.fill(0);
+    netsaverequest = {};
+  }
+  void SetUp() override { players_in_one_room(2); }
+};
+class TickPump : public Ticks {};
+class GameTick : public Ticks {};
 
 }  // namespace
 
-TEST(TickPump, APlayerWithoutInputStopsEverybody) {
-  two_players_on_one_machine();
+TEST_F(TickPump, APlayerWithoutInputStopsEverybody) {
   inputcount[0] = 5;
   inputcount[1] = 2;
   EXPECT_EQ(runpendingticks(), 0);
@@ -44,8 +64,7 @@ TEST(TickPump, APlayerWithoutInputStopsEverybody) {
   EXPECT_EQ(gametickcount, 5);  // as far as the local input goes
 }
 
-TEST(GameTick, TakesEachPlayersInputOfTheTick) {
-  two_players_on_one_machine();
+TEST_F(GameTick, TakesEachPlayersInputOfTheTick) {
   inputring[0][1].actions = action::fire;
   inputring[0][1].turn = 12;
   inputcount[0] = inputcount[1] = 1;
@@ -55,10 +74,8 @@ TEST(GameTick, TakesEachPlayersInputOfTheTick) {
   EXPECT_EQ(tickparity, 1);
 }
 
-TEST(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
-  two_players_on_one_machine();
+TEST_F(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
   netplayercount = 2;
-  syncwritecount.fill(0);
   pausemode = 1;  // the players stand still: their sum stays what is set here
   players[0].eyex = 100, players[0].eyey = 200, players[0].eyez = 300, players[0].angle = 10, players[0].horizon = 100;
   players[1].eyex = players[1].eyey = players[1].eyez = players[1].horizon = 0, players[1].angle = 0;
@@ -71,10 +88,8 @@ TEST(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
   pausemode = 0;
 }
 
-TEST(GameTick, RandomDrawnOnlyWhileRunning) {
-  two_players_on_one_machine();
+TEST_F(GameTick, RandomDrawnOnlyWhileRunning) {
   randstate = 17;
-  pausemode = 0;
   rungametick();
   const int32_t after_one = randstate;
   EXPECT_NE(after_one, 17);
@@ -83,14 +98,12 @@ TEST(GameTick, RandomDrawnOnlyWhileRunning) {
   EXPECT_EQ(randstate, after_one);
 }
 
-TEST(GameTick, SaveRequestsOutsideTheSlotsOrFromADemoAreIgnored) {
+TEST_F(GameTick, SaveRequestsOutsideTheSlotsOrFromADemoAreIgnored) {
   TestFolder folder;
   static std::vector<uint8_t> cache(1 << 20);
   setupcache(cache.data(), static_cast<int32_t>(cache.size()));
-  two_players_on_one_machine();
   const uint32_t save_slot_15 = action::net_save_request | (1u << 18) | (15u << 19);
   const uint32_t save_slot_3 = action::net_save_request | (1u << 18) | (3u << 19);
-  netsaverequest = {};
   tickinputs[1].actions = save_slot_15;
   rungametick();
   EXPECT_EQ(netsaverequest[2], 0);
@@ -108,13 +121,9 @@ TEST(GameTick, SaveRequestsOutsideTheSlotsOrFromADemoAreIgnored) {
   EXPECT_EQ(tilepixels[9215][15999], 0);
 }
 
-TEST(GameTick, APlayerWhoLeavesIsUnlinkedAndTheViewMovesOn) {
-  resetspritelists();
-  netplayercount = 1;
-  link_local_players(3);
-  gameplayers = 3;
-  inputcount.fill(0);
-  for (int p = 0; p < 3; ++p) players[p].sprite = allocsprite(0, status::player_sprites);
+TEST_F(GameTick, APlayerWhoLeavesIsUnlinkedAndTheViewMovesOn) {
+  players_in_one_room(3);
+  const int16_t body = players[2].sprite;
   viewedplayer = 2;
   inputring[0][2].actions = action::leave;
   rungametick();
@@ -122,6 +131,7 @@ TEST(GameTick, APlayerWhoLeavesIsUnlinkedAndTheViewMovesOn) {
   EXPECT_EQ(playerlisthead, 0);
   EXPECT_EQ(playerlistnext[1], -1);
   EXPECT_EQ(viewedplayer, 0);  // no one after it: the head
+  EXPECT_FALSE(sprite_in_use(body));
 }
 
 TEST(FrameLoop, SmoothRatioFromTheUnitsSinceTheLastTick) {
