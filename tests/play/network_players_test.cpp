@@ -1,8 +1,8 @@
 // Network games of many shipped programs on one machine, through each transport and in both schemes (peer to
 // peer, and master and slaves, where the first player relays every input): sixteen players in one level;
-// cooperative games of three and of sixteen that chat, taunt, save, change the level and load together, one
-// machine of which cannot load, and that a player leaves; a machine killed in a level; and two playing through
-// a relay that loses, repeats, reorders and delays their datagrams and then carries nothing for ten seconds.
+// deathmatch and cooperative games of three and of sixteen that chat, taunt, save, change the level and load
+// together, one machine of which cannot load, and that a player leaves; a machine killed in a level; and two playing
+// through a relay that loses, repeats, reorders and delays their datagrams and then carries nothing for ten seconds.
 // Their sync bytes agree throughout, or each program would report "Out Of Sync".
 #include <gtest/gtest.h>
 
@@ -110,29 +110,50 @@ TEST_P(ManyPlayers, SixteenPlayersEnterOneLevelAndPlayInStep) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ManyPlayers, every_scheme, scheme_name);
 
-struct cooperativegame {
+// A game through its whole course: a transport and scheme, the number of players and the game type.
+struct wholegame {
   networkscheme scheme;
   int players;
+  bool deathmatch;
 };
 
-void PrintTo(const cooperativegame& game, std::ostream* out) {
+void PrintTo(const wholegame& game, std::ostream* out) {
   PrintTo(game.scheme, out);
-  *out << ", " << game.players << " players";
+  *out << ", " << game.players << " players, " << (game.deathmatch ? "deathmatch" : "cooperative");
 }
 
-class CooperativeGame : public ::testing::TestWithParam<cooperativegame> {};
+// Whether every machine prints the text, each that has not yet getting a key about once a second meanwhile: a
+// deathmatch shows its totals on every machine between levels, until a key. Shift does nothing else, in the
+// console or in the level.
+bool all_print_given_keys(NetworkMachines& machines, const std::string& text, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int waiting = 0;
+    for (int k = 0; k < machines.count(); ++k) {
+      if (machines[k].output().find(text) != std::string::npos) continue;
+      ++waiting;
+      machines.press(k, "Shift_L");
+    }
+    if (waiting == 0) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (waiting < 4) pause_seconds(1);
+  }
+}
 
-TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
+class WholeNetworkGame : public ::testing::TestWithParam<wholegame> {};
+
+TEST_P(WholeNetworkGame, PlayersChatSaveChangeTheLevelLoadAndLeaveTogether) {
   // Named apart, since a lambda below takes them and a structured binding cannot be captured everywhere.
   const networkscheme scheme = GetParam().scheme;
   const char* const transport = scheme.transport;
   const int count = GetParam().players;
+  const bool deathmatch = GetParam().deathmatch;
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   // Sixteen programs with windows take minutes to start on a loaded machine.
   const int start_seconds = count > 3 ? 300 : 90;
   NetworkMachines machines(count, count, start_seconds + 300);
   ASSERT_TRUE(machines.displays_ready());
-  machines.start(scheme_arguments(scheme) + " /v1 /l1 /c2");
+  machines.start(scheme_arguments(scheme) + " /v1 /l1" + (deathmatch ? " /c1" : " /c2"));
   ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", start_seconds)) << machines[0].output();
   const int first = first_player(machines, transport);
   ASSERT_GE(first, 0) << machines[0].output();
@@ -169,9 +190,11 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
     EXPECT_TRUE(eventually([&] { return std::filesystem::exists(machines.folder(k) / others_file); })) << k;
   }
 
-  // The first player's console moves everybody to the second level.
+  // The first player's console moves everybody to the second level (in a deathmatch, past the totals).
   ASSERT_TRUE(machines.console(first, "/level 1 2")) << machines[first].output();
-  EXPECT_TRUE(machines.all_print("filename=E1L2.MAP", 30)) << machines[second].output();
+  EXPECT_TRUE(deathmatch ? all_print_given_keys(machines, "filename=E1L2.MAP", 90)
+                         : machines.all_print("filename=E1L2.MAP", 30))
+      << machines[second].output();
   pause_seconds(3);
   machines.close_console(first);
   pause_seconds(1);
@@ -201,6 +224,9 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
 
   // The others play on; in master and slave play the first player's leave ends the game for everybody.
   ASSERT_TRUE(machines.chat(second, "on we go")) << machines[second].output();
+  // Nobody read a packet of another wrongly, before the leave or after it.
+  for (int k = 0; k < count; ++k)
+    EXPECT_EQ(count_of(machines[k].output(), "INVALID GAME PACKET"), 0) << machines[k].output();
   if (!scheme.master_slave) return;
   EXPECT_TRUE(machines.console(first, "/quit")) << machines[first].output();
   for (int k = 0; k < count; ++k) {
@@ -210,15 +236,16 @@ TEST_P(CooperativeGame, PlayersChatSaveChangeTheLevelAndLoadTogether) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, CooperativeGame,
-                         ::testing::Values(cooperativegame{{"", false}, 3},
-                                           cooperativegame{{"-netmode_stable", false}, 3},
-                                           cooperativegame{{"", true}, 16},
-                                           cooperativegame{{"-netmode_stable", true}, 16}),
-                         [](const ::testing::TestParamInfo<cooperativegame>& info) {
-                           return std::string(stable(info.param.scheme.transport) ? "Stable" : "Udp") +
-                                  (info.param.scheme.master_slave ? "MasterSlave" : "Peers") +
-                                  std::to_string(info.param.players);
+// Each transport and each scheme goes through the whole game with sixteen players, and each game type with three
+// and with sixteen; every pairing of transport and scheme meets at sixteen in one level above.
+INSTANTIATE_TEST_SUITE_P(Games, WholeNetworkGame,
+                         ::testing::Values(wholegame{{"", false}, 3, true},
+                                           wholegame{{"-netmode_stable", false}, 3, false},
+                                           wholegame{{"", true}, 16, false},
+                                           wholegame{{"-netmode_stable", false}, 16, true}),
+                         [](const ::testing::TestParamInfo<wholegame>& info) {
+                           return scheme_name({info.param.scheme, info.index}) + std::to_string(info.param.players) +
+                                  (info.param.deathmatch ? "Deathmatch" : "Cooperative");
                          });
 
 // One of three machines is killed in the middle of a level, so that its input stops for good. The others
