@@ -155,7 +155,7 @@ void tick_bobbing_ceiling(int16_t index) {
     e.shading = 0;
   } else if (s->ceilheight < a.work[3]) {
     if (!holds_bobbing_tile(e.sector)) {
-      retire_effector(index);
+      freesprite(index);
       return;
     }
     e.shading = 1;
@@ -292,7 +292,7 @@ void tick_stepping_plane(int16_t index) {
     if (s->floorheight >= a.work[1]) s->floorheight = a.work[1], done = true;
   }
   if (done) {
-    retire_effector(index);
+    freesprite(index);
     return;
   }
   if (++a.work[2] == e.hitag) {
@@ -366,7 +366,7 @@ void tick_dropping_plane(int16_t index) {
   const bool passed = (e.velz > 0 && plane > e.z) || (e.velz < 0 && plane < e.z);
   if (std::abs(plane - e.z) < 1024 || passed) {
     plane = e.z;
-    retire_effector(index);
+    freesprite(index);
   }
 }
 

@@ -92,9 +92,6 @@ void shoot_from_player_eye(int16_t effector, int16_t player, int16_t tile);
 // A falling ceiling piece at the effector, with its draws in the order the demos expect.
 void throw_debris(int16_t effector);
 
-// Frees an effector that its machine has finished.
-void retire_effector(int16_t effector);
-
 // The crane among the fixtures.
 void tick_crane(int16_t crane);
 

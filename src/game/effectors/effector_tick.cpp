@@ -164,5 +164,3 @@ void throw_debris(int16_t effector) {
   createsprite(e.sector, x, y, z, static_cast<int16_t>(piece), -8, 48, 48, static_cast<int16_t>(angle),
                static_cast<int16_t>(velx), static_cast<int16_t>(velz), effector, status::effects);
 }
-
-void retire_effector(int16_t effector) { freesprite(effector); }

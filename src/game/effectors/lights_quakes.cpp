@@ -80,7 +80,7 @@ void tick_earthquake(int16_t index) {
   e.velx = 3;
   if (a.work[0] >= 97) {
     a.work[0] = a.work[4] = -1;
-    retire_effector(index);
+    freesprite(index);
     return;
   }
   if ((a.work[0] & 31) == 8) {
@@ -130,7 +130,7 @@ void tick_flickering_light(int16_t index) {
   for (int32_t w = s->firstwall; w < s->firstwall + s->wallcount; ++w) walls[w].palette = palette;
   shade_sector_walls(e.sector, static_cast<int8_t>(a.work[0]));
   shade_wall_sprites(e.sector);
-  if (a.work[4] != 0) retire_effector(index);
+  if (a.work[4] != 0) freesprite(index);
 }
 
 // Held between a light limit and a dark limit; the light one is tested first, since a map may give a light
@@ -164,7 +164,7 @@ void tick_door_shade(int16_t index) {
   if (a.work[4] == 0) {
     if (findheightanim(sector_ceiling(e.sector)) < 0) return;
   } else if (++a.work[4] > 8) {
-    retire_effector(index);
+    freesprite(index);
     return;
   }
   int32_t step = ((s->lotag & 0x8000) == 0 && a.work[4] == 0) ? a.work[3] : -a.work[3];
@@ -199,7 +199,7 @@ void tick_switched_light(int16_t index) {
   if (a.work[0] == 3 || a.work[3] == 1) {
     restore_switched_light(index);
     a.work[0] = 0;
-    if (a.work[3] == 1) retire_effector(index);
+    if (a.work[3] == 1) freesprite(index);
     return;
   }
   if (a.work[0] != 1) return;
@@ -258,7 +258,7 @@ void tick_blast_opening(int16_t index) {
     open_blast_sky(index, *s);
   }
   if (++a.work[2] > 256) {
-    retire_effector(index);
+    freesprite(index);
     return;
   }
   if (a.work[2] == 4 && e.angle != 512)
@@ -396,7 +396,7 @@ void tick_breaking_masked_wall(int16_t index) {
   }
   for (const int32_t w : {m, static_cast<int32_t>(other)})
     if (valid_wall(w)) walls[w].flags &= passable_wall_flags;
-  retire_effector(index);
+  freesprite(index);
 }
 
 void burst_once(int16_t index, int32_t size_mask) {
@@ -421,7 +421,7 @@ void run_explosion_series(int16_t index, int32_t ticks, int32_t chance, int32_t 
   int32_t& done = actors[index].work[0];
   if (effector_sector(index) == nullptr) return;
   if (done >= ticks) {
-    retire_effector(index);
+    freesprite(index);
     return;
   }
   ++done;

@@ -113,7 +113,7 @@ void tick_rotating_sector(int16_t index) {
   if (s == nullptr || !sprite_in_use(e.parent)) return;
   const spriterec& pivot_sprite = sprites[e.parent];
   if (pivot_sprite.lotag == -1) {
-    retire_effector(index);
+    freesprite(index);
     return;
   }
   int32_t q = s->aux >> 3;
@@ -126,7 +126,7 @@ void tick_rotating_sector(int16_t index) {
     const int32_t state = actors[e.parent].work[0];
     if (state == 0) return;
     if (state == 2) {
-      retire_effector(index);
+      freesprite(index);
       return;
     }
     dir = pivot_sprite.angle <= 1024 ? 1 : -1;
@@ -201,7 +201,7 @@ void finish_collapse(int16_t index) {
     }
     actors[l.parent].work[0] = 2;
   });
-  retire_effector(index);
+  freesprite(index);
 }
 
 void tick_ceiling_collapse(int16_t index) {

@@ -234,8 +234,6 @@ void debris(int16_t i, int32_t count) {
 
 void shards(int16_t i, int16_t count) { spawnwallshards(i, -1, count); }
 
-void remove(int16_t i) { freesprite(i); }
-
 int16_t damage_of(int16_t j) { return sprites[j].aux; }
 
 // The strength that the script gives a tile's actor, 0 for a tile without one.
@@ -250,7 +248,7 @@ void topple_and_burst(int16_t i) {
     fling_piece(i, d, velz, [&] { return floor - 3072 - k * 512; });
   }
   spawn(i, tile::explosion);
-  remove(i);
+  freesprite(i);
 }
 
 // Pieces thrown up with the sprite's own fall: from 2048 above it, or from anywhere in 12288 above it.
@@ -280,7 +278,7 @@ void shatter_object(int16_t i) {
   play(sound::glass_shatter, i);
   s.angle = static_cast<int16_t>(enginerand() & 2047);
   shards(i, 8);
-  remove(i);
+  freesprite(i);
 }
 
 void blow_up_crate(int16_t i, int16_t j) {
@@ -300,7 +298,7 @@ void blow_up_crate(int16_t i, int16_t j) {
   constexpr struct { int16_t tile, count; } body[] = {{2245, 1}, {2250, 2}, {2255, 3}, {2260, 4}, {2265, 1}, {2255, 6}};
   for (const auto& part : body) guts(i, part.tile, part.count, playerlisthead);
   soundatlistener(snd::burst);
-  remove(i);
+  freesprite(i);
 }
 
 void knock_ball(int16_t i, int16_t j) {
@@ -318,7 +316,7 @@ void knock_ball(int16_t i, int16_t j) {
     ball.angle = by.angle;
   } else {
     shards(i, 3);
-    remove(i);
+    freesprite(i);
   }
 }
 
@@ -452,7 +450,7 @@ void burst_into_sparks(int16_t i) {
   play(snd::burst, i);
   play(sound::glass_shatter, i);
   shards(i, 10);
-  remove(i);
+  freesprite(i);
 }
 
 // A pusher's hit point vanishes and sets its parent going again, its direction turned.
@@ -543,7 +541,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
   if (is_one_of(bursting_objects)) {
     play(snd::smash, i);
     debris(i, 16);
-    remove(i);
+    freesprite(i);
     return;
   }
   for (const auto& [whole, cracked] : cracking_objects)
@@ -627,13 +625,13 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case 974:
     case 975:
       spawn(i, tile::smoke);
-      remove(i);
+      freesprite(i);
       return;
     case 979:
     case 4465:
       scatter_pieces(i, metal_first, 15, 6, true, 0);
       play(snd::smash, i);
-      remove(i);
+      freesprite(i);
       return;
     case 981:
       s.tile = 950;
@@ -643,7 +641,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case 1025:
       play(sound::glass_shatter, i);
       shards(i, 10);
-      remove(i);
+      freesprite(i);
       return;
     case 1352:
     case 1353:

@@ -54,8 +54,6 @@ int16_t hitag_effector(int16_t s) {
   return e;
 }
 
-void animate(int16_t s, worldvalue value, int32_t goal, int32_t speed) { startheightanim(s, value, goal, speed); }
-
 // Kind 9: the two wall points on the sector's centre lines slide apart, or back together.
 void slide_wall_point(int16_t s, int16_t w, int32_t cx, int32_t cy, int16_t source) {
   const sectorrec& sec = sectors[s];
@@ -71,19 +69,19 @@ void slide_wall_point(int16_t s, int16_t w, int32_t cx, int32_t cy, int16_t sour
   if (closed) {
     if (dx == 0) {
       const int32_t by = walls[nn].y - walls[n].y;
-      for (int16_t v : {w, p, n}) animate(s, wall_y(v), walls[v].y + by, speed);
+      for (int16_t v : {w, p, n}) startheightanim(s, wall_y(v), walls[v].y + by, speed);
     } else {
       const int32_t by = walls[nn].x - walls[n].x;
-      for (int16_t v : {w, p, n}) animate(s, wall_x(v), walls[v].x + by, speed);
+      for (int16_t v : {w, p, n}) startheightanim(s, wall_x(v), walls[v].x + by, speed);
     }
   } else if (dx == 0) {
-    animate(s, wall_y(w), cy, speed);
-    animate(s, wall_y(p), cy + dy, speed);
-    animate(s, wall_y(n), cy + dy, speed);
+    startheightanim(s, wall_y(w), cy, speed);
+    startheightanim(s, wall_y(p), cy + dy, speed);
+    startheightanim(s, wall_y(n), cy + dy, speed);
   } else {
-    animate(s, wall_x(w), cx, speed);
-    animate(s, wall_x(p), cx + dx, speed);
-    animate(s, wall_x(n), cx + dx, speed);
+    startheightanim(s, wall_x(w), cx, speed);
+    startheightanim(s, wall_x(p), cx + dx, speed);
+    startheightanim(s, wall_x(n), cx + dx, speed);
   }
   togglesectorsound(s, source);
 }
@@ -135,8 +133,8 @@ bool operate_lift(int16_t s, int16_t source, bool with_ceiling) {
   if (n < 0) n = neighbour(s, sec.floorheight, floor_plane, static_cast<int16_t>(-first));
   if (n < 0) return false;
   const int32_t goal = sectors[n].floorheight;
-  animate(s, sector_floor(s), goal, sec.aux);
-  if (with_ceiling) animate(s, sector_ceiling(s), goal + (sec.ceilheight - sec.floorheight), sec.aux);
+  startheightanim(s, sector_floor(s), goal, sec.aux);
+  if (with_ceiling) startheightanim(s, sector_ceiling(s), goal + (sec.ceilheight - sec.floorheight), sec.aux);
   togglesectorsound(s, source);
   return true;
 }
@@ -153,7 +151,7 @@ bool operate_ceiling_door(int16_t s, int16_t source) {
     goal = stop >= 0 ? sprites[stop].z : sec.floorheight;
   }
   toggle_open(s);
-  animate(s, sector_ceiling(s), goal, sec.aux);
+  startheightanim(s, sector_ceiling(s), goal, sec.aux);
   togglesectorsound(s, source);
   return true;
 }
@@ -201,8 +199,8 @@ bool operate_split_door(int16_t s, int16_t source) {
   } else {
     floor_goal = ceiling_goal = (sec.ceilheight + sec.floorheight) >> 1;
   }
-  animate(s, sector_floor(s), floor_goal, sec.aux);
-  animate(s, sector_ceiling(s), ceiling_goal, sec.aux);
+  startheightanim(s, sector_floor(s), floor_goal, sec.aux);
+  startheightanim(s, sector_ceiling(s), ceiling_goal, sec.aux);
   toggle_open(s);
   togglesectorsound(s, source);
   return true;
@@ -299,7 +297,7 @@ bool operate_prong_door(int16_t s, int16_t source) {
     actors[j].work[1] = 1;
   }
   toggle_open(s);
-  animate(s, sector_ceiling(s), goal, sec.aux);
+  startheightanim(s, sector_ceiling(s), goal, sec.aux);
   togglesectorsound(s, source);
   return true;
 }
