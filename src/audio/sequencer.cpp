@@ -539,9 +539,11 @@ void SEQ_ScanPatches() {
   SEQ_Rewind();
 }
 
+}  // namespace
+
 // Plays ticks into the stream until enough buffers are ahead. When the song ends, the buffer being filled is
 // handed over too, or the song's last events would never be heard.
-void fill_stream() {
+void SEQ_Service() {
   for (int32_t ticks = 0; seq.loaded && seq.playing && WMIDI_QueuedCount() < buffers_ahead; ++ticks) {
     if (ticks >= max_ticks_per_service) break;
     bool restored;
@@ -551,6 +553,8 @@ void fill_stream() {
     }
   }
 }
+
+namespace {
 
 int32_t start_failure(int32_t code) {
   seq.tracks.clear();
@@ -593,7 +597,7 @@ int32_t SEQ_StartSong(const uint8_t* data, int32_t length, int32_t loop) {
   WMIDI_StreamDivision(seq.division);
   seq.loaded = true;
   seq.playing = true;
-  fill_stream();
+  SEQ_Service();
   WMIDI_Continue();
   return 0;
 }
@@ -611,8 +615,6 @@ void SEQ_EndSong() {
   if (driver && driver->release_patches) driver->release_patches();
   seq.length_position = position{};
 }
-
-void SEQ_Service() { fill_stream(); }
 
 void SEQ_Pause() {
   if (!seq.loaded) return;

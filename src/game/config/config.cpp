@@ -147,8 +147,6 @@ std::string hash_password(const char* typed) {
   return hashed && hashed[0] != '*' ? hashed : std::string{};
 }
 
-int32_t function_named(const char* name) { return CONFIG_GameFunctionByName(name); }
-
 const char* function_name_or_empty(int32_t function) {
   const char* name = CONFIG_GameFunctionName(function);
   return name ? name : "";
@@ -425,7 +423,7 @@ std::string controls_entry(const std::string& key) {
 }
 
 // The game function a "Controls" entry names; -1 when it names none.
-int32_t function_entry(const std::string& key) { return function_named(controls_entry(key).c_str()); }
+int32_t function_entry(const std::string& key) { return CONFIG_GameFunctionByName(controls_entry(key).c_str()); }
 
 float scale_entry(const std::string& key) {
   float scale = 0;
@@ -433,7 +431,7 @@ float scale_entry(const std::string& key) {
   return scale;
 }
 
-void read_mouse_bindings() {
+void CONFIG_ReadMouseBindings() {
   for (int32_t button = 0; button < 7; ++button) {
     ctl_assign_mouse_button(function_entry(numbered("MouseButton%d", button)), button, 0);
     ctl_assign_mouse_button(function_entry(numbered("MouseButtonClicked%d", button)), button, 1);
@@ -482,7 +480,7 @@ void read_digital_axes(const char* pattern, int32_t axes, void (*assign)(int32_t
 // A missing "JoystickPort" leaves the port as it was.
 void read_joystick_port() { read_number(controls, "JoystickPort", ctl_joystick_port); }
 
-void read_joystick_bindings() {
+void CONFIG_ReadJoystickBindings() {
   read_buttons(false);
   for (int32_t axis = 0; axis < 6; ++axis) {
     ctl_assign_joy_axis(axis,
@@ -501,7 +499,7 @@ void read_joystick_bindings() {
   read_number(controls, "EnableRudder", ctl_rudder_enabled);
 }
 
-void read_gamepad_bindings() {
+void CONFIG_ReadGamepadBindings() {
   read_buttons(true);
   read_digital_axes("GamePadDigitalAxes%d_%d", 2, ctl_assign_axis_direction);
   read_joystick_port();
@@ -514,18 +512,18 @@ void read_controller_bindings() {
     case 5:
     case 6:
       ctl_joystick_enabled = 1;
-      read_joystick_bindings();
+      CONFIG_ReadJoystickBindings();
       break;
     case 4:
-      read_gamepad_bindings();
+      CONFIG_ReadGamepadBindings();
       break;
     case 7:
       ctl_joystick_enabled = 1;
-      read_joystick_bindings();
-      read_mouse_bindings();
+      CONFIG_ReadJoystickBindings();
+      CONFIG_ReadMouseBindings();
       break;
     default:
-      read_mouse_bindings();
+      CONFIG_ReadMouseBindings();
       break;
   }
 }
@@ -657,7 +655,7 @@ void CONFIG_WriteSetup() {
 
 void CONFIG_ReadSlotTitles() {
   for (int32_t slot = 0; slot < 10; ++slot) {
-    slottitles[slot].fill(0);
+    savetitles[slot].fill(0);
     const std::string name = "game" + std::to_string(slot) + ".sav";
     const std::string path = gamedir[0] ? path_join(gamedir, name) : name;
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -668,8 +666,8 @@ void CONFIG_ReadSlotTitles() {
       int32_t count = 0;
       char title[19] = {};
       if (readpacked(&count, 4, 1, file) == 0 && readpacked(title, 19, 1, file) == 0)
-        std::memcpy(slottitles[slot].data(), title, sizeof title);
-      slottitles[slot][19] = 0;
+        std::memcpy(savetitles[slot].data(), title, sizeof title);
+      savetitles[slot][19] = 0;
     }
     std::fclose(file);
   }

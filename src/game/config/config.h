@@ -45,4 +45,4 @@ extern blastersetuprec blastersetup;
 extern char RTSName[128];
 extern char PlayerName[33];  // "XBRAX" unless set; the first 10 characters travel in network games
 extern std::array<std::array<char, 41>, 10> chatmacros;
-extern std::array<std::array<char, 22>, 10> slottitles;
+extern std::array<std::array<char, 22>, 10> savetitles;

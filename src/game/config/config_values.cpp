@@ -13,4 +13,4 @@ blastersetuprec blastersetup;
 char RTSName[128];
 char PlayerName[33] = "XBRAX";
 std::array<std::array<char, 41>, 10> chatmacros;
-std::array<std::array<char, 22>, 10> slottitles;
+std::array<std::array<char, 22>, 10> savetitles;

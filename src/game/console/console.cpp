@@ -36,17 +36,18 @@ constexpr size_t line_chars = 69;
 constexpr size_t input_chars = 30;
 
 int32_t consoleopen = 0;
-std::list<std::string> output;                         // oldest first
-std::list<std::string>::iterator view = output.end();  // the line drawn at the bottom; end() follows the newest
-std::list<std::string> history;                        // oldest first
-std::list<std::string>::iterator history_position = history.end();
-std::string input;
-std::array<std::string, 10> arguments;
-int32_t argument_count = 0;
-int32_t lines_shown = 0;
-bool hint_pending = true;
+std::list<std::string> consoleoutput;  // oldest first
+std::list<std::string>::iterator consoleview =
+    consoleoutput.end();                // the line drawn at the bottom; end() follows the newest
+std::list<std::string> consolehistory;  // oldest first
+std::list<std::string>::iterator consolehistorypos = consolehistory.end();
+std::string consoleinput;
+std::array<std::string, 10> consoleargs;
+int32_t consoleargcount = 0;
+int32_t consolelines = 0;
+bool consolehint = true;
 
-void log_sink(const char* text) { output.emplace_back(std::string(text).substr(0, line_chars)); }
+void log_sink(const char* text) { consoleoutput.emplace_back(std::string(text).substr(0, line_chars)); }
 
 bool shift_held() { return kbd_state[key::lshift] || kbd_state[key::rshift]; }
 
@@ -80,35 +81,35 @@ void toggle() {
 }
 
 void enter_line() {
-  CONSOLE_AddHistory(input.c_str());
-  if (!input.empty() && (input[0] == '/' || input[0] == '\\')) {
-    CONSOLE_Log("]%s\n", input.c_str());
-    CONSOLE_Execute(input.c_str() + 1);
+  CONSOLE_AddHistory(consoleinput.c_str());
+  if (!consoleinput.empty() && (consoleinput[0] == '/' || consoleinput[0] == '\\')) {
+    CONSOLE_Log("]%s\n", consoleinput.c_str());
+    CONSOLE_Execute(consoleinput.c_str() + 1);
   } else {
     players[myconnectindex].mode |= player_mode::typing;
   }
-  input.clear();
+  consoleinput.clear();
 }
 
 // Moves the line at the bottom of the window `count` lines older (negative: newer).
 void scroll(int32_t count) {
-  if (output.empty()) return;
-  auto at = view == output.end() ? std::prev(output.end()) : view;
-  while (count > 0 && at != output.begin()) {
+  if (consoleoutput.empty()) return;
+  auto at = consoleview == consoleoutput.end() ? std::prev(consoleoutput.end()) : consoleview;
+  while (count > 0 && at != consoleoutput.begin()) {
     --at;
     --count;
   }
-  while (count < 0 && std::next(at) != output.end()) {
+  while (count < 0 && std::next(at) != consoleoutput.end()) {
     ++at;
     ++count;
   }
-  view = std::next(at) == output.end() ? output.end() : at;
+  consoleview = std::next(at) == consoleoutput.end() ? consoleoutput.end() : at;
 }
 
 void edit(uint8_t code) {
   if (code == key::escape) {
-    if (!input.empty()) {
-      input.clear();
+    if (!consoleinput.empty()) {
+      consoleinput.clear();
       return;
     }
     consoleopen = 0;
@@ -116,33 +117,35 @@ void edit(uint8_t code) {
     kbd_state[key::escape] = 0;
     closing_steps();
   } else if (code == kbd_code_from_name("BakSpc") || code == key::del) {
-    if (!input.empty()) input.pop_back();
+    if (!consoleinput.empty()) consoleinput.pop_back();
   } else if (code == key::enter || code == key::kpad_enter) {
     enter_line();
   } else if (code == key::up) {
-    if (history.empty()) return;
-    if (history_position == history.end())
-      history_position = std::prev(history.end());
-    else if (history_position != history.begin())
-      --history_position;
-    input = *history_position;
+    if (consolehistory.empty()) return;
+    if (consolehistorypos == consolehistory.end())
+      consolehistorypos = std::prev(consolehistory.end());
+    else if (consolehistorypos != consolehistory.begin())
+      --consolehistorypos;
+    consoleinput = *consolehistorypos;
   } else if (code == key::down) {
-    if (history_position == history.end() || std::next(history_position) == history.end()) return;
-    ++history_position;
-    input = *history_position;
+    if (consolehistorypos == consolehistory.end() || std::next(consolehistorypos) == consolehistory.end()) return;
+    ++consolehistorypos;
+    consoleinput = *consolehistorypos;
   } else if (code == kbd_code_from_name("Home")) {
     // The oldest line may be the newest too: then the view goes on following the log.
-    if (!output.empty()) view = std::next(output.begin()) == output.end() ? output.end() : output.begin();
+    if (!consoleoutput.empty())
+      consoleview =
+          std::next(consoleoutput.begin()) == consoleoutput.end() ? consoleoutput.end() : consoleoutput.begin();
   } else if (code == kbd_code_from_name("End")) {
-    view = output.end();
+    consoleview = consoleoutput.end();
   } else if (code == key::pgup) {
-    scroll(shift_held() ? lines_shown + 1 : 1);
+    scroll(shift_held() ? consolelines + 1 : 1);
   } else if (code == key::pgdn) {
-    scroll(shift_held() ? -(lines_shown + 1) : -1);
+    scroll(shift_held() ? -(consolelines + 1) : -1);
   } else if (!ignored_key(code)) {
     const uint8_t c = kbd_wait_char();
-    if (c >= 32 && c <= 126 && input.size() < input_chars)
-      input += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c >= 32 && c <= 126 && consoleinput.size() < input_chars)
+      consoleinput += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
 }
 
@@ -150,18 +153,18 @@ void edit(uint8_t code) {
 void split_arguments(const std::string& line, std::string& command) {
   size_t at = line.find_first_not_of(" \r\n");
   command.clear();
-  argument_count = 0;
+  consoleargcount = 0;
   if (at == std::string::npos) return;
   const size_t end = line.find_first_of(" \r\n", at);
   command = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
   at = end;
-  while (at != std::string::npos && argument_count < 10) {
+  while (at != std::string::npos && consoleargcount < 10) {
     at = line.find_first_not_of(' ', at);
     if (at == std::string::npos) break;
     const size_t stop = line.find(' ', at);
     std::string word = line.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
     while (!word.empty() && (word.back() == '\r' || word.back() == '\n')) word.pop_back();
-    if (!word.empty()) arguments[argument_count++] = word.substr(0, line_chars);
+    if (!word.empty()) consoleargs[consoleargcount++] = word.substr(0, line_chars);
     at = stop;
   }
 }
@@ -180,27 +183,27 @@ void draw_background() {
 
 void draw_lines() {
   int32_t positions = 0;
-  auto line = view == output.end() ? output.end() : std::next(view);
-  for (int32_t a = 1; line != output.begin(); ++a) {
+  auto line = consoleview == consoleoutput.end() ? consoleoutput.end() : std::next(consoleview);
+  for (int32_t a = 1; line != consoleoutput.begin(); ++a) {
     const int32_t y = 81 - 8 * a;
     if (messageypos(y, 'C') < 0) break;
     --line;
     drawfonttext(2, y, line->c_str(), 0, static_cast<int16_t>(49178));
     ++positions;
   }
-  lines_shown = positions - 1;
+  consolelines = positions - 1;
 }
 
 }  // namespace
 
 void CONSOLE_FreeOutput() {
-  output.clear();
-  view = output.end();
+  consoleoutput.clear();
+  consoleview = consoleoutput.end();
 }
 
 void CONSOLE_FreeHistory() {
-  history.clear();
-  history_position = history.end();
+  consolehistory.clear();
+  consolehistorypos = consolehistory.end();
 }
 
 void CONSOLE_Start() {
@@ -220,13 +223,13 @@ int32_t CONSOLE_IsOpen() { return consoleopen; }
 
 int32_t CONSOLE_SetOpen(int32_t flag) { return consoleopen = flag != 0; }
 
-int32_t CONSOLE_ArgCount() { return argument_count; }
+int32_t CONSOLE_ArgCount() { return consoleargcount; }
 
-const char* CONSOLE_Arg(int32_t index) { return index >= 0 && index < 10 ? arguments[index].c_str() : ""; }
+const char* CONSOLE_Arg(int32_t index) { return index >= 0 && index < 10 ? consoleargs[index].c_str() : ""; }
 
 void CONSOLE_AddHistory(const char* line) {
-  history.emplace_back(std::string(line).substr(0, line_chars));
-  history_position = history.end();
+  consolehistory.emplace_back(std::string(line).substr(0, line_chars));
+  consolehistorypos = consolehistory.end();
   std::snprintf(consolechatline, sizeof consolechatline, "%s", line);
 }
 
@@ -275,14 +278,14 @@ void CONSOLE_ProcessKeys() {
 void CONSOLE_Draw() {
   CONSOLE_DrawOverlays();
   if (!consoleopen || !framebuffer) return;
-  if (hint_pending) {
+  if (consolehint) {
     CONSOLE_Log("Type '\\cmdlist' for console command list\n");
-    hint_pending = false;
+    consolehint = false;
   }
   draw_background();
   draw_lines();
   drawfonttext(2, 81, "]", 0, static_cast<int16_t>(49178));
-  const int32_t end = drawfonttext(11, 81, input.c_str(), 0, static_cast<int16_t>(49178));
+  const int32_t end = drawfonttext(11, 81, consoleinput.c_str(), 0, static_cast<int16_t>(49178));
   drawfonttext(319 - 8 * 5, 89, "v19.8", 0, static_cast<int16_t>(32794));
   if (timerclock % 128 < 64) drawfonttext(end, 81, "_", 0, static_cast<int16_t>(49178));
 }

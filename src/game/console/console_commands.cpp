@@ -41,7 +41,7 @@ void set_variable(int32_t* variable, int32_t value) {
   std::atomic_ref<int32_t>(*variable).store(value, std::memory_order_relaxed);
 }
 
-std::vector<consolecmdrec> commands;
+std::vector<consolecmdrec> consolecmds;
 
 // The decimal value of an argument as the standard conversion reads it, held to the 32-bit range.
 int32_t argument_number(int32_t index) {
@@ -49,7 +49,7 @@ int32_t argument_number(int32_t index) {
   return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-void variable_command(const consolecmdrec& command) {
+void CONSOLE_VariableCommand(const consolecmdrec& command) {
   if (CONSOLE_ArgCount() == 0) {
     CONSOLE_Log("%s %d\n", command.name, *command.variable);
     return;
@@ -209,7 +209,7 @@ void help_command(const consolecmdrec&) {
     CONSOLE_Log("Syntax: '\\help <command>'\n");
     return;
   }
-  for (const consolecmdrec& entry : commands) {
+  for (const consolecmdrec& entry : consolecmds) {
     if (strcasecmp(entry.name, CONSOLE_Arg(0)) != 0) continue;
     CONSOLE_Log("%s\n", entry.help);
     return;
@@ -218,11 +218,11 @@ void help_command(const consolecmdrec&) {
 
 void cmdlist_command(const consolecmdrec&) {
   CONSOLE_Log("Console commands list:\n");
-  for (const consolecmdrec& entry : commands) CONSOLE_Log("\\%s\n", entry.name);
+  for (const consolecmdrec& entry : consolecmds) CONSOLE_Log("\\%s\n", entry.name);
 }
 
 void variable(const char* name, const char* help, int32_t* value, int32_t initial,
-              consolehandler handler = variable_command) {
+              consolehandler handler = CONSOLE_VariableCommand) {
   set_variable(value, initial);
   CONSOLE_AddCommand(name, help, value, handler);
 }
@@ -236,11 +236,11 @@ void CONSOLE_AddCommand(const char* name, const char* help, int32_t* value, cons
   std::snprintf(entry.help, sizeof entry.help, "%s", help);
   entry.variable = value;
   entry.handler = handler;
-  commands.push_back(entry);
+  consolecmds.push_back(entry);
 }
 
 void CONSOLE_InitCommands() {
-  commands.clear();
+  consolecmds.clear();
   variable("enablecubic", "Turn on/off Cubic Interpolation for VOCs", &enablecubic, 0);
   variable("transconsole", "Toggle the transparency of the console", &transconsole, 1);
   variable("debugjoystick", "Display info on the active joystick", &debugjoystick, 0);
@@ -262,10 +262,10 @@ void CONSOLE_InitCommands() {
 }
 
 const consolecmdrec* CONSOLE_CommandAt(int32_t index) {
-  return index >= 0 && index < static_cast<int32_t>(commands.size()) ? &commands[index] : nullptr;
+  return index >= 0 && index < static_cast<int32_t>(consolecmds.size()) ? &consolecmds[index] : nullptr;
 }
 
-int32_t CONSOLE_CommandCount() { return static_cast<int32_t>(commands.size()); }
+int32_t CONSOLE_CommandCount() { return static_cast<int32_t>(consolecmds.size()); }
 
 void CONSOLE_DrawOverlays() {
   char text[64];

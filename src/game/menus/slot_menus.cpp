@@ -38,7 +38,7 @@ constexpr int32_t title_length = 19;
 bool previewshown;  // the last header read gave a picture
 
 playerrec& me() { return players[myconnectindex]; }
-const char* title(int32_t slot) { return slottitles[static_cast<size_t>(slot)].data(); }
+const char* title(int32_t slot) { return savetitles[static_cast<size_t>(slot)].data(); }
 bool yes() {
   return kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter] || kbd_state[key_y] ||
          (menumousebuttons & menu_button::choose);
@@ -136,7 +136,7 @@ bool slotlistscreen() {
     } else {
       kbd_pump_and_clear();
       menuscreen = 360 + r;
-      slottitles[static_cast<size_t>(r)][0] = '\0';
+      savetitles[static_cast<size_t>(r)][0] = '\0';
       inputlength = 0;
     }
   }
@@ -147,7 +147,7 @@ bool slotlistscreen() {
 bool namingscreen() {
   const int32_t slot = menuscreen - 360;
   drawgameinfo();
-  char* text = slottitles[static_cast<size_t>(slot)].data();
+  char* text = savetitles[static_cast<size_t>(slot)].data();
   inputlength = std::min<int32_t>(inputlength, static_cast<int32_t>(std::strlen(text)));
   const int32_t r = textentry(160, 184, text, title_length, 999);
   if (r == -1) {

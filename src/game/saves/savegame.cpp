@@ -189,8 +189,8 @@ void capture(savesnapshot& s, int32_t slot) {
   s.players = gameplayers;
   s.title.fill(0);
   // A title of 19 characters fills the block without an end; every reader ends it.
-  if (slot >= 0 && slot < static_cast<int32_t>(slottitles.size())) {
-    const char* title = slottitles[static_cast<size_t>(slot)].data();
+  if (slot >= 0 && slot < static_cast<int32_t>(savetitles.size())) {
+    const char* title = savetitles[static_cast<size_t>(slot)].data();
     std::memcpy(s.title.data(), title, strnlen(title, s.title.size()));
   }
   s.volume = curvolume, s.level = curlevel, s.skill = curskill;
@@ -682,7 +682,7 @@ int32_t loadsavegame(int32_t slot) {
   releaseallsounds();
   MUSIC_Stop();
   if (netplayercount < 2) {
-    std::snprintf(slottitles[static_cast<size_t>(slot)].data(), slottitles[0].size(), "%.19s", staging->title.data());
+    std::snprintf(savetitles[static_cast<size_t>(slot)].data(), savetitles[0].size(), "%.19s", staging->title.data());
   } else {
     std::snprintf(chattext, sizeof chattext, "%.19s", staging->title.data());
   }

@@ -51,7 +51,7 @@ void face(spriterec& actor, int32_t goal) {
 int32_t work_count() { return actors[script_sprite].work[0]; }
 
 void turn_by_flags(spriterec& actor, int32_t flags, const playerrec& player) {
-  auto& work = running_actor().work;
+  auto& work = script_work();
   const point eye = player_eye(player);
   if (flags & move_flag::face_player) face(actor, angle_to(actor, eye));
   if (flags & move_flag::wobble) {
@@ -200,7 +200,7 @@ void actor_move_step() {
 }
 
 void steer_actor(int32_t flags, int32_t start_angle) {
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   actorrec& record = running_actor();
   playerrec& player = running_player();
   const moverec move = read_move(record.work[1]);

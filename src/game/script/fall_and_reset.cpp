@@ -56,7 +56,7 @@ void land(spriterec& actor, actorrec& record) {
 }  // namespace
 
 void script_fall() {
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   actorrec& record = running_actor();
   actor.offx = 0;
   actor.offy = 0;
@@ -165,7 +165,7 @@ void script_resetplayer() {
     }
     killit_state = killit::stop;
   } else {
-    spriterec& actor = running_sprite();
+    spriterec& actor = script_spr();
     actorrec& record = running_actor();
     put_back_at_start(player, actor, record);
     restore_body(player, actor);

@@ -123,8 +123,8 @@ int run_keyword(int32_t op) {
 
 int run_command() {
   if (killit_state != killit::run_on) return 1;
-  if (exec_ptr <= 0 || exec_ptr >= script_words || !valid_sector(running_sprite().sector) ||
-      run_depth >= max_run_depth || ++run_steps > max_run_steps) {
+  if (exec_ptr <= 0 || exec_ptr >= script_words || !valid_sector(script_spr().sector) || run_depth >= max_run_depth ||
+      ++run_steps > max_run_steps) {
     killit_state = killit::stop;
     return 1;
   }

@@ -36,34 +36,34 @@ spriterec& player_sprite() { return sprites[running_player().sprite]; }
 // ---- The actor ----
 
 void set_action(const scriptoperands& o) {
-  auto& work = running_actor().work;
+  auto& work = script_work();
   work[2] = 0;
   work[3] = 0;
   work[4] = o[0] == no_action ? 0 : o[0];
 }
 
 void pick_random_angle_if(int32_t flags) {
-  if (flags & move_flag::random_angle) running_sprite().angle = static_cast<int16_t>(enginerand() & angle_mask);
+  if (flags & move_flag::random_angle) script_spr().angle = static_cast<int16_t>(enginerand() & angle_mask);
 }
 
 void set_ai(const scriptoperands& o) {
-  auto& work = running_actor().work;
+  auto& work = script_work();
   const airec ai = read_ai(o[0]);
   work[5] = o[0];
   work[4] = ai.action;
   work[1] = ai.move;
-  running_sprite().hitag = static_cast<int16_t>(ai.flags);
+  script_spr().hitag = static_cast<int16_t>(ai.flags);
   work[3] = 0;
   work[2] = 0;
   work[0] = 0;
-  pick_random_angle_if(running_sprite().hitag);
+  pick_random_angle_if(script_spr().hitag);
 }
 
 void set_move(const scriptoperands& o) {
-  auto& work = running_actor().work;
+  auto& work = script_work();
   work[0] = 0;
   work[1] = o[0];
-  running_sprite().hitag = static_cast<int16_t>(o[1]);
+  script_spr().hitag = static_cast<int16_t>(o[1]);
   pick_random_angle_if(o[1]);
 }
 
@@ -76,7 +76,7 @@ void step_towards(uint8_t& value, int32_t goal) {
 }
 
 void size_to(const scriptoperands& o) {
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   const actorrec& record = running_actor();
   step_towards(actor.scalex, o[0]);
   const int32_t height = valid_tile(actor.tile) ? tileheight[actor.tile] : 0;
@@ -88,13 +88,13 @@ void size_to(const scriptoperands& o) {
 }
 
 void set_spritepal(const scriptoperands& o) {
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   if (actor.tile != tile::player) running_actor().scratch = actor.spritepal;
   actor.spritepal = static_cast<uint8_t>(o[0]);
 }
 
 void get_last_pal(const scriptoperands&) {
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   if (actor.tile == tile::player) {
     if (!valid_player(actor.vely)) return;
     actor.spritepal = players[actor.vely].colour;
@@ -107,13 +107,13 @@ void get_last_pal(const scriptoperands&) {
 // ---- Things made and destroyed ----
 
 void spawn_tile(const scriptoperands& o) {
-  if (valid_sector(running_sprite().sector) && valid_tile(o[0])) spawn(script_sprite, static_cast<int16_t>(o[0]));
+  if (valid_sector(script_spr().sector) && valid_tile(o[0])) spawn(script_sprite, static_cast<int16_t>(o[0]));
 }
 
 constexpr std::array<int16_t, 14> blimp_scrap_views = {23, 22, 42, 44, 44, 57, 54, 53, 55, 44, 44, 23, 44, 24};
 
 void debris(const scriptoperands& o) {
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   const int32_t tile = o[0];
   const bool blimp_scrap = actor.tile == tile::blimp && tile == tile::carried_scrap;
   if (!valid_sector(actor.sector) || !valid_tile(tile) || (!blimp_scrap && !valid_tile(tile + 2))) return;
@@ -158,14 +158,14 @@ void global_sound(const scriptoperands& o) {
 
 // The sound number is the actor's `vely`.
 void sprite_sound(const scriptoperands&) {
-  const int16_t sound = running_sprite().vely;
+  const int16_t sound = script_spr().vely;
   if (valid_sound(sound) && sound_instances(sound) == 0) soundfromsprite(sound, script_sprite);
 }
 
 constexpr int16_t respawn_by_vely[] = {603, 753, 1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864};
 
 void respawn_hitag(const scriptoperands&) {
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   for (const int16_t tile : respawn_by_vely) {
     if (actor.tile != tile) continue;
     if (actor.vely != 0) triggerrespawns(actor.vely);
@@ -182,7 +182,7 @@ bool holds_activator(int16_t sector) {
 }
 
 void operate(const scriptoperands&) {
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   if (sectors[actor.sector].lotag != 0) return;
   taghit found{};
   nearesttagged(actor.x, actor.y, actor.z - 8192, actor.sector, actor.angle, &found, 768, 1);
@@ -245,7 +245,7 @@ void add_inventory(const scriptoperands& o) {
       player.jetfuel = amount, player.invitem = 4;
       break;
     case 6:
-      switch (running_sprite().spritepal) {
+      switch (script_spr().spritepal) {
         case 0:
           player.keycards |= 1;
           break;
@@ -279,7 +279,7 @@ void add_player_health(const scriptoperands& o) {
   spriterec& body = player_sprite();
   const int32_t amount = o[0];
   int32_t health = body.aux;
-  if (running_sprite().tile == tile::double_health) {
+  if (script_spr().tile == tile::double_health) {
     if (health > 0) health += amount;
     health = std::min(health, full_health * 2);
   } else {
@@ -310,7 +310,7 @@ void show_quote(const scriptoperands& o) {
 }
 
 void quick_kick(const scriptoperands&) {
-  const bool player_body = running_sprite().tile == tile::player;
+  const bool player_body = script_spr().tile == tile::player;
   if (player_body && gameplayers < 2) return;
   playerrec& kicker =
       player_body ? players[valid_player(playersprite_owner) ? playersprite_owner : 0] : running_player();
@@ -319,7 +319,7 @@ void quick_kick(const scriptoperands&) {
 
 void stomp(const scriptoperands&) {
   playerrec& player = running_player();
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   const spriterec& body = player_sprite();
   if (player.kickanim != 0 || body.scalex < 40) return;
   if (!lineofsight(actor.x, actor.y, actor.z - 1024, actor.sector, player.eyex, player.eyey, player.eyez + 4096,
@@ -332,7 +332,7 @@ void stomp(const scriptoperands&) {
 }
 
 void toss_weapon(const scriptoperands&) {
-  const int16_t owner = running_sprite().vely;
+  const int16_t owner = script_spr().vely;
   if (valid_player(owner)) tossweapon(&players[owner]);
 }
 
@@ -350,25 +350,25 @@ constexpr command_table make_commands() {
   t[opcode::action] = set_action;
   t[opcode::ai] = set_ai;
   t[opcode::move] = set_move;
-  t[opcode::count] = [](const scriptoperands& o) { running_actor().work[0] = static_cast<int16_t>(o[0]); };
-  t[opcode::resetcount] = [](const scriptoperands&) { running_actor().work[0] = 0; };
-  t[opcode::resetactioncount] = [](const scriptoperands&) { running_actor().work[2] = 0; };
-  t[opcode::strength] = [](const scriptoperands& o) { running_sprite().aux = static_cast<int16_t>(o[0]); };
+  t[opcode::count] = [](const scriptoperands& o) { script_work()[0] = static_cast<int16_t>(o[0]); };
+  t[opcode::resetcount] = [](const scriptoperands&) { script_work()[0] = 0; };
+  t[opcode::resetactioncount] = [](const scriptoperands&) { script_work()[2] = 0; };
+  t[opcode::strength] = [](const scriptoperands& o) { script_spr().aux = static_cast<int16_t>(o[0]); };
   t[opcode::addstrength] = [](const scriptoperands& o) {
-    running_sprite().aux = static_cast<int16_t>(running_sprite().aux + o[0]);
+    script_spr().aux = static_cast<int16_t>(script_spr().aux + o[0]);
   };
-  t[opcode::cstat] = [](const scriptoperands& o) { running_sprite().cstat = static_cast<int16_t>(o[0]); };
-  t[opcode::cstator] = [](const scriptoperands& o) { running_sprite().cstat |= static_cast<int16_t>(o[0]); };
-  t[opcode::clipdist] = [](const scriptoperands& o) { running_sprite().clipdist = static_cast<uint8_t>(o[0]); };
+  t[opcode::cstat] = [](const scriptoperands& o) { script_spr().cstat = static_cast<int16_t>(o[0]); };
+  t[opcode::cstator] = [](const scriptoperands& o) { script_spr().cstat |= static_cast<int16_t>(o[0]); };
+  t[opcode::clipdist] = [](const scriptoperands& o) { script_spr().clipdist = static_cast<uint8_t>(o[0]); };
   t[opcode::sizeat] = [](const scriptoperands& o) {
-    running_sprite().scalex = static_cast<uint8_t>(o[0]);
-    running_sprite().scaley = static_cast<uint8_t>(o[1]);
+    script_spr().scalex = static_cast<uint8_t>(o[0]);
+    script_spr().scaley = static_cast<uint8_t>(o[1]);
   };
   t[opcode::sizeto] = size_to;
   t[opcode::spritepal] = set_spritepal;
   t[opcode::getlastpal] = get_last_pal;
   t[opcode::cactor] = [](const scriptoperands& o) {
-    if (valid_tile(o[0])) running_sprite().tile = static_cast<int16_t>(o[0]);
+    if (valid_tile(o[0])) script_spr().tile = static_cast<int16_t>(o[0]);
   };
   t[opcode::sleeptime] = [](const scriptoperands& o) { running_actor().sleeptime = static_cast<int16_t>(o[0]); };
   t[opcode::fall] = [](const scriptoperands&) { script_fall(); };

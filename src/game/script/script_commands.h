@@ -24,8 +24,10 @@ using condition_handler = bool (*)(const scriptoperands&);
 command_handler command_for(int32_t opcode);
 condition_handler condition_for(int32_t opcode);
 
-inline spriterec& running_sprite() { return sprites[script_sprite]; }
+// The actor whose code runs: its sprite, its record, its work words, and the player it looks at.
+inline spriterec& script_spr() { return sprites[script_sprite]; }
 inline actorrec& running_actor() { return actors[script_sprite]; }
+inline auto& script_work() { return actors[script_sprite].work; }
 inline playerrec& running_player() { return players[script_player]; }
 
 // Products that wrap in 32 bits, as the script's arithmetic always did.

@@ -45,7 +45,7 @@ bool if_pdistg(const scriptoperands& o) {
 }
 
 bool if_cansee(const scriptoperands&) {
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   playerrec& player = running_player();
   int16_t target = player.sprite;
   if (valid_sprite(player.decoysprite)) {
@@ -70,11 +70,11 @@ bool if_cansee(const scriptoperands&) {
   return visible;
 }
 
-bool faces_own_kind(int16_t hit) { return valid_sprite(hit) && sprites[hit].tile == running_sprite().tile; }
+bool faces_own_kind(int16_t hit) { return valid_sprite(hit) && sprites[hit].tile == script_spr().tile; }
 
 bool if_canshoottarget(const scriptoperands&) {
   if (script_dist <= 1024) return true;
-  spriterec& actor = running_sprite();
+  spriterec& actor = script_spr();
   const bool large = isenemysprite(&actor) && actor.scalex > 56;
   const int32_t range = large ? 3084 : 768;
   const int16_t turn = large ? 48 : 16;
@@ -105,7 +105,7 @@ bool player_faces(const spriterec& actor, const playerrec& player) {
 
 bool if_p(const scriptoperands& o) {
   const int32_t flags = o[0];
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   const playerrec& player = running_player();
   const spriterec& body = player_sprite();
   const uint32_t input = tickinputs[script_player].actions;
@@ -138,7 +138,7 @@ bool if_pinventory(const scriptoperands& o) {
     case 4:
       return player.jetfuel != amount;
     case 6:
-      switch (running_sprite().spritepal) {
+      switch (script_spr().spritepal) {
         case 0:
           return player.keycards & 1;
         case 21:
@@ -162,7 +162,7 @@ bool if_pinventory(const scriptoperands& o) {
 bool if_gotweaponce(const scriptoperands& o) {
   if (!(gametype >= 1 && gameplayers > 1)) return false;
   playerrec& player = running_player();
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   const bool own = actor.parent == script_sprite;
   const int count = std::clamp<int>(player.takenpickupcount, 0, static_cast<int>(player.takenpickups.size()));
   if (o[0] == 0) {
@@ -179,7 +179,7 @@ bool if_gotweaponce(const scriptoperands& o) {
 }
 
 bool if_awayfromwall(const scriptoperands&) {
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   constexpr std::array<std::array<int32_t, 2>, 4> corners = {{{108, 108}, {-108, -108}, {108, -108}, {-108, 108}}};
   int16_t sector = actor.sector;
   for (const auto& corner : corners) {
@@ -190,7 +190,7 @@ bool if_awayfromwall(const scriptoperands&) {
 }
 
 bool if_canseetarget(const scriptoperands&) {
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   const playerrec& player = running_player();
   const int32_t lift = (enginerand() & 41) << 8;
   const bool truth = lineofsight(actor.x, actor.y, actor.z - lift, actor.sector, player.eyex, player.eyey, player.eyez,
@@ -210,13 +210,13 @@ bool if_nosounds(const scriptoperands&) {
 }
 
 bool if_respawn(const scriptoperands&) {
-  const spriterec& actor = running_sprite();
+  const spriterec& actor = script_spr();
   if (isenemysprite(&actor)) return respawnmonsters != 0;
   if (isinventorysprite(&actor)) return respawninventory != 0;
   return respawnitems != 0;
 }
 
-const sectorrec& running_sector() { return sectors[running_sprite().sector]; }
+const sectorrec& running_sector() { return sectors[script_spr().sector]; }
 
 using condition_table = std::array<condition_handler, keyword_count>;
 
@@ -227,26 +227,26 @@ constexpr condition_table make_conditions() {
   t[opcode::ifhitweapon] = [](const scriptoperands&) { return ifhitweapon(script_sprite) >= 0; };
   t[opcode::ifpdistl] = if_pdistl;
   t[opcode::ifpdistg] = if_pdistg;
-  t[opcode::ifai] = [](const scriptoperands& o) { return running_actor().work[5] == o[0]; };
+  t[opcode::ifai] = [](const scriptoperands& o) { return script_work()[5] == o[0]; };
   t[opcode::ifdead] = [](const scriptoperands&) {
-    const spriterec& actor = running_sprite();
+    const spriterec& actor = script_spr();
     return actor.tile == tile::player ? actor.aux < 1 : actor.aux < 0;
   };
   t[opcode::ifsquished] = [](const scriptoperands&) { return ifsquished(script_sprite, script_player) == 1; };
   t[opcode::ifwasweapon] = [](const scriptoperands& o) { return running_actor().hit_tile == o[0]; };
-  t[opcode::ifaction] = [](const scriptoperands& o) { return running_actor().work[4] == o[0]; };
-  t[opcode::ifactioncount] = [](const scriptoperands& o) { return running_actor().work[2] >= o[0]; };
-  t[opcode::ifmove] = [](const scriptoperands& o) { return running_actor().work[1] == o[0]; };
+  t[opcode::ifaction] = [](const scriptoperands& o) { return script_work()[4] == o[0]; };
+  t[opcode::ifactioncount] = [](const scriptoperands& o) { return script_work()[2] >= o[0]; };
+  t[opcode::ifmove] = [](const scriptoperands& o) { return script_work()[1] == o[0]; };
   t[opcode::ifonwater] = [](const scriptoperands&) {
-    return intabs(wrap_sub(running_sprite().z, running_sector().floorheight)) < 8192 && running_sector().lotag == 1;
+    return intabs(wrap_sub(script_spr().z, running_sector().floorheight)) < 8192 && running_sector().lotag == 1;
   };
   t[opcode::ifinwater] = [](const scriptoperands&) { return running_sector().lotag == 2; };
   t[opcode::ifcanshoottarget] = if_canshoottarget;
-  t[opcode::ifcount] = [](const scriptoperands& o) { return running_actor().work[0] >= o[0]; };
+  t[opcode::ifcount] = [](const scriptoperands& o) { return script_work()[0] >= o[0]; };
   t[opcode::ifactornotstayput] = [](const scriptoperands&) { return running_actor().stayput_sector == -1; };
   t[opcode::ifp] = if_p;
-  t[opcode::ifactor] = [](const scriptoperands& o) { return running_sprite().tile == o[0]; };
-  t[opcode::ifstrength] = [](const scriptoperands& o) { return running_sprite().aux <= o[0]; };
+  t[opcode::ifactor] = [](const scriptoperands& o) { return script_spr().tile == o[0]; };
+  t[opcode::ifstrength] = [](const scriptoperands& o) { return script_spr().aux <= o[0]; };
   t[opcode::ifspawnedby] = [](const scriptoperands& o) { return running_actor().hit_tile == o[0]; };
   t[opcode::ifgapzl] = [](const scriptoperands& o) {
     return (wrap_sub(running_actor().floor_below, running_actor().ceiling_above) >> 8) < o[0];
@@ -254,28 +254,28 @@ constexpr condition_table make_conditions() {
   t[opcode::ifhitspace] = [](const scriptoperands&) { return (tickinputs[script_player].actions & action::open) != 0; };
   t[opcode::ifoutside] = [](const scriptoperands&) { return (running_sector().ceilflags & plane_flag::sky) != 0; };
   t[opcode::ifmultiplayer] = [](const scriptoperands&) { return gameplayers > 1; };
-  t[opcode::ifinspace] = [](const scriptoperands&) { return ifinspace(running_sprite().sector) != 0; };
-  t[opcode::ifinouterspace] = [](const scriptoperands&) { return ifinouterspace(running_sprite().sector) != 0; };
+  t[opcode::ifinspace] = [](const scriptoperands&) { return ifinspace(script_spr().sector) != 0; };
+  t[opcode::ifinouterspace] = [](const scriptoperands&) { return ifinouterspace(script_spr().sector) != 0; };
   t[opcode::ifbulletnear] = [](const scriptoperands&) { return dodge_projectiles(script_sprite) == 1; };
   t[opcode::ifrespawn] = if_respawn;
   t[opcode::iffloordistl] = [](const scriptoperands& o) {
-    return wrap_sub(running_actor().floor_below, running_sprite().z) <= wrap_mul(o[0], 256);
+    return wrap_sub(running_actor().floor_below, script_spr().z) <= wrap_mul(o[0], 256);
   };
   t[opcode::ifceilingdistl] = [](const scriptoperands& o) {
-    return wrap_sub(running_sprite().z, running_actor().ceiling_above) <= wrap_mul(o[0], 256);
+    return wrap_sub(script_spr().z, running_actor().ceiling_above) <= wrap_mul(o[0], 256);
   };
   t[opcode::ifpinventory] = if_pinventory;
   t[opcode::ifphealthl] = [](const scriptoperands& o) { return player_sprite().aux < o[0]; };
   t[opcode::ifnotmoving] = [](const scriptoperands&) {
     return (static_cast<uint16_t>(running_actor().move_hit) & hit::kind_mask) > hit::sector;
   };
-  t[opcode::ifspritepal] = [](const scriptoperands& o) { return running_sprite().spritepal == o[0]; };
+  t[opcode::ifspritepal] = [](const scriptoperands& o) { return script_spr().spritepal == o[0]; };
   t[opcode::ifawayfromwall] = if_awayfromwall;
   t[opcode::ifcanseetarget] = if_canseetarget;
   t[opcode::ifgotweaponce] = if_gotweaponce;
   t[opcode::ifnosounds] = if_nosounds;
   t[opcode::ifangdiffl] = [](const scriptoperands& o) {
-    return intabs(angle_delta(running_player().angle, running_sprite().angle)) <= o[0];
+    return intabs(angle_delta(running_player().angle, script_spr().angle)) <= o[0];
   };
   return t;
 }

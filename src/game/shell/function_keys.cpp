@@ -272,7 +272,7 @@ void quick_save_key() {
   kbd_pump_and_clear();
   if (local_player_dead()) return;
   capture_thumbnail();
-  inputlength = static_cast<int32_t>(std::strlen(slottitles[lastsaveslot].data()));
+  inputlength = static_cast<int32_t>(std::strlen(savetitles[lastsaveslot].data()));
   menuscreen = 360 + lastsaveslot;
   menucursor = lastsaveslot;
   FX_StopAll();

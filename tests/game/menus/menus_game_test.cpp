@@ -125,7 +125,7 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
   EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
   EXPECT_TRUE(saved);
   EXPECT_TRUE(folder.exists("game0.sav"));
-  EXPECT_STREQ(slottitles[0].data(), "FIRST");
+  EXPECT_STREQ(savetitles[0].data(), "FIRST");
   EXPECT_EQ(lastsaveslot, 0);
 }
 
@@ -157,7 +157,7 @@ TEST(MenusInGame, TheLastSavePromptsResumeRestartOrLoad) {
       if (written < 0) {
         if (!in_level || gametickcount < 10) return timerclock > 120 * 60;
         body.aux = saved_health;
-        std::snprintf(slottitles[4].data(), slottitles[4].size(), "BEFORE");
+        std::snprintf(savetitles[4].data(), savetitles[4].size(), "BEFORE");
         written = writesavegame(4);
         lastsaveslot = 4;
         return written != 0;

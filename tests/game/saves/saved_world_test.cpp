@@ -244,7 +244,7 @@ bool play_and_save(const std::string& timeline_path) {
     if (open_at >= 0 && gametickcount - open_at >= 11 && (gametickcount & 1) == 1) {
       scene = door >= 0 && heightanimcount >= 3;
       if (!scene) std::fprintf(stderr, "at the save: %d moving, eye x %d\n", heightanimcount, me().eyex);
-      std::snprintf(slottitles[0].data(), slottitles[0].size(), "FIGHT");
+      std::snprintf(savetitles[0].data(), savetitles[0].size(), "FIGHT");
       const int16_t quote = me().quotenum, time = me().quotetime;
       if (writesavegame(0) != 0) return true;
       me().quotenum = quote, me().quotetime = time;  // the message that tells of the save is not the world
@@ -325,7 +325,7 @@ bool save_first_level(const TestFolder& folder) {
     if (!levelrunning || !GameRun::frame_shown() || gametickcount < 40) return false;
     capture_thumbnail();
     std::memcpy(at.picture.data(), tilepixels[9215], at.picture.size());
-    std::snprintf(slottitles[0].data(), slottitles[0].size(), "FIRST");
+    std::snprintf(savetitles[0].data(), savetitles[0].size(), "FIRST");
     at.randstate = randstate, at.eyex = me().eyex, at.eyey = me().eyey, at.sprites = sprites_checksum();
     saved = writesavegame(0) == 0;
     return true;

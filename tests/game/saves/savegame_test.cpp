@@ -229,13 +229,13 @@ TEST(SavedGames, ATitleOfNineteenCharactersIsKeptWhole) {
   int32_t volume = -1, level = -1, skill = -1, count = -1;
   in_first_level([&](int32_t tick) {
     if (tick < 10) return false;
-    std::snprintf(slottitles[4].data(), slottitles[4].size(), "%s", title);
+    std::snprintf(savetitles[4].data(), savetitles[4].size(), "%s", title);
     written = writesavegame(4);
-    slottitles[4].fill('X');  // a reader that does not end the title would run on into this
+    savetitles[4].fill('X');  // a reader that does not end the title would run on into this
     read = readsaveheader(4, &volume, &level, &skill, &count);
     header_title = scratchtext;
     loaded = loadsavegame(4);
-    slot_title = slottitles[4].data();
+    slot_title = savetitles[4].data();
     return true;
   });
   ASSERT_EQ(written, 0);
