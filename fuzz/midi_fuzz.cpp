@@ -26,8 +26,8 @@ uint64_t virtual_us = 0;
 bool set_up = [] {
   os_set_clock_source({[] { return virtual_us; }, [](int ms) { virtual_us += static_cast<uint64_t>(ms) * 1000; }});
   midi_device_set_sink(&counting_sink);
-  seq_device_number = &device;
-  seq_max_reverb = &reverb;
+  MUSIC_DeviceRef = &device;
+  MUSIC_ReverbRef = &reverb;
   SEQ_SetDriver(&wmidi_driver);
   SEQ_SetSongLevel(255);
   return true;

@@ -17,10 +17,10 @@ int32_t MUSIC_LastError;
 
 namespace {
 
-Mix_Music* file_music = nullptr;
-uint8_t* song_data = nullptr;
-seqdriverrec driver_table;
-std::array<uint8_t, 128> program_map;
+Mix_Music* MUSIC_FileMusic = nullptr;
+uint8_t* MUSIC_SongData = nullptr;
+seqdriverrec MUSIC_DriverTable;
+std::array<uint8_t, 128> MUSIC_ProgramMap;
 bool opened_audio_here = false;
 bool post_mix_installed = false;
 int output_rate = 44100;
@@ -78,21 +78,21 @@ void ensure_output() {
 }
 
 void free_file_music() {
-  if (!file_music) return;
+  if (!MUSIC_FileMusic) return;
   Mix_HaltMusic();
-  Mix_FreeMusic(file_music);
-  file_music = nullptr;
+  Mix_FreeMusic(MUSIC_FileMusic);
+  MUSIC_FileMusic = nullptr;
 }
 
 }  // namespace
 
 int32_t MUSIC_Startup(const int32_t* device, int32_t port, const int32_t* max_reverb) {
-  for (int i = 0; i < 128; ++i) program_map[i] = static_cast<uint8_t>(i);
-  seq_program_map = program_map.data();
-  seq_device_number = device;
-  seq_max_reverb = max_reverb;
+  for (int i = 0; i < 128; ++i) MUSIC_ProgramMap[i] = static_cast<uint8_t>(i);
+  seq_program_map = MUSIC_ProgramMap.data();
+  MUSIC_DeviceRef = device;
+  MUSIC_ReverbRef = max_reverb;
   ensure_output();
-  return MUSIC_FillDriverTable(device ? *device : -1, &driver_table, port);
+  return MUSIC_FillDriverTable(device ? *device : -1, &MUSIC_DriverTable, port);
 }
 
 int32_t MUSIC_FillDriverTable(int32_t, seqdriverrec* table, int32_t) {
@@ -103,17 +103,17 @@ int32_t MUSIC_FillDriverTable(int32_t, seqdriverrec* table, int32_t) {
 
 int32_t MUSIC_StartFile(const char* path) {
   free_file_music();
-  file_music = Mix_LoadMUS(path);
-  if (!file_music) return -1;
-  return Mix_PlayMusic(file_music, -1);
+  MUSIC_FileMusic = Mix_LoadMUS(path);
+  if (!MUSIC_FileMusic) return -1;
+  return Mix_PlayMusic(MUSIC_FileMusic, -1);
 }
 
 int32_t MUSIC_StartMidi(uint8_t* song, int32_t length, int32_t loop) {
-  if (song_data && song_data != song) {
+  if (MUSIC_SongData && MUSIC_SongData != song) {
     SEQ_EndSong();  // the song playing still reads its data
-    std::free(song_data);
+    std::free(MUSIC_SongData);
   }
-  song_data = song;
+  MUSIC_SongData = song;
   if (SEQ_StartSong(song, length, loop) != 0) {
     MUSIC_LastError = 5;
     return -2;
@@ -122,14 +122,14 @@ int32_t MUSIC_StartMidi(uint8_t* song, int32_t length, int32_t loop) {
 }
 
 int32_t MUSIC_Stop() {
-  if (file_music) {
+  if (MUSIC_FileMusic) {
     free_file_music();
     return 0;
   }
   SEQ_EndSong();
   MUSIC_LastError = 0;
-  std::free(song_data);
-  song_data = nullptr;
+  std::free(MUSIC_SongData);
+  MUSIC_SongData = nullptr;
   return 0;
 }
 
@@ -147,14 +147,14 @@ int32_t MUSIC_Teardown() {
 }
 
 void MUSIC_Suspend() {
-  if (file_music && Mix_PlayingMusic())
+  if (MUSIC_FileMusic && Mix_PlayingMusic())
     Mix_PauseMusic();
   else
     SEQ_Pause();
 }
 
 void MUSIC_Resume() {
-  if (file_music && Mix_PausedMusic())
+  if (MUSIC_FileMusic && Mix_PausedMusic())
     Mix_ResumeMusic();
   else if (!SEQ_IsPlaying())
     SEQ_Resume();
@@ -171,7 +171,7 @@ void MUSIC_AcceptPatchBank(const uint8_t*) {}
 int32_t MUSIC_IsPlaying() { return SEQ_IsPlaying(); }
 int32_t MUSIC_QueryLevel() { return SEQ_QueryVolume(); }
 void MUSIC_SetLoop(int32_t flag) { SEQ_SetLoop(flag); }
-bool MUSIC_FilePlaying() { return file_music != nullptr; }
+bool MUSIC_FilePlaying() { return MUSIC_FileMusic != nullptr; }
 
 const char* MUSIC_ErrorText(int32_t code) {
   if (code == -1 || code == -2) code = MUSIC_LastError;

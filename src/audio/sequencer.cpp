@@ -9,8 +9,8 @@
 #include "audio/wmidi.h"
 #include "os/clock.h"
 
-const int32_t* seq_device_number = nullptr;
-const int32_t* seq_max_reverb = nullptr;
+const int32_t* MUSIC_DeviceRef = nullptr;
+const int32_t* MUSIC_ReverbRef = nullptr;
 const uint8_t* seq_program_map = nullptr;
 
 namespace {
@@ -568,7 +568,7 @@ int32_t SEQ_StartSong(const uint8_t* data, int32_t length, int32_t loop) {
   if (seq.loaded) SEQ_EndSong();
   if (!reset_done) SEQ_ResetDevice();
   reset_done = false;
-  WMIDI_Open(seq_device_number ? *seq_device_number : -1);
+  WMIDI_Open(MUSIC_DeviceRef ? *MUSIC_DeviceRef : -1);
   seq.loop = loop != 0;
   if (!driver) return start_failure(1);
   if (!data || length < 14 || std::memcmp(data, "MThd", 4) != 0) return start_failure(2);
@@ -738,7 +738,7 @@ int32_t SEQ_QueryVolume() {
 
 int32_t SEQ_ResetDevice() {
   wmidi_immediate = 1;
-  WMIDI_Open(seq_device_number ? *seq_device_number : -1);
+  WMIDI_Open(MUSIC_DeviceRef ? *MUSIC_DeviceRef : -1);
   for (int32_t channel = 0; channel < 16; ++channel) {
     static constexpr int32_t resets[][2] = {{120, 0}, {121, 0}, {123, 0}, {100, 0}, {101, 0}, {6, 2}, {38, 0}};
     for (const auto& [number, value] : resets) SEQ_SendControl(channel, number, value);
@@ -749,7 +749,7 @@ int32_t SEQ_ResetDevice() {
   }
   WMIDI_SendNow(gs_reset, sizeof gs_reset);
   os_sleep_ms(50);
-  if (seq_max_reverb && *seq_max_reverb) WMIDI_SendNow(gs_reverb_full, sizeof gs_reverb_full);
+  if (MUSIC_ReverbRef && *MUSIC_ReverbRef) WMIDI_SendNow(gs_reverb_full, sizeof gs_reverb_full);
   SEQ_ResendLevels();
   WMIDI_Close();
   wmidi_immediate = 0;

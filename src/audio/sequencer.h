@@ -33,8 +33,8 @@ using SEQ_ChannelHook = int32_t (*)(int32_t status, int32_t data1, int32_t data2
 
 // The settings the sequencer reads when it opens or resets the device (the music front end points them at
 // the configuration).
-extern const int32_t* seq_device_number;
-extern const int32_t* seq_max_reverb;
+extern const int32_t* MUSIC_DeviceRef;
+extern const int32_t* MUSIC_ReverbRef;
 extern const uint8_t* seq_program_map;  // 128 entries
 
 // 0 ok; 1 no driver; 2 no "MThd" (or a damaged header); 3 format above 1; 4 no tracks; 5 a chunk is not

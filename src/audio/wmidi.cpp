@@ -36,7 +36,7 @@ void put32(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void buffer_returned(void* user) {
+void WMIDI_DoneCallback(void* user) {
   const auto index = static_cast<int32_t>(reinterpret_cast<intptr_t>(user));
   fill[index].store(0);
   queued.fetch_sub(1);
@@ -81,7 +81,7 @@ int32_t WMIDI_Open(int32_t device) {
     lasteventtick = 0;
   }
   if (midi_device_count() == 0) return -1;
-  const int32_t result = wmidi_immediate ? midi_out_open(device) : midi_stream_open(device, buffer_returned);
+  const int32_t result = wmidi_immediate ? midi_out_open(device) : midi_stream_open(device, WMIDI_DoneCallback);
   is_open = result == 0;
   return result == 0 ? 0 : -1;
 }

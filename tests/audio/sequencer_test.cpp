@@ -68,8 +68,8 @@ class Sequencer : public ::testing::Test {
     exclusive.clear();
     rendered_frames = 0;
     midi_device_set_sink(&recorder);
-    seq_device_number = &device;
-    seq_max_reverb = &reverb;
+    MUSIC_DeviceRef = &device;
+    MUSIC_ReverbRef = &reverb;
     SEQ_SetDriver(&wmidi_driver);
     SEQ_SetSongLevel(255);
   }
@@ -227,7 +227,7 @@ TEST_F(Sequencer, DamagedFilesAreRefusedOrCutShort) {
 TEST(Sequencer_Timing, TempoAndDivisionGiveSecondsPerTick) {
   heard.clear();
   midi_device_set_sink(&recorder);
-  seq_device_number = &device;
+  MUSIC_DeviceRef = &device;
   SEQ_SetDriver(&wmidi_driver);
   const std::vector<uint8_t> data = song(quarter_notes(1));
   ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
