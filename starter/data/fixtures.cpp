@@ -343,7 +343,8 @@ void add_fixtures(TileSet& tiles) {
   for (int32_t t = 162; t <= 168; t += 2) pair(t, lever_switch(false, Ramp::red), lever_switch(true, Ramp::red));
   for (int32_t t = 860; t <= 864; t += 2) pair(t, button_switch(false, Ramp::blue), button_switch(true, Ramp::blue));
   // The exit button, pressed in four steps.
-  for (int32_t f = 0; f < 4; ++f) tiles[142 + f] = {button_switch(f > 0, f == 3 ? Ramp::green : Ramp::red)};
+  for (int32_t f = 0; f < 4; ++f)
+    tiles[tile::exit_button + f] = {button_switch(f > 0, f == 3 ? Ramp::green : Ramp::red)};
   for (int32_t t = 150; t <= 159; ++t)
     tiles[t] = {door_panel(t % 2 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
   for (const DoorFace& face : door_faces) tiles[face.tile] = {shutter(face.height)};

@@ -156,7 +156,7 @@ Thing card(int32_t x, int32_t y, uint8_t palette) {
 // The exit button stands against a wall, facing into the room. The open key finds only tagged things, so it
 // carries a low tag; with palette 0 the tag leads to no secret level.
 Thing exit_button(int32_t x, int32_t y, int16_t angle, int32_t z) {
-  Thing t = thing(142, x, y, angle);
+  Thing t = thing(tile::exit_button, x, y, angle);
   t.sprite.lotag = 1;
   t.sprite.cstat = sprite_flag::wall_aligned | sprite_flag::one_sided;
   t.sprite.scalex = t.sprite.scaley = 32;

@@ -361,7 +361,7 @@ void tick_burst(int16_t index) {
     burst.vely = 1;
     for (int32_t a = 512; a <= 1408; a += 128) {
       for (int32_t b = 0; b < 2048; b += 128) {
-        const int16_t child = spawn(index, tile::burst);
+        const int16_t child = spawn(index, tile::burst_child);
         spriterec& c = sprites[child];
         c.cstat = 0x181;
         c.clipdist = 64;
@@ -375,7 +375,7 @@ void tick_burst(int16_t index) {
   if (work[3] < 1) {
     if (work[2] > 10) {
       walk_status_list(status::effects, [index](int16_t child) {
-        if (sprites[child].parent != index || sprites[child].tile != tile::burst) return;
+        if (sprites[child].parent != index || sprites[child].tile != tile::burst_child) return;
         const int32_t life = enginerand() & 63;
         actors[child].work[1] = life + 1;
       });
@@ -454,7 +454,7 @@ void shock_nearby_player(int16_t index) {
   const int32_t chance = enginerand() & 255;
   if (chance < 16) {
     playerrec& player = players[p];
-    if (sound_instances(sound::burning) == 0) soundfromsprite(sound::burning, player.sprite);
+    if (sound_instances(sound::pain) == 0) soundfromsprite(sound::pain, player.sprite);
     soundfromsprite(sound::scald, index);
     if (valid_sprite(player.sprite)) --sprites[player.sprite].aux;
     hurt_flash(player, 32);

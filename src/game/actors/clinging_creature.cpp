@@ -58,7 +58,7 @@ void burst_into_pieces(Creature& c) {
     const int32_t r4 = enginerand();
     const spriterec& s = c.sprite;
     const int16_t piece =
-        createsprite(s.sector, s.x, s.y, s.z - 2048, static_cast<int16_t>(tile::creature_piece + (r4 & 3)), -8, 48, 48,
+        createsprite(s.sector, s.x, s.y, s.z - 2048, static_cast<int16_t>(tile::wood_scrap + (r4 & 3)), -8, 48, 48,
                      static_cast<int16_t>(r3 & angle_mask), static_cast<int16_t>(64 + (r2 & 63)),
                      static_cast<int16_t>(-(r1 & 4095) - (s.velz >> 2)), c.index, status::effects);
     sprites[piece].spritepal = 6;

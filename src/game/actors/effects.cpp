@@ -55,20 +55,20 @@ void run_script(int16_t index) {
 void stay(int16_t) {}
 void vanish(int16_t index) { freesprite(index); }
 
-// A piece of a player's punch, drawn in four frames in step with the punch.
-void tick_punch_piece(int16_t index) {
+// A pressed exit button goes down in four frames, in step with the punch that presses it.
+void tick_exit_button(int16_t index) {
   spriterec& sprite = sprites[index];
   int32_t& count = actors[index].work[0];
   if (count != 0) {
     ++count;
-    if (count == 8) sprite.tile = tile::punch_piece + 1;
-    if (count == 16) sprite.tile = tile::punch_piece + 2;
+    if (count == 8) sprite.tile = tile::exit_button + 1;
+    if (count == 16) sprite.tile = tile::exit_button + 2;
   }
   if (!sprite_in_use(sprite.parent)) return;
   const int16_t player = sprites[sprite.parent].vely;
   if (player < 0 || player >= max_players) return;
   if (count == 16) players[player].punchanim = 1;
-  if (players[player].punchanim == 26) sprite.tile = tile::punch_piece + 3;
+  if (players[player].punchanim == 26) sprite.tile = tile::exit_button + 3;
 }
 
 void tick_blinking_light(int16_t index) {
@@ -151,7 +151,7 @@ void step_into_pool(int16_t index, playerrec& player) {
       if (player.bootcharge < 1) {
         if (valid_sprite(player.sprite)) --sprites[player.sprite].aux;
         hurt_flash(player, 16);
-        if (sound_instances(sound::burning) == 0) soundfromsprite(sound::burning, player.sprite);
+        if (sound_instances(sound::pain) == 0) soundfromsprite(sound::pain, player.sprite);
       } else {
         --player.bootcharge;
       }
@@ -445,15 +445,15 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {1620, 1620, run_script},
     {tile::shatter, tile::shatter, run_script},
     {tile::shrinker_hit, tile::shrinker_hit, run_script},
-    {1671, 1671, run_script},
+    {tile::force_field_spark, tile::force_field_spark, run_script},
     {tile::explosion, tile::explosion, run_script},
     {2200, 2200, run_script},
     {tile::small_explosion_ring, tile::small_explosion_ring, run_script},
-    {2270, 2270, run_script},
-    {2310, 2310, run_script},
+    {tile::fire, tile::fire, run_script},
+    {tile::fire_2, tile::fire_2, run_script},
     {tile::smoke, tile::smoke, run_script},
     {2612, 2612, run_script},
-    {tile::punch_piece, tile::punch_piece + 3, tick_punch_piece},
+    {tile::exit_button, tile::exit_button + 3, tick_exit_button},
     {925, 926, tick_blinking_light},
     {1007, 1009, tick_blinking_light},
     {1046, 1046, tick_blinking_light},
@@ -485,10 +485,10 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {tile::tracer, tile::tracer, tick_trail_piece},
     {tile::chain, tile::chain, vanish},
     {tile::chain_end, tile::chain_end + 1, tick_chain_end},
-    {2296, 2299, tick_rising_smoke},
+    {tile::smoke_puff, tile::smoke_puff + 3, tick_rising_smoke},
     {2533, 2533, tick_tumbling_piece},
     {2535, 2535, tick_tumbling_piece},
-    {tile::burst, tile::burst, tick_burst_child},
+    {tile::burst_child, tile::burst_child, tick_burst_child},
     {3999, 3999, tick_trail_copy},
     {tile::trail_copy, tile::trail_copy, tick_trail_copy},
 };

@@ -44,9 +44,9 @@ int16_t pickup_sound(int16_t weapon) {
     case 10:
       return -1;
     case 1:
-      return 5;
+      return sound::pistol_cock;
     case 2:
-      return 169;
+      return sound::scattergun_pump;
     default:
       return sound::pickup_chime;
   }

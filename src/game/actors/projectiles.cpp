@@ -77,7 +77,7 @@ void splat_the_view(playerrec& player, int16_t victim) {
   player.horizon += 32;
   player.recentre = 8;
   if (player.splattime != 0) return;
-  if (sound_instances(sound::burning) == 0) soundfromsprite(sound::burning, victim);
+  if (sound_instances(sound::pain) == 0) soundfromsprite(sound::pain, victim);
   const int32_t extra = enginerand() & 3;
   player.splatcount = 3 + extra;
   player.splattime = 96;

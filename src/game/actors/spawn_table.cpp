@@ -600,8 +600,8 @@ void explosion(const Spawned& s) {
     case tile::smoke:
       size(sprite, 24);
       break;
-    case 2270:
-    case 2310:
+    case tile::fire:
+    case tile::fire_2:
       size(sprite, 4);
       break;
     default:
@@ -830,7 +830,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {1069, 1069, marked_fixture},
     {13, 13, removed},
     {1405, 1405, start_spot},
-    {1420, 1420, player_double},
+    {tile::wading_marker, tile::wading_marker, player_double},
     // Fixtures.
     {tile::viewing_screen, tile::viewing_screen, viewing_screen},
     {tile::viewing_screen_2, tile::viewing_screen_2, viewing_screen},
@@ -841,7 +841,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {978, 978, hittable_fixture},
     {990, 990, hittable_fixture},
     {160, 160, lit_fixture},
-    {921, 921, dim_fixture},
+    {tile::spray, tile::spray, dim_fixture},
     {2333, 2333, dark_fixture},
     {1079, 1079, charge},
     {1247, 1247, charge},
@@ -907,7 +907,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     // Projectile.
     {tile::chain, tile::chain, chain_link},
     // Effects and debris.
-    {142, 142, plain_effect},
+    {tile::exit_button, tile::exit_button, plain_effect},
     {1520, 1520, plain_effect},
     {1528, 1528, plain_effect},
     {1536, 1536, plain_effect},
@@ -922,7 +922,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {2255, 2255, plain_effect},
     {2260, 2260, plain_effect},
     {2265, 2265, plain_effect},
-    {2286, 2286, plain_effect},
+    {tile::gibs, tile::gibs, plain_effect},
     {551, 551, blocking_effect},
     {925, 926, blocking_effect},
     {1007, 1009, blocking_effect},
@@ -932,7 +932,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {4095, 4095, trail_copy},
     {tile::tripwire_beam, tile::tripwire_beam, tripwire_beam},
     {1620, 1620, blood_spray},
-    {2296, 2299, rising_smoke},
+    {tile::smoke_puff, tile::smoke_puff + 3, rising_smoke},
     {952, 952, splinter},
     {1233, 1233, sheet},
     {4410, 4410, sheet},
@@ -942,8 +942,8 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {1656, 1656, explosion},
     {1890, 1890, explosion},
     {2219, 2219, explosion},
-    {2270, 2270, explosion},
-    {2310, 2310, explosion},
+    {tile::fire, tile::fire, explosion},
+    {tile::fire_2, tile::fire_2, explosion},
     {2329, 2329, explosion},
     {tile::splash, tile::splash, splash},
     {tile::teleport_flash, tile::teleport_flash, spark},

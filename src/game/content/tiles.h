@@ -9,6 +9,7 @@ inline constexpr int16_t fallback = 0;  // drawn for a tile that has no picture
 inline constexpr int16_t link_plane = 13;
 inline constexpr int16_t mirror = 560;  // also the floor of the room behind a mirror, where no enemy stays
 inline constexpr int16_t player = 1405;
+inline constexpr int16_t player_walking = 1420;  // four frames of five views; the multi-player figures run to 1526
 
 // Parallax skies: a ceiling tile picks a set, whose pieces follow it.
 inline constexpr int16_t sky_stars = 78;
@@ -114,10 +115,20 @@ inline constexpr int16_t footprints[4] = {550, 672, 673, 674};  // chosen at ran
 inline constexpr int16_t bubble = 661;
 inline constexpr int16_t shock_floor = 859;
 inline constexpr int16_t slime_floor = 1082;
-inline constexpr int16_t wading_marker = 1420;
-inline constexpr int16_t gibs = 2286;       // what a landed body piece becomes
-inline constexpr int16_t foot_shot = 2521;  // the kick's attack
+inline constexpr int16_t wading_marker = 1420;  // the player's double in shallow water; a hit on it goes to the player
+// A hit's spatter of blood, a torn body's pieces, and what a landed body piece becomes.
+inline constexpr int16_t gibs = 2286;
 inline constexpr int16_t acid_plane = 4240;
+
+// What the player's weapons fire. A shot's tile is also the weapon tile of the hit it makes, and most of them
+// are pictures of the weapon in the player's hands as well.
+inline constexpr int16_t foot_shot = 2521;  // the kick's attack
+inline constexpr int16_t bullet = 2595;
+inline constexpr int16_t pellet = 2613;
+inline constexpr int16_t nail = 2536;
+inline constexpr int16_t shrinker_shot = 2556;  // becomes a shrinker blast
+inline constexpr int16_t limpet_shot = 2563;    // laid as a tripwire bomb on the wall it reaches
+inline constexpr int16_t shrinker_form_shot = 2448;
 
 // What a shot breaks: lamps (each breaks into the next tile), screens, grilles and glass.
 inline constexpr int16_t lamps[6] = {120, 122, 124, 701, 703, 705};
@@ -164,12 +175,13 @@ inline constexpr int16_t decoy_puppet = 1348;
 
 // Behaviour built into the movers: the actors, projectiles, effects and fixtures that no script drives.
 inline constexpr int16_t thrown_bomb = 26;   // a player's: it waits while its thrower holds the button
-inline constexpr int16_t punch_piece = 142;  // 142..145, drawn in step with a player's punch
+inline constexpr int16_t exit_button = 142;  // 142..145: pressed, it ends the level, in step with the punch
 inline constexpr int16_t light_shaft = 160;
 // A force field's masked wall, then 663..665 its bright pictures; a ceiling collapse clears the plain one.
 inline constexpr int16_t force_field = 230;
 inline constexpr int16_t force_field_bright = 663;
 inline constexpr int16_t force_field_last = 665;
+inline constexpr int16_t force_field_spark = 1671;  // where a touch or a shot meets a force field
 inline constexpr int16_t viewing_screen = 499;
 inline constexpr int16_t viewing_screen_2 = 502;
 inline constexpr int16_t explosive_object = 546;  // 546..549, set off on their channel by explosive hits
@@ -232,18 +244,25 @@ inline constexpr int16_t flame_column = 2300;
 inline constexpr int16_t falling_wreck_2 = 2491;
 inline constexpr int16_t flame_column_tall = 2309;
 inline constexpr int16_t smoke = 2329;
+inline constexpr int16_t smoke_puff = 2296;  // 2296..2299, shot out by bursting things; they rise
+inline constexpr int16_t fire = 2270;  // 2270 and 2271 kept to the floor unless they burn furniture; so too fire_2
+inline constexpr int16_t fire_2 = 2310;
+inline constexpr int16_t spray = 921;               // 921..924: a small burst of spray, of water or of a broken thing
 inline constexpr int16_t clinging_creature = 2370;  // 2370..2377
 inline constexpr int16_t clinging_creature_last = 2377;
-inline constexpr int16_t scrap = 2390;           // 2390..2419
-inline constexpr int16_t carried_scrap = 2400;   // spawns the tile in its `vely` where it lands; a blimp's scrap
-inline constexpr int16_t creature_piece = 2408;  // 2408..2411
-inline constexpr int16_t pistol_casing = 2533;   // 2534 tumbling
+inline constexpr int16_t scrap = 2390;  // 2390..2419: shards of glass, then bent metal, then splinters of wood
+inline constexpr int16_t metal_scrap = 2400;
+inline constexpr int16_t wood_scrap = 2408;
+inline constexpr int16_t carried_scrap = metal_scrap;  // spawns the tile in its `vely` where it lands; a blimp's scrap
+inline constexpr int16_t pistol_casing = 2533;         // 2534 tumbling
 inline constexpr int16_t pellet_casing = 2535;
 inline constexpr int16_t tripwire_bomb = 2566;
 inline constexpr int16_t tripwire_beam = 2567;
 inline constexpr int16_t burst = 2590;
-// The pending 1-point hit of a hard landing, or of a crushed recoloured sprite.
-inline constexpr int16_t landing_hit = 2595;
+// The 128 pieces of a burst's shell share its tile; a hit on one pushes the burst.
+inline constexpr int16_t burst_child = burst;
+// The pending 1-point hit of a hard landing, or of a crushed recoloured sprite, is struck as by a bullet.
+inline constexpr int16_t landing_hit = bullet;
 inline constexpr int16_t rocket = 2605;          // reaches walls only when drawn larger than 10
 inline constexpr int16_t large_walker = 2630;    // stays out of water
 inline constexpr int16_t deep_swimmer = 2710;    // keeps to deep water unless recoloured

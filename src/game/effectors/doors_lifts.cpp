@@ -390,7 +390,7 @@ bool conveyor_ignores_tile(int16_t index) {
 
 bool swept_off_conveyor(int16_t tile) {
   return tile == 550 || (tile >= 672 && tile <= 674) || tile == tile::bullet_hole || tile == tile::blood_pool ||
-         tile == tile::slime_pool || (tile >= 2296 && tile <= 2299);
+         tile == tile::slime_pool || (tile >= tile::smoke_puff && tile <= tile::smoke_puff + 3);
 }
 
 void push_on_conveyor(int16_t i, int32_t dx, int32_t dy) {

@@ -193,7 +193,7 @@ void canister_pieces(int16_t index) {
     const int32_t lift = -(enginerand() & 4095) - (s.velz >> 2);
     const int32_t speed = 64 + (enginerand() & 63);
     const int32_t angle = enginerand() & angle_mask;
-    const int32_t piece_tile = tile::creature_piece + (enginerand() & 3);
+    const int32_t piece_tile = tile::wood_scrap + (enginerand() & 3);
     const int32_t z = s.z - (enginerand() % 12288);
     const int16_t piece =
         createsprite(s.sector, s.x, s.y, z, static_cast<int16_t>(piece_tile), -32, 8, 8, static_cast<int16_t>(angle),
@@ -208,7 +208,7 @@ void tick_canister(int16_t index) {
   canister_pieces(index);
   explosion_at(index);
   sound_at(sound::blast, index);
-  sound_at(sound::canister_burst, index);
+  sound_at(sound::smash, index);
   if (s.hitag <= 0) {
     hitradius(index, blast_radius_916, 10, 15, 20, 25);
     freesprite(index);
@@ -626,7 +626,7 @@ fixture_tick fixture_machine(int16_t tile) {
       return tick_drifter;
     case 662:
     case 904:
-    case 921:
+    case tile::spray:
     case 1026:
     case 1062:
     case 1227:

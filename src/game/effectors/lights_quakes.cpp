@@ -275,7 +275,7 @@ void strike_near_bolt(int16_t bolt) {
   if (p < 0 || p >= max_players) return;
   playerrec& pl = players[p];
   if (!valid_sprite(pl.sprite) || spritedist2d(&sprites[pl.sprite], &sprites[bolt]) >= 768) return;
-  if (sound_instances(sound::burning) == 0) sound_at(sound::burning, pl.sprite);
+  if (sound_instances(sound::pain) == 0) sound_at(sound::pain, pl.sprite);
   sound_at(sound::scald, pl.sprite);
   const int32_t harm = (enginerand() & 7) + 8;
   sprites[pl.sprite].aux = static_cast<int16_t>(sprites[pl.sprite].aux - harm);

@@ -31,15 +31,15 @@ struct teleport {
 
 bool never_teleports(int16_t tile) {
   switch (tile) {
-    case 921:
+    case tile::spray:
     case tile::bullet_hole:
     case tile::teleport_flash:
     case tile::splash:
     case tile::shatter:
-    case 2270:
-    case 2271:
-    case 2310:
-    case 2311:
+    case tile::fire:
+    case tile::fire + 1:
+    case tile::fire_2:
+    case tile::fire_2 + 1:
     case tile::tripwire_bomb:
     case tile::tripwire_beam:
       return true;

@@ -145,7 +145,7 @@ void tick_breathing(playerrec* p) {
     return;
   }
   p->pendingdamage = static_cast<int16_t>(p->pendingdamage + drowning_damage);
-  if (p->prevhealth < full_health / 2 && (p->prevhealth & 3) == 0) play(sound::burning, p);
+  if (p->prevhealth < full_health / 2 && (p->prevhealth & 3) == 0) play(sound::pain, p);
 }
 
 int32_t tick_knuckle_crack(playerrec* p) {

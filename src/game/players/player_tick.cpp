@@ -376,7 +376,7 @@ void hurting_floors(PlayerTick& t) {
   const sectorrec& under = sectors[valid_sector(t.s.sector) ? t.s.sector : 0];
   if (under.floortile == tile::acid_plane || under.ceiltile == tile::acid_plane) {
     if (p.bootcharge < 1) {
-      t.play_unless_playing(sound::burning);
+      t.play_unless_playing(sound::pain);
       flash(p, 0, 8, 0, 32);
       --t.s.aux;
     } else {
@@ -398,7 +398,7 @@ void hurting_floors(PlayerTick& t) {
     return;
   }
   t.s.aux = static_cast<int16_t>(t.s.aux - ((enginerand() & 3) + 1));
-  t.play_unless_playing(sound::burning);
+  t.play_unless_playing(sound::pain);
   if (floor == tile::night_ceiling) {
     flash(p, 0, 8, 0, 32);
   } else if (floor == tile::shock_floor) {

@@ -201,7 +201,7 @@ bool use_sprite(playerrec& p, int16_t index, int16_t sprite) {
     case tile::fountain:
       drink(p, sprite);
       return true;
-    case 142:
+    case tile::exit_button:
       press_exit_button(p, sprite);
       return true;
     case tile::viewing_screen:

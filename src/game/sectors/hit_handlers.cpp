@@ -26,20 +26,10 @@
 
 namespace {
 
-namespace snd {
-constexpr int32_t smash = 20, zap = 35, ball_knock = 8, burst = 69, touch_hurt = 211;
-}  // namespace snd
+// The four smoke puffs in the order that a bursting crate, and an enemy hit by pellets, shoots them.
+constexpr int16_t crate_puffs[] = {tile::smoke_puff, tile::smoke_puff + 2, tile::smoke_puff + 1, tile::smoke_puff + 3};
+constexpr int16_t pellet_puffs[] = {tile::smoke_puff + 1, tile::smoke_puff, tile::smoke_puff + 2, tile::smoke_puff + 3};
 
-namespace weapon_tile {
-constexpr int16_t bullet = 2595, rapid_bullet = 2536;
-constexpr int16_t spark_a = 2296, spark_b = 2297, spark_c = 2298, spark_d = 2299;
-}  // namespace weapon_tile
-
-constexpr int16_t spark_tile = 1671;
-constexpr int16_t holder_tile = 1420, pusher_tile = 2590;
-constexpr int16_t fire_tile = 2270, small_burst_tile = 921;
-constexpr int16_t blood_tile = 2286, glass_first = 2390, metal_first = 2400, wood_first = 2408;
-constexpr int16_t spawn_on_floor_tile = 1250;
 constexpr int16_t wall_flags_touch = 0x55;
 
 bool is_explosive(int16_t tile) {
@@ -124,20 +114,19 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
       return true;
     }
     case tile::force_field_bright:
-    case 664:
+    case tile::force_field_bright + 1:
     case tile::force_field_last:
       wall.aux = 1;
       [[fallthrough]];
     case tile::force_field: {
       if (at < 0) return true;
-      const uint8_t scale = t == -1                          ? 8
-                            : t == weapon_tile::rapid_bullet ? static_cast<uint8_t>(sprites[a].scalex + 16)
-                                                             : 32;
-      const int16_t spark = createsprite(at, x, y, z, spark_tile, -127, scale, scale, 0, 0, 0, a, status::effects);
+      const uint8_t scale = t == -1 ? 8 : t == tile::nail ? static_cast<uint8_t>(sprites[a].scalex + 16) : 32;
+      const int16_t spark =
+          createsprite(at, x, y, z, tile::force_field_spark, -127, scale, scale, 0, 0, 0, a, status::effects);
       sprites[spark].cstat = static_cast<int16_t>(sprites[spark].cstat | 0x92);
       const wallrec& next = walls[wall.nextpoint];
       sprites[spark].angle = static_cast<int16_t>((vectorangle(wall.x - next.x, wall.y - next.y) - 512) & 2047);
-      play(snd::zap, spark);
+      play(sound::force_field_zap, spark);
       return true;
     }
     default:
@@ -147,7 +136,7 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
 
 void hit_light_wall(int16_t a, int16_t w) {
   wallrec& wall = walls[w];
-  play((enginerand() >> 8) < 127 ? sound::glass_shatter : snd::smash, a);
+  play((enginerand() >> 8) < 127 ? sound::glass_shatter : sound::smash, a);
   spawnwallshards(a, w, 30);
   wall.tile = static_cast<int16_t>(wall.tile + 1);
   const int16_t behind = wall.othersector;
@@ -223,7 +212,7 @@ void debris(int16_t i, int32_t count) {
     const int32_t velz = -512 - (enginerand() & 2047);
     const int32_t speed = 64 + (enginerand() & 63);
     const int32_t angle = enginerand() & 2047;
-    const int32_t tile = glass_first + (enginerand() & 15);
+    const int32_t tile = tile::scrap + (enginerand() & 15);
     const int32_t z = s.z - 2048 - (enginerand() & 8191);
     const int32_t y = s.y + (enginerand() & 255) - 128;
     const int32_t x = s.x + (enginerand() & 255) - 128;
@@ -242,7 +231,7 @@ int32_t actor_strength(int16_t tile) { return script_word(actor_code[tile], 0); 
 void topple_and_burst(int16_t i) {
   const spriterec& s = sprites[i];
   const int32_t floor = sectors[s.sector].floorheight;
-  const piecedraw d{metal_first, 15, 64, 64, 127};
+  const piecedraw d{tile::metal_scrap, 15, 64, 64, 127};
   for (int32_t k = 0; k < 15; ++k) {
     const int32_t velz = -256 - (enginerand() & 511);
     fling_piece(i, d, velz, [&] { return floor - 3072 - k * 512; });
@@ -272,7 +261,7 @@ void shatter_object(int16_t i) {
   }
   if (s.tile == 753 || s.tile == 869) {
     spawncolouredshards(i, -1, 40);
-    play(snd::smash, i);
+    play(sound::smash, i);
   }
   if (s.tile == 765) shards(i, 40);
   play(sound::glass_shatter, i);
@@ -290,14 +279,14 @@ void blow_up_crate(int16_t i, int16_t j) {
   s.aux = static_cast<int16_t>(s.aux - damage_of(j));
   if (s.aux > 0) return;
   for (int pass = 0; pass < 2; ++pass) {
-    for (int16_t tile : {weapon_tile::spark_a, weapon_tile::spark_c, weapon_tile::spark_b, weapon_tile::spark_d}) {
+    for (int16_t tile : crate_puffs) {
       s.angle = static_cast<int16_t>(enginerand() & 2047);
       shoot(i, tile);
     }
   }
   constexpr struct { int16_t tile, count; } body[] = {{2245, 1}, {2250, 2}, {2255, 3}, {2260, 4}, {2265, 1}, {2255, 6}};
   for (const auto& part : body) guts(i, part.tile, part.count, playerlisthead);
-  soundatlistener(snd::burst);
+  soundatlistener(sound::body_thud);
   freesprite(i);
 }
 
@@ -308,7 +297,7 @@ void knock_ball(int16_t i, int16_t j) {
     by.velx = static_cast<int16_t>((ball.velx >> 1) + (ball.velx >> 2));
     by.angle = static_cast<int16_t>((by.angle - (2 * ball.angle + 1024)) & 2047);
     ball.angle = static_cast<int16_t>((vectorangle(ball.x - by.x, ball.y - by.y) - 512) & 2047);
-    if (sound_instances(snd::ball_knock) < 2) play(snd::ball_knock, i);
+    if (sound_instances(sound::ball_knock) < 2) play(sound::ball_knock, i);
     return;
   }
   if ((enginerand() & 3) != 0) {
@@ -336,7 +325,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
   spriterec& by = sprites[j];
   if (by.tile == tile::rocket) by.aux = static_cast<int16_t>(by.aux * 2);
   if (!is_blood_free_enemy(s.tile) && by.tile != tile::freezer_shot) {
-    const int16_t blood = spawn(j, blood_tile);
+    const int16_t blood = spawn(j, tile::gibs);
     if (blood >= 0) {
       spriterec& b = sprites[blood];
       if (by.spritepal == 6) b.spritepal = 6;
@@ -352,8 +341,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
       s.tile != tile::free_mover) {
     const int16_t p = sprites[shooter].vely;
     if (p >= 0 && p < max_players && players[p].weapon == 2) {
-      for (int16_t tile : {weapon_tile::spark_b, weapon_tile::spark_a, weapon_tile::spark_c, weapon_tile::spark_d})
-        shoot(i, tile);
+      for (int16_t tile : pellet_puffs) shoot(i, tile);
     }
   }
   if (!keeps_its_facing(s.tile)) {
@@ -427,7 +415,7 @@ void drop_what_it_holds(int16_t i) {
   constexpr int16_t to[] = {633, 700, 617, 1005, 1260, 997};
   spriterec& s = sprites[i];
   s.tile = to[std::find(std::begin(from), std::end(from), s.tile) - std::begin(from)];
-  const int16_t made = spawn(i, spawn_on_floor_tile);
+  const int16_t made = spawn(i, tile::released_hidden);
   if (made >= 0) sprites[made].z = sectors[sprites[made].sector].floorheight - 8192;
 }
 
@@ -436,18 +424,18 @@ void set_alight(int16_t i) {
   if (actors[i].work[0] != 0) return;
   not_blocking(sprites[i]);
   actors[i].work[0] = 1;
-  spawn(i, fire_tile);
+  spawn(i, tile::fire);
 }
 
 // Broken once already, it goes off in 48 sparks round the compass and is gone.
 void burst_into_sparks(int16_t i) {
   spriterec& s = sprites[i];
   for (int k = 0; k < 48; ++k) {
-    shoot(i, weapon_tile::spark_a);
+    shoot(i, tile::smoke_puff);
     s.angle = static_cast<int16_t>((s.angle + 333) & 2047);
   }
-  play(snd::smash, i);
-  play(snd::burst, i);
+  play(sound::smash, i);
+  play(sound::body_thud, i);
   play(sound::glass_shatter, i);
   shards(i, 10);
   freesprite(i);
@@ -471,7 +459,7 @@ void push_parent(int16_t i) {
 void breakwalltile(int16_t tile, int16_t sprite, int16_t wall) {
   walls[wall].tile = tile;
   play(sound::breaking, sprite);
-  play(snd::smash, sprite);
+  play(sound::smash, sprite);
   spawnwallshards(sprite, wall, 10);
 }
 
@@ -504,7 +492,7 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
     spawnwallshards(attacker, wall, 70);
     w.flags = static_cast<int16_t>(w.flags & ~wall_flag::masked);
     w.masktile = tile::broken_mirror;
-    play(snd::smash, attacker);
+    play(sound::smash, attacker);
     return;
   }
   if (hit_masked_wall(attacker, wall, x, y, z, weapon)) return;
@@ -513,12 +501,12 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
   } else if (is_screen(w.tile)) {
     spawnwallshards(attacker, wall, 30);
     w.tile = static_cast<int16_t>(tile::broken_screen + static_cast<uint32_t>(enginerand()) % 3);
-    play(snd::smash, attacker);
+    play(sound::smash, attacker);
   } else if (w.tile == 867) {
     w.tile = 888;
     const int32_t count = 1 + (enginerand() & 7);
     money(attacker, static_cast<int16_t>(count));
-    play(snd::smash, attacker);
+    play(sound::smash, attacker);
   } else if (const int16_t broken = broken_wall_tile(w.tile); broken >= 0) {
     const int16_t old = w.tile;
     breakwalltile(broken, attacker, wall);
@@ -539,7 +527,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     return;
   }
   if (is_one_of(bursting_objects)) {
-    play(snd::smash, i);
+    play(sound::smash, i);
     debris(i, 16);
     freesprite(i);
     return;
@@ -553,14 +541,14 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case tile::grille:
       turn_into(i, tile::shot_grille, -1);
       if (sectors[s.sector].floortile == tile::floor_grille) sectors[s.sector].floortile = tile::open_floor_grille;
-      play(snd::smash, i);
+      play(sound::smash, i);
       debris(i, 16);
       return;
     case 516:
     case 517:
     case 602:
     case 607:
-      if (damage_of(j) != actor_strength(weapon_tile::bullet)) topple_and_burst(i);
+      if (damage_of(j) != actor_strength(tile::bullet)) topple_and_burst(i);
       return;
     case 556:
     case 557:
@@ -572,15 +560,15 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case 565:
     case 566:
       s.tile = 567;
-      spawn(i, small_burst_tile);
+      spawn(i, tile::spray);
       return;
     case 569:
     case 571:
       s.tile = s.tile == 569 ? 615 : 573;
       random_flip(s);
       not_blocking(s);
-      spawn(i, small_burst_tile);
-      play(s.tile == 615 ? sound::glass_shatter : snd::smash, i);
+      spawn(i, tile::spray);
+      play(s.tile == 615 ? sound::glass_shatter : sound::smash, i);
       return;
     case 616:
     case 618:
@@ -603,7 +591,7 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       return;
     case 911:
       if (!is_explosive(sprites[j].tile)) return;
-      scatter_pieces(i, wood_first, 3, 64, false, 8);
+      scatter_pieces(i, tile::wood_scrap, 3, 64, false, 8);
       s.tile = 939;
       not_blocking(s);
       return;
@@ -629,14 +617,14 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       return;
     case 979:
     case 4465:
-      scatter_pieces(i, metal_first, 15, 6, true, 0);
-      play(snd::smash, i);
+      scatter_pieces(i, tile::metal_scrap, 15, 6, true, 0);
+      play(sound::smash, i);
       freesprite(i);
       return;
     case 981:
       s.tile = 950;
-      spawn(i, small_burst_tile);
-      play(snd::smash, i);
+      spawn(i, tile::spray);
+      play(sound::smash, i);
       return;
     case 1025:
       play(sound::glass_shatter, i);
@@ -658,10 +646,10 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     case 1359:
       burst_into_sparks(i);
       return;
-    case holder_tile:
+    case tile::wading_marker:
       if (sprite_in_use(s.parent)) hit_actor_or_player(s.parent, j);
       return;
-    case pusher_tile:
+    case tile::burst_child:
       push_parent(i);
       return;
     default:
@@ -684,7 +672,7 @@ void playertouchwall(playerrec* player, int32_t hit) {
     const int16_t touched = static_cast<int16_t>(code & 0xFFF);
     if (sprites[touched].tile == 911 && p.hurtcooldown < 8) {
       hurt();
-      play(snd::touch_hurt, p.sprite);
+      play(sound::pain, p.sprite);
     }
     return;
   }
@@ -705,7 +693,7 @@ void playertouchwall(playerrec* player, int32_t hit) {
     hurt();
     p.velx = -256 * cosine(p.angle);
     p.vely = -256 * sine(p.angle);
-    play(snd::touch_hurt, p.sprite);
+    play(sound::pain, p.sprite);
     wallwashit(p.sprite, w, x, y, p.eyez, -1);
   }
 }

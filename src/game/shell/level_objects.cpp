@@ -131,7 +131,7 @@ bool scan_masked_tile(int16_t index) {
     case tile::force_field_bright:
       if (!in_memory(tile::force_field_bright)) mark_range_if_missing(tile::force_field_bright, tile::force_field_last);
       [[fallthrough]];
-    case 664:
+    case tile::force_field_bright + 1:
     case tile::force_field_last:
       wall.flags = wall.shading > 31 ? 0 : static_cast<int16_t>(wall.flags | 0x155);
       if (wall.lotag != 0 && wall.otherwall >= 0 && wall.otherwall < mapwallcount)

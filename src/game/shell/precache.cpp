@@ -109,7 +109,7 @@ void precachespritetiles(int16_t index) {
   int32_t frames = 1;
   if (sprite.tile == tile::player) {
     frames = gameplayers > 1 ? 5 : 0;
-    if (gameplayers > 1) mark_range(1420, 1526);
+    if (gameplayers > 1) mark_range(tile::player_walking, 1526);
   } else if (const spriteframes* entry = frames_of(sprite.tile)) {
     frames = entry->frames;
     for (int16_t mark : entry->marks)

@@ -51,7 +51,9 @@ constexpr std::array<int16_t, 13> gib_tiles{2390, 2391, 2392, 2393, 2394, 2395, 
 constexpr std::array<int16_t, 4> shadowless_tiles{1890, 979, 551, 4427};
 constexpr std::array<int16_t, 11> glowing_tiles{100, 1625, 1641, 1646, 1656, 1890, 2219, 2333, 2448, 2536, 2605};
 constexpr std::array<int16_t, 12> weapon_tiles{0, 21, 28, 22, 23, 26, 25, 29, 27, 24, 26, 32};
-constexpr std::array<int16_t, 9> parented_tiles{499, 502, 1420, 2270, 2271, 2310, 2311, 2567, 2590};
+constexpr std::array<int16_t, 9> parented_tiles{tile::viewing_screen, tile::viewing_screen_2, tile::wading_marker,
+                                                tile::fire,           tile::fire + 1,         tile::fire_2,
+                                                tile::fire_2 + 1,     tile::tripwire_beam,    tile::burst_child};
 
 struct rotation {
   int32_t offset;
@@ -107,7 +109,7 @@ void light(spriterec& e, int32_t rel) {
     turn(e, r);
     if (sprite_in_use(source)) e.tile = static_cast<int16_t>(sprites[source].tile + r.offset);
     sector_light(e);
-  } else if (t >= 2296 && t <= 2299) {
+  } else if (t >= tile::smoke_puff && t <= tile::smoke_puff + 3) {
     if (Out) {
       hide(e);
       e.shading = 16;
@@ -271,7 +273,7 @@ outcome per_kind(context& c) {
       return outcome::next;
     case tile::tripwire_bomb:
       return outcome::done;
-    case tile::burst: {
+    case tile::burst_child: {
       if (e.status != 5) return outcome::done;
       const spriterec& parent = sprites[s.parent];
       const playerrec& viewer = players[viewedplayer];
@@ -283,8 +285,8 @@ outcome per_kind(context& c) {
         hide(e);
       return outcome::done;
     }
-    case 2270:
-    case 2310: {
+    case tile::fire:
+    case tile::fire_2: {
       const spriterec& parent = sprites[s.parent];
       if (parent.status != player_status || !valid_player(parent.vely)) return outcome::next;
       if (!mirrorpass && parent.vely == viewedplayer && players[parent.vely].thirdperson == 0) {
@@ -435,10 +437,10 @@ void final_kinds(context& c) {
   const int16_t t = s.tile;
   if (listed(parented_tiles, t) && !valid_parent(s)) return;
   switch (t) {
-    case 2270:
-    case 2271:
-    case 2310:
-    case 2311: {
+    case tile::fire:
+    case tile::fire + 1:
+    case tile::fire_2:
+    case tile::fire_2 + 1: {
       const int16_t parent_tile = sprites[s.parent].tile;
       if (parent_tile != 908 && parent_tile != 910 && valid_sector(e.sector)) e.z = sectors[e.sector].floorheight;
       e.shading = -127;
@@ -447,7 +449,7 @@ void final_kinds(context& c) {
     case tile::wading_marker: {
       const rotation r = five_way(c.rel);
       turn(e, r);
-      e.tile = static_cast<int16_t>(1420 + r.offset + (c.a.work[0] < 4 ? 5 : 0));
+      e.tile = static_cast<int16_t>(tile::player_walking + r.offset + (c.a.work[0] < 4 ? 5 : 0));
       e.shading = sprites[s.parent].shading;
       return;
     }

@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
@@ -24,16 +25,6 @@
 
 namespace {
 
-namespace shot_tile {
-constexpr int16_t bullet = 2595, pellet = 2613, rapid = 2536, kick = 2521;
-constexpr int16_t shrinker = 2556, shrink_ball = 1646, mine_shot = 2563, mine = 2566;
-constexpr int16_t spit = 1636, fireball = 1360, laser = 1625, lob_a = 940, lob_b = 1650;
-constexpr int16_t missile = 2605, bouncer = 1641;
-}  // namespace shot_tile
-
-constexpr int16_t small_player_tile = 1550;
-constexpr int16_t blood_tile = 2286;
-constexpr int32_t ricochet_sound = 1, kick_sound = 0, missile_sound = 7, mine_sound = 15;
 constexpr int32_t mine_reach_squared = 84100;  // 290 units
 
 int32_t sin_at(int32_t angle) { return sinelookup[angle & angle_mask]; }
@@ -170,12 +161,12 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
       }
       if (takes_bullet_hole(w, hit, marker)) place_bullet_hole(marker, w);
     }
-    wallwashit(marker, struck_wall(w, hit.z), hit.x, hit.y, hit.z, shot_tile::bullet);
+    wallwashit(marker, struck_wall(w, hit.z), hit.x, hit.y, hit.z, tile::bullet);
   } else {
     const int16_t victim = hit.sprite;
     spritewashit(victim, marker);
     if (sprites[victim].tile == tile::player && !coop_without_friendly_fire()) {
-      const int16_t blood = spawn(marker, blood_tile);
+      const int16_t blood = spawn(marker, tile::gibs);
       if (blood >= 0) {
         spriterec& b = sprites[blood];
         b.z += 1024;
@@ -193,7 +184,7 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
       return;
     }
   }
-  if ((enginerand() & 255) < 4) soundfrompoint(ricochet_sound, marker, hit.x, hit.y, hit.z);
+  if ((enginerand() & 255) < 4) soundfrompoint(sound::ricochet, marker, hit.x, hit.y, hit.z);
 }
 
 void fire_bullet(shotrec shot, int16_t tile) {
@@ -219,7 +210,7 @@ void fire_bullet(shotrec shot, int16_t tile) {
       if (target.tile == tile::free_mover || (target.tile >= 2370 && target.tile <= 2377)) over -= 2048;
       shot.vz = ((target.z - shot.z - over) << 8) / spritedist2d(&sprites[p.sprite], &target);
       shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
-      if (tile != shot_tile::bullet) {
+      if (tile != tile::bullet) {
         shot.angle += 16 - (enginerand() & 31);
         shot.vz += 128 - (enginerand() & 255);
       }
@@ -234,7 +225,7 @@ void fire_bullet(shotrec shot, int16_t tile) {
   if (sectors[hit.sector].lotag == 2 && (enginerand() & 15) == 0)
     spawnbullettrail(hit.x, hit.y, hit.z, shot.x, shot.y, shot.z, 8 - gameplayers / 2);
   const int16_t marker =
-      createsprite(hit.sector, hit.x, hit.y, hit.z, shot_tile::bullet, -15, 24, 24,
+      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::bullet, -15, 24, 24,
                    static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::projectiles);
   if (shot.player >= 0) {
     bullet_from_player(shot, tile, hit, marker);
@@ -249,9 +240,9 @@ void fire_bullet(shotrec shot, int16_t tile) {
       sprites[marker].scalex = sprites[marker].scaley = 0;
     }
   } else if (hit.wall >= 0) {
-    wallwashit(marker, hit.wall, hit.x, hit.y, hit.z, shot_tile::bullet);
+    wallwashit(marker, hit.wall, hit.x, hit.y, hit.z, tile::bullet);
   }
-  if ((enginerand() & 255) < 4) soundfrompoint(ricochet_sound, marker, hit.x, hit.y, hit.z);
+  if ((enginerand() & 255) < 4) soundfrompoint(sound::ricochet, marker, hit.x, hit.y, hit.z);
 }
 
 void fire_splat(shotrec shot, int16_t tile) {
@@ -311,20 +302,20 @@ void fire_kick(shotrec shot) {
     return;
   }
   const int16_t marker =
-      createsprite(hit.sector, hit.x, hit.y, hit.z, shot_tile::kick, -15, 0, 0,
+      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::foot_shot, -15, 0, 0,
                    static_cast<int16_t>(shot.angle & angle_mask), 32, 0, shot.shooter, status::projectiles);
-  sprites[marker].aux = static_cast<int16_t>(strength(shot_tile::kick) + (enginerand() & 7));
+  sprites[marker].aux = static_cast<int16_t>(strength(tile::foot_shot) + (enginerand() & 7));
   if (shot.player >= 0) {
     const int16_t smoke = spawn(marker, tile::smoke);
     if (smoke >= 0) sprites[smoke].z -= 2048;
-    soundfromsprite(kick_sound, marker);
+    soundfromsprite(sound::kick_swing, marker);
     const int16_t steroids = players[shot.player].steroidcharge;
     if (steroids > 0 && steroids < 400)
       sprites[marker].aux = static_cast<int16_t>(sprites[marker].aux + full_health / 4);
   }
   if (hit.wall >= 0) {
     const int16_t w = struck_wall(hit.wall, hit.z);
-    if (walls[w].tile != 130 && walls[w].tile != 170) wallwashit(marker, w, hit.x, hit.y, hit.z, shot_tile::kick);
+    if (walls[w].tile != 130 && walls[w].tile != 170) wallwashit(marker, w, hit.x, hit.y, hit.z, tile::foot_shot);
     if (shot.player >= 0) useswitch(shot.player, w, 0);
   } else {
     const int16_t t = sprites[hit.sprite].tile;
@@ -360,8 +351,8 @@ void fire_shrinker(shotrec shot) {
   }
   const int16_t ball =
       createsprite(shot.sector, shot.x + (sin_at(shot.angle + 1024) >> 12), shot.y + (sin_at(shot.angle + 512) >> 12),
-                   shot.z + 512, shot_tile::shrink_ball, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask),
-                   768, static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
+                   shot.z + 512, tile::shrinker_blast, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask), 768,
+                   static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   sprites[ball].cstat = 128;
   sprites[ball].clipdist = 32;
 }
@@ -390,7 +381,7 @@ void fire_mine(shotrec shot) {
   const int16_t behind = walls[hit.wall].othersector;
   if (sectors[hit.sector].lotag > 2 || (behind >= 0 && sectors[behind].lotag > 2)) return;
   const int16_t mine =
-      createsprite(hit.sector, hit.x, hit.y, hit.z, shot_tile::mine, -16, 4, 5,
+      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::tripwire_bomb, -16, 4, 5,
                    static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::fixtures);
   spriterec& m = sprites[mine];
   m.hitag = mine;
@@ -407,18 +398,15 @@ void fire_mine(shotrec shot) {
     freesprite(mine);
     return;
   }
-  soundfromsprite(mine_sound, mine);
+  soundfromsprite(sound::mine_set, mine);
   if (shot.player >= 0) --players[shot.player].ammo[8];
 }
 
 void fire_projectile(shotrec shot, int16_t tile) {
   spriterec& s = sprites[shot.shooter];
   actor_flash(s);
-  int32_t speed = tile == shot_tile::spit        ? 292
-                  : tile == shot_tile::laser     ? 840
-                  : s.tile == tile::deep_swimmer ? 644
-                                                 : 348;
-  if (tile != shot_tile::spit) shot.z -= 512;
+  int32_t speed = tile == tile::goo ? 292 : tile == tile::tracer ? 840 : s.tile == tile::deep_swimmer ? 644 : 348;
+  if (tile != tile::goo) shot.z -= 512;
   if (shot.player < 0) {
     shot.angle += 16 - (enginerand() & 31);
     shot.vz = aim_at_nearest(shot, 768, speed, 0);
@@ -434,15 +422,15 @@ void fire_projectile(shotrec shot, int16_t tile) {
     }
   }
   uint8_t size = 18;
-  if (tile == shot_tile::spit) shot.z -= 2560;
-  if (tile == shot_tile::laser && shot.player < 0) size = 34;
+  if (tile == tile::goo) shot.z -= 2560;
+  if (tile == tile::tracer && shot.player < 0) size = 34;
   if (shot.player >= 0) size = 7;
   const int16_t j = createsprite(shot.sector, shot.x, shot.y, shot.z, tile, -127, size, size,
                                  static_cast<int16_t>(shot.angle & angle_mask), static_cast<int16_t>(speed),
                                  static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   spriterec& pr = sprites[j];
   pr.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
-  if (tile == shot_tile::fireball) {
+  if (tile == tile::spit) {
     pr.shading = 0;
     if (s.tile == tile::deep_swimmer) {
       pr.velx = 1024;
@@ -473,7 +461,7 @@ void fire_missile(shotrec shot, int16_t tile) {
   spriterec& s = sprites[shot.shooter];
   actor_flash(s);
   int32_t speed = 644;
-  if (tile == shot_tile::bouncer) shot.z += 768;
+  if (tile == tile::freezer_shot) shot.z += 768;
   int16_t homing = -1;
   if (shot.player < 0) {
     int32_t d = 0;
@@ -497,7 +485,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     } else {
       shot.vz = view_slope(p) * 81;
     }
-    if (tile == shot_tile::missile) soundfromsprite(missile_sound, shot.shooter);
+    if (tile == tile::rocket) soundfromsprite(sound::rocket_fire, shot.shooter);
   }
   const int32_t a = shot.angle;
   const int16_t j =
@@ -506,7 +494,7 @@ void fire_missile(shotrec shot, int16_t tile) {
                    static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   spriterec& m = sprites[j];
   m.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
-  if (tile == shot_tile::bouncer) {
+  if (tile == tile::freezer_shot) {
     m.vely = static_cast<int16_t>(bounces_1641);
     m.scalex = static_cast<uint8_t>(m.scalex >> 1);
     m.scaley = static_cast<uint8_t>(m.scaley >> 1);
@@ -529,7 +517,7 @@ void fire_missile(shotrec shot, int16_t tile) {
       const int32_t turn = 120 - (enginerand() & 255);
       m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
       m.scalex = m.scaley = 24;
-    } else if (tile != shot_tile::bouncer) {
+    } else if (tile != tile::freezer_shot) {
       m.scalex = m.scaley = 30;
       m.aux = static_cast<int16_t>(m.aux / 4);
     }
@@ -549,7 +537,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     m.scaley = static_cast<uint8_t>(m.scaley >> 1);
   }
   m.cstat = 128;
-  m.clipdist = tile == shot_tile::missile ? 4 : 40;
+  m.clipdist = tile == tile::rocket ? 4 : 40;
 }
 
 bool old_version_game() { return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117; }
@@ -568,7 +556,7 @@ bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   if ((t.cstat & 0x101) != 0x101 || (t.cstat & static_cast<int16_t>(0x8000))) return false;
   const bool enemy = isenemysprite(&t) != 0;
   if ((list == status::actors || list == status::dormant) && !enemy) return false;
-  if (a.player && (enemy || t.tile == tile::player || t.tile == small_player_tile)) {
+  if (a.player && (enemy || t.tile == tile::player || t.tile == tile::heavy)) {
     if (gametype == 1 && t.tile == tile::player) return false;
     if (a.player->weapon == 6 && t.scalex < 30 && !(t.tile >= 2370 && t.tile <= 2377)) return false;
     if (a.player->weapon == 9 && t.spritepal == 1) return false;
@@ -610,37 +598,37 @@ void shoot(int16_t sprite, int16_t tile) {
   shotrec shot{};
   if (!start_of(sprite, &shot) || !valid_sector(shot.sector)) return;
   switch (tile) {
-    case shot_tile::bullet:
-    case shot_tile::pellet:
-    case shot_tile::rapid:
+    case tile::bullet:
+    case tile::pellet:
+    case tile::nail:
       fire_bullet(shot, tile);
       break;
-    case 2296:
-    case 2297:
-    case 2298:
-    case 2299:
+    case tile::smoke_puff:
+    case tile::smoke_puff + 1:
+    case tile::smoke_puff + 2:
+    case tile::smoke_puff + 3:
       fire_splat(shot, tile);
       break;
-    case shot_tile::kick:
+    case tile::foot_shot:
       fire_kick(shot);
       break;
-    case shot_tile::shrinker:
+    case tile::shrinker_shot:
       fire_shrinker(shot);
       break;
-    case shot_tile::mine_shot:
+    case tile::limpet_shot:
       fire_mine(shot);
       break;
-    case shot_tile::spit:
-    case shot_tile::fireball:
-    case shot_tile::laser:
+    case tile::goo:
+    case tile::spit:
+    case tile::tracer:
       fire_projectile(shot, tile);
       break;
-    case shot_tile::lob_a:
-    case shot_tile::lob_b:
+    case tile::stuck_bomb:
+    case tile::rolling_bomb:
       fire_lobbed(shot, tile);
       break;
-    case shot_tile::missile:
-    case shot_tile::bouncer:
+    case tile::rocket:
+    case tile::freezer_shot:
       fire_missile(shot, tile);
       break;
     default:

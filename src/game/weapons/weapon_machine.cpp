@@ -25,15 +25,6 @@ constexpr int16_t kick = 0, pistol = 1, pellets = 2, rapid = 3, missile = 4, bom
                   bouncer = 9, detonator = 10, shrinker_form = 11;
 }  // namespace weapon
 
-namespace shot {
-constexpr int16_t kick = 2521, bullet = 2595, pellet = 2613, rapid = 2536, missile = 2605, shrinker = 2556, mine = 2563,
-                  bouncer = 1641, second_form = 2448;
-}  // namespace shot
-
-namespace snd {
-constexpr int32_t reload_in = 5, twin = 10, shrinker = 11, second_form = 388;
-}  // namespace snd
-
 constexpr int32_t pistol_clip = 12;
 constexpr int32_t idle_reset = 777;
 constexpr int32_t flash_time = 32;
@@ -109,12 +100,12 @@ bool start_rule(const weapontick& t) {
       return ammo[5] > 0;
     case weapon::shrinker:
       if (ammo[6] <= 0) return false;
-      sound(t, snd::shrinker);
+      sound(t, sound::shard_fire);
       return true;
     case weapon::twin:
       if (ammo[7] <= 0) return false;
       p.holddelay = static_cast<int16_t>(p.holddelay == 0 ? 1 : 0);
-      sound(t, snd::twin);
+      sound(t, sound::twin_howler_fire);
       return true;
     case weapon::mine:
       if (ammo[8] <= 0 || !mine_fits(t)) return false;
@@ -122,14 +113,14 @@ bool start_rule(const weapontick& t) {
       return true;
     case weapon::bouncer:
       if (ammo[9] <= 0) return false;
-      sound(t, snd::twin);
+      sound(t, sound::twin_howler_fire);
       return true;
     case weapon::detonator:
       p.holddelay = 0;
       return true;
     case weapon::shrinker_form:
       if (ammo[11] <= 0) return false;
-      sound(t, snd::second_form);
+      sound(t, sound::shard_spread_fire);
       return true;
     default:
       return false;
@@ -179,7 +170,7 @@ void eject_casing(const weapontick& t, int16_t tile, bool back) {
 void frame_kick(const weapontick& t, int16_t& f) {
   ++f;
   if (f == 7) {
-    fire(t, shot::kick);
+    fire(t, tile::foot_shot);
   } else if (f == 14) {
     f = t.fire() ? static_cast<int16_t>((enginerand() & 3) + 1) : 0;
   }
@@ -189,7 +180,7 @@ void frame_kick(const weapontick& t, int16_t& f) {
 void frame_pistol(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   if (f == 1) {
-    fire(t, shot::bullet);
+    fire(t, tile::bullet);
     sound(t, sound::pistol_fire);
     flash(t);
   } else if (f == 2) {
@@ -203,7 +194,7 @@ void frame_pistol(const weapontick& t, int16_t& f) {
   } else if (f == 5) {
     sound(t, sound::pistol_reload);
   } else if (f == 8) {
-    sound(t, snd::reload_in);
+    sound(t, sound::pistol_cock);
   } else if (f == 27) {
     f = 0;
     pick_next_weapon(&p);
@@ -214,7 +205,7 @@ void frame_pellets(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   ++f;
   if (f == 4) {
-    for (int k = 0; k < 7; ++k) fire(t, shot::pellet);
+    for (int k = 0; k < 7; ++k) fire(t, tile::pellet);
     --p.ammo[2];
     sound(t, sound::scattergun_fire);
     flash(t);
@@ -240,7 +231,7 @@ void frame_rapid(const weapontick& t, int16_t& f) {
   --p.ammo[3];
   eject_casing(t, tile::pistol_casing, false);
   sound(t, sound::nailer_fire);
-  fire(t, shot::rapid);
+  fire(t, tile::nail);
   flash(t);
   pick_next_weapon(&p);
   if (!t.fire()) f = 0;
@@ -251,7 +242,7 @@ void frame_missile(const weapontick& t, int16_t& f) {
   if (f == 4) {
     --t.p.ammo[4];
     flash(t);
-    fire(t, shot::missile);
+    fire(t, tile::rocket);
     pick_next_weapon(&t.p);
   }
   if (f == 20) f = 0;
@@ -296,7 +287,7 @@ void frame_twin(const weapontick& t, int16_t& f) {
   ++f;
   if (f & 1) {
     flash(t);
-    fire(t, shot::missile);
+    fire(t, tile::rocket);
     --t.p.ammo[7];
     pick_next_weapon(&t.p);
   }
@@ -307,7 +298,7 @@ void frame_mine(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   if (f < 4) {
     hold_still(p);
-    if (f == 3) fire(t, shot::mine);
+    if (f == 3) fire(t, tile::limpet_shot);
   }
   if (f == 16) {
     f = 0;
@@ -323,7 +314,7 @@ void frame_bouncer(const weapontick& t, int16_t& f) {
   if (f >= 4) {
     if (t.fire()) {
       f = 1;
-      sound(t, snd::twin);
+      sound(t, sound::twin_howler_fire);
     } else {
       f = 0;
     }
@@ -333,7 +324,7 @@ void frame_bouncer(const weapontick& t, int16_t& f) {
   if (f == 3) {
     --p.ammo[9];
     flash(t);
-    fire(t, shot::bouncer);
+    fire(t, tile::freezer_shot);
     pick_next_weapon(&p);
   }
   if (t.body.scalex < 32) f = 0;
@@ -377,7 +368,7 @@ void advance(const weapontick& t) {
       frame_bomb(t, f);
       break;
     case weapon::shrinker:
-      frame_shrinker(t, f, weapon::shrinker, shot::shrinker);
+      frame_shrinker(t, f, weapon::shrinker, tile::shrinker_shot);
       break;
     case weapon::twin:
       frame_twin(t, f);
@@ -392,7 +383,7 @@ void advance(const weapontick& t) {
       frame_detonator(t, f);
       break;
     case weapon::shrinker_form:
-      frame_shrinker(t, f, weapon::shrinker_form, shot::second_form);
+      frame_shrinker(t, f, weapon::shrinker_form, tile::shrinker_form_shot);
       break;
     default:
       break;
