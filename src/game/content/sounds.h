@@ -85,7 +85,30 @@ inline constexpr int16_t critter_squeak = 247;
 inline constexpr int16_t creature_frozen = 303;
 inline constexpr int16_t thunder_far = 351;
 inline constexpr int16_t thunder_near = 352;
-// Spoken when a skill is chosen; short, never looped.
-inline constexpr int16_t skill_voices[4] = {107, 195, 226, 227};
+// Spoken when a skill is chosen, in the order of the skills; short, never looped.
+inline constexpr int16_t skill_voices[4] = {227, 195, 107, 226};
+
+// What the machinery plays.
+inline constexpr int16_t elevator_start = 71;
+inline constexpr int16_t elevator_stop = 73;
+inline constexpr int16_t switch_click = 76;
+inline constexpr int16_t combination_dial = 272;  // the click of the large combination switch
+inline constexpr int16_t combination_right = 83;
+
+// What the screens, menus and the shell play.
+inline constexpr int16_t menu_step = 0;    // a question answered, a key binding moved
+inline constexpr int16_t menu_back = 243;  // a menu or a question left
+inline constexpr int16_t view_resized = 158;
+inline constexpr int16_t game_begins = 213;
+inline constexpr int16_t leave_game = 21;
+inline constexpr int16_t last_opponent_left = 177;
+inline constexpr int16_t tally = 14;               // a row of a level's totals shown
+inline constexpr int16_t tally_heading = 244;      // the enemies' row of the totals
+inline constexpr int16_t totals_over_music = 249;  // the totals screens start it while music plays
+inline constexpr int16_t ending_flash = 56;
+inline constexpr int16_t ending_chime = 230;
+inline constexpr int16_t closing_film = 288;  // before the last films of an episode
+// One of them, after the pump of the scattergun, closes a level's totals.
+inline constexpr int16_t closing_laughs[4] = {195, 196, 197, 199};
 
 }  // namespace sound

@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
@@ -26,7 +27,6 @@ int32_t menuwaitkey;
 namespace {
 
 constexpr uint8_t kpad4 = 0x4B, kpad6 = 0x4D;
-constexpr int32_t step_sound = 0, clear_sound = 243;
 constexpr int32_t small_cursor = 20000;
 constexpr const char* unassigned = "...";
 
@@ -101,14 +101,14 @@ void runfunctionlist(std::span<int32_t* const> bindings, int32_t back_row, int32
   menuaux = 0;
   if (take_any({key::left, kpad4, key::backspace})) {
     menuaux = 1;
-    soundatlistener(step_sound);
+    soundatlistener(sound::menu_step);
     t = static_cast<int16_t>(menucursor);
   } else if (take_any({key::right, kpad6})) {
-    soundatlistener(step_sound);
+    soundatlistener(sound::menu_step);
     t = static_cast<int16_t>(menucursor);
   } else if (t <= -2 && take(key::del)) {
     *bindings[-t - 2] = -1;
-    soundatlistener(clear_sound);
+    soundatlistener(sound::menu_back);
   }
   if (t == -1) {
     setmenu(701);
@@ -135,11 +135,11 @@ bool keyboardsetupscreen() {
   if (!waiting) {
     if (take_any({key::left, key::right, kpad4, kpad6})) {
       menuaux = 1 - menuaux;
-      soundatlistener(step_sound);
+      soundatlistener(sound::menu_step);
     }
     if (w <= -2 && take(key::del)) {
       assigncolumn(-w - 2, 0);
-      soundatlistener(clear_sound);
+      soundatlistener(sound::menu_back);
     }
     if (w >= 0) {
       menuwaitkey = w + 1;
@@ -148,7 +148,7 @@ bool keyboardsetupscreen() {
   } else if (kbd_latest_key != 0) {
     if (kbd_latest_key != key::escape) {
       assigncolumn(menuwaitkey - 1, kbd_latest_key);
-      soundatlistener(step_sound);
+      soundatlistener(sound::menu_step);
     }
     kbd_latest_key = 0;
     kbd_pump_and_clear();

@@ -6,6 +6,7 @@
 
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/overlays.h"
 #include "game/menus/menu_screens.h"
@@ -72,12 +73,12 @@ int32_t page_turn() {
   };
   if (any(back_keys)) {
     clear(back_keys);
-    soundatlistener(0);
+    soundatlistener(sound::menu_step);
     return -1;
   }
   if (any(on_keys)) {
     clear(on_keys);
-    soundatlistener(0);
+    soundatlistener(sound::menu_step);
     return 1;
   }
   return 0;
@@ -135,7 +136,7 @@ void changesetuprow(int32_t row, int32_t direction) {
       return;
   }
   kbd_state[key::left] = kbd_state[kpad4] = kbd_state[key::right] = kbd_state[kpad6] = 0;
-  soundatlistener(2);
+  soundatlistener(sound::click);
 }
 
 void startnetgame() {
@@ -308,14 +309,13 @@ bool episodescreen() {
 }
 
 bool skillscreen() {
-  static constexpr std::array<int16_t, 4> voices{227, 195, 107, 226};
   drawmenutitle("SELECT SKILL");
   const int16_t r = menuselect(160, 70, 19, 4);
   if (r == -1) {
     setmenu(100);
     kbd_pump_and_clear();
   } else if (r >= 0) {
-    skillvoice = voices[r];
+    skillvoice = sound::skill_voices[r];
     soundatlistener(skillvoice);
     menuskill = r + 1;
     menurespawnmonsters = r == 3;
@@ -341,7 +341,7 @@ bool abortgamescreen() {
     kbd_state[key_n] = kbd_state[key::escape] = 0;
     resumeclock();
     closemenus();
-    soundatlistener(243);
+    soundatlistener(sound::menu_back);
     return false;
   }
   menuselect(186, 124, 0, 0);

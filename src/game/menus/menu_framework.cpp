@@ -257,7 +257,7 @@ int16_t menuselectscaled(int32_t x, int32_t y, int32_t step, int32_t count, int3
   if (kbd_state[key::escape] || (menumousebuttons & menu_button::back)) {
     menurowadjust = 0;
     kbd_state[key::escape] = 0;
-    soundatlistener(sound::message_beep);
+    soundatlistener(sound::menu_back);
     return -1;
   }
   const auto hint = static_cast<int16_t>(-menucursor - 2);

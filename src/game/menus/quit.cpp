@@ -1,5 +1,6 @@
 // Leaving the game from the quit confirmation or at another player's goodbye.
 #include "audio/fx.h"
+#include "game/content/sounds.h"
 #include "game/menus/menus.h"
 #include "game/players/local_input.h"
 #include "game/players/player_record.h"
@@ -13,7 +14,6 @@
 int32_t quitdeadline;
 
 namespace {
-constexpr int32_t leave_sound = 21;
 constexpr int32_t leave_wait = 120;  // clock units the others have to carry out the leave
 }  // namespace
 
@@ -24,7 +24,7 @@ void requestquit() {
     if (players[myconnectindex].mode & player_mode::in_game) {
       quitrequested = 1;
       quitdeadline = timerclock + leave_wait;
-      soundatlistener(leave_sound);
+      soundatlistener(sound::leave_game);
     } else {
       net_send_goodbye();
       exitprogram(" ");

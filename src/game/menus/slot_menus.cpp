@@ -10,6 +10,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
@@ -167,7 +168,7 @@ bool namingscreen() {
     }
     closeandresume();
     kbd_state[key::escape] = 0;
-    soundatlistener(243);
+    soundatlistener(sound::menu_back);
   } else if (r == 1) {
     kbd_pump_and_clear();
     menuscreen = 351;
@@ -219,7 +220,7 @@ bool loadconfirmscreen() {
   }
   if (no()) {
     kbd_state[key_n] = kbd_state[key::escape] = 0;
-    soundatlistener(243);
+    soundatlistener(sound::menu_back);
     menuscreen = 300;
   }
   return false;
@@ -233,7 +234,7 @@ bool loadrefusedscreen() {
   if (kbd_state[key::space] || kbd_state[key::escape] || kbd_state[key::enter] ||
       (menumousebuttons & menu_button::back)) {
     kbd_state[key::space] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
-    soundatlistener(243);
+    soundatlistener(sound::menu_back);
     menuscreen = 300;
   }
   return false;
@@ -258,7 +259,7 @@ bool overwritescreen() {
   if (no()) {
     kbd_state[key_n] = kbd_state[key::escape] = 0;
     menuscreen = 351;
-    soundatlistener(243);
+    soundatlistener(sound::menu_back);
     return false;
   }
   menuselect(186, 124, 0, 0);

@@ -1,6 +1,7 @@
 // Saved games: one list of the file's blocks over a snapshot of the running level, read into a staging copy
 // that is checked whole before it replaces the game.
 #include "game/saves/savegame.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 
 #include <fcntl.h>
@@ -479,7 +480,7 @@ void rebuild_after_load(bool music_followed_level) {
   if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
   me.mode = player_mode::in_game;
   demomode = 0;
-  if (me.jetlift) soundfromsprite(50, me.sprite);
+  if (me.jetlift) soundfromsprite(sound::thruster_loop, me.sprite);
   palettechanged = 1;
   // The others keep the palette numbers the file gave them, checked with the players.
   setplayerpalette(&me);

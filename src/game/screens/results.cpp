@@ -1,6 +1,7 @@
 // The screens between levels: each episode's ending, the multiplayer totals, and the level statistics with
 // their timed reveal.
 #include "game/screens/results.h"
+#include "game/content/sounds.h"
 
 #include <atomic>
 #include <cstdio>
@@ -119,18 +120,18 @@ void first_episode_animation() {
     if (timerclock > 390 && timerclock < 780) {
       const uint32_t rows = draw_rows(table_a, timerclock % 390, 86, 59);
       if ((rows & 4) && cuestep == 1) {
-        soundatlistener(109);
-        soundatlistener(69);
+        soundatlistener(sound::scattergun_fire);
+        soundatlistener(sound::body_thud);
         cuestep = 2;
       }
     }
     if (timerclock < 450 || timerclock >= 750) {
       if (timerclock >= 750) {
         tile_at(86, 59, 3268, picture_flags);
-        if (cuestep == 2) soundatlistener(56), cuestep = 3;
+        if (cuestep == 2) soundatlistener(sound::ending_flash), cuestep = 3;
       }
       const uint32_t rows = draw_rows(table_b, timerclock % 120, 176, 59);
-      if ((rows & 2) && cuestep == 0) soundatlistener(230), cuestep = 1;
+      if ((rows & 2) && cuestep == 0) soundatlistener(sound::ending_chime), cuestep = 1;
     }
     processnetpackets();
     clock_advance();
@@ -169,7 +170,7 @@ void episode_2() {
     clear();
     presentframe();
   }
-  soundatlistener(14);
+  soundatlistener(sound::blast);
   fade_out(1);
   whole_screen();
   kbd_pump_and_clear();
@@ -221,7 +222,7 @@ void episode_3() {
   }
   if (plays_closing_film()) {
     stop_sounds();
-    soundatlistener(288);
+    soundatlistener(sound::closing_film);
     clear();
     presentframe();
     playcutscene("VAZIVIVA.ANM", 4);
@@ -247,7 +248,7 @@ void episode_4() {
     }
   }
   stop_sounds();
-  soundatlistener(288);
+  soundatlistener(sound::closing_film);
   kbd_pump_and_clear();
   me().viewpalette = viewpalette_id::base;
   fadepalette(0, 0, 0, 63);
@@ -282,7 +283,7 @@ void small(int32_t x, int32_t y, uint8_t palette, const char* format, long value
 }
 
 void multiplayer_totals(uint8_t flag) {
-  if (music_plays()) soundatlistener(249);
+  if (music_plays()) soundatlistener(sound::totals_over_music);
   full_picture(tile::dark_backdrop, 16);
   tile_at(160, 34, tile::menu_logo, 0x0A);
   tile_at(260, 36, tile::menu_logo_badge, 0x0A);
@@ -357,12 +358,12 @@ void reveal(int32_t t) {
     time_text(151, 69, p.leveltime);
     time_text(151, 78, slot >= 0 ? levelparticks[slot] : 0);
     time_text(151, 87, slot >= 0 ? levelauthorticks[slot] : 0);
-    if (cue(1)) soundatlistener(14);
+    if (cue(1)) soundatlistener(sound::tally);
   }
   if (t > 360) {
     drawfonttext(10, 103, "Enemies Killed:", 0, 26);
     drawfonttext(10, 112, "Enemies Left:", 0, 26);
-    if (cue(2)) soundatlistener(244);
+    if (cue(2)) soundatlistener(sound::tally_heading);
   }
   if (t > 420) {
     count_text(150, 102, p.enemieskilled);
@@ -372,7 +373,7 @@ void reveal(int32_t t) {
       const int32_t left = p.enemiestotal - p.enemieskilled;
       count_text(150, 112, left < 0 ? 0 : left);
     }
-    if (cue(3)) soundatlistener(14);
+    if (cue(3)) soundatlistener(sound::tally);
   }
   if (t > 540) {
     drawfonttext(10, 129, "Secrets Found:", 0, 26);
@@ -382,7 +383,7 @@ void reveal(int32_t t) {
   if (t > 600) {
     count_text(150, 129, p.secretsfound);
     count_text(150, 139, p.secretstotal - p.secretsfound);
-    if (cue(5)) soundatlistener(14);
+    if (cue(5)) soundatlistener(sound::tally);
   }
 }
 
@@ -398,9 +399,8 @@ bool statistics_animation(int32_t t, int16_t b) {
     const int32_t k = (t >> 4) % 15;
     if (k == 0 && cuestep == 6) {
       cuestep = 7;
-      soundatlistener(169);
-      constexpr int32_t laughs[] = {195, 196, 197, 199};
-      soundatlistener(laughs[std::rand() & 3]);
+      soundatlistener(sound::scattergun_pump);
+      soundatlistener(sound::closing_laughs[std::rand() & 3]);
     }
     if (k == 0 || k == 1 || k == 4 || k == 5) tile_at(199, 31, static_cast<int16_t>(3243 + b), picture_flags);
     if (k == 2 || k == 3) tile_at(199, 31, static_cast<int16_t>(3244 + b), picture_flags);
@@ -417,7 +417,7 @@ void level_statistics() {
   const int16_t b = curvolume == 1 ? 5 : 0;
   tile_at(0, 0, static_cast<int16_t>(tile::statistics_board + b), picture_flags);
   statistics_titles();
-  if (music_plays()) soundatlistener(249);
+  if (music_plays()) soundatlistener(sound::totals_over_music);
   presentframe();
   kbd_pump_and_clear();
   fade_in(0, 1);

@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr int16_t sound_view_size = 158;
 constexpr int32_t no_device = 13;
 
 playerrec& local_player() { return players[myconnectindex]; }
@@ -102,7 +101,7 @@ bool local_player_dead() {
 void resize_view() {
   if (alt_held() || mapmode != 0) return;
   if (take_function(gamefunc::enlarge_screen)) {
-    if (ScreenSize > 0) soundatlistener(sound_view_size);
+    if (ScreenSize > 0) soundatlistener(sound::view_resized);
     if (ScreenSize == 4) {
       if (++ExtScreenSize >= 2) ExtScreenSize = 1, ScreenSize -= 4;
     } else {
@@ -112,7 +111,7 @@ void resize_view() {
     setviewwindow();
   }
   if (take_function(gamefunc::shrink_screen)) {
-    if (ScreenSize < 64) soundatlistener(sound_view_size);
+    if (ScreenSize < 64) soundatlistener(sound::view_resized);
     if (ScreenSize == 4) {
       if (--ExtScreenSize < 0) ExtScreenSize = 0, ScreenSize += 4;
     } else {

@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
@@ -162,7 +163,7 @@ void showintro() {
   fillviewwindow(0);
   presentframe();
   set_view_palette(viewpalette_id::base);
-  soundatlistener(213);
+  soundatlistener(sound::game_begins);
   fadepalette(0, 0, 0, 0);
   fillviewwindow(0);
 }

@@ -1,5 +1,6 @@
 // The tick pump runs every tick whose inputs are all there; the game tick advances the world by one tick.
 #include "game/shell/ticks.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 
 #include <cstdio>
@@ -31,7 +32,6 @@ namespace {
 constexpr int32_t thumbnail_bytes = 160 * 100;
 constexpr int16_t quote_net_save = 122;
 constexpr int max_save_slot = 9;
-constexpr int16_t sound_last_opponent_left = 177;
 
 bool has_action(int16_t player, uint32_t bits) { return (tickinputs[player].actions & bits) != 0; }
 
@@ -102,7 +102,7 @@ void remove_leaving_player(int16_t p) {
   --gameplayers;
 
   layoutfragbar();
-  if (netplayercount < 2) soundatlistener(sound_last_opponent_left);
+  if (netplayercount < 2) soundatlistener(sound::last_opponent_left);
   redrawborder = redrawstatusbar = 1;
   setviewwindow();
 
