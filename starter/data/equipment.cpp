@@ -442,72 +442,78 @@ void add_weapon_views(TileSet& tiles) {
     tiles[tile] = shot(m, pose, cx, cy, rise);
   };
   // The boot kicking up into the view, and at the top of its swing.
-  put(2521, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
-  put(2522, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
+  put(tile::boot_kicking, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
+  put(tile::boot_raised, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
 
   // The rivet pistol: at rest, firing with its slide back, kicking up; then the reload: lowered and turned,
   // its grip open, the left hand bringing a fresh feed and slapping it home.
   const Pose pistol{.x = 7.5f, .y = 28, .z = -11, .yaw = 0.035f, .pitch = -0.025f, .roll = -0.02f};
-  put(2524, in_right_hand(rivet_pistol()), pistol, 184, 164);
-  put(2525, in_right_hand(rivet_pistol(1.5f, true)), pistol, 184, 164);
-  put(2526, in_right_hand(rivet_pistol(0.8f)),
+  put(tile::pistol_held, in_right_hand(rivet_pistol()), pistol, 184, 164);
+  put(tile::pistol_held + 1, in_right_hand(rivet_pistol(1.5f, true)), pistol, 184, 164);
+  put(tile::pistol_held + 2, in_right_hand(rivet_pistol(0.8f)),
       {.x = 7.5f, .y = 27, .z = -10, .yaw = 0.035f, .pitch = 0.015f, .roll = -0.02f}, 181, 164);
-  put(2528, in_right_hand(rivet_pistol()), {.x = 8, .y = 26, .z = -14, .yaw = 0.03f, .pitch = -0.055f, .roll = -0.06f},
-      194, 150);
-  put(2529, in_right_hand(rivet_pistol()), {.x = 7, .y = 26, .z = -11, .yaw = 0.05f, .pitch = 0.025f, .roll = -0.12f},
-      224, 140, 12);
+  put(tile::pistol_lowered, in_right_hand(rivet_pistol()),
+      {.x = 8, .y = 26, .z = -14, .yaw = 0.03f, .pitch = -0.055f, .roll = -0.06f}, 194, 150);
+  put(tile::pistol_open, in_right_hand(rivet_pistol()),
+      {.x = 7, .y = 26, .z = -11, .yaw = 0.05f, .pitch = 0.025f, .roll = -0.12f}, 224, 140, 12);
   Model feed = {rod(Solid::rod_z, 0, 2.2f, 3.2f, 0.9f, 0.9f, 3.0f, Ramp::gold, 14, 0.7f),
                 rod(Solid::rod_z, 0, 2.2f, 6.3f, 0.6f, 0.6f, 0.3f, Ramp::steel, 13, 0.7f)};
   append(feed, placed(gripping_hand(true), 0, 0, 0));
-  put(2530, feed, {.x = 3, .y = 27, .z = -19, .yaw = -0.045f, .pitch = -0.015f}, 162, 198, 80);
-  put(2531, feed, {.x = 3.5f, .y = 27, .z = -16, .yaw = -0.04f, .pitch = 0.01f}, 162, 198, 80);  // lifted to the grip
-  put(2532, open_hand(true, 0.5f), {.x = 3, .y = 27, .z = -13, .yaw = -0.035f, .pitch = 0.015f}, 184, 155);
+  put(tile::pistol_feed, feed, {.x = 3, .y = 27, .z = -19, .yaw = -0.045f, .pitch = -0.015f}, 162, 198, 80);
+  put(tile::pistol_feed + 1, feed, {.x = 3.5f, .y = 27, .z = -16, .yaw = -0.04f, .pitch = 0.01f}, 162, 198,
+      80);  // lifted to the grip
+  put(tile::reloading_hand, open_hand(true, 0.5f), {.x = 3, .y = 27, .z = -13, .yaw = -0.035f, .pitch = 0.015f}, 184,
+      155);
 
   // The scattergun: at rest, its flash, the kick, and the pump worked back and forward.
   const Pose scatter{.x = 8, .y = 21, .z = -14, .yaw = 0.025f, .pitch = -0.015f};
-  put(2613, scattergun(), scatter, 139, 122);
+  put(tile::scattergun_held, scattergun(), scatter, 139, 122);
   Model flash_only = scattergun(0, true);
   flash_only.erase(flash_only.begin(), flash_only.end() - 4);
-  put(2615, flash_only, scatter, 161, 121);
-  put(2616, scattergun(), {.x = 8, .y = 19, .z = -13, .yaw = 0.025f, .pitch = 0.015f}, 151, 140);
-  put(2617, scattergun(3), {.x = 9, .y = 21, .z = -14, .yaw = 0.035f, .pitch = -0.01f, .roll = -0.02f}, 191, 130);
-  put(2618, scattergun(6), {.x = 10, .y = 21, .z = -14, .yaw = 0.045f, .pitch = -0.005f, .roll = -0.04f}, 227, 116);
+  put(tile::scattergun_flash, flash_only, scatter, 161, 121);
+  put(tile::scattergun_kick, scattergun(), {.x = 8, .y = 19, .z = -13, .yaw = 0.025f, .pitch = 0.015f}, 151, 140);
+  put(tile::scattergun_pump, scattergun(3), {.x = 9, .y = 21, .z = -14, .yaw = 0.035f, .pitch = -0.01f, .roll = -0.02f},
+      191, 130);
+  put(tile::scattergun_pump + 1, scattergun(6),
+      {.x = 10, .y = 21, .z = -14, .yaw = 0.045f, .pitch = -0.005f, .roll = -0.04f}, 227, 116);
   Model ejecting = scattergun(6);
   ejecting.push_back(rod(Solid::rod_x, 4.0f, 5.0f, 5.0f, 1.2f, 0.6f, 0.6f, Ramp::red, 13, 0.5f));  // a spent shell
-  put(2619, ejecting, {.x = 10, .y = 21, .z = -14, .yaw = 0.05f, .pitch = -0.005f, .roll = -0.05f}, 233, 116);
+  put(tile::scattergun_pump + 2, ejecting, {.x = 10, .y = 21, .z = -14, .yaw = 0.05f, .pitch = -0.005f, .roll = -0.05f},
+      233, 116);
 
   // The nailer: its body, then the whole gun with the barrels a step further round each frame.
   const Pose nail{.x = 8, .y = 23, .z = -13, .yaw = 0.02f, .pitch = -0.02f};
-  put(2536, nailer(0), nail, 169, 180);
-  for (int32_t f = 0; f < 4; ++f) put(2537 + f, nailer(f), nail, 179, 153);
-  tiles[2541] = {burst(40, 1, 4, Ramp::fire, 3103)};
-  tiles[2542] = {burst(40, 2, 4, Ramp::fire, 3105)};
+  put(tile::nailer_body, nailer(0), nail, 169, 180);
+  for (int32_t f = 0; f < 4; ++f) put(tile::nailer_barrels + f, nailer(f), nail, 179, 153);
+  tiles[tile::nailer_flash] = {burst(40, 1, 4, Ramp::fire, 3103)};
+  tiles[tile::nailer_flash + 1] = {burst(40, 2, 4, Ramp::fire, 3105)};
 
   // The howler: loaded, firing, smoking, and loaded again as it settles.
   const Pose tube{.x = 10, .y = 21, .z = -8, .yaw = 0.015f, .pitch = -0.005f};
-  put(2544, howler(true), tube, 165, 96);
-  put(2545, howler(false, 0, true), {.x = 10, .y = 19, .z = -8, .yaw = 0.015f, .pitch = 0.01f}, 165, 96);
-  put(2546, howler(false, 1), {.x = 10, .y = 20, .z = -8, .yaw = 0.015f, .pitch = 0.005f}, 165, 96);
-  put(2547, howler(true, 2), tube, 165, 96);
+  put(tile::howler_held, howler(true), tube, 165, 96);
+  put(tile::howler_held + 1, howler(false, 0, true), {.x = 10, .y = 19, .z = -8, .yaw = 0.015f, .pitch = 0.01f}, 165,
+      96);
+  put(tile::howler_held + 2, howler(false, 1), {.x = 10, .y = 20, .z = -8, .yaw = 0.015f, .pitch = 0.005f}, 165, 96);
+  put(tile::howler_held + 3, howler(true, 2), tube, 165, 96);
 
   // A charge held, drawn back to throw, and the empty hand after.
   Model held = placed(charge(), 0, 3.2f, 2.2f);
   append(held, gripping_hand());
-  put(2573, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
-  put(2574, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
-  put(2575, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191, 170);
+  put(tile::charge_held, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
+  put(tile::charge_held + 1, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
+  put(tile::charge_held + 2, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191, 170);
 
   // The shard cannon, in its two forms, and the glow of its emitter at rest and firing.
   const Pose shard{.x = 9, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.02f};
   const Pose shard_kick{.x = 9, .y = 24, .z = -11.5f, .yaw = 0.02f, .pitch = -0.005f};
-  put(2556, shard_cannon(Ramp::teal, false), shard, 217, 178);
-  put(2557, shard_cannon(Ramp::teal, true), shard_kick, 217, 178);
-  put(2554, shard_cannon(Ramp::violet, false), shard, 217, 178);
-  put(2555, shard_cannon(Ramp::violet, true), shard_kick, 217, 178);
-  put(2558, {flame(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
+  put(tile::shard_cannon_held, shard_cannon(Ramp::teal, false), shard, 217, 178);
+  put(tile::shard_cannon_held + 1, shard_cannon(Ramp::teal, true), shard_kick, 217, 178);
+  put(tile::shard_spread_held, shard_cannon(Ramp::violet, false), shard, 217, 178);
+  put(tile::shard_spread_held + 1, shard_cannon(Ramp::violet, true), shard_kick, 217, 178);
+  put(tile::shard_cannon_glow, {flame(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
   for (int32_t f = 0; f < 4; ++f) {
     const float r = 2.5f + static_cast<float>(f % 2) * 1.2f + static_cast<float>(f) * 0.4f;
-    put(2559 + f,
+    put(tile::shard_cannon_flare + f,
         {flame(0, 17.0f + r, 3.5f, r, r, r, Ramp::sky, 13),
          flame(0, 16.5f, 3.5f, r / 2, r / 2, r / 2, Ramp::cream, 15)},
         shard_kick, 213, 178);
@@ -515,44 +521,46 @@ void add_weapon_views(TileSet& tiles) {
 
   // The twin howlers, one in each hand (the game mirrors the picture for the left one).
   const Pose twin{.x = 12, .y = 32, .z = -13, .yaw = 0.03f, .pitch = -0.025f};
-  put(2510, twin_howler(false), twin, 269, 158);
-  put(2511, twin_howler(true), {.x = 12, .y = 31, .z = -12.5f, .yaw = 0.03f, .pitch = -0.005f}, 269, 158);
+  put(tile::twin_howler_held, twin_howler(false), twin, 269, 158);
+  put(tile::twin_howler_held + 1, twin_howler(true), {.x = 12, .y = 31, .z = -12.5f, .yaw = 0.03f, .pitch = -0.005f},
+      269, 158);
 
   // The left hand (mirrored for the right) holding a limpet mine, pressing it on, drawing back.
-  put(2563, open_hand(true, 0.8f), {.x = -4.5f, .y = 21, .z = -9, .yaw = 0.01f, .pitch = 0.02f, .roll = -0.18f}, 139,
-      179);
-  put(2564, open_hand(true, 0.2f), {.x = -4.0f, .y = 24, .z = -8, .yaw = 0.01f, .pitch = 0.05f, .roll = -0.2f}, 139,
-      179);
-  put(2565, open_hand(true, 0.6f), {.x = -5.0f, .y = 19, .z = -11, .yaw = 0, .pitch = -0.02f, .roll = -0.12f}, 139,
-      179);
+  put(tile::limpet_hand, open_hand(true, 0.8f),
+      {.x = -4.5f, .y = 21, .z = -9, .yaw = 0.01f, .pitch = 0.02f, .roll = -0.18f}, 139, 179);
+  put(tile::limpet_hand + 1, open_hand(true, 0.2f),
+      {.x = -4.0f, .y = 24, .z = -8, .yaw = 0.01f, .pitch = 0.05f, .roll = -0.2f}, 139, 179);
+  put(tile::limpet_hand + 2, open_hand(true, 0.6f),
+      {.x = -5.0f, .y = 19, .z = -11, .yaw = 0, .pitch = -0.02f, .roll = -0.12f}, 139, 179);
 
   // The arc lance at rest, pushed back while it fires, and the arc leaping between its prongs.
   const Pose lance{.x = 9, .y = 20, .z = -9, .yaw = -0.01f, .pitch = 0.015f};
   const Pose lance_kick{.x = 9, .y = 19, .z = -9, .yaw = -0.01f, .pitch = 0.025f};
-  put(2548, arc_lance(0, false), lance, 211, 181);
-  put(2550, arc_lance(0, false), lance_kick, 211, 197);
-  for (int32_t f = 0; f < 3; ++f) put(2551 + f, arc_lance(f, true), lance_kick, 211, 171);
+  put(tile::arc_lance_held, arc_lance(0, false), lance, 211, 181);
+  put(tile::arc_lance_firing, arc_lance(0, false), lance_kick, 211, 197);
+  for (int32_t f = 0; f < 3; ++f) put(tile::arc_lance_arc + f, arc_lance(f, true), lance_kick, 211, 171);
 
   // The detonator: held, thumb on the push, pushed.
   for (int32_t f = 0; f < 3; ++f)
-    put(2570 + f, detonator(f), {.x = -7, .y = 20, .z = -9, .yaw = 0, .pitch = 0.03f, .roll = 0.04f}, 102, 178);
+    put(tile::detonator_held + f, detonator(f), {.x = -7, .y = 20, .z = -9, .yaw = 0, .pitch = 0.03f, .roll = 0.04f},
+        102, 178);
 
   // Hands of the overlays: the punch (and the small hands of a shrunken player), cracking the knuckles, the
   // tip of the hat and the key card.
-  put(1640, fist(), {.x = 6, .y = 16, .z = -6, .yaw = -0.01f, .pitch = 0.03f}, 200, 190, 60);
+  put(tile::fist, fist(), {.x = 6, .y = 16, .z = -6, .yaw = -0.01f, .pitch = 0.03f}, 200, 190, 60);
   for (int32_t f = 0; f < 4; ++f) {
     const float push = static_cast<float>(f) * 0.7f, turn = static_cast<float>(f) * 0.02f;
     Model both = placed(fist(true), -2.8f, 0, 0);
     append(both, placed(fist(false), 2.8f, 0, 0));
-    put(2324 + f, both, {.x = 0, .y = 30 + push, .z = -13, .pitch = 0.03f + turn}, 160, 180);
+    put(tile::cracking_knuckles + f, both, {.x = 0, .y = 30 + push, .z = -13, .pitch = 0.03f + turn}, 160, 180);
   }
-  put(2576, open_hand(false, 0.3f), {.x = 2, .y = 20, .z = -14, .yaw = -0.02f, .pitch = 0.1f, .roll = 0.05f}, 170, 240,
-      60);
-  put(2577, open_hand(false, 0.9f), {.x = 2, .y = 20, .z = -13, .yaw = -0.02f, .pitch = 0.16f, .roll = 0.05f}, 170, 240,
-      60);
-  put(2568, card_in_hand(), {.x = 1.2f, .y = 20, .z = -18.5f, .yaw = 0, .pitch = 0.04f}, 170, 266, 112);
-  tiles[1637] = {burst(24, 1, 4, Ramp::olive, 1637)};  // a splat of slime on the visor
-  tiles[2581] = {mask_half()};
+  put(tile::tipping_hat, open_hand(false, 0.3f),
+      {.x = 2, .y = 20, .z = -14, .yaw = -0.02f, .pitch = 0.1f, .roll = 0.05f}, 170, 240, 60);
+  put(tile::tipping_hat + 1, open_hand(false, 0.9f),
+      {.x = 2, .y = 20, .z = -13, .yaw = -0.02f, .pitch = 0.16f, .roll = 0.05f}, 170, 240, 60);
+  put(tile::card_hand, card_in_hand(), {.x = 1.2f, .y = 20, .z = -18.5f, .yaw = 0, .pitch = 0.04f}, 170, 266, 112);
+  tiles[tile::visor_splat] = {burst(24, 1, 4, Ramp::olive, 1637)};  // a splat of slime on the visor
+  tiles[tile::scuba_mask] = {mask_half()};
   // The crosshair: four ticks round an open centre.
   Picture cross(15, 15);
   for (int32_t i = 0; i < 5; ++i) {

@@ -13,13 +13,6 @@
 namespace starter {
 namespace {
 
-// Tiles that the game gives a role of their own, as these levels use them.
-constexpr int16_t door_panel_tile = 151;
-constexpr int16_t poster_tile = 1280;         // covered by another picture while the parental lock is on
-constexpr int16_t screen_static_tile = 1289;  // screens that the lock turns to static
-constexpr int16_t screen_static_tile_2 = 1298;
-constexpr int16_t light_switch_tile = 132;
-constexpr int16_t lever_tile = 164;  // and 165 when pulled
 constexpr int16_t mite_tile = 5000;  // an enemy of the actor script alone
 
 // A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
@@ -312,7 +305,7 @@ Room sliding_door(int32_t x, int32_t y, int32_t floor, int32_t ceiling) {
   Room r = room(sliding_door_outline(x, y, false, shape), floor, ceiling, tile::metal_plate, tile::metal_plate,
                 tile::hazard_stripes, 2);
   r.sector.lotag = sector_kind::sliding_walls;
-  const wallrec face = wall_style(door_panel_tile);
+  const wallrec face = wall_style(tile::door_panel);
   for (const int32_t side : {top, bottom}) {
     const int32_t tip = side == top ? top + depth : bottom - depth;
     r.paints.push_back({{x0, side}, {x0, tip}, face});
@@ -357,9 +350,9 @@ MapPlan pump_station() {
   Room hall = room(
       {{0, 0}, {512, 0}, {896, 0}, {1152, 0}, {1536, 0}, {2048, 0}, {2048, 2048}, {1280, 2048}, {768, 2048}, {0, 2048}},
       0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 4);
-  hall.paints.push_back({{512, 0}, {896, 0}, picture_style(screen_static_tile, 384)});
-  hall.paints.push_back({{1152, 0}, {1536, 0}, picture_style(screen_static_tile_2, 384)});
-  hall.paints.push_back({{1280, 2048}, {768, 2048}, picture_style(poster_tile, 512)});
+  hall.paints.push_back({{512, 0}, {896, 0}, picture_style(tile::locked_screen, 384)});
+  hall.paints.push_back({{1152, 0}, {1536, 0}, picture_style(tile::locked_screen_2, 384)});
+  hall.paints.push_back({{1280, 2048}, {768, 2048}, picture_style(tile::locked_poster, 512)});
   // Through the grate in the hall's east wall the gallery shows; the window's sill keeps the walls whole.
   Room grate = room(rectangle(2048, 1536, 2176, 1792), 0, -storey, tile::metal_plate, tile::metal_plate,
                     tile::hazard_stripes, 4);
@@ -423,7 +416,7 @@ MapPlan pump_station() {
   light.sprite.lotag = effector::switched_light;
   light.sprite.hitag = light_channel;
   light.sprite.cstat = sprite_flag::invisible;
-  Thing light_switch = wall_thing(light_switch_tile, 2184, 400, 0, -storey / 2);
+  Thing light_switch = wall_thing(tile::light_switch, 2184, 400, 0, -storey / 2);
   light_switch.sprite.lotag = light_channel;
   Thing rug = thing(tile::rug, 3100, 1200, 256);
   rug.sprite.cstat = sprite_flag::floor_aligned;
@@ -499,7 +492,7 @@ MapPlan ore_chutes() {
   speed.sprite.lotag = 24;
   speed.sprite.cstat = sprite_flag::invisible;
   // The lever stands at the front of the car, facing the rider, clear of the way aboard.
-  Thing lever = wall_thing(lever_tile, 2688, -872, 512, yard_floor - 8192);
+  Thing lever = wall_thing(tile::lever, 2688, -872, 512, yard_floor - 8192);
   lever.sprite.lotag = channel;
   for (Thing* t : {&engine, &activator, &speed, &lever}) {
     t->room = car_room;

@@ -186,7 +186,7 @@ void tick_bomb(int16_t index) {
   if (bomb.cstat & hidden) {
     if (--record.work[2] <= 0) {
       soundfromsprite(sound::decoy, index);
-      spawn(index, tile::shatter);
+      spawn(index, tile::sparkle);
       bomb.cstat = blocking;
     }
     return;

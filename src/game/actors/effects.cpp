@@ -443,7 +443,7 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {tile::bubble, tile::bubble, run_script},
     {tile::teleport_flash, tile::teleport_flash, run_script},
     {1620, 1620, run_script},
-    {tile::shatter, tile::shatter, run_script},
+    {tile::sparkle, tile::sparkle, run_script},
     {tile::shrinker_hit, tile::shrinker_hit, run_script},
     {tile::force_field_spark, tile::force_field_spark, run_script},
     {tile::explosion, tile::explosion, run_script},

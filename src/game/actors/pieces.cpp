@@ -223,9 +223,11 @@ int32_t ifinouterspace(int16_t sector) {
 
 int32_t is_switch_sprite(int16_t sprite) {
   const int16_t t = sprites[sprite].tile;
-  const bool listed = t == 130 || (t >= 132 && t <= 141) || (t >= 146 && t <= 149) || (t >= 162 && t <= 170) ||
-                      t == 712 || t == 713 || (t >= 860 && t <= 865) || t == 1111 || t == 1112 || t == 1122 ||
-                      t == 1123 || t == 1142 || t == 1143 || t == 1155 || t == 1156;
+  const bool listed = t == tile::card_slot || (t >= 132 && t <= 141) ||
+                      (t >= tile::four_way_switch && t <= tile::four_way_switch_last) ||
+                      (t >= 162 && t <= tile::card_slot_2) || t == 712 || t == 713 || (t >= 860 && t <= 865) ||
+                      t == 1111 || t == 1112 || t == 1122 || t == 1123 || t == 1142 || t == 1143 || t == 1155 ||
+                      t == 1156;
   return listed ? 1 : 0;
 }
 

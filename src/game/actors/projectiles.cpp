@@ -37,7 +37,7 @@ int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
 bool is_player_sprite(int16_t index) { return sprite_in_use(index) && sprites[index].tile == tile::player; }
 
 void shatter_into_ice(int16_t index) {
-  const int16_t piece = spawn(index, tile::shatter);
+  const int16_t piece = spawn(index, tile::sparkle);
   sprites[piece].spritepal = 1;
   sprites[piece].scalex = sprites[piece].scaley = 32;
   freesprite(index);
@@ -118,7 +118,7 @@ Outcome hit_wall(int16_t index, int16_t wall, const Flight& flight) {
   if (!bounces && p.tile != tile::rocket && p.tile != tile::goo && mirror_wall(wall)) {
     reflect(p, wall);
     p.parent = index;
-    spawn(index, tile::shatter);
+    spawn(index, tile::sparkle);
     return Outcome::flies_on;
   }
   placesprite(index, flight.old_x, flight.old_y, flight.old_z);

@@ -947,7 +947,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {2329, 2329, explosion},
     {tile::splash, tile::splash, splash},
     {tile::teleport_flash, tile::teleport_flash, spark},
-    {tile::shatter, tile::shatter, spark},
+    {tile::sparkle, tile::sparkle, spark},
     {tile::blood_pool, tile::blood_pool, pool},
     {tile::slime_pool, tile::slime_pool, pool},
     {550, 550, floor_print},

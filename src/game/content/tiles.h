@@ -130,6 +130,35 @@ inline constexpr int16_t shrinker_shot = 2556;  // becomes a shrinker blast
 inline constexpr int16_t limpet_shot = 2563;    // laid as a tripwire bomb on the wall it reaches
 inline constexpr int16_t shrinker_form_shot = 2448;
 
+// Switches. A card slot takes a key card; a two-state switch is a pair of tiles, off then on, and so is a
+// combination switch; a four-way switch steps round its four tiles.
+inline constexpr int16_t card_slot = 130;
+inline constexpr int16_t card_slot_2 = 170;
+inline constexpr int16_t light_switch = 132;
+inline constexpr int16_t sprite_only_switch = 140;  // a pair that flips only as a sprite
+inline constexpr int16_t four_way_switch = 146;     // 146..149
+inline constexpr int16_t four_way_switch_last = 149;
+inline constexpr int16_t lever = 164;
+inline constexpr int16_t big_combination_switch = 1142;  // turned by a large dial
+inline constexpr int16_t switch_pairs[13] = {132, 134, 136, 138, 140, 164, 168, 712, 860, 862, 864, 1111, 1122};
+inline constexpr int16_t combination_switches[3] = {162, 166, big_combination_switch};
+inline constexpr int16_t bullet_switches[8] = {162, 163, 164, 165, 168, 169, 1111, 1112};  // a bullet works them
+// Door walls switch their own channel.
+inline constexpr int16_t door_walls[22] = {150, 151, 152, 153, 154, 155,  156,  157,  158,  159,  395,
+                                           447, 448, 449, 717, 781, 1102, 1144, 1169, 1178, 1179, 4391};
+inline constexpr int16_t door_panel = 151;
+
+// Screens on walls: static in three pictures, the screens that break into static now and then, and those
+// that the parental lock covers or turns to static for good.
+inline constexpr int16_t screen_static = 268;  // 268..270
+inline constexpr int16_t screen_static_last = 270;
+inline constexpr int16_t flickering_screens[16] = {263, 264, 265,  266,  267,  271,  272,  273,
+                                                   274, 275, 4120, 4123, 4125, 4127, 4128, 4129};
+inline constexpr int16_t locked_poster = 1280;  // covered by the next while the parental lock is on
+inline constexpr int16_t locked_poster_cover = 1293;
+inline constexpr int16_t locked_screen = 1289;
+inline constexpr int16_t locked_screen_2 = 1298;
+
 // What a shot breaks: lamps (each breaks into the next tile), screens, grilles and glass.
 inline constexpr int16_t lamps[6] = {120, 122, 124, 701, 703, 705};
 inline constexpr int16_t broken_screen = 357;  // 357..359, chosen at random
@@ -141,6 +170,45 @@ inline constexpr int16_t window_glass = 503;  // cracks into 504, then breaks aw
 inline constexpr int16_t cracked_glass = 504;
 inline constexpr int16_t stained_glass = 510;  // breaks at once into coloured shards
 inline constexpr int16_t broken_mirror = 70;
+
+// Things on the map that a hit breaks, by how they break; each list keeps the order the game checks it in.
+struct tile_change {
+  int16_t from, to;
+};
+inline constexpr int16_t shattering_objects[28] = {551,  567,  716,  753,  765,  768,  769,  774,  779,  792,
+                                                   869,  954,  955,  956,  957,  1012, 1013, 1014, 1157, 1158,
+                                                   1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166};
+inline constexpr int16_t bursting_objects[10] = {669, 678, 680, 685, 686, 689, 694, 695, 697, 4444};
+inline constexpr tile_change cracking_objects[5] = {{342, 341}, {343, 341}, {595, 596}, {1113, 1114}, {4099, 4100}};
+// What each hanging object becomes when a hit makes it let go of what it holds.
+inline constexpr tile_change hanging_objects[6] = {{616, 633},  {618, 700},  {619, 617},
+                                                   {994, 1005}, {995, 1260}, {996, 997}};
+inline constexpr int16_t toppling_objects[4] = {516, 517, 602, 607};  // a bullet does not topple them
+inline constexpr int16_t tipping_objects[2] = {556, 557};             // knocked flat into the next
+inline constexpr int16_t tipped_object = 559;
+inline constexpr int16_t broken_fountain = 567;
+inline constexpr int16_t relief_fixture = 569;  // breaks into its broken picture
+inline constexpr int16_t relief_fixture_broken = 615;
+inline constexpr int16_t relief_fixture_2 = 571;
+inline constexpr int16_t relief_fixture_2_broken = 573;
+inline constexpr int16_t furniture = 908;  // an explosive hit sets it burning
+inline constexpr int16_t furniture_2 = 910;
+inline constexpr int16_t burnable_objects[4] = {furniture, furniture_2, 951, 978};
+inline constexpr int16_t wooden_object = 911;  // an explosive hit splinters it
+inline constexpr int16_t wooden_object_wreck = 939;
+inline constexpr int16_t glass_cabinet = 969;  // cracks into the next, which then breaks open
+inline constexpr int16_t cracked_glass_cabinet = 1003;
+inline constexpr int16_t smoking_objects[5] = {971, 972, 973, 974, 975};  // vanish in smoke
+inline constexpr int16_t metal_objects[2] = {979, 4465};                  // burst into metal scrap
+inline constexpr int16_t bursting_fixture = 981;                          // bursts into the next
+inline constexpr int16_t burst_fixture = 950;
+inline constexpr int16_t glass_object = 1025;
+inline constexpr int16_t crates[5] = {1352, 1353, 1354, 1355, 4943};  // each but the plain one plays its sound
+inline constexpr int16_t plain_crate = 1353;
+inline constexpr int16_t glass_globe = 1358;  // cracks into the next, which goes off in sparks
+inline constexpr int16_t cracked_globe = 1359;
+inline constexpr int16_t money_wall = 867;  // pays out money as it breaks into the next
+inline constexpr int16_t broken_money_wall = 888;
 
 // Weapons lying about to be picked up; the charge's is the thrown bomb's tile.
 inline constexpr int16_t rivet_pistol_pickup = 21;
@@ -180,10 +248,12 @@ inline constexpr int16_t light_shaft = 160;
 // A force field's masked wall, then 663..665 its bright pictures; a ceiling collapse clears the plain one.
 inline constexpr int16_t force_field = 230;
 inline constexpr int16_t force_field_bright = 663;
+inline constexpr int16_t force_field_dim = 664;
 inline constexpr int16_t force_field_last = 665;
 inline constexpr int16_t force_field_spark = 1671;  // where a touch or a shot meets a force field
 inline constexpr int16_t viewing_screen = 499;
 inline constexpr int16_t viewing_screen_2 = 502;
+inline constexpr int16_t screen_noise = 351;      // a viewing screen as its camera comes on, and a lost view
 inline constexpr int16_t explosive_object = 546;  // 546..549, set off on their channel by explosive hits
 inline constexpr int16_t fountain = 563;          // 563..566: still, then 564 and 565 in turn while running
 inline constexpr int16_t machine = 578;           // the exploding machine; a bobbing ceiling moves while one stands
@@ -210,7 +280,8 @@ inline constexpr int16_t crane_moving = 1223;
 inline constexpr int16_t crane_closed = 1224;
 inline constexpr int16_t crane_last = 1225;
 inline constexpr int16_t blood_pool = 1226;
-inline constexpr int16_t money = 1233;         // the landed form of each floating sheet is the next tile
+inline constexpr int16_t money = 1233;  // the landed form of each floating sheet is the next tile
+inline constexpr int16_t landed_money = money + 1;
 inline constexpr int16_t timed_charge = 1247;  // steps 1247 -> 1248 -> 1249 before it goes off
 inline constexpr int16_t timed_charge_last = 1249;
 inline constexpr int16_t released_hidden = 1250;  // fallers that vanish once their channel releases them
@@ -224,7 +295,7 @@ inline constexpr int16_t torso = 1520;   // 1520, 1528 and 1536 tumble in eight 
 inline constexpr int16_t heavy = 1550;   // always moves at its full pace
 inline constexpr int16_t tracer = 1625;  // leaves trail pieces of its own tile
 inline constexpr int16_t falling_wreck = 1346;
-inline constexpr int16_t shatter = 1630;
+inline constexpr int16_t sparkle = 1630;         // a freezer shot shattering, a thing reappearing or respawning
 inline constexpr int16_t goo = 1636;             // splats the view of the player it hits
 inline constexpr int16_t freezer_shot = 1641;    // bounces; a kill by it leaves the victim its own killer
 inline constexpr int16_t shrinker_blast = 1646;  // shrinks rather than hurts; reaches no walls
@@ -274,8 +345,10 @@ inline constexpr int16_t shootable_switch = 4359;
 inline constexpr int16_t shootable_switch_2 = 4361;
 inline constexpr int16_t slime_pool = 4389;  // does not burn
 inline constexpr int16_t mail = 4410;
+inline constexpr int16_t landed_mail = mail + 1;
 inline constexpr int16_t creature_food = 4610;  // the clinging creature eats it, as it eats troopers and crawlers
 inline constexpr int16_t paper = 4460;
+inline constexpr int16_t landed_paper = paper + 1;
 inline constexpr int16_t flicker = 4525;  // 4525..4528
 inline constexpr int16_t lightning_bolt = 4890;
 
@@ -287,5 +360,40 @@ inline constexpr int16_t free_mover = 2360;    // no height limits, no pace
 inline constexpr int16_t free_climber = 2420;  // no height limits
 inline constexpr int16_t blimp = 3400;         // its scrap lands as the pictures it carries
 inline constexpr int16_t double_health = 100;  // a pickup whose health may rise to twice the full
+
+// The player's hands and weapons as the player sees them, drawn over the view; several are shots as well.
+inline constexpr int16_t boot_kicking = foot_shot;  // the boot kicking up into the view
+inline constexpr int16_t boot_raised = 2522;        // at the top of its swing
+inline constexpr int16_t pistol_held = 2524;        // 2525 firing, 2526 kicking up
+inline constexpr int16_t pistol_lowered = 2528;     // the reload: lowered and turned, then its grip open
+inline constexpr int16_t pistol_open = 2529;
+inline constexpr int16_t pistol_feed = 2530;     // a fresh feed in the other hand
+inline constexpr int16_t reloading_hand = 2532;  // slapping it home
+inline constexpr int16_t scattergun_held = pellet;
+inline constexpr int16_t scattergun_flash = 2615;
+inline constexpr int16_t scattergun_kick = 2616;
+inline constexpr int16_t scattergun_pump = 2617;  // 2617..2619: the pump worked back and forward
+inline constexpr int16_t nailer_body = nail;
+inline constexpr int16_t nailer_barrels = 2537;              // 2537..2540, a step further round each frame
+inline constexpr int16_t nailer_flash = 2541;                // and 2542
+inline constexpr int16_t howler_held = 2544;                 // then firing, smoking, and loaded again as it settles
+inline constexpr int16_t charge_held = 2573;                 // then drawn back to throw, and the empty hand after
+inline constexpr int16_t shard_cannon_held = shrinker_shot;  // 2557 firing
+inline constexpr int16_t shard_spread_held = 2554;           // its second form, 2555 firing
+inline constexpr int16_t shard_cannon_glow = 2558;           // the emitter at rest
+inline constexpr int16_t shard_cannon_flare = 2559;          // 2559..2562 while it fires
+inline constexpr int16_t twin_howler_held = 2510;            // 2511 firing; mirrored for the left hand
+inline constexpr int16_t limpet_held = tripwire_bomb;
+inline constexpr int16_t limpet_hand = limpet_shot;  // 2563..2565: holding, pressing on, drawing back; the card's too
+inline constexpr int16_t arc_lance_held = 2548;
+inline constexpr int16_t arc_lance_firing = 2550;
+inline constexpr int16_t arc_lance_arc = 2551;      // 2551..2553: the arc leaping between its prongs
+inline constexpr int16_t detonator_held = 2570;     // then the thumb on the push, and pushed
+inline constexpr int16_t fist = 1640;               // the punch, and the small hands of a shrunken player
+inline constexpr int16_t cracking_knuckles = 2324;  // 2324..2327
+inline constexpr int16_t tipping_hat = 2576;        // and 2577
+inline constexpr int16_t card_hand = 2568;          // a key card held up to its slot
+inline constexpr int16_t visor_splat = 1637;        // goo on the visor
+inline constexpr int16_t scuba_mask = 2581;         // one half, mirrored for the other
 
 }  // namespace tile

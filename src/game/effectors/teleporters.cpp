@@ -35,7 +35,7 @@ bool never_teleports(int16_t tile) {
     case tile::bullet_hole:
     case tile::teleport_flash:
     case tile::splash:
-    case tile::shatter:
+    case tile::sparkle:
     case tile::fire:
     case tile::fire + 1:
     case tile::fire_2:

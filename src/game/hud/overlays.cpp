@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr int16_t static_tile = 351;
 constexpr int32_t engine_text_colour = 31;
 
 playerrec& local() { return players[myconnectindex]; }
@@ -171,7 +170,7 @@ void drawcamerascreen(int16_t camera) {
   if (actors[camera].work[0] != 0) {
     for (int32_t x = 0; x <= 384; x += 64)
       for (int32_t y = 0; y <= 192; y += 64)
-        piece(x, y, static_tile, 0, static_cast<int16_t>(2 + ((timerclock * 2) & 48)));
+        piece(x, y, tile::screen_noise, 0, static_cast<int16_t>(2 + ((timerclock * 2) & 48)));
     return;
   }
   piece(24, 33, tile::camera_corner, 0, 2);

@@ -1,8 +1,11 @@
 // Walls that animate by themselves: viewing screens that flicker to static and back, force fields that
 // shimmer; and the viewing screen that shows what a camera sees.
+#include <algorithm>
+
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
@@ -11,10 +14,6 @@
 
 namespace {
 
-constexpr int16_t static_first = 268, static_last = 270;
-// Screens whose `aux` marks them as showing nothing but static.
-constexpr int16_t always_static_a = 1289, always_static_b = 1298;
-constexpr int16_t field_bright = 663, field_dim = 664, field_last = 665;
 constexpr int32_t shimmer_step = 128;
 constexpr int32_t shimmer_end = 2048;
 constexpr int16_t field_just_hit = 1;
@@ -23,27 +22,27 @@ constexpr int32_t camera_frames = 12;  // a camera is drawn into its screen once
 constexpr int32_t camera_reach = 2048;
 
 bool shows_picture(int16_t tile) {
-  return (tile >= 263 && tile <= 267) || (tile >= 271 && tile <= 275) || tile == 4120 || tile == 4123 || tile == 4125 ||
-         (tile >= 4127 && tile <= 4129);
+  return std::find(std::begin(tile::flickering_screens), std::end(tile::flickering_screens), tile) !=
+         std::end(tile::flickering_screens);
 }
 
 void flicker_screen(wallrec& wall, int32_t& saved_tile) {
   if ((enginerand() & 255) >= 16) return;
   saved_tile = wall.tile;
-  wall.tile = static_first;
+  wall.tile = tile::screen_static;
 }
 
 void run_static(wallrec& wall, int32_t saved_tile) {
-  if (saved_tile < 0 || wall.aux == always_static_a || wall.aux == always_static_b) {
-    wall.tile = static_cast<int16_t>(wall.tile == static_last ? static_first : wall.tile + 1);
+  if (saved_tile < 0 || wall.aux == tile::locked_screen || wall.aux == tile::locked_screen_2) {
+    wall.tile = static_cast<int16_t>(wall.tile == tile::screen_static_last ? tile::screen_static : wall.tile + 1);
   } else {
     wall.tile = static_cast<int16_t>(saved_tile);
   }
 }
 
 bool is_force_field(const wallrec& wall) {
-  return (wall.flags & wall_flag::masked) && wall.masktile >= field_bright && wall.masktile <= field_last &&
-         (wall.flags & 0xFE);
+  return (wall.flags & wall_flag::masked) && wall.masktile >= tile::force_field_bright &&
+         wall.masktile <= tile::force_field_last && (wall.flags & 0xFE);
 }
 
 void shimmer(wallrec& wall, int32_t& phase) {
@@ -57,14 +56,14 @@ void shimmer(wallrec& wall, int32_t& phase) {
     phase += shimmer_step;
   }
   if (phase < shimmer_end) {
-    wall.masktile = (phase & shimmer_step) ? field_bright : field_dim;
+    wall.masktile = (phase & shimmer_step) ? tile::force_field_bright : tile::force_field_dim;
     return;
   }
   if ((enginerand() & 255) < 32) {
     const int32_t shift = enginerand() & 3;
     phase = shimmer_step << shift;
   } else {
-    wall.masktile = field_dim;
+    wall.masktile = tile::force_field_dim;
   }
 }
 
@@ -76,7 +75,7 @@ void tickactivewalls() {
     int32_t& state = activewalls[i].state;
     if (shows_picture(wall.tile)) {
       flicker_screen(wall, state);
-    } else if (wall.tile >= static_first && wall.tile <= static_last) {
+    } else if (wall.tile >= tile::screen_static && wall.tile <= tile::screen_static_last) {
       run_static(wall, state);
     } else if (is_force_field(wall)) {
       shimmer(wall, state);

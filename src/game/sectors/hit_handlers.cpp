@@ -272,7 +272,7 @@ void shatter_object(int16_t i) {
 
 void blow_up_crate(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
-  if (s.tile != 1353) {
+  if (s.tile != tile::plain_crate) {
     play(s.lotag, i);
     if (s.hitag >= 0 && s.hitag < max_tiles) spawn(i, s.hitag);
   }
@@ -399,22 +399,14 @@ void random_flip(spriterec& s) {
   if (enginerand() & 1) s.cstat = static_cast<int16_t>(s.cstat ^ sprite_flag::flip_x);
 }
 
-// Objects that a hit shatters.
-constexpr int16_t shattering_objects[] = {551,  567,  716,  753,  765,  768,  769,  774,  779,  792,
-                                          869,  954,  955,  956,  957,  1012, 1013, 1014, 1157, 1158,
-                                          1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166};
-// Objects that a hit bursts into debris and removes.
-constexpr int16_t bursting_objects[] = {669, 678, 680, 685, 686, 689, 694, 695, 697, 4444};
-// Objects that a hit cracks, and what each becomes.
-constexpr std::pair<int16_t, int16_t> cracking_objects[] = {
-    {342, 341}, {343, 341}, {595, 596}, {1113, 1114}, {4099, 4100}};
-
 // A hanging object lets go of what it holds, which falls from just above the floor.
 void drop_what_it_holds(int16_t i) {
-  constexpr int16_t from[] = {616, 618, 619, 994, 995, 996};
-  constexpr int16_t to[] = {633, 700, 617, 1005, 1260, 997};
   spriterec& s = sprites[i];
-  s.tile = to[std::find(std::begin(from), std::end(from), s.tile) - std::begin(from)];
+  for (const auto& [holding, empty] : tile::hanging_objects)
+    if (s.tile == holding) {
+      s.tile = empty;
+      break;
+    }
   const int16_t made = spawn(i, tile::released_hidden);
   if (made >= 0) sprites[made].z = sectors[sprites[made].sector].floorheight - 8192;
 }
@@ -502,8 +494,8 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
     spawnwallshards(attacker, wall, 30);
     w.tile = static_cast<int16_t>(tile::broken_screen + static_cast<uint32_t>(enginerand()) % 3);
     play(sound::smash, attacker);
-  } else if (w.tile == 867) {
-    w.tile = 888;
+  } else if (w.tile == tile::money_wall) {
+    w.tile = tile::broken_money_wall;
     const int32_t count = 1 + (enginerand() & 7);
     money(attacker, static_cast<int16_t>(count));
     play(sound::smash, attacker);
@@ -522,21 +514,48 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
   const auto is_one_of = [&s](const auto& list) {
     return std::find(std::begin(list), std::end(list), s.tile) != std::end(list);
   };
-  if (is_one_of(shattering_objects)) {
+  if (is_one_of(tile::shattering_objects)) {
     shatter_object(i);
     return;
   }
-  if (is_one_of(bursting_objects)) {
+  if (is_one_of(tile::bursting_objects)) {
     play(sound::smash, i);
     debris(i, 16);
     freesprite(i);
     return;
   }
-  for (const auto& [whole, cracked] : cracking_objects)
+  for (const auto& [whole, cracked] : tile::cracking_objects)
     if (s.tile == whole) {
       turn_into(i, cracked, sound::breaking);
       return;
     }
+  if (is_one_of(tile::toppling_objects)) {
+    if (damage_of(j) != actor_strength(tile::bullet)) topple_and_burst(i);
+    return;
+  }
+  if (is_one_of(tile::tipping_objects)) {
+    s.tile = tile::tipped_object;
+    s.cstat = 0;
+    return;
+  }
+  if (std::any_of(std::begin(tile::hanging_objects), std::end(tile::hanging_objects),
+                  [&s](const tile::tile_change& h) { return h.from == s.tile; })) {
+    drop_what_it_holds(i);
+    return;
+  }
+  if (is_one_of(tile::burnable_objects)) {
+    if (is_explosive(sprites[j].tile)) set_alight(i);
+    return;
+  }
+  if (is_one_of(tile::smoking_objects)) {
+    spawn(i, tile::smoke);
+    freesprite(i);
+    return;
+  }
+  if (is_one_of(tile::crates)) {
+    blow_up_crate(i, j);
+    return;
+  }
   switch (s.tile) {
     case tile::grille:
       turn_into(i, tile::shot_grille, -1);
@@ -544,106 +563,68 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       play(sound::smash, i);
       debris(i, 16);
       return;
-    case 516:
-    case 517:
-    case 602:
-    case 607:
-      if (damage_of(j) != actor_strength(tile::bullet)) topple_and_burst(i);
-      return;
-    case 556:
-    case 557:
-      s.tile = 559;
-      s.cstat = 0;
-      return;
     case tile::fountain:
-    case 564:
-    case 565:
-    case 566:
-      s.tile = 567;
+    case tile::fountain + 1:
+    case tile::fountain + 2:
+    case tile::fountain + 3:
+      s.tile = tile::broken_fountain;
       spawn(i, tile::spray);
       return;
-    case 569:
-    case 571:
-      s.tile = s.tile == 569 ? 615 : 573;
+    case tile::relief_fixture:
+    case tile::relief_fixture_2:
+      s.tile = s.tile == tile::relief_fixture ? tile::relief_fixture_broken : tile::relief_fixture_2_broken;
       random_flip(s);
       not_blocking(s);
       spawn(i, tile::spray);
-      play(s.tile == 615 ? sound::glass_shatter : sound::smash, i);
-      return;
-    case 616:
-    case 618:
-    case 619:
-    case 994:
-    case 995:
-    case 996:
-      drop_what_it_holds(i);
+      play(s.tile == tile::relief_fixture_broken ? sound::glass_shatter : sound::smash, i);
       return;
     case tile::ball:
     case tile::striped_ball:
       knock_ball(i, j);
       return;
-    case 908:
-    case 910:
-    case 951:
-    case 978:
     case tile::blood_source:
       if (is_explosive(sprites[j].tile)) set_alight(i);
       return;
-    case 911:
+    case tile::wooden_object:
       if (!is_explosive(sprites[j].tile)) return;
       scatter_pieces(i, tile::wood_scrap, 3, 64, false, 8);
-      s.tile = 939;
+      s.tile = tile::wooden_object_wreck;
       not_blocking(s);
       return;
-    case 969:
-      s.tile = 1003;
+    case tile::glass_cabinet:
+      s.tile = tile::cracked_glass_cabinet;
       play(sound::glass_shatter, i);
       shards(i, 10);
       return;
-    case 1003:
+    case tile::cracked_glass_cabinet:
       if (!(s.cstat & sprite_flag::blocks_move)) return;
       play(sound::glass_shatter, i);
       s.z += 4096;
       s.cstat = 0;
       shards(i, 5);
       return;
-    case 971:
-    case 972:
-    case 973:
-    case 974:
-    case 975:
-      spawn(i, tile::smoke);
-      freesprite(i);
-      return;
-    case 979:
-    case 4465:
+    case tile::metal_objects[0]:
+    case tile::metal_objects[1]:
       scatter_pieces(i, tile::metal_scrap, 15, 6, true, 0);
       play(sound::smash, i);
       freesprite(i);
       return;
-    case 981:
-      s.tile = 950;
+    case tile::bursting_fixture:
+      s.tile = tile::burst_fixture;
       spawn(i, tile::spray);
       play(sound::smash, i);
       return;
-    case 1025:
+    case tile::glass_object:
       play(sound::glass_shatter, i);
       shards(i, 10);
       freesprite(i);
       return;
-    case 1352:
-    case 1353:
-    case 1354:
-    case 1355:
-    case 4943:
-      blow_up_crate(i, j);
-      return;
-    case 1358:
-      s.tile = 1359;
+    case tile::glass_globe:
+      s.tile = tile::cracked_globe;
       play(sound::glass_shatter, i);
       shards(i, 10);
       return;
-    case 1359:
+    case tile::cracked_globe:
       burst_into_sparks(i);
       return;
     case tile::wading_marker:

@@ -1,9 +1,13 @@
 // Operating a door or lift sector: each kind starts its height animations or hands the work to its sector
 // effectors, and starts or stops the sector's sound sprite.
+#include <algorithm>
+#include <iterator>
+
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/sectors/machinery.h"
 #include "game/sound/sound_layer.h"
@@ -13,8 +17,6 @@ uint8_t skipnextsectorsound;
 namespace {
 
 constexpr int16_t sound_sprite_limit = 1000;  // sound sprites have a lotag below this
-constexpr int32_t elevator_start_sound = 71;
-constexpr int32_t elevator_stop_sound = 73;
 
 constexpr int16_t floor_plane = 1, ceiling_plane = 0;
 constexpr int16_t below = 1, above = -1;
@@ -423,7 +425,7 @@ int32_t startlinkedelevators(int16_t effector, int32_t direction) {
         (travel < 0 ? -travel : travel) > sprites[f].vely || sectors[sprites[f].sector].hitag == stop - direction;
   }
   if (!can_move) return 1;
-  soundfromsprite(direction == 0 ? elevator_stop_sound : elevator_start_sound, effector);
+  soundfromsprite(direction == 0 ? sound::elevator_stop : sound::elevator_start, effector);
   for (int16_t f = statusspritehead[status::effectors]; f >= 0; f = statusspritenext[f]) {
     if (sprites[f].lotag != effector::transport_elevator || sprites[f].hitag != e.hitag) continue;
     actors[f].work[0] = actors[f].work[1] = direction;
@@ -444,33 +446,8 @@ void alignlinkedelevators() {
 }
 
 int32_t isdoortile(int16_t tile) {
-  switch (tile) {
-    case 150:
-    case 151:
-    case 152:
-    case 153:
-    case 154:
-    case 155:
-    case 156:
-    case 157:
-    case 158:
-    case 159:
-    case 395:
-    case 447:
-    case 448:
-    case 449:
-    case 717:
-    case 781:
-    case 1102:
-    case 1144:
-    case 1169:
-    case 1178:
-    case 1179:
-    case 4391:
-      return 1;
-    default:
-      return 0;
-  }
+  return std::find(std::begin(tile::door_walls), std::end(tile::door_walls), tile) != std::end(tile::door_walls) ? 1
+                                                                                                                 : 0;
 }
 
 int32_t isuseoperated(int16_t lotag) {

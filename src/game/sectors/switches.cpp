@@ -11,6 +11,8 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
@@ -22,26 +24,8 @@
 
 namespace {
 
-namespace switch_tile {
-constexpr int16_t blue_slot = 130, other_slot = 170;
-constexpr int16_t four_state_first = 146, four_state_last = 149;
-constexpr int16_t wall_pass_skips = 140;  // this pair flips only as a sprite
-}  // namespace switch_tile
-
-// First tiles of the two-state pairs; the second tile of each is one higher.
-constexpr int16_t two_state_pairs[] = {132, 134, 136, 138, 140, 164, 168, 712, 860, 862, 864, 1111, 1122};
-// First tiles (position 0) of the combination switches.
-constexpr int16_t combination_pairs[] = {162, 166, 1142};
-
-constexpr int16_t spawn_effect_tile = 1630;
 constexpr int32_t respawn_rise = 8192;
 constexpr int16_t respawn_delay = 54;
-
-namespace switch_sound {
-constexpr int32_t click = 76;
-constexpr int32_t big_dial = 272;  // the click of the 1142/1143 combination
-constexpr int32_t combination_right = 83;
-}  // namespace switch_sound
 
 constexpr int16_t end_of_level_channel = -1;
 
@@ -50,14 +34,16 @@ enum class switch_role { none, card_slot, two_state, four_state, combination, do
 bool is_pair_first(int16_t tile, const int16_t* first, const int16_t* last) {
   return std::find(first, last, tile) != last;
 }
-bool two_state_first(int16_t t) { return is_pair_first(t, std::begin(two_state_pairs), std::end(two_state_pairs)); }
+bool two_state_first(int16_t t) {
+  return is_pair_first(t, std::begin(tile::switch_pairs), std::end(tile::switch_pairs));
+}
 bool two_state_second(int16_t t) { return two_state_first(static_cast<int16_t>(t - 1)); }
 bool combination_first(int16_t t) {
-  return is_pair_first(t, std::begin(combination_pairs), std::end(combination_pairs));
+  return is_pair_first(t, std::begin(tile::combination_switches), std::end(tile::combination_switches));
 }
 bool combination_second(int16_t t) { return combination_first(static_cast<int16_t>(t - 1)); }
-bool card_slot(int16_t t) { return t == switch_tile::blue_slot || t == switch_tile::other_slot; }
-bool four_state(int16_t t) { return t >= switch_tile::four_state_first && t <= switch_tile::four_state_last; }
+bool card_slot(int16_t t) { return t == tile::card_slot || t == tile::card_slot_2; }
+bool four_state(int16_t t) { return t >= tile::four_way_switch && t <= tile::four_way_switch_last; }
 
 switch_role role_of(int16_t tile) {
   if (card_slot(tile)) return switch_role::card_slot;
@@ -102,13 +88,13 @@ struct combination {
 void flip_one(const switchuse& u, int16_t& tile, int16_t hitag, int16_t kind, int16_t index, combination& combo) {
   const int16_t t = tile;
   if (card_slot(t) || two_state_first(t)) {
-    if (kind == 0 && t == switch_tile::wall_pass_skips) return;
+    if (kind == 0 && t == tile::sprite_only_switch) return;
     tile = static_cast<int16_t>(t + 1);
   } else if (two_state_second(t)) {
-    if (kind == 0 && t == switch_tile::wall_pass_skips + 1) return;
+    if (kind == 0 && t == tile::sprite_only_switch + 1) return;
     tile = static_cast<int16_t>(t - 1);
   } else if (four_state(t)) {
-    tile = static_cast<int16_t>(t == switch_tile::four_state_last ? switch_tile::four_state_first : t + 1);
+    tile = static_cast<int16_t>(t == tile::four_way_switch_last ? tile::four_way_switch : t + 1);
   } else if (combination_first(t) || combination_second(t)) {
     ++combo.count;
     if (kind == u.kind && index == u.index) {
@@ -231,14 +217,13 @@ int32_t useswitch(int16_t player, int16_t index, int16_t kind) {
     return 1;
   }
   if (role == switch_role::combination) {
-    const bool big = u.tile == combination_pairs[2] || u.tile == combination_pairs[2] + 1;
-    play_switch_sound(u, big ? switch_sound::big_dial : switch_sound::click, false);
+    const bool big = u.tile == tile::big_combination_switch || u.tile == tile::big_combination_switch + 1;
+    play_switch_sound(u, big ? sound::combination_dial : sound::switch_click, false);
     if (combo.count != combo.right) return 0;
-    play_switch_sound(u, switch_sound::combination_right, false);
+    play_switch_sound(u, sound::combination_right, false);
   }
-  const int16_t channel = role == switch_role::four_state
-                              ? static_cast<int16_t>(u.channel + (u.tile - switch_tile::four_state_first))
-                              : u.channel;
+  const int16_t channel =
+      role == switch_role::four_state ? static_cast<int16_t>(u.channel + (u.tile - tile::four_way_switch)) : u.channel;
   wake_effectors(u, channel);
   triggerlotag(channel, player);
   toggleforcefields(players[player].sprite, channel);
@@ -247,7 +232,7 @@ int32_t useswitch(int16_t player, int16_t index, int16_t kind) {
     if (u.hitag != 0) {
       play_switch_sound(u, u.hitag, true);
     } else if (role != switch_role::door) {
-      play_switch_sound(u, switch_sound::click, false);
+      play_switch_sound(u, sound::switch_click, false);
     }
   }
   return 1;
@@ -335,7 +320,7 @@ void triggerrespawns(int16_t lotag) {
     if (point.tile != control_tile::respawn_point || point.lotag != lotag) continue;
     if (point.hitag < 0 || point.hitag >= max_tiles) continue;
     if (isenemytile(point.hitag) && monstersoff) continue;
-    const int16_t effect = spawn(j, spawn_effect_tile);
+    const int16_t effect = spawn(j, tile::sparkle);
     if (effect >= 0) sprites[effect].z -= respawn_rise;
     point.aux = respawn_delay;
   }

@@ -164,38 +164,23 @@ void scan_wall_tile(int16_t index) {
     case 305:
       append_active_wall(index, 0);
       return;
-    case 268:
-    case 269:
-    case 270:
-      if (!in_memory(268)) mark_range_if_missing(268, 270);
+    case tile::screen_static:
+    case tile::screen_static + 1:
+    case tile::screen_static_last:
+      if (!in_memory(tile::screen_static)) mark_range_if_missing(tile::screen_static, tile::screen_static_last);
       append_active_wall(index, -1);
       return;
-    case 263:
-    case 264:
-    case 265:
-    case 266:
-    case 267:
-    case 271:
-    case 272:
-    case 273:
-    case 274:
-    case 275:
-    case 4120:
-    case 4123:
-    case 4125:
-    case 4127:
-    case 4128:
-    case 4129:
-      append_active_wall(index, tile);
-      return;
-    case 1280:
-    case 1289:
-    case 1298:
+    case tile::locked_poster:
+    case tile::locked_screen:
+    case tile::locked_screen_2:
       wall.aux = tile;
-      if (Out) wall.tile = tile == 1280 ? 1293 : 268;
+      if (Out) wall.tile = tile == tile::locked_poster ? tile::locked_poster_cover : tile::screen_static;
       append_active_wall(index, wall.tile);
       return;
     default:
+      if (std::find(std::begin(tile::flickering_screens), std::end(tile::flickering_screens), tile) !=
+          std::end(tile::flickering_screens))
+        append_active_wall(index, tile);
       return;
   }
 }

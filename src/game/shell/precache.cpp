@@ -27,7 +27,7 @@ struct tilerange {
 // Marked whenever they are missing, in this order.
 constexpr tilerange fixed_ranges_before[] = {{2822, 2916}, {550, 553},   {2940, 3022}, {2270, 2284},
                                              {2310, 2324}, {2324, 2328}, {2524, 2527}, {1890, 1911}};
-constexpr tilerange fixed_ranges_after[] = {{2528, 2536}};
+constexpr tilerange fixed_ranges_after[] = {{tile::pistol_lowered, tile::nailer_body}};
 constexpr tilerange fixed_ranges_last[] = {{2245, 2270}, {2400, 2419}, {2329, 2333}};
 
 // What a sprite of a tile can show: the frames from its tile on, and further marks.

@@ -38,7 +38,8 @@ bool listed(const std::array<int16_t, N>& tiles, int32_t tile) {
 
 constexpr std::array<int16_t, 6> self_lit_tiles{550, 672, 673, 674, 1226, 4389};
 constexpr std::array<int16_t, 6> unlit_tiles{925, 926, 1007, 1008, 1009, 1046};
-constexpr std::array<int16_t, 3> respawn_markers{3190, 3200, 3210};
+constexpr std::array<int16_t, 3> respawn_markers{tile::respawn_marker, tile::respawn_marker_half,
+                                                 tile::respawn_marker_late};
 constexpr std::array<int16_t, 60> lockout_tiles{568,  577,  603,  693,  753,  768,  769,  774,  779,  869,  963,  964,
                                                 965,  1280, 1289, 1294, 1298, 1306, 1312, 1317, 1321, 1323, 1324, 1325,
                                                 1334, 1335, 1336, 1347, 1358, 1359, 1395, 2254, 2300, 2301, 2302, 2303,
@@ -251,20 +252,20 @@ outcome per_kind(context& c) {
     case tile::reactor:
       e.z += 6144;
       return outcome::next;
-    case 550:
-    case 672:
-    case 673:
-    case 674:
+    case tile::footprints[0]:
+    case tile::footprints[1]:
+    case tile::footprints[2]:
+    case tile::footprints[3]:
     case tile::blood_pool:
       if (s.spritepal == 6) e.shading = -127;
       [[fallthrough]];
     case tile::money:
-    case 1234:
+    case tile::landed_money:
     case tile::slime_pool:
     case tile::mail:
-    case 4411:
+    case tile::landed_mail:
     case tile::paper:
-    case 4461:
+    case tile::landed_paper:
       if (Out && s.spritepal == 2) {
         hide(e);
         return outcome::done;
@@ -307,14 +308,14 @@ outcome per_kind(context& c) {
     case tile::viewing_screen:
     case tile::viewing_screen_2:
       if (camerascreen >= 0 && actors[s.parent].work[0] == 1) {
-        e.tile = 351;
+        e.tile = tile::screen_noise;
         e.cstat = static_cast<int16_t>((e.cstat & ~12) | (std::rand() & 12));
         e.scalex = static_cast<uint8_t>(e.scalex + 8);
         e.scaley = static_cast<uint8_t>(e.scaley + 8);
       }
       return outcome::next;
     case tile::shrinker_blast:
-    case 2448:
+    case tile::shrinker_form_shot:
       e.tile = static_cast<int16_t>(t + ((timerclock >> 4) & 3));
       return outcome::next;
     case tile::rocket: {
@@ -442,7 +443,8 @@ void final_kinds(context& c) {
     case tile::fire_2:
     case tile::fire_2 + 1: {
       const int16_t parent_tile = sprites[s.parent].tile;
-      if (parent_tile != 908 && parent_tile != 910 && valid_sector(e.sector)) e.z = sectors[e.sector].floorheight;
+      if (parent_tile != tile::furniture && parent_tile != tile::furniture_2 && valid_sector(e.sector))
+        e.z = sectors[e.sector].floorheight;
       e.shading = -127;
       return;
     }

@@ -1,6 +1,10 @@
 // Shooting: hit scans that leave markers where they strike, projectiles and lobbed objects, wall mines, the
 // aim assistance of players, and the short look rays that movers use.
 #include "game/weapons/shooting.h"
+
+#include <algorithm>
+#include <iterator>
+
 #include "base/fixed.h"
 #include "base/util.h"
 #include "engine/engine_hooks.h"
@@ -100,7 +104,8 @@ bool effector_behind(int16_t sector, int16_t kind) {
 }
 
 bool is_shot_switch(int16_t tile) {
-  return (tile >= 162 && tile <= 165) || tile == 168 || tile == 169 || tile == 1111 || tile == 1112;
+  return std::find(std::begin(tile::bullet_switches), std::end(tile::bullet_switches), tile) !=
+         std::end(tile::bullet_switches);
 }
 
 // A wall's lower part belongs to the other side when the hit lies at or below the floor behind it.
@@ -315,11 +320,12 @@ void fire_kick(shotrec shot) {
   }
   if (hit.wall >= 0) {
     const int16_t w = struck_wall(hit.wall, hit.z);
-    if (walls[w].tile != 130 && walls[w].tile != 170) wallwashit(marker, w, hit.x, hit.y, hit.z, tile::foot_shot);
+    if (walls[w].tile != tile::card_slot && walls[w].tile != tile::card_slot_2)
+      wallwashit(marker, w, hit.x, hit.y, hit.z, tile::foot_shot);
     if (shot.player >= 0) useswitch(shot.player, w, 0);
   } else {
     const int16_t t = sprites[hit.sprite].tile;
-    if (t != 130 && t != 170) spritewashit(hit.sprite, marker);
+    if (t != tile::card_slot && t != tile::card_slot_2) spritewashit(hit.sprite, marker);
     if (shot.player >= 0) useswitch(shot.player, hit.sprite, 1);
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_record.h"
@@ -83,9 +84,9 @@ bool drawcardhand(const viewctx& v) {
   const uint8_t pal = sprite_in_use(p.cardsprite) && p.cardsprite >= 0 ? sprites[p.cardsprite].spritepal : 0;
   const int32_t x = d / 4 + 170 + overlay_x(v), y = d + 266 + overlay_y(v);
   if (p.cardanim <= 10) {
-    drawweaponspritepal(x, y, 2568, v.shade, 2 | mirrored, pal);
+    drawweaponspritepal(x, y, tile::card_hand, v.shade, 2 | mirrored, pal);
   } else {
-    drawweaponspritepal(x, y, static_cast<int16_t>(2563 + p.cardanim / 8), v.shade, 2, pal);
+    drawweaponspritepal(x, y, static_cast<int16_t>(tile::limpet_hand + p.cardanim / 8), v.shade, 2, pal);
   }
   return true;
 }
@@ -97,8 +98,8 @@ bool drawpunch(const viewctx& v) {
   if (zoom <= 40919) zoom = 40290;
   const int32_t x = (v.turn >> 4) + 222 - c;
   const int32_t y = v.gy + 194 + (sin_at((c + 6) << 7) >> 9);
-  drawscreentile(x << 16, y << 16, zoom, 0, 1640, v.shade, v.palette, tile_flag::design_space | tile_flag::whole_screen,
-                 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(x << 16, y << 16, zoom, 0, tile::fist, v.shade, v.palette,
+                 tile_flag::design_space | tile_flag::whole_screen, 0, 0, screenwidth - 1, screenheight - 1);
   return true;
 }
 
@@ -107,15 +108,16 @@ void drawkick(const viewctx& v) {
   if (k < 1 || k > 11 || !alive(v)) return;
   constexpr int32_t shift[] = {0, -8, -16, -32, -64, -84, -108, -108, -108, -72, -32, -8};
   const int32_t d = shift[k];
-  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), 2521, v.shade, 2 | mirrored, v.kick_palette);
+  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), tile::boot_kicking, v.shade, 2 | mirrored,
+                      v.kick_palette);
 }
 
 bool drawknucklecrack(const viewctx& v) {
   if (v.p.crackanim == 0 || !alive(v)) return false;
   constexpr int16_t frames[] = {0, 1, 2, 2, 3, 3, 3, 2, 2, 1, 0};
   const int32_t i = std::clamp<int32_t>(v.p.crackanim / 2, 0, 10);  // a damaged record may hold any count
-  drawweaponspritepal(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(2324 + frames[i]), v.shade,
-                      2 | mirrored, v.palette);
+  drawweaponspritepal(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(tile::cracking_knuckles + frames[i]),
+                      v.shade, 2 | mirrored, v.palette);
   return true;
 }
 
@@ -123,7 +125,7 @@ bool drawtiphand(const viewctx& v) {
   if (v.p.tipanim == 0) return false;
   const int32_t d = v.p.tipanim > 20 ? 0 : card_shift(v.p.tipanim);  // no shift for frames past the table
   drawweaponspritepal(170 + overlay_x(v), d / 2 + 240 + overlay_y(v),
-                      static_cast<int16_t>(2576 + (26 - v.p.tipanim) / 16), v.shade, 2, v.palette);
+                      static_cast<int16_t>(tile::tipping_hat + (26 - v.p.tipanim) / 16), v.shade, 2, v.palette);
   return true;
 }
 
@@ -133,9 +135,9 @@ void draw_quick_kick(const viewctx& v) {
   viewctx leg = v;
   leg.palette = v.kick_palette;
   if (k >= 5 && k <= 9) {
-    weapon_picture(leg, 144, 214, 2522, 127, 2 | mirrored);
+    weapon_picture(leg, 144, 214, tile::boot_raised, 127, 2 | mirrored);
   } else {
-    weapon_picture(leg, 80, 250, 2521, 127, 2 | mirrored);
+    weapon_picture(leg, 80, 250, tile::boot_kicking, 127, 2 | mirrored);
   }
 }
 
@@ -149,8 +151,8 @@ void draw_small_hands(viewctx v) {
     hand_phase += stride;
   }
   const int32_t s10 = sin_at(hand_phase) >> 10, s8 = intabs(sin_at(hand_phase) >> 8);
-  drawweaponsprite(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, 1640, v.shade, 2);
-  drawweaponsprite(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, 1640, v.shade, 2 | mirrored);
+  drawweaponsprite(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, tile::fist, v.shade, 2);
+  drawweaponsprite(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, tile::fist, v.shade, 2 | mirrored);
 }
 
 void view_kick(const viewctx& v, int32_t f) {
@@ -158,63 +160,63 @@ void view_kick(const viewctx& v, int32_t f) {
   viewctx k = v;
   k.palette = v.kick_palette;
   if (f >= 5 && f <= 9) {
-    weapon_picture(k, 160, 214, 2522);
+    weapon_picture(k, 160, 214, tile::boot_raised);
   } else {
-    weapon_picture(k, 220, 250, 2521);
+    weapon_picture(k, 220, 250, tile::boot_kicking);
   }
 }
 
 void view_pistol(viewctx v, int32_t f) {
   if (f <= 4) {
     constexpr int16_t step[] = {0, 1, 2, 0, 0};
-    weapon_picture(v, f == 2 ? 180 : 183, 244, static_cast<int16_t>(2524 + step[f]));
+    weapon_picture(v, f == 2 ? 180 : 183, 244, static_cast<int16_t>(tile::pistol_held + step[f]));
     return;
   }
   if (f > 26) return;
   const int32_t x0 = -v.gx, y0 = v.gy - v.raise;  // the reload is drawn without sway
   if (f <= 9) {
-    picture(v, x0 + 194, y0 + 230, 2528);
+    picture(v, x0 + 194, y0 + 230, tile::pistol_lowered);
   } else if (f <= 14) {
-    picture(v, x0 + 244 - 8 * f, y0 + 130 + 16 * f, 2530);
-    picture(v, x0 + 224, y0 + 220, 2529);
+    picture(v, x0 + 244 - 8 * f, y0 + 130 + 16 * f, tile::pistol_feed);
+    picture(v, x0 + 224, y0 + 220, tile::pistol_open);
   } else if (f <= 19) {
-    picture(v, x0 + 124 + 2 * f, y0 + 430 - 8 * f, 2530);
-    picture(v, x0 + 224, y0 + 220, 2529);
+    picture(v, x0 + 124 + 2 * f, y0 + 430 - 8 * f, tile::pistol_feed);
+    picture(v, x0 + 224, y0 + 220, tile::pistol_open);
   } else if (f <= 22) {
-    picture(v, x0 + 184, y0 + 235, 2532);
-    picture(v, x0 + 224, y0 + 210, 2529);
+    picture(v, x0 + 184, y0 + 235, tile::reloading_hand);
+    picture(v, x0 + 224, y0 + 210, tile::pistol_open);
   } else if (f <= 24) {
-    picture(v, x0 + 164, y0 + 245, 2532);
-    picture(v, x0 + 224, y0 + 220, 2529);
+    picture(v, x0 + 164, y0 + 245, tile::reloading_hand);
+    picture(v, x0 + 224, y0 + 220, tile::pistol_open);
   } else {
-    picture(v, x0 + 194, y0 + 235, 2529);
+    picture(v, x0 + 194, y0 + 235, tile::pistol_open);
   }
 }
 
 void view_pellets(viewctx v, int32_t f) {
   v.sway -= 8;
   if (f == 1 || f == 2) {
-    weapon_picture(v, 168, 201, 2615, -128);
-    weapon_picture(v, 146, 202, 2613);
+    weapon_picture(v, 168, 201, tile::scattergun_flash, -128);
+    weapon_picture(v, 146, 202, tile::scattergun_held);
   } else if (f == 0 || (f >= 6 && f <= 8)) {
-    weapon_picture(v, 146, 202, 2613);
+    weapon_picture(v, 146, 202, tile::scattergun_held);
   } else if (f >= 13 && f <= 15) {
-    weapon_picture(v, 198, 210, 2617);
+    weapon_picture(v, 198, 210, tile::scattergun_pump);
   } else if (f >= 16 && f <= 19) {
-    weapon_picture(v, 234, 196, 2618);
+    weapon_picture(v, 234, 196, tile::scattergun_pump + 1);
   } else if (f >= 20 && f <= 23) {
-    weapon_picture(v, 240, 196, 2619);
+    weapon_picture(v, 240, 196, tile::scattergun_pump + 2);
   } else if (f >= 24 && f <= 27) {
-    weapon_picture(v, 234, 196, 2618);
+    weapon_picture(v, 234, 196, tile::scattergun_pump + 1);
   } else if (f >= 28 && f <= 30) {
-    weapon_picture(v, 188, 206, 2617);
+    weapon_picture(v, 188, 206, tile::scattergun_pump);
   } else if ((f >= 3 && f <= 5) || (f >= 9 && f <= 12)) {
     if (f == 3 || f == 4) {
-      weapon_picture(v, 198, 234, static_cast<int16_t>(2614 + (f - 1) / 2), -128);
+      weapon_picture(v, 198, 234, tile::scattergun_flash, -128);
       v.raise -= 40;
       v.sway += 20;
     }
-    weapon_picture(v, 158, 220, 2616);
+    weapon_picture(v, 158, 220, tile::scattergun_kick);
   }
 }
 
@@ -224,21 +226,21 @@ void view_rapid(viewctx v, int32_t f) {
     v.raise -= sin_at(128 * f) >> 12;
     if (!frozen) v.sway += 1 - jitter(3);
   }
-  weapon_picture(v, 168, 260, 2536);
+  weapon_picture(v, 168, 260, tile::nailer_body);
   if (f >= 5 && f <= 11) {
     for (int32_t x : {136, 180}) {
       const int32_t j = frozen ? 0 : jitter(7);
-      weapon_picture(v, x + j, 208 + j - f / 2, static_cast<int16_t>(2541 + (f - 4) / 5));
+      weapon_picture(v, x + j, 208 + j - f / 2, static_cast<int16_t>(tile::nailer_flash + (f - 4) / 5));
     }
   }
   if (f > 7) {
-    weapon_picture(v, 178, 233, 2537);
+    weapon_picture(v, 178, 233, tile::nailer_barrels);
   } else if (f >= 1) {
     const int32_t j = jitter(7);
-    weapon_picture(v, 158 + j, 208 + j - f / 2, static_cast<int16_t>(2541 + (f - 2) / 5));
-    weapon_picture(v, 178, 233, static_cast<int16_t>(2537 + f / 2));
+    weapon_picture(v, 158 + j, 208 + j - f / 2, static_cast<int16_t>(tile::nailer_flash + (f - 2) / 5));
+    weapon_picture(v, 178, 233, static_cast<int16_t>(tile::nailer_barrels + f / 2));
   } else {
-    weapon_picture(v, 178, 233, 2537);
+    weapon_picture(v, 178, 233, tile::nailer_barrels);
   }
 }
 
@@ -248,12 +250,12 @@ void view_missile(viewctx v, int32_t f) {
   v.raise += kick;
   v.gy *= 2;
   v.gx = 0;
-  weapon_picture(v, 164, 176, static_cast<int16_t>(f >= 1 && f <= 7 ? 2544 + f / 2 : 2544));
+  weapon_picture(v, 164, 176, static_cast<int16_t>(f >= 1 && f <= 7 ? tile::howler_held + f / 2 : tile::howler_held));
 }
 
 void view_bomb(viewctx v, int32_t f) {
   if (f == 0) {
-    weapon_picture(v, 190, 260, 2573);
+    weapon_picture(v, 190, 260, tile::charge_held);
     return;
   }
   if (f <= 6) {
@@ -263,7 +265,7 @@ void view_bomb(viewctx v, int32_t f) {
   } else if (f <= 19) {
     v.raise += 126 - 9 * f;
   }
-  weapon_picture(v, 190, 250, static_cast<int16_t>(2573 + (f <= 4 ? 0 : f <= 11 ? 1 : 2)));
+  weapon_picture(v, 190, 250, static_cast<int16_t>(tile::charge_held + (f <= 4 ? 0 : f <= 11 ? 1 : 2)));
 }
 
 void view_shrinker(viewctx v, int32_t f, bool second) {
@@ -271,34 +273,34 @@ void view_shrinker(viewctx v, int32_t f, bool second) {
   v.raise -= 18;
   const uint8_t glow_palette = second ? 2 : 0;
   if (f == 0) {
-    drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, 2558,
+    drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, tile::shard_cannon_glow,
                         static_cast<int8_t>(16 - (sin_at(v.p.gunglow) >> 10)), 2, glow_palette);
-    weapon_picture(v, 188, 240, second ? 2554 : 2556);
+    weapon_picture(v, 188, 240, second ? tile::shard_spread_held : tile::shard_cannon_held);
     return;
   }
   if (v.palette != frozen_palette) {
     v.sway += jitter(3);
     v.raise += jitter(3);
   }
-  drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, static_cast<int16_t>(2559 + (f & 3)), -32, 2,
-                      glow_palette);
-  weapon_picture(v, 188, 240, second ? 2555 : 2557);
+  drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise,
+                      static_cast<int16_t>(tile::shard_cannon_flare + (f & 3)), -32, 2, glow_palette);
+  weapon_picture(v, 188, 240, second ? tile::shard_spread_held + 1 : tile::shard_cannon_held + 1);
 }
 
 void view_twin(const viewctx& v, int32_t f) {
   constexpr int32_t push[] = {0, 4, 12, 24, 12, 4, 0};
   const int32_t d = f >= 0 && f <= 6 ? push[f] : 0;
   const bool right_fires = v.p.holddelay != 0;
-  const int16_t firing = static_cast<int16_t>(2510 + (f >= 4 ? 1 : 0));
+  const int16_t firing = static_cast<int16_t>(tile::twin_howler_held + (f >= 4 ? 1 : 0));
   if (f != 0 && right_fires) {
     weapon_picture(v, 268 + d / 2, 238 + d, firing, -32);
   } else {
-    weapon_picture(v, 268, 238, 2510);
+    weapon_picture(v, 268, 238, tile::twin_howler_held);
   }
   if (f != 0 && !right_fires) {
     weapon_picture(v, 30 - d / 2, 240 + d, firing, -32, 2 | mirrored);
   } else {
-    weapon_picture(v, 30, 240, 2510, 127, 2 | mirrored);
+    weapon_picture(v, 30, 240, tile::twin_howler_held, 127, 2 | mirrored);
   }
 }
 
@@ -306,15 +308,15 @@ void view_mine(viewctx v, int32_t f) {
   v.sway += 8;
   v.raise -= 10;
   if (f > 6) v.raise -= 8 * f;
-  if (f < 4) weapon_picture(v, 142, 234, 2566);
-  const int16_t hand = static_cast<int16_t>(2563 + f / 4);
+  if (f < 4) weapon_picture(v, 142, 234, tile::limpet_held);
+  const int16_t hand = static_cast<int16_t>(tile::limpet_hand + f / 4);
   weapon_picture(v, 130, 249, hand);
   weapon_picture(v, 152, 249, hand, 127, 2 | mirrored);
 }
 
 void view_bouncer(viewctx v, int32_t f) {
   if (f == 0) {
-    weapon_picture(v, 210, 261, 2548);
+    weapon_picture(v, 210, 261, tile::arc_lance_held);
     return;
   }
   if (v.palette != frozen_palette) {
@@ -323,13 +325,13 @@ void view_bouncer(viewctx v, int32_t f) {
   }
   v.raise -= 16;
   constexpr int16_t step[] = {0, 0, 1, 1, 2, 2};
-  weapon_picture(v, 210, 261, 2550, -32);
-  weapon_picture(v, 210, 235, static_cast<int16_t>(2551 + step[f % 6]), -32);
+  weapon_picture(v, 210, 261, tile::arc_lance_firing, -32);
+  weapon_picture(v, 210, 235, static_cast<int16_t>(tile::arc_lance_arc + step[f % 6]), -32);
 }
 
 void view_detonator(const viewctx& v, int32_t f) {
   constexpr int16_t step[] = {0, 1, 1, 2, 1, 1, 0, 0, 0, 0, 0};
-  const int16_t tile = static_cast<int16_t>(2570 + (f >= 0 && f <= 10 ? step[f] : 0));
+  const int16_t tile = static_cast<int16_t>(tile::detonator_held + (f >= 0 && f <= 10 ? step[f] : 0));
   picture(v, 102 - v.gx, v.gy + 258 - v.raise, tile);
 }
 
@@ -385,8 +387,8 @@ void draw_splats(const viewctx& v) {
     const int32_t y = p.splaty[i] - 4 * p.splattime + 200;
     const int32_t zoom = 4096 + 512 * p.splattime + 256 * i;
     const int32_t angle = 256 - (intabs(sin_at((i + p.splattime) << 5)) >> 5);
-    drawscreentile(x << 16, y << 16, zoom, static_cast<int16_t>(angle), 1637, 0, 0, tile_flag::whole_screen, 0, 0,
-                   screenwidth - 1, screenheight - 1);
+    drawscreentile(x << 16, y << 16, zoom, static_cast<int16_t>(angle), tile::visor_splat, 0, 0,
+                   tile_flag::whole_screen, 0, 0, screenwidth - 1, screenheight - 1);
   }
 }
 
@@ -426,9 +428,11 @@ void drawscubamask(int16_t player) {
   if (!p.scubaactive) return;
   const spriterec& body = sprites[p.sprite];
   const uint8_t palette = body.spritepal == frozen_palette ? frozen_palette : floor_palette(p);
-  int32_t y = 200 - tileheight[2581];
+  int32_t y = 200 - tileheight[tile::scuba_mask];
   const bool bar_visible = ScreenSize > 8 || (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth));
   if (bar_visible) y -= StatusBarWidth == screenwidth ? 8 : 8 * StatusBarHeight / screenheight;
-  drawscreentile(43 << 16, y << 16, 65536, 0, 2581, 0, palette, 18, viewleft, viewtop, viewright, viewbottom);
-  drawscreentile(277 << 16, y << 16, 65536, 1024, 2581, 0, palette, 22, viewleft, viewtop, viewright, viewbottom);
+  drawscreentile(43 << 16, y << 16, 65536, 0, tile::scuba_mask, 0, palette, 18, viewleft, viewtop, viewright,
+                 viewbottom);
+  drawscreentile(277 << 16, y << 16, 65536, 1024, tile::scuba_mask, 0, palette, 22, viewleft, viewtop, viewright,
+                 viewbottom);
 }
