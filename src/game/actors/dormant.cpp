@@ -29,27 +29,7 @@ constexpr SightSound sprite_sounds[] = {
 };
 
 // Fixtures that sleep on the dormant list until seen, then join the fixtures.
-bool wakes_as_fixture(int16_t tile) {
-  switch (tile) {
-    case 904:
-    case 1026:
-    case 1062:
-    case 1227:
-    case 1228:
-    case 1229:
-    case 1232:
-    case 1238:
-    case 1240:
-    case 1390:
-    case tile::tripwire_bomb:
-    case 4580:
-    case 4581:
-    case 4582:
-      return true;
-    default:
-      return false;
-  }
-}
+bool wakes_as_fixture(int16_t tile) { return tile::one_of(tile::sleeping_fixtures, tile); }
 
 // Whether the player can see the sleeper this tick; nothing when no sector holds the player's jittered eye.
 std::optional<bool> sees(int16_t index, const playerrec& player) {

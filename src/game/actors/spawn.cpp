@@ -32,7 +32,7 @@ int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_cast<int16_t
 bool aligned_exception(int16_t tile) {
   return tile == 4397 || tile == 4502 || tile == tile::shootable_switch_2 || tile == tile::shootable_switch ||
          tile == tile::tripwire_bomb || tile == tile::viewing_screen_2 || tile == tile::viewing_screen ||
-         (tile >= 546 && tile <= 549);
+         (tile >= tile::explosive_object && tile <= tile::explosive_object + 3);
 }
 
 void reset_map_record(int16_t index) {
@@ -248,10 +248,12 @@ constexpr int16_t built_in_enemies[] = {1267, 1550, 1680, 1681, 1682, 1715, 1725
                                         2165, 2360, 2370, 2420, 2630, 2631, 2710, 2760, 4740, 4741};
 
 bool pickup_item(int16_t tile) {
-  return (tile >= 21 && tile <= 25) || (tile >= 27 && tile <= 29) || tile == tile::arc_cells ||
-         (tile >= 40 && tile <= 42) || (tile >= 44 && tile <= 49) || (tile >= 51 && tile <= 57) ||
-         tile == tile::night_goggles || tile == tile::mag_boots || tile == tile::double_health ||
-         tile == tile::decoy_puppet;
+  return (tile >= tile::rivet_pistol_pickup && tile <= tile::shard_cannon_pickup) ||
+         (tile >= tile::limpet_pickup && tile <= tile::twin_howler_pickup) || tile == tile::arc_cells ||
+         (tile >= tile::scatter_shells && tile <= tile::twin_rockets) ||
+         (tile >= tile::howler_rockets && tile <= tile::pellet_box) ||
+         (tile >= tile::medpatch && tile <= tile::thruster_pack) || tile == tile::night_goggles ||
+         tile == tile::mag_boots || tile == tile::double_health || tile == tile::decoy_puppet;
 }
 
 // Built on first use: the decorations' rows live in their own file.

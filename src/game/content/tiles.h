@@ -1,9 +1,18 @@
 // Tile numbers by the role they play in this game. The starter data set paints a picture for each of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tile {
+
+// Whether a tile is one of a list of them.
+template <size_t N>
+constexpr bool one_of(const int16_t (&tiles)[N], int32_t t) {
+  for (const int16_t listed : tiles)
+    if (listed == t) return true;
+  return false;
+}
 
 inline constexpr int16_t fallback = 0;  // drawn for a tile that has no picture
 inline constexpr int16_t link_plane = 13;
@@ -194,6 +203,12 @@ inline constexpr int16_t relief_fixture_2_broken = 573;
 inline constexpr int16_t furniture = 908;  // an explosive hit sets it burning
 inline constexpr int16_t furniture_2 = 910;
 inline constexpr int16_t burnable_objects[4] = {furniture, furniture_2, 951, 978};
+// Fixtures that sleep until seen; those that a hit breaks; and those that the actor script drives.
+inline constexpr int16_t sleeping_fixtures[14] = {904,  1026, 1062, 1227, 1228, 1229, 1232,
+                                                  1238, 1240, 1390, 2566, 4580, 4581, 4582};
+inline constexpr int16_t breakable_fixtures[4] = {1232, 4580, 4581, 4582};
+inline constexpr int16_t scripted_fixtures[14] = {662,  904,  921,  1026, 1062, 1227, 1228,
+                                                  1229, 1238, 1240, 1250, 1255, 1390, 2333};
 inline constexpr int16_t wooden_object = 911;  // an explosive hit splinters it
 inline constexpr int16_t wooden_object_wreck = 939;
 inline constexpr int16_t glass_cabinet = 969;  // cracks into the next, which then breaks open

@@ -580,10 +580,10 @@ fixture_tick fixture_machine(int16_t tile) {
     case tile::explosive_object + 2:
     case tile::explosive_object + 3:
       return tick_explosive_object;
-    case 908:
-    case 910:
-    case 951:
-    case 978:
+    case tile::burnable_objects[0]:
+    case tile::burnable_objects[1]:
+    case tile::burnable_objects[2]:
+    case tile::burnable_objects[3]:
     case tile::blood_source:
       return tick_burning;
     case control_tile::master_switch:
@@ -617,29 +617,11 @@ fixture_tick fixture_machine(int16_t tile) {
     case tile::fountain + 2:
     case tile::fountain + 3:
       return tick_fountain;
-    case 1232:
-    case 4580:
-    case 4581:
-    case 4582:
-      return tick_breakable;
     case 1272:
       return tick_drifter;
-    case 662:
-    case 904:
-    case tile::spray:
-    case 1026:
-    case 1062:
-    case 1227:
-    case 1228:
-    case 1229:
-    case 1238:
-    case 1240:
-    case tile::released_hidden:
-    case tile::released_hidden_2:
-    case 1390:
-    case 2333:
-      return tick_scripted;
     default:
+      if (tile::one_of(tile::breakable_fixtures, tile)) return tick_breakable;
+      if (tile::one_of(tile::scripted_fixtures, tile)) return tick_scripted;
       return nullptr;
   }
 }

@@ -27,7 +27,10 @@ constexpr int16_t idle_time = 777;
 constexpr int32_t drowning_damage = 32;  // 1/8 of a health point, in 1/256 points
 
 // The pickup tile of each weapon slot, dropped by "tossweapon".
-constexpr int16_t deathdroptiles[12] = {2521, 21, 28, 22, 23, 26, 25, 29, 27, 24, 26, 25};
+constexpr int16_t deathdroptiles[12] = {
+    tile::foot_shot,     tile::rivet_pistol_pickup, tile::scattergun_pickup,   tile::nailer_pickup,
+    tile::howler_pickup, tile::thrown_bomb,         tile::shard_cannon_pickup, tile::twin_howler_pickup,
+    tile::limpet_pickup, tile::arc_lance_pickup,    tile::thrown_bomb,         tile::shard_cannon_pickup};
 
 spriterec& body(const playerrec* player) { return sprites[player->sprite]; }
 

@@ -251,8 +251,7 @@ void fly(PlayerTick& t) {
 bool footprint_near(const playerrec& p) {
   for (int16_t i = sectorspritehead[player_read_sector(p)]; i >= 0; i = sectorspritenext[i]) {
     const spriterec& s = sprites[i];
-    const bool print =
-        std::find(std::begin(tile::footprints), std::end(tile::footprints), s.tile) != std::end(tile::footprints);
+    const bool print = tile::one_of(tile::footprints, s.tile);
     if (print && intabs(s.x - p.eyex) < 384 && intabs(s.y - p.eyey) < 384) return true;
   }
   return false;

@@ -21,10 +21,7 @@ constexpr int16_t field_just_hit = 1;
 constexpr int32_t camera_frames = 12;  // a camera is drawn into its screen once in this many frames
 constexpr int32_t camera_reach = 2048;
 
-bool shows_picture(int16_t tile) {
-  return std::find(std::begin(tile::flickering_screens), std::end(tile::flickering_screens), tile) !=
-         std::end(tile::flickering_screens);
-}
+bool shows_picture(int16_t tile) { return tile::one_of(tile::flickering_screens, tile); }
 
 void flicker_screen(wallrec& wall, int32_t& saved_tile) {
   if ((enginerand() & 255) >= 16) return;

@@ -42,13 +42,12 @@ bool breaks_mirror(int16_t tile) {
          tile == tile::timed_charge || tile == tile::blast || tile == tile::rocket;
 }
 
-bool is_light(int16_t tile) {
-  return std::find(std::begin(tile::lamps), std::end(tile::lamps), tile) != std::end(tile::lamps);
-}
+bool is_light(int16_t tile) { return tile::one_of(tile::lamps, tile); }
 
 bool is_screen(int16_t tile) {
-  return (tile >= 263 && tile <= 275) || tile == 806 || tile == 1289 || tile == 1298 || tile == 3370 || tile == 4120 ||
-         tile == 4123 || tile == 4125 || (tile >= 4127 && tile <= 4129);
+  return tile::one_of(tile::flickering_screens, tile) ||
+         (tile >= tile::screen_static && tile <= tile::screen_static_last) || tile == tile::locked_screen ||
+         tile == tile::locked_screen_2 || tile == 806 || tile == 3370;
 }
 
 void play(int32_t sound, int16_t sprite) {

@@ -445,10 +445,7 @@ void alignlinkedelevators() {
   }
 }
 
-int32_t isdoortile(int16_t tile) {
-  return std::find(std::begin(tile::door_walls), std::end(tile::door_walls), tile) != std::end(tile::door_walls) ? 1
-                                                                                                                 : 0;
-}
+int32_t isdoortile(int16_t tile) { return tile::one_of(tile::door_walls, tile) ? 1 : 0; }
 
 int32_t isuseoperated(int16_t lotag) {
   const int32_t kind = lotag & 0xFF;

@@ -178,9 +178,7 @@ void scan_wall_tile(int16_t index) {
       append_active_wall(index, wall.tile);
       return;
     default:
-      if (std::find(std::begin(tile::flickering_screens), std::end(tile::flickering_screens), tile) !=
-          std::end(tile::flickering_screens))
-        append_active_wall(index, tile);
+      if (tile::one_of(tile::flickering_screens, tile)) append_active_wall(index, tile);
       return;
   }
 }

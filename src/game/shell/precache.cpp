@@ -25,10 +25,17 @@ struct tilerange {
 };
 
 // Marked whenever they are missing, in this order.
-constexpr tilerange fixed_ranges_before[] = {{2822, 2916}, {550, 553},   {2940, 3022}, {2270, 2284},
-                                             {2310, 2324}, {2324, 2328}, {2524, 2527}, {1890, 1911}};
+constexpr tilerange fixed_ranges_before[] = {{2822, 2916},
+                                             {tile::footprints[0], 553},
+                                             {tile::big_font_letters, tile::big_font_apostrophe},
+                                             {tile::fire, 2284},
+                                             {tile::fire_2, tile::cracking_knuckles},
+                                             {tile::cracking_knuckles, tile::cracking_knuckles + 4},
+                                             {tile::pistol_held, tile::pistol_held + 3},
+                                             {tile::explosion, 1911}};
 constexpr tilerange fixed_ranges_after[] = {{tile::pistol_lowered, tile::nailer_body}};
-constexpr tilerange fixed_ranges_last[] = {{2245, 2270}, {2400, 2419}, {2329, 2333}};
+constexpr tilerange fixed_ranges_last[] = {
+    {2245, tile::fire}, {tile::metal_scrap, 2419}, {tile::smoke, tile::smoke + 4}};
 
 // What a sprite of a tile can show: the frames from its tile on, and further marks.
 struct spriteframes {
@@ -38,24 +45,24 @@ struct spriteframes {
   std::array<tilerange, 2> ranges;
 };
 constexpr spriteframes sprite_frames[] = {
-    {{100}, 14, {}, {}},
-    {{569}, 1, {615}, {{{921, 925}}}},
-    {{571}, 1, {573}, {{{921, 925}}}},
-    {{621, 1227}, 5, {}, {}},
+    {{tile::double_health}, 14, {}, {}},
+    {{tile::relief_fixture}, 1, {tile::relief_fixture_broken}, {{{tile::spray, tile::spray + 4}}}},
+    {{tile::relief_fixture_2}, 1, {tile::relief_fixture_2_broken}, {{{tile::spray, tile::spray + 4}}}},
+    {{tile::camera, 1227}, 5, {}, {}},
     {{904}, 5, {}, {{{1026, 1030}}}},
-    {{921}, 4, {}, {}},
-    {{981}, 1, {950}, {{{921, 925}}}},
+    {{tile::spray}, 4, {}, {}},
+    {{tile::bursting_fixture}, 1, {tile::burst_fixture}, {{{tile::spray, tile::spray + 4}}}},
     {{1062}, 2, {}, {}},
-    {{1079, 1238, 1247}, 3, {}, {}},
-    {{1280}, 44, {}, {}},
-    {{1550, 2630, 2710, 2760}, 30, {}, {}},
+    {{tile::charge, 1238, tile::timed_charge}, 3, {}, {}},
+    {{tile::locked_poster}, 44, {}, {}},
+    {{tile::heavy, tile::large_walker, tile::deep_swimmer, 2760}, 30, {}, {}},
     {{1680, 1681, 1715, 1725, 1741, 1744}, 0, {}, {{{1680, 1752}, {1768, 1779}}}},
-    {{1820, 1821, 1920, 1921}, 38, {}, {}},
-    {{1880}, 10, {}, {}},
-    {{1960}, 13, {}, {}},
-    {{2000, 2045}, 61, {}, {}},
-    {{2120, 2150, 2160, 2165}, 80, {}, {{{2201, 2212}}}},
-    {{4610, 4611}, 90, {}, {}},
+    {{tile::swimmer, 1821, tile::floater, 1921}, 38, {}, {}},
+    {{tile::drone}, 10, {}, {}},
+    {{tile::flying_gun}, 13, {}, {}},
+    {{tile::gun_pilot, 2045}, 61, {}, {}},
+    {{tile::crawler, 2150, 2160, 2165}, 80, {}, {{{2201, 2212}}}},
+    {{tile::creature_food, tile::creature_food + 1}, 90, {}, {}},
 };
 
 bool in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }

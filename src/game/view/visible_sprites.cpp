@@ -49,9 +49,30 @@ constexpr std::array<int16_t, 15> body_part_tiles{1520, 1528, 1536, 1768, 1772, 
                                                   2209, 2245, 2250, 2255, 2260, 2265, 2286};
 constexpr std::array<int16_t, 13> gib_tiles{2390, 2391, 2392, 2393, 2394, 2395, 2396,
                                             2397, 2400, 2404, 2408, 2412, 2416};
-constexpr std::array<int16_t, 4> shadowless_tiles{1890, 979, 551, 4427};
-constexpr std::array<int16_t, 11> glowing_tiles{100, 1625, 1641, 1646, 1656, 1890, 2219, 2333, 2448, 2536, 2605};
-constexpr std::array<int16_t, 12> weapon_tiles{0, 21, 28, 22, 23, 26, 25, 29, 27, 24, 26, 32};
+constexpr std::array<int16_t, 4> shadowless_tiles{tile::explosion, tile::metal_objects[0], 551, 4427};
+constexpr std::array<int16_t, 11> glowing_tiles{tile::double_health,
+                                                tile::tracer,
+                                                tile::freezer_shot,
+                                                tile::shrinker_blast,
+                                                tile::shrinker_hit,
+                                                tile::explosion,
+                                                tile::small_explosion_ring,
+                                                2333,
+                                                tile::shrinker_form_shot,
+                                                tile::nail,
+                                                tile::rocket};
+constexpr std::array<int16_t, 12> weapon_tiles{0,
+                                               tile::rivet_pistol_pickup,
+                                               tile::scattergun_pickup,
+                                               tile::nailer_pickup,
+                                               tile::howler_pickup,
+                                               tile::thrown_bomb,
+                                               tile::shard_cannon_pickup,
+                                               tile::twin_howler_pickup,
+                                               tile::limpet_pickup,
+                                               tile::arc_lance_pickup,
+                                               tile::thrown_bomb,
+                                               32};
 constexpr std::array<int16_t, 9> parented_tiles{tile::viewing_screen, tile::viewing_screen_2, tile::wading_marker,
                                                 tile::fire,           tile::fire + 1,         tile::fire_2,
                                                 tile::fire_2 + 1,     tile::tripwire_beam,    tile::burst_child};

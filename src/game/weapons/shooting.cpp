@@ -103,10 +103,7 @@ bool effector_behind(int16_t sector, int16_t kind) {
   return false;
 }
 
-bool is_shot_switch(int16_t tile) {
-  return std::find(std::begin(tile::bullet_switches), std::end(tile::bullet_switches), tile) !=
-         std::end(tile::bullet_switches);
-}
+bool is_shot_switch(int16_t tile) { return tile::one_of(tile::bullet_switches, tile); }
 
 // A wall's lower part belongs to the other side when the hit lies at or below the floor behind it.
 int16_t struck_wall(int16_t w, int32_t z) {
