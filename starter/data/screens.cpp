@@ -95,18 +95,32 @@ Picture text_page(const char* heading, std::initializer_list<std::pair<const cha
   return p;
 }
 
+// Dark blue plating in courses of staggered plates, each lit a little differently, with a lit upper seam and a
+// shadowed lower one: a quiet ground for lists and tables.
 Picture dark_backdrop() {
+  constexpr int32_t plate_w = 64, plate_h = 40;
   Picture p(screen_w, screen_h);
   for (int32_t y = 0; y < screen_h; ++y)
-    for (int32_t x = 0; x < screen_w; ++x)
-      p.at(x, y) =
-          ramp_colour(Ramp::blue, 0, 3, fractal_noise(x, y, 64, 320, 903) / 2 + (((x / 8 + y / 8) & 1) ? 40 : 0));
+    for (int32_t x = 0; x < screen_w; ++x) {
+      const int32_t course = y / plate_h, row = y % plate_h;
+      const int32_t shifted = x + (course & 1) * plate_w / 2, column = shifted % plate_w;
+      const int32_t tint = static_cast<int32_t>(hash3(shifted / plate_w, course, 904) % 24);
+      int32_t light = fractal_noise(x, y, 64, 320, 903) / 2 + tint;
+      if (row == 0 || column == 0) light = 150;
+      if (row == plate_h - 1 || column == plate_w - 1) light = 0;
+      p.at(x, y) = ramp_colour(Ramp::blue, 0, 3, light);
+    }
   return p;
 }
 
+// The colony under a dark band across the middle, where the game writes what it is loading.
 Picture loading_screen() {
   Picture p = colony_backdrop(Ramp::blue);
-  title_text(p, screen_w / 2, 70, "LOADING", Ramp::cream, 3);
+  constexpr int32_t top = 72, bottom = 126;  // round the two lines at rows 90 and 114
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = 0; x < screen_w; ++x) p.at(x, y) = lighter(p.at(x, y), -5);
+  draw_line(p, 0, top, screen_w - 1, top, colour(Ramp::gold, 9));
+  draw_line(p, 0, bottom, screen_w - 1, bottom, colour(Ramp::gold, 7));
   return p;
 }
 
@@ -180,26 +194,39 @@ Picture plating() {
   return p;
 }
 
-// Bonus screen pieces: a tally board, with lamps that blink in turn. The board holds the screen's three
-// groups of rows (times from row 68, enemies from 103, secrets from 129, labels from column 10), with a
-// rule between the groups.
+// The beacon on the tally board, its glass unlit (`frame` 0) or in one of four lit frames, with its top left
+// corner at (x, y): a domed glass in a steel collar on a foot that stands on the board's frame.
+void beacon(Picture& p, int32_t x, int32_t y, int32_t frame) {
+  fill_rect(p, x + 5, y + 27, x + 20, y + 30, colour(Ramp::steel, 7));
+  bevel(p, x + 5, y + 27, x + 20, y + 30, 1);
+  fill_circle(p, x + 12, y + 22, 7, colour(Ramp::steel, 6));
+  fill_circle(p, x + 12, y + 22, 6, colour(Ramp::grey, 2));
+  fill_circle(p, x + 12, y + 22, 5, frame ? colour(Ramp::fire, 10 + frame) : colour(Ramp::red, 3));
+  fill_circle(p, x + 10, y + 20, 1, frame ? colour(Ramp::cream, 15) : colour(Ramp::red, 6));
+}
+
+// The beacon stands at (199, 31), under the big title lines at rows 14 and 30: its glass sits below the second
+// line (to row 45) and its foot on the board's frame (from row 62).
+constexpr int32_t beacon_x = 199, beacon_y = 31;
+
+// Bonus screen pieces: a tally board, with a beacon that blinks. The board holds the screen's three groups of
+// rows (times from row 68, enemies from 103, secrets from 129, labels from column 10), with a rule between the
+// groups.
 Picture statistics_board(Ramp ramp) {
   Picture p = dark_backdrop();
   fill_rect(p, 4, 62, 316, 152, colour(Ramp::grey, 2));
   bevel(p, 4, 62, 316, 152, -2);
   for (const int32_t y : {98, 124}) draw_line(p, 10, y, 310, y, colour(ramp, 6));
+  beacon(p, beacon_x, beacon_y, 0);
   return p;
 }
 
-// The lamp is drawn opaque over the board at (199, 31), under the big title lines at rows 14 and 30: its
-// disc sits below the second line (to row 45) and above the board's frame (from row 62), and the rest of the
-// picture repeats the board under it.
+// A frame of the lit beacon, drawn opaque over the board: the rest of the picture repeats the board under it.
 Picture lamp(int32_t frame, const Picture& board) {
   Picture p(24, 30);
   for (int32_t y = 0; y < p.height; ++y)
-    for (int32_t x = 0; x < p.width; ++x) p.at(x, y) = board.at(199 + x, 31 + y);
-  fill_circle(p, 12, 22, 7, colour(Ramp::grey, 3));
-  fill_circle(p, 12, 22, 5, frame ? colour(Ramp::fire, 10 + frame) : colour(Ramp::red, 3));
+    for (int32_t x = 0; x < p.width; ++x) p.at(x, y) = board.at(beacon_x + x, beacon_y + y);
+  beacon(p, 0, 0, frame);
   return p;
 }
 
