@@ -78,18 +78,24 @@ Model open_hand(bool left = false, float curl = 0) {
   return m;
 }
 
-// A fist, knuckles forward.
+// A fist, knuckles forward, seen from behind: the rounded back of the hand rises to a ridge of four knuckles,
+// the fingers fold down in front of it over the thumb, and the wrist runs back into the cuff.
 Model fist(bool left = false) {
   const float side = left ? -1.0f : 1.0f;
   Model m = {
-      box(0, 0, 0, 2.6f, 2.2f, 2.0f, glove, 11, 0.15f),
-      rod(Solid::rod_x, 0, 2.1f, 0.7f, 2.5f, 0.9f, 0.9f, glove, 12, 0.15f),
-      rod(Solid::rod_x, 0, 2.0f, -1.0f, 2.4f, 0.8f, 0.8f, glove, 11, 0.15f),
-      rod(Solid::rod_y, -2.4f * side, 1.2f, -0.6f, 0.7f, 1.4f, 0.7f, glove, 12, 0.15f),
-      ball(0.2f * side, -3.0f, -0.4f, 2.4f, 2.4f, 2.2f, glove, 10),
+      ball(0, -0.2f, 0.1f, 2.7f, 2.5f, 1.6f, glove, 10, 0.15f),                            // the back of the hand
+      box(0, 0.6f, -0.6f, 2.4f, 1.6f, 1.3f, glove, 9, 0.1f),                               // the palm under it
+      rod(Solid::rod_y, -2.5f * side, 1.0f, -0.5f, 0.75f, 1.6f, 0.75f, glove, 12, 0.15f),  // the thumb
+      ball(0.2f * side, -3.0f, -0.4f, 2.3f, 2.4f, 2.1f, glove, 10),                        // the wrist
       ball(0.5f * side, -7.5f, -3.4f, 2.8f, 4.5f, 3.0f, sleeve, 11),
       ball(0.8f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
   };
+  for (int32_t f = 0; f < 4; ++f) {
+    const float x = (-1.95f + 1.3f * static_cast<float>(f)) * side;
+    const float rise = f == 0 || f == 3 ? 0.0f : 0.25f;                           // the middle knuckles stand higher
+    m.push_back(ball(x, 1.5f, 0.9f + rise, 0.78f, 1.0f, 0.8f, glove, 12, 0.2f));  // the knuckle
+    m.push_back(box(x, 2.45f, 0.0f + rise / 2, 0.58f, 0.55f, 1.2f, glove, 11, 0.1f));  // the folded finger
+  }
   return m;
 }
 

@@ -21,11 +21,26 @@ Picture plate(int32_t w, int32_t h, Ramp ramp, uint32_t seed) {
   return p;
 }
 
+// A lever in a slot sunk into the plate: its arm swings from a pivot boss at the slot's middle, down while off
+// and up once pulled, with a rubber grip on its end; marks beside the slot show the two throws, and the lamp in
+// the corner lights when it is pulled.
 Picture lever_switch(bool on, Ramp lamp) {
   Picture p = plate(32, 32, Ramp::steel, 1101);
-  fill_rect(p, 12, 6, 20, 26, colour(Ramp::grey, 2));
-  fill_rect(p, 13, on ? 7 : 17, 19, on ? 15 : 25, colour(Ramp::grey, 12));
-  fill_circle(p, 25, 5, 2, on ? colour(lamp, 15) : colour(lamp, 4));
+  fill_rect(p, 13, 5, 19, 27, colour(Ramp::grey, 1));
+  bevel(p, 12, 4, 20, 28, -1);
+  for (const int32_t y : {7, 25}) draw_line(p, 7, y, 10, y, colour(Ramp::grey, y == 7 ? 13 : 5));
+  const int32_t grip = on ? 8 : 24;
+  for (int32_t y = std::min(grip, 16); y <= std::max(grip, 16); ++y) {
+    p.at(15, y) = colour(Ramp::grey, 12);
+    p.at(16, y) = colour(Ramp::grey, 9);
+  }
+  fill_circle(p, 16, 16, 2, colour(Ramp::grey, 7));
+  p.at(15, 15) = colour(Ramp::grey, 11);
+  fill_circle(p, 16, grip, 3, colour(Ramp::red, 7));
+  p.at(15, grip - 1) = p.at(15, grip - 2) = colour(Ramp::red, 12);
+  fill_circle(p, 25, 6, 3, colour(Ramp::grey, 2));
+  fill_circle(p, 25, 6, 2, on ? colour(lamp, 13) : colour(lamp, 4));
+  p.at(24, 5) = on ? colour(Ramp::cream, 15) : colour(lamp, 6);
   return p;
 }
 
