@@ -43,7 +43,10 @@ std::vector<Picture> typed(const Picture& background, const std::vector<std::str
     for (const auto& line : lines) {
       const std::string part = line.substr(0, std::min(shown, line.size()));
       shown -= part.size();
-      draw_text(p, (320 - text_width(line.c_str())) / 2, y, part.c_str(), colour(Ramp::cream, 15));
+      // A shadow under the letters keeps them clear where they cross the planet or a lit window.
+      const int32_t x = (320 - text_width(line.c_str())) / 2;
+      draw_text(p, x + 1, y + 1, part.c_str(), colour(Ramp::grey, 0));
+      draw_text(p, x, y, part.c_str(), colour(Ramp::cream, 15));
       y += 12;
     }
     out.push_back(p);

@@ -44,10 +44,17 @@ Picture lever_switch(bool on, Ramp lamp) {
   return p;
 }
 
+// A round push button in a steel collar, sunk into the plate: its domed cap stands out while off and sits a
+// little lower, lit, once pressed.
 Picture button_switch(bool on, Ramp ramp) {
   Picture p = plate(32, 32, Ramp::grey, 1103);
-  fill_circle(p, 16, 16, 9, colour(Ramp::grey, 3));
-  fill_circle(p, 16, on ? 17 : 15, 7, colour(ramp, on ? 14 : 8));
+  bevel(p, 5, 5, 27, 27, -1);
+  fill_circle(p, 16, 16, 9, colour(Ramp::steel, 8));
+  fill_circle(p, 16, 16, 8, colour(Ramp::grey, 1));
+  const int32_t cy = on ? 17 : 15;
+  fill_circle(p, 16, cy, 7, colour(ramp, on ? 11 : 6));
+  fill_circle(p, 15, cy - 1, 5, colour(ramp, on ? 14 : 8));
+  fill_circle(p, 13, cy - 3, 1, on ? colour(Ramp::cream, 15) : colour(ramp, 11));
   return p;
 }
 
