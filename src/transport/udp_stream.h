@@ -47,7 +47,8 @@ struct udpstream {
   // Queues a packet for the peer; false for an empty one or one above 576 bytes.
   bool queue(int32_t peer, const uint8_t* data, int32_t length, int32_t now);
 
-  // The next datagram to the peer, empty when nothing is pending (or 200 packets wait for acknowledgement).
+  // The next datagram to the peer, empty when nothing is pending (or `max_unacknowledged` packets wait for
+  // acknowledgement).
   std::vector<uint8_t> transmit(int32_t peer);
 
   // Half a second without sending: ask for what we miss and send the last packet again. Returns the datagram

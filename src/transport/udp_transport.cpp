@@ -124,16 +124,14 @@ uint16_t random_id() {
 }
 
 // A greeting matched against the configured players. List mode: the exact address and port first, then the
-// same address on another port (a player behind a firewall). Broadcast mode: the first empty place.
+// same address on another port (a player behind a firewall). Broadcast mode: the first empty place, which
+// becomes the sender's only with its greeting.
 int32_t match_greeter(std::vector<udpplayer>& others, const udpendpoint& from, bool broadcast) {
   for (size_t i = 0; i < others.size(); ++i)
     if (others[i].address.address == from.address && others[i].address.port == from.port) return static_cast<int>(i);
   for (size_t i = 0; i < others.size(); ++i) {
     udpplayer& p = others[i];
-    if (broadcast && p.address.address == 0 && !p.heard) {
-      p.address = {from.address, from.port};
-      return static_cast<int>(i);
-    }
+    if (broadcast && p.address.address == 0 && !p.heard) return static_cast<int>(i);
     if (!broadcast && !stunmode && !p.heard && p.address.address == from.address) {
       CONSOLE_Log("Different player Port Number detected. %s:%i\n", address_text(from.address).c_str(), from.port);
       p.address.port = from.port;
@@ -215,6 +213,9 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
       CONSOLE_Log("Unexpected packet type from %s:%i\n", address_text(from.address).c_str(), from.port);
       continue;
     }
+    // Every player's ID is drawn from 1 up: a greeting of ID 0 is nobody's.
+    if (id == 0) continue;
+    if (others[i].id == 0) others[i].address = {from.address, from.port};
     // A repeated greeting is answered again, at most once a second: our answer may have been lost.
     const uint32_t now = clock_milliseconds();
     if (!answered[i] || now - last_answer[i] >= greeting_answer_interval_ms) {

@@ -17,6 +17,7 @@
 
 #include "base/util.h"
 #include "os/clock.h"
+#include "os/udp_socket.h"
 #include "platform/game_clock.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
@@ -189,6 +190,9 @@ bool bring_up(int k, const std::string& device) {
          run("ip link set " + device + " up") && run("ip route add default dev " + device);
 }
 
+// Where the system allows no namespaces of the test's own, the tests that need them are skipped.
+constexpr const char* no_namespaces = "no namespaces";
+
 // One player of the broadcast game: its log and its result go to the folder.
 void broadcast_player(const TestFolder& folder, int k, const std::string& file, bool ready) {
   freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
@@ -209,7 +213,11 @@ TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
   if (first == 0) {
     // The first player makes the namespaces; the second lives in a network namespace of its own inside them.
     int made[2], wired[2];
-    if (!enter_own_namespaces() || pipe(made) != 0 || pipe(wired) != 0) {
+    if (!enter_own_namespaces()) {
+      write_file(folder.file("status0.txt"), no_namespaces);
+      _exit(0);
+    }
+    if (pipe(made) != 0 || pipe(wired) != 0) {
       broadcast_player(folder, 0, file, false);
       _exit(0);
     }
@@ -229,6 +237,8 @@ TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
     _exit(0);
   }
   waitpid(first, nullptr, 0);
+  const std::vector<uint8_t> made = folder.read("status0.txt");
+  if (std::string(made.begin(), made.end()) == no_namespaces) GTEST_SKIP() << "no user and network namespaces here";
   for (int k = 0; k < 2; ++k) {
     const std::vector<uint8_t> log = folder.read("log" + std::to_string(k) + ".txt");
     const std::vector<uint8_t> result = folder.read("status" + std::to_string(k) + ".txt");
@@ -236,6 +246,59 @@ TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
     EXPECT_EQ(std::string(result.begin(), result.end()), "0") << "player " << k << "\n" << text;
     EXPECT_NE(text.find("Heard from 10.77.0." + std::to_string(2 - k) + ":1635"), std::string::npos) << text;
   }
+}
+
+// In a broadcast game anybody may send to the port. A datagram that is no greeting, and a greeting of ID 0,
+// which no player draws, take nobody's place: the player who greets after them is heard and answered. The
+// player and the senders share a network namespace of the test's own, with nothing but the loopback in it.
+TEST(UdpTransport, ABroadcastGameGivesNoPlaceToWhatIsNoGreeting) {
+  TestFolder folder;
+  const std::string file = folder.file("broadcast.cfg");
+  std::ofstream(file) << "interface any:1635\nmode peer\nbroadcast 1\n";
+  const std::string log = folder.file("log.txt"), result = folder.file("status.txt");
+  const pid_t test = fork();
+  if (test == 0) {
+    if (!enter_own_namespaces() || !run("ip link set lo up")) {
+      write_file(result, no_namespaces);
+      _exit(0);
+    }
+    const pid_t player = fork();
+    if (player == 0) {
+      freopen(log.c_str(), "w", stdout);
+      alarm(20);  // a player that hears nobody stops here
+      start(udp, file);
+      _exit(netplayercount == 2 ? 0 : 1);
+    }
+    auto logged = [&](const std::string& text) {
+      const std::vector<uint8_t> bytes = folder.read("log.txt");
+      return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+    };
+    for (int wait = 0; wait < 200 && !logged("Waiting for 1 player..."); ++wait) os_sleep_ms(50);
+    udpopenerror error;
+    const int32_t stray = udp_socket_open(0x7F000001, 0, error), greeter = udp_socket_open(0x7F000001, 0, error);
+    const udpendpoint to{0x7F000001, 1635};
+    const uint8_t junk[3] = {1, 2, 3}, nobody[6] = {0, 0, 0, 0xF5, 0, 0}, greeting[6] = {0, 0, 0, 0xF5, 0x34, 0x12};
+    udp_socket_send(stray, to, junk, sizeof junk);
+    udp_socket_send(stray, to, nobody, sizeof nobody);
+    os_sleep_ms(100);
+    bool answered = false;
+    for (int round = 0; round < 100 && !answered; ++round) {
+      udp_socket_send(greeter, to, greeting, sizeof greeting);
+      os_sleep_ms(100);
+      udpendpoint from{};
+      uint8_t reply[8];
+      answered = udp_socket_receive(greeter, from, reply, sizeof reply) == 6 && reply[3] == 0xF5;
+    }
+    int status = -1;
+    waitpid(player, &status, 0);
+    write_file(result, answered && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "0" : "1");
+    _exit(0);
+  }
+  waitpid(test, nullptr, 0);
+  const std::vector<uint8_t> status = folder.read("status.txt"), text = folder.read("log.txt");
+  if (std::string(status.begin(), status.end()) == no_namespaces) GTEST_SKIP() << "no user and network namespaces here";
+  EXPECT_EQ(std::string(status.begin(), status.end()), "0") << std::string(text.begin(), text.end());
+  EXPECT_NE(std::string(text.begin(), text.end()).find("Heard from 127.0.0.1:"), std::string::npos);
 }
 
 TEST(UdpTransport, WithoutASocketToSpareTheStartEndsWithTheServicesReport) {
