@@ -7,6 +7,7 @@
 #include "../players/player_world.h"
 #include "engine/files/cache.h"
 #include "engine/files/tiles.h"
+#include "engine/render/screen.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/net/net_game.h"
@@ -22,7 +23,8 @@
 namespace {
 
 // Each test starts on a level of its own: one room, the players standing in it in bodies of their own, on one
-// machine, and the clock, the tick count and every input at their start, whatever the tests before it left.
+// machine, a screen to draw on as the program always has, and the clock, the tick count and every input at their
+// start, whatever the tests before it left.
 class Ticks : public ::testing::Test {
  protected:
   static void players_in_one_room(int16_t count) {
@@ -46,7 +48,11 @@ class Ticks : public ::testing::Test {
     syncwritecount.fill(0);
     netsaverequest = {};
   }
-  void SetUp() override { players_in_one_room(2); }
+  void SetUp() override {
+    static std::vector<uint8_t> screen(320 * 200);
+    setframebuffer(screen.data(), 320, 200);
+    players_in_one_room(2);
+  }
 };
 class TickPump : public Ticks {};
 class GameTick : public Ticks {};
