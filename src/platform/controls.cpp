@@ -59,8 +59,7 @@ int16_t ctl_mouse_now = 0;
 int16_t ctl_mouse_before = 0;
 std::array<int16_t, joy_hat_count> ctl_hats_now{};
 std::array<int16_t, joy_hat_count> ctl_hats_before{};
-int32_t ctl_mouse_delta_x = 0;
-int32_t ctl_mouse_delta_y = 0;
+std::array<int32_t, 2> ctl_mouse_delta{};  // x, y: motion gathered since it was last taken
 
 bool is_function(int32_t function) { return function >= 0 && function < game_function_count; }
 
@@ -166,12 +165,10 @@ void ctl_read_devices(deviceinputrec* input) {
   int16_t dx = 0, dy = 0, buttons = 0;
   readmouse(&dx, &dy, &buttons);
   ctl_mouse_now = buttons;
-  ctl_mouse_delta_x += dx;
-  ctl_mouse_delta_y += dy;
-  const int32_t mx = ctl_mouse_delta_x;
-  const int32_t my = ctl_mouse_delta_y;
-  ctl_mouse_delta_x = 0;
-  ctl_mouse_delta_y = 0;
+  ctl_mouse_delta[0] += dx;
+  ctl_mouse_delta[1] += dy;
+  const auto [mx, my] = ctl_mouse_delta;
+  ctl_mouse_delta = {};
 
   result.turn = mx * mouse_sensitivity_x;
   if (ControllerType != 2) {

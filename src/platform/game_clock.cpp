@@ -7,31 +7,31 @@
 
 namespace {
 
-constexpr int64_t clock_frequency_per_second = 1000000;  // the monotonic clock counts microseconds
+constexpr int64_t counts_per_second = 1000000;  // the monotonic clock counts microseconds
 
-bool clock_running = false;
+int64_t clock_frequency = 0;  // counts per second while the clock runs, 0 while it is stopped
 int32_t clock_rate = 0;
 int32_t clock_last_ticks = 0;
 
 // The units elapsed at the current time, as a wrapping 32-bit count.
 int32_t units_now() {
   const auto now = static_cast<int64_t>(os_clock_us());
-  return static_cast<int32_t>(static_cast<uint32_t>(now * clock_rate / clock_frequency_per_second));
+  return static_cast<int32_t>(static_cast<uint32_t>(now * clock_rate / clock_frequency));
 }
 
 }  // namespace
 
 int32_t clock_startup(int32_t rate) {
-  if (clock_running) return 0;
+  if (clock_frequency != 0) return 0;
   CONSOLE_Log("Initialising timer\n");
-  clock_running = true;
+  clock_frequency = counts_per_second;
   clock_rate = rate;
   clock_last_ticks = units_now();
   return 0;
 }
 
 void clock_advance() {
-  if (!clock_running) return;
+  if (clock_frequency == 0) return;
   const int32_t delta = units_now() - clock_last_ticks;
   if (delta <= 0) return;
   timerclock += delta;
@@ -39,11 +39,11 @@ void clock_advance() {
 }
 
 uint32_t clock_milliseconds() {
-  if (!clock_running) return 0;
-  return static_cast<uint32_t>(static_cast<int64_t>(os_clock_us()) / 1000);
+  if (clock_frequency == 0) return 0;
+  return static_cast<uint32_t>(static_cast<int64_t>(os_clock_us()) * 1000 / clock_frequency);
 }
 
 void clock_stop() {
-  clock_running = false;
+  clock_frequency = 0;
   clock_rate = 0;
 }

@@ -20,7 +20,7 @@ constexpr uint8_t pause_prefix = 0xE1;
 constexpr uint8_t release_bit = 0x80;
 
 uint8_t pending_scancode = 0;
-bool e0_pending = false;
+bool kbd_e0_pending = false;
 std::array<uint8_t, 128> kbd_ascii{};
 std::array<uint8_t, 128> kbd_ascii_shifted{};
 std::array<uint8_t, 128> kbd_e0_remap{};
@@ -58,13 +58,13 @@ constexpr std::pair<uint8_t, uint8_t> extended_keys[] = {
     {0x51, key::pgdn}, {0x1C, key::kpad_enter}, {0x37, key::print_screen},
 };
 
-struct KeyName {
+struct keynamerec {
   const char* name;
   uint8_t code;
 };
 
 // The configuration file's key names. A code's name is its first entry here, so 0x0D is "=", not "+".
-constexpr KeyName key_names[] = {
+constexpr keynamerec kbd_names[] = {
     {",", 0x33},     {".", 0x34},      {"Enter", 0x1C},  {"Escape", 0x01}, {"Space", 0x39},  {"BakSpc", 0x0E},
     {"Tab", 0x0F},   {"LAlt", 0x38},   {"LCtrl", 0x1D},  {"CapLck", 0x3A}, {"LShift", 0x2A}, {"RShift", 0x36},
     {"F1", 0x3B},    {"F2", 0x3C},     {"F3", 0x3D},     {"F4", 0x3E},     {"F5", 0x3F},     {"F6", 0x40},
@@ -83,7 +83,7 @@ constexpr KeyName key_names[] = {
     {"Right", 0x6C}, {"Insert", 0x5E}, {"Delete", 0x5F}, {"Home", 0x61},   {"End", 0x62},    {"PgUp", 0x63},
     {"PgDn", 0x64},  {"RAlt", 0x65},   {"RCtrl", 0x66},  {"Kpad/", 0x67},  {"KpdEnt", 0x68}, {"PrtScn", 0x69},
 };
-static_assert(std::size(key_names) == 102);
+static_assert(std::size(kbd_names) == 102);
 
 }  // namespace
 
@@ -119,15 +119,15 @@ uint8_t kbd_any_key_hit() {
 void kbd_feed_byte(uint8_t byte) {
   pending_scancode = byte;
   const uint8_t b = driver_read_scancode();
-  if (b == extended_prefix && !e0_pending) {
-    e0_pending = true;
+  if (b == extended_prefix && !kbd_e0_pending) {
+    kbd_e0_pending = true;
     return;
   }
   if (b == pause_prefix) return;
   uint8_t code = b & 0x7F;
   const bool pressed = (b & release_bit) == 0;
-  if (e0_pending) {
-    e0_pending = false;
+  if (kbd_e0_pending) {
+    kbd_e0_pending = false;
     code = kbd_e0_remap[code];
   }
   kbd_state[code] = pressed ? 1 : 0;
@@ -153,14 +153,14 @@ uint8_t kbd_wait_char() {
 }
 
 const char* kbd_code_name(int32_t code) {
-  for (const KeyName& entry : key_names)
+  for (const keynamerec& entry : kbd_names)
     if (entry.code == code) return entry.name;
   return nullptr;
 }
 
 int32_t kbd_code_from_name(const char* name) {
   if (!name) return 0;
-  for (const KeyName& entry : key_names)
+  for (const keynamerec& entry : kbd_names)
     if (strcasecmp(entry.name, name) == 0) return entry.code;
   return 0;
 }

@@ -11,7 +11,7 @@
 
 uint8_t* cachebase = nullptr;
 int32_t cachesize = 0;
-std::array<cacheentry, max_cache_objects> cacheentries{};
+std::array<cacheentry, MAXCACHEOBJECTS> cacheentries{};
 int32_t cacnum = 0;
 uint8_t freelock = 0;
 
@@ -128,7 +128,7 @@ void allocache(uint8_t** owner, int32_t bytes, uint8_t* lock) {
   const auto leftover = static_cast<int32_t>(covered - size);
   const int32_t after = place->index + count;  // the first block behind the covered ones
   const bool leftover_entry = leftover > 0 && (after == cacnum || entry(after).lock != &freelock);
-  if (cacnum - count + 1 + (leftover_entry ? 1 : 0) > max_cache_objects)
+  if (cacnum - count + 1 + (leftover_entry ? 1 : 0) > MAXCACHEOBJECTS)
     cachepanic("Too many objects in cache! (cacnum > MAXCACHEOBJECTS)\n");
 
   evict(place->index, count, place->start);

@@ -21,7 +21,7 @@ inline void lock_write(uint8_t& lock, uint8_t value) {
 // Lowers a pin by one (the end of one playing instance).
 inline void lock_release_one(uint8_t& lock) { std::atomic_ref<uint8_t>(lock).fetch_sub(1, std::memory_order_acq_rel); }
 
-inline constexpr int max_cache_objects = 9216;
+inline constexpr int MAXCACHEOBJECTS = 9216;
 
 // One block of the arena, in address order; a free block's lock is `freelock` and its owner means nothing.
 struct cacheentry {
@@ -32,7 +32,7 @@ struct cacheentry {
 
 extern uint8_t* cachebase;  // 16-byte aligned
 extern int32_t cachesize;   // a multiple of 16
-extern std::array<cacheentry, max_cache_objects> cacheentries;
+extern std::array<cacheentry, MAXCACHEOBJECTS> cacheentries;
 extern int32_t cacnum;
 extern uint8_t freelock;  // always 0
 

@@ -228,35 +228,41 @@ void list_digit(int32_t x, int32_t y, int32_t digit, int8_t shade) {
   bar_tile(x, y, static_cast<int16_t>(tile::small_digits + digit), shade, 0, 138);
 }
 
-void list_slot(int32_t slot, int32_t x, int32_t y, int32_t ammo, int32_t limit, int8_t shade, bool three) {
+// A slot's label, its separator and its slash; a slot of three digits sets them one and four further right.
+void slot_frame(int32_t slot, int32_t x, int32_t y, int8_t shade, bool three) {
   bar_tile(x - 7, y, static_cast<int16_t>(3011 + slot), static_cast<int8_t>(shade - 10), 7, 138);
   bar_tile(three ? x - 4 : x - 3, y, tile::small_separator, shade, 0, 138);
   bar_tile(three ? x + 13 : x + 9, y, tile::small_slash, shade, 0, 138);
-  if (three) {
-    if (ammo >= 100) list_digit(x, y, ammo / 100 % 10, shade);
-    if (ammo >= 10) list_digit(x + 4, y, ammo / 10 % 10, shade);
-    list_digit(x + 8, y, (ammo < 0 ? 0 : ammo) % 10, shade);
-    if (limit >= 100) {
-      list_digit(x + 17, y, limit / 100 % 10, shade);
-      list_digit(x + 21, y, limit / 10 % 10, shade);
-      list_digit(x + 25, y, limit % 10, shade);
-    } else if (limit >= 10) {
-      list_digit(x + 17, y, limit / 10, shade);
-      list_digit(x + 21, y, limit % 10, shade);
-    } else {
-      list_digit(x + 25, y, limit < 0 ? 0 : limit, shade);
-    }
+}
+
+void drawammothreedigit(int32_t slot, int32_t x, int32_t y, int32_t ammo, int32_t limit, int8_t shade) {
+  slot_frame(slot, x, y, shade, true);
+  if (ammo >= 100) list_digit(x, y, ammo / 100 % 10, shade);
+  if (ammo >= 10) list_digit(x + 4, y, ammo / 10 % 10, shade);
+  list_digit(x + 8, y, (ammo < 0 ? 0 : ammo) % 10, shade);
+  if (limit >= 100) {
+    list_digit(x + 17, y, limit / 100 % 10, shade);
+    list_digit(x + 21, y, limit / 10 % 10, shade);
+    list_digit(x + 25, y, limit % 10, shade);
+  } else if (limit >= 10) {
+    list_digit(x + 17, y, limit / 10, shade);
+    list_digit(x + 21, y, limit % 10, shade);
   } else {
-    ammo = ammo > 99 ? 99 : ammo < 0 ? 0 : ammo;
-    limit = limit > 99 ? 99 : limit < 0 ? 0 : limit;
-    if (ammo >= 10) list_digit(x, y, ammo / 10, shade);
-    list_digit(x + 4, y, ammo % 10, shade);
-    if (limit >= 10) {
-      list_digit(x + 13, y, limit / 10, shade);
-      list_digit(x + 17, y, limit % 10, shade);
-    } else {
-      list_digit(x + 13, y, limit, shade);
-    }
+    list_digit(x + 25, y, limit < 0 ? 0 : limit, shade);
+  }
+}
+
+void drawammotwodigit(int32_t slot, int32_t x, int32_t y, int32_t ammo, int32_t limit, int8_t shade) {
+  slot_frame(slot, x, y, shade, false);
+  ammo = ammo > 99 ? 99 : ammo < 0 ? 0 : ammo;
+  limit = limit > 99 ? 99 : limit < 0 ? 0 : limit;
+  if (ammo >= 10) list_digit(x, y, ammo / 10, shade);
+  list_digit(x + 4, y, ammo % 10, shade);
+  if (limit >= 10) {
+    list_digit(x + 13, y, limit / 10, shade);
+    list_digit(x + 17, y, limit % 10, shade);
+  } else {
+    list_digit(x + 13, y, limit, shade);
   }
 }
 
@@ -357,8 +363,9 @@ void drawammolist(const playerrec& p, int32_t x, int32_t y, int32_t mask) {
       shade = current ? -8 : 12;
     else
       shade = (held ? 12 : 21) - (current ? (slot == 4 || slot == 5 ? 19 : 18) : 0);
-    list_slot(slot == 9 ? -1 : slot, x + columns[column], y + 6 * row, p.ammo[weapon], ammo_limit[weapon],
-              static_cast<int8_t>(shade), slot <= 3);
+    const auto draw = slot <= 3 ? drawammothreedigit : drawammotwodigit;
+    draw(slot == 9 ? -1 : slot, x + columns[column], y + 6 * row, p.ammo[weapon], ammo_limit[weapon],
+         static_cast<int8_t>(shade));
   }
 }
 

@@ -32,7 +32,7 @@ void require_loaded(const char* operation) {
 
 int32_t page_count() { return word_at(anim->header.data() + 6); }
 
-int32_t find_page(int32_t record) {
+int32_t findpage(int32_t record) {
   require_loaded("findpage");
   for (int32_t i = 0; i < page_count(); ++i) {
     const anmpagedesc& p = anim->pages[i];
@@ -41,7 +41,7 @@ int32_t find_page(int32_t record) {
   return -1;
 }
 
-bool load_page(int32_t index) {
+bool loadpage(int32_t index) {
   require_loaded("loadpage");
   if (anim->loaded_page == index) return true;
   anim->loaded_page = no_page;
@@ -56,7 +56,7 @@ bool load_page(int32_t index) {
   return true;
 }
 
-bool render_frame(int32_t record) {
+bool renderframe(int32_t record) {
   require_loaded("renderframe");
   const anmpagedesc& d = anim->loaded;
   const int32_t sizes = d.record_count * 2;
@@ -75,18 +75,18 @@ bool render_frame(int32_t record) {
     skip = 4 + extra + (extra & 1);
   }
   if (skip > end - start) return false;
-  return anm_unpack_record(r + skip, end - start - skip, anim->image.data());
+  return unpackrecord(r + skip, end - start - skip, anim->image.data());
 }
 
-bool draw_record(int32_t record) {
+bool drawframe(int32_t record) {
   require_loaded("drawframe");
-  const int32_t page = find_page(record);
-  return page >= 0 && load_page(page) && render_frame(record);
+  const int32_t page = findpage(record);
+  return page >= 0 && loadpage(page) && renderframe(record);
 }
 
 }  // namespace
 
-bool anm_unpack_record(const uint8_t* data, int32_t length, uint8_t* image) {
+bool unpackrecord(const uint8_t* data, int32_t length, uint8_t* image) {
   int32_t in = 0, out = 0;
   const auto copy = [&](int32_t n) {
     const int32_t take = std::min({n, length - in, picture_bytes - out});
@@ -171,7 +171,7 @@ const uint8_t* ANIMLIB_DrawFrame(int32_t frame) {
   require_loaded("DrawFrame");
   const int32_t from = anim->current_frame != -1 && anim->current_frame <= frame ? anim->current_frame : 0;
   for (int32_t r = from; r < frame; ++r)
-    if (!draw_record(r)) return nullptr;
+    if (!drawframe(r)) return nullptr;
   anim->current_frame = frame;
   return anim->image.data();
 }

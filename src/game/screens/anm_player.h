@@ -38,4 +38,4 @@ const uint8_t* ANIMLIB_GetPalette();
 // data leave the file.
 const uint8_t* ANIMLIB_DrawFrame(int32_t frame);
 // Applies one record's delta data to the image; false when the data end before their end code.
-bool anm_unpack_record(const uint8_t* data, int32_t length, uint8_t* image);
+bool unpackrecord(const uint8_t* data, int32_t length, uint8_t* image);

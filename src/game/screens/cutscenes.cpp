@@ -45,16 +45,16 @@ constexpr std::array<cue, 9> episode_2_cues{{{1, {91, 0}},
                                              {124, {301, 0}}}};
 constexpr std::array<cue, 6> episode_3_cues{
     {{1, {308, 0}}, {98, {38, 0}}, {102, {158, 69}}, {124, {30, 0}}, {134, {29, 0}}, {158, {14, 0}}}};
-constexpr std::array<cue, 2> logo_cues{{{1, {244, 0}}, {19, {14, 0}}}};
-constexpr std::array<cue, 4> vol41a_cues{{{1, {363, 0}}, {7, {365, 0}}, {12, {364, 0}}, {26, {366, 0}}}};
-constexpr std::array<cue, 4> vol42a_cues{{{1, {392, 0}}, {12, {21, 0}}, {18, {367, 0}}, {34, {21, 0}}}};
-constexpr std::array<cue, 1> vol43a_cues{{{10, {368, 0}}}};
-constexpr std::array<cue, 2> vol4e1_cues{{{3, {48, 0}}, {35, {384, 0}}}};
-constexpr std::array<cue, 4> vol4e2_cues{{{11, {48, 0}}, {20, {384, 0}}, {39, {385, 0}}, {50, {stop_all, 0}}}};
-constexpr std::array<cue, 3> vol4e3_cues{{{1, {370, 0}}, {40, {384, 48}}, {50, {393, 0}}}};
+constexpr std::array<cue, 2> animcueslogo{{{1, {244, 0}}, {19, {14, 0}}}};
+constexpr std::array<cue, 4> animcuesvol41a{{{1, {363, 0}}, {7, {365, 0}}, {12, {364, 0}}, {26, {366, 0}}}};
+constexpr std::array<cue, 4> animcuesvol42a{{{1, {392, 0}}, {12, {21, 0}}, {18, {367, 0}}, {34, {21, 0}}}};
+constexpr std::array<cue, 1> animcuesvol43a{{{10, {368, 0}}}};
+constexpr std::array<cue, 2> animcuesvol4e1{{{3, {48, 0}}, {35, {384, 0}}}};
+constexpr std::array<cue, 4> animcuesvol4e2{{{11, {48, 0}}, {20, {384, 0}}, {39, {385, 0}}, {50, {stop_all, 0}}}};
+constexpr std::array<cue, 3> animcuesvol4e3{{{1, {370, 0}}, {40, {384, 48}}, {50, {393, 0}}}};
 
 // The episode table goes by the episode being played, not by the kind.
-std::span<const cue> episode_cues() {
+std::span<const cue> animcuesepisode() {
   if (curvolume == 1) return episode_2_cues;
   if (curvolume == 2) return episode_3_cues;
   return {};
@@ -66,18 +66,18 @@ struct cutscenekind {
 };
 
 const std::array<cutscenekind, kinds> kind_table{{
-    {0, episode_cues},
-    {0, episode_cues},
-    {0, episode_cues},
-    {0, episode_cues},
+    {0, animcuesepisode},
+    {0, animcuesepisode},
+    {0, animcuesepisode},
+    {0, animcuesepisode},
     {0, [] { return std::span<const cue>{}; }},
-    {9, [] { return std::span<const cue>(logo_cues); }},
-    {14, [] { return std::span<const cue>(vol41a_cues); }},
-    {18, [] { return std::span<const cue>(vol42a_cues); }},
-    {0, [] { return std::span<const cue>(vol4e1_cues); }},
-    {10, [] { return std::span<const cue>(vol43a_cues); }},
-    {14, [] { return std::span<const cue>(vol4e2_cues); }},
-    {0, [] { return std::span<const cue>(vol4e3_cues); }},
+    {9, [] { return std::span<const cue>(animcueslogo); }},
+    {14, [] { return std::span<const cue>(animcuesvol41a); }},
+    {18, [] { return std::span<const cue>(animcuesvol42a); }},
+    {0, [] { return std::span<const cue>(animcuesvol4e1); }},
+    {10, [] { return std::span<const cue>(animcuesvol43a); }},
+    {14, [] { return std::span<const cue>(animcuesvol4e2); }},
+    {0, [] { return std::span<const cue>(animcuesvol4e3); }},
 }};
 
 int32_t pace_of(uint8_t kind) {

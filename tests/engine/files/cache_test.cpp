@@ -184,19 +184,19 @@ TEST_F(Cache, EvictingAStaleBlockLeavesItsOwnersNewerBlockAlone) {
 }
 
 TEST(CacheObjects, TheEntryTableIsTestedBeforeItOverflows) {
-  std::vector<uint8_t> arena(16 * (max_cache_objects + 1) + 16);
+  std::vector<uint8_t> arena(16 * (MAXCACHEOBJECTS + 1) + 16);
   setupcache(arena.data(), static_cast<int32_t>(arena.size()));
-  std::vector<Owner> owners(max_cache_objects);
-  for (int32_t i = 0; i + 1 < max_cache_objects; ++i) {
+  std::vector<Owner> owners(MAXCACHEOBJECTS);
+  for (int32_t i = 0; i + 1 < MAXCACHEOBJECTS; ++i) {
     owners[static_cast<size_t>(i)].lock = lock_pinned;
     allocache(&owners[static_cast<size_t>(i)].pointer, 16, &owners[static_cast<size_t>(i)].lock);
   }
-  ASSERT_EQ(cacnum, max_cache_objects);
+  ASSERT_EQ(cacnum, MAXCACHEOBJECTS);
   Owner last;
   last.lock = lock_pinned;
   const Ending ending = ending_of([&] { allocache(&last.pointer, 16, &last.lock); });
   EXPECT_NE(ending.text.find("ERROR: Too many objects in cache! (cacnum > MAXCACHEOBJECTS)\n"), std::string::npos);
-  EXPECT_EQ(cacnum, max_cache_objects);
+  EXPECT_EQ(cacnum, MAXCACHEOBJECTS);
   EXPECT_EQ(last.pointer, nullptr);
   forget_blocks();
 }

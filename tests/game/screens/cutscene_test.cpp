@@ -96,7 +96,7 @@ TEST_F(Anm, DamagedFilesStayInsideTheirBuffers) {
   // Runs that pass the picture's end are cut there.
   std::vector<uint8_t> huge{0x80, 0xFF, 0x7F, 0x80, 0xFF, 0x7F, 0x80, 0xFF, 0xFF, 5, 0x80, 0xFF, 0xBF};
   std::vector<uint8_t> image(anm_page_bytes, 0);
-  EXPECT_FALSE(anm_unpack_record(huge.data(), static_cast<int32_t>(huge.size()), image.data()));
+  EXPECT_FALSE(unpackrecord(huge.data(), static_cast<int32_t>(huge.size()), image.data()));
   EXPECT_EQ(image[64000], 0);
   // Too short, too many pages, no frames, a record in no page, a page past the file.
   std::vector<uint8_t> cut = anm_file({record({0x80, 0, 0})});
