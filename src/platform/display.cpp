@@ -62,13 +62,6 @@ void shut_sdl() {
   SDL_Quit();
 }
 
-void shut_video() {
-  detach_frame_buffer();
-  display_surface = nullptr;
-  graphicsmode = 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 void refuse_other_renderers() {
   const char* wanted = std::getenv("QUARN_RENDERER");
   if (wanted && std::strcmp(wanted, "software") != 0) {
@@ -224,6 +217,13 @@ void take_render_sizes() {
 
 }  // namespace
 
+void display_close() {
+  detach_frame_buffer();
+  display_surface = nullptr;
+  graphicsmode = 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void driver_startup(int32_t argc, char** argv, const char* title, const char* icon) {
   if (argc != 0) {
     startup_argc = argc;
@@ -274,7 +274,7 @@ void display_flip_fullscreen() {
   const int32_t width = display_surface ? display_surface->w : screenwidth;
   const int32_t height = display_surface ? display_surface->h : screenheight;
   Fullscreen = !Fullscreen;
-  shut_video();
+  display_close();
   driver_startup(0, nullptr, "Brax Tovar 3D", "Brax3D");
   display_enter_mode(0, width, height);
   if (hud_hooks.setviewwindow) hud_hooks.setviewwindow();
@@ -282,12 +282,10 @@ void display_flip_fullscreen() {
 
 void setvmode(int32_t mode) {
   if (mode == 3)
-    shut_video();
+    display_close();
   else
     CONSOLE_Log("setvmode(0x%x) is unsupported in SDL driver.\n", static_cast<unsigned>(mode));
 }
-
-void display_close() { shut_video(); }
 
 int32_t parse_size_text(const char* text, int32_t* width, int32_t* height) {
   if (!text) return 0;

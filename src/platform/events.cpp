@@ -132,12 +132,10 @@ WindowCloseHandler window_close_handler = nullptr;
 bool fullscreen_toggle_held = false;
 bool shift_enter_down = false;  // a Return press went out as keypad Enter
 
-void feed(uint8_t byte) { kbd_feed_byte(byte); }
-
 void feed_code(int32_t code, bool pressed) {
-  if (code & extended) feed(extended_prefix);
+  if (code & extended) kbd_feed_byte(extended_prefix);
   const auto low = static_cast<uint8_t>(code & 0x7F);
-  feed(pressed ? low : static_cast<uint8_t>(low | release_bit));
+  kbd_feed_byte(pressed ? low : static_cast<uint8_t>(low | release_bit));
 }
 
 void toggle_fullscreen() {

@@ -34,23 +34,24 @@ constexpr size_t entry_name_length = 12;
 constexpr size_t crc_piece_bytes = 1000000;
 constexpr uint8_t loose_file = 255;
 
-struct GroupEntry {
+struct grpentry {
   char name[entry_name_length + 1];  // terminated
   int32_t size;
 };
 
+// The entry count of a slot is the size of its directory.
 struct ArchiveSlot {
-  int fd = -1;
-  std::vector<GroupEntry> entries;
-  std::vector<int64_t> offsets;  // count + 1 running offsets from the start of the data area
-  int64_t data_start = 0;        // 16 + 16 x count
-  int64_t position = 0;          // the OS file's position relative to the data area; -1 when unknown
+  int groupfd = -1;
+  std::vector<grpentry> groupdir;
+  std::vector<int64_t> groupoffsets;  // count + 1 running offsets from the start of the data area
+  int64_t data_start = 0;             // 16 + 16 x count
+  int64_t grouppos = 0;               // the OS file's position relative to the data area; -1 when unknown
 };
 
 struct Handle {
-  int32_t file = -1;  // -1 free; the OS file of a loose file, else the entry index
-  uint8_t group = loose_file;
-  int32_t position = 0;  // inside an archive entry
+  int32_t handlefile = -1;  // -1 free; the OS file of a loose file, else the entry index
+  uint8_t handlegroup = loose_file;
+  int32_t handlepos = 0;  // inside an archive entry
 };
 
 std::array<ArchiveSlot, max_archives> slots;
@@ -115,8 +116,8 @@ bool read_directory(int fd, ArchiveSlot& slot) {
   std::vector<uint8_t> directory;
   try {
     directory.resize(static_cast<size_t>(directory_bytes));
-    slot.entries.resize(static_cast<size_t>(count));
-    slot.offsets.resize(static_cast<size_t>(count) + 1);
+    slot.groupdir.resize(static_cast<size_t>(count));
+    slot.groupoffsets.resize(static_cast<size_t>(count) + 1);
   } catch (const std::bad_alloc&) {
     out_of_memory();
   }
@@ -125,38 +126,38 @@ bool read_directory(int fd, ArchiveSlot& slot) {
   ByteReader reader(directory);
   int64_t sum = 0;
   for (int32_t k = 0; k < count; ++k) {
-    GroupEntry& entry = slot.entries[static_cast<size_t>(k)];
+    grpentry& entry = slot.groupdir[static_cast<size_t>(k)];
     reader.bytes(entry.name, entry_name_length);
     entry.name[entry_name_length] = '\0';
     entry.size = reader.s32();
     if (entry.size < 0) return false;
-    slot.offsets[static_cast<size_t>(k)] = sum;
+    slot.groupoffsets[static_cast<size_t>(k)] = sum;
     sum += entry.size;
   }
-  slot.offsets[static_cast<size_t>(count)] = sum;
+  slot.groupoffsets[static_cast<size_t>(count)] = sum;
   slot.data_start = static_cast<int64_t>(header_bytes) + directory_bytes;
   return reader.ok();
 }
 
 Handle* live_handle(int32_t handle) {
-  if (handle < 0 || handle >= max_open_files || handles[static_cast<size_t>(handle)].file < 0) return nullptr;
+  if (handle < 0 || handle >= max_open_files || handles[static_cast<size_t>(handle)].handlefile < 0) return nullptr;
   return &handles[static_cast<size_t>(handle)];
 }
 
 // The archive slot of an entry handle, or null when that archive is no longer mounted.
 ArchiveSlot* entry_slot(const Handle& h) {
-  ArchiveSlot& slot = slots[h.group];
-  return slot.fd < 0 ? nullptr : &slot;
+  ArchiveSlot& slot = slots[h.handlegroup];
+  return slot.groupfd < 0 ? nullptr : &slot;
 }
 
 int32_t entry_length(const ArchiveSlot& slot, int32_t entry) {
   const auto k = static_cast<size_t>(entry);
-  return static_cast<int32_t>(slot.offsets[k + 1] - slot.offsets[k]);
+  return static_cast<int32_t>(slot.groupoffsets[k + 1] - slot.groupoffsets[k]);
 }
 
 int32_t take_free_handle() {
   for (int32_t h = max_open_files - 1; h >= 0; --h)
-    if (handles[static_cast<size_t>(h)].file < 0) return h;
+    if (handles[static_cast<size_t>(h)].handlefile < 0) return h;
   FatalExit(1, "Too Many files open!\n");
 }
 
@@ -176,26 +177,26 @@ int open_loose(const char* name) {
 
 int32_t read_entry(Handle& h, uint8_t* buffer, int32_t count) {
   ArchiveSlot* slot = entry_slot(h);
-  if (slot == nullptr || h.position < 0) return 0;
-  const int32_t left = entry_length(*slot, h.file) - h.position;
+  if (slot == nullptr || h.handlepos < 0) return 0;
+  const int32_t left = entry_length(*slot, h.handlefile) - h.handlepos;
   if (left <= 0) return 0;
   if (count > left) count = left;
 
-  const int64_t position = slot->offsets[static_cast<size_t>(h.file)] + h.position;
-  if (position != slot->position) {
-    if (::lseek(slot->fd, slot->data_start + position, SEEK_SET) < 0) {
-      slot->position = -1;
+  const int64_t position = slot->groupoffsets[static_cast<size_t>(h.handlefile)] + h.handlepos;
+  if (position != slot->grouppos) {
+    if (::lseek(slot->groupfd, slot->data_start + position, SEEK_SET) < 0) {
+      slot->grouppos = -1;
       return 0;
     }
-    slot->position = position;
+    slot->grouppos = position;
   }
-  const int64_t got = read_fully(slot->fd, buffer, count);
+  const int64_t got = read_fully(slot->groupfd, buffer, count);
   if (got < 0) {
-    slot->position = -1;  // where the OS left the file is unknown
+    slot->grouppos = -1;  // where the OS left the file is unknown
     return 0;
   }
-  h.position += static_cast<int32_t>(got);
-  slot->position += got;
+  h.handlepos += static_cast<int32_t>(got);
+  slot->grouppos += got;
   return static_cast<int32_t>(got);
 }
 
@@ -227,8 +228,8 @@ int32_t grpmount(const char* path) {
     return -1;
   }
   groupcrc[k] = whole_file_crc(fd);
-  if (::lseek(fd, slot.data_start, SEEK_SET) != slot.data_start) slot.position = -1;
-  slot.fd = fd;
+  if (::lseek(fd, slot.data_start, SEEK_SET) != slot.data_start) slot.grouppos = -1;
+  slot.groupfd = fd;
   slots[k] = std::move(slot);
   ++groupcount;
   return fd;
@@ -251,9 +252,9 @@ int32_t grpopen(const char* name, int32_t archivesonly) {
   if (name[0] == '\0' || std::strlen(name) > entry_name_length) return -1;
   for (int32_t k = groupcount - 1; k >= 0; --k) {
     const ArchiveSlot& slot = slots[static_cast<size_t>(k)];
-    if (slot.fd < 0) continue;
-    for (auto e = static_cast<int32_t>(slot.entries.size()) - 1; e >= 0; --e) {
-      if (!names_match(name, slot.entries[static_cast<size_t>(e)].name)) continue;
+    if (slot.groupfd < 0) continue;
+    for (auto e = static_cast<int32_t>(slot.groupdir.size()) - 1; e >= 0; --e) {
+      if (!names_match(name, slot.groupdir[static_cast<size_t>(e)].name)) continue;
       h = Handle{e, static_cast<uint8_t>(k), 0};
       return handle;
     }
@@ -275,8 +276,8 @@ int32_t opendatafile(const char* name, int32_t archivesonly) {
 int32_t grpread(int32_t handle, void* buffer, int32_t count) {
   Handle* h = live_handle(handle);
   if (h == nullptr || count <= 0) return 0;
-  if (h->group == loose_file) {
-    const int64_t got = read_fully(h->file, buffer, count);
+  if (h->handlegroup == loose_file) {
+    const int64_t got = read_fully(h->handlefile, buffer, count);
     return got < 0 ? 0 : static_cast<int32_t>(got);
   }
   return read_entry(*h, static_cast<uint8_t*>(buffer), count);
@@ -289,48 +290,48 @@ int32_t grpread32(int32_t handle, int32_t* value) { return read_little_endian(ha
 int32_t grpseek(int32_t handle, int32_t offset, int32_t whence) {
   Handle* h = live_handle(handle);
   if (h == nullptr) return -1;
-  if (h->group == loose_file) {
+  if (h->handlegroup == loose_file) {
     const int os_whence = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : -1;
     if (os_whence < 0) return -1;
-    const off_t position = ::lseek(h->file, offset, os_whence);
+    const off_t position = ::lseek(h->handlefile, offset, os_whence);
     return position < 0 || position > INT32_MAX ? -1 : static_cast<int32_t>(position);
   }
   const ArchiveSlot* slot = entry_slot(*h);
   if (slot == nullptr) return -1;
-  int64_t position = h->position;
+  int64_t position = h->handlepos;
   if (whence == 0) position = offset;
-  if (whence == 1) position = int64_t{h->position} + offset;
-  if (whence == 2) position = int64_t{entry_length(*slot, h->file)} + offset;
+  if (whence == 1) position = int64_t{h->handlepos} + offset;
+  if (whence == 2) position = int64_t{entry_length(*slot, h->handlefile)} + offset;
   // Like the OS seek of a loose file, a position before the start is refused and changes nothing.
   if (position < 0 || position > INT32_MAX) return -1;
-  h->position = static_cast<int32_t>(position);
-  return h->position;
+  h->handlepos = static_cast<int32_t>(position);
+  return h->handlepos;
 }
 
 int32_t grplength(int32_t handle) {
   const Handle* h = live_handle(handle);
   if (h == nullptr) return -1;
-  if (h->group == loose_file) {
+  if (h->handlegroup == loose_file) {
     struct stat info {};
-    if (::fstat(h->file, &info) != 0 || info.st_size > INT32_MAX) return -1;
+    if (::fstat(h->handlefile, &info) != 0 || info.st_size > INT32_MAX) return -1;
     return static_cast<int32_t>(info.st_size);
   }
   const ArchiveSlot* slot = entry_slot(*h);
-  return slot == nullptr ? -1 : entry_length(*slot, h->file);
+  return slot == nullptr ? -1 : entry_length(*slot, h->handlefile);
 }
 
 void grpclose(int32_t handle) {
   Handle* h = live_handle(handle);
   if (h == nullptr) return;
-  if (h->group == loose_file) ::close(h->file);
-  h->file = -1;
+  if (h->handlegroup == loose_file) ::close(h->handlefile);
+  h->handlefile = -1;
 }
 
 void grpunmountall() {
   for (int32_t k = groupcount - 1; k >= 0; --k) {
     ArchiveSlot& slot = slots[static_cast<size_t>(k)];
-    if (slot.fd < 0) continue;
-    ::close(slot.fd);
+    if (slot.groupfd < 0) continue;
+    ::close(slot.groupfd);
     slot = ArchiveSlot{};
   }
   groupcount = 0;

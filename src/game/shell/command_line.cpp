@@ -17,6 +17,7 @@
 #include "game/shell/game_state.h"
 #include "os/console.h"
 #include "transport/transport.h"
+#include "transport/udp.h"
 
 uint8_t autostart;
 int32_t fakeplayers;

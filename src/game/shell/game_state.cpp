@@ -1,5 +1,6 @@
 // The game-wide state, with its start values.
 #include "game/shell/game_state.h"
+#include "transport/udp.h"
 
 namespace {
 

@@ -90,7 +90,6 @@ extern uint8_t datasetkind;  // 0..4
 extern std::array<uint32_t, 16> programcrc;
 extern uint8_t networkmode;  // 0 master/slave, 1 peer-to-peer, 0xFF unset
 extern uint8_t sendfewerfactor;
-extern uint8_t stunmode;          // the UDP transport greets the players one at a time
 extern uint8_t autoaimoffanswer;  // the host switched auto-aim off: 1 accepted, 2 refused
 extern uint8_t lowsoundmode;      // reduced sound and no music in a game of more than one player
 extern uint8_t playerai;

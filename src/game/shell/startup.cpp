@@ -55,6 +55,7 @@
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"
+#include "transport/udp.h"
 
 uint8_t logoshown;
 uint32_t ownfilecrc;
