@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int32_t extended = 0xE000;
-constexpr uint8_t extended_prefix = 0xE0;
-constexpr uint8_t release_bit = 0x80;
 
 // The set-1 code of each key symbol (0xE000 + code for an extended key), by the key's place on a US keyboard.
 std::array<int32_t, SDLK_LAST> keysym_scancode{};
@@ -133,9 +131,9 @@ bool fullscreen_toggle_held = false;
 bool shift_enter_down = false;  // a Return press went out as keypad Enter
 
 void feed_code(int32_t code, bool pressed) {
-  if (code & extended) kbd_feed_byte(extended_prefix);
+  if (code & extended) kbd_feed_byte(kbd_extended_prefix);
   const auto low = static_cast<uint8_t>(code & 0x7F);
-  kbd_feed_byte(pressed ? low : static_cast<uint8_t>(low | release_bit));
+  kbd_feed_byte(pressed ? low : static_cast<uint8_t>(low | kbd_release_bit));
 }
 
 void toggle_fullscreen() {

@@ -15,9 +15,7 @@ uint8_t kbd_hit = 0;
 
 namespace {
 
-constexpr uint8_t extended_prefix = 0xE0;
 constexpr uint8_t pause_prefix = 0xE1;
-constexpr uint8_t release_bit = 0x80;
 
 uint8_t pending_scancode = 0;
 bool kbd_e0_pending = false;
@@ -119,13 +117,13 @@ uint8_t kbd_any_key_hit() {
 void kbd_feed_byte(uint8_t byte) {
   pending_scancode = byte;
   const uint8_t b = driver_read_scancode();
-  if (b == extended_prefix && !kbd_e0_pending) {
+  if (b == kbd_extended_prefix && !kbd_e0_pending) {
     kbd_e0_pending = true;
     return;
   }
   if (b == pause_prefix) return;
   uint8_t code = b & 0x7F;
-  const bool pressed = (b & release_bit) == 0;
+  const bool pressed = (b & kbd_release_bit) == 0;
   if (kbd_e0_pending) {
     kbd_e0_pending = false;
     code = kbd_e0_remap[code];

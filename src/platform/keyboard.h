@@ -56,6 +56,8 @@ int32_t kbd_code_from_name(const char* name);
 
 // The byte stream of a PC keyboard in set 1: an 0xE0 prefix before an extended key, the code + 0x80 for a
 // release. The event pump feeds it one byte at a time; `driver_read_scancode` gives the byte being fed.
+inline constexpr uint8_t kbd_extended_prefix = 0xE0;
+inline constexpr uint8_t kbd_release_bit = 0x80;
 void kbd_feed_byte(uint8_t byte);
 uint8_t driver_read_scancode();
 

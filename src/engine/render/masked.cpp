@@ -19,8 +19,6 @@ std::array<int16_t, column_slots> spritetop, spritebottom;
 
 namespace {
 
-constexpr int32_t near_sprite_depth = 1024;
-
 void swap_slots(int32_t a, int32_t b) {
   std::swap(spriteorder[a], spriteorder[b]);
   std::swap(spritescreenx[a], spritescreenx[b]);

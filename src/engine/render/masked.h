@@ -13,6 +13,8 @@
 extern std::array<spriterec*, max_view_sprites> spriteorder;
 extern std::array<int32_t, max_view_sprites> spritescreenx;  // 1/256 column
 extern std::array<int32_t, max_view_sprites + 1> spritedepth;
+// A sprite at this depth or nearer stands at the eye: a face sprite there is neither placed nor drawn.
+inline constexpr int32_t near_sprite_depth = 1024;
 extern std::array<int32_t, max_view_sprites> spritezkey;
 // Per view column: the first row a sprite or masked wall may draw and the row after the last.
 extern std::array<int16_t, column_slots> spritetop, spritebottom;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t near_sprite_depth = 1024;
-
 int32_t sprite_kind(const spriterec& sprite) { return sprite.cstat & sprite_flag::kind_mask; }
 
 void select_blend(const spriterec& sprite) {

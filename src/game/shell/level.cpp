@@ -53,8 +53,6 @@ namespace {
 
 constexpr int16_t quote_message = 103;
 constexpr int user_map_level = 7;
-constexpr int version_major = 19;
-constexpr int version_minor = 8;
 // Floors that start the player with bare hands.
 constexpr int16_t bare_start_floors[] = {200, 859, 1082};
 // A skill voice that never ends (no sound device, a looped sound) must not stop the game.
