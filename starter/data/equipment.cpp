@@ -626,11 +626,11 @@ void add_effects(TileSet& tiles) {
   for (int32_t f = 0; f < 16; ++f) tiles[1364 + f] = {fading(burst(16, 3, 4, Ramp::green, 1360), f + 1, 17, 1364u)};
   // A blast's last pictures: the fire gone to a drifting cloud of smoke.
   for (int32_t f = 0; f < 5; ++f) tiles[1906 + f] = {fading(burst(64, 9, 16, Ramp::grey, 1906u + f), f + 1, 7, 1906u)};
-  // Rockets: a body with a flame, seen from five sides.
+  // Rockets: a body with a flame, seen from seven sides over half a turn.
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
                         {Solid::ellipsoid, 0, -11, 6, 2, 4, 2, Ramp::fire, 15}};
-  for (int32_t v = 0; v < 7; ++v) tiles[tile::rocket + v] = {render_model(rocket, v % 5, 24, 12)};
+  for (int32_t v = 0; v < 7; ++v) tiles[tile::rocket + v] = {render_model_twelfths(rocket, v, 24, 12)};
   tiles[tile::tripwire_bomb] = {render_model(
       {{Solid::box, 0, 0, 3, 5, 2, 3, Ramp::olive, 12}, {Solid::ellipsoid, 0, 2, 4, 1.5f, 1, 1.5f, Ramp::red, 15}}, 0,
       12, 8)};

@@ -222,20 +222,33 @@ Picture cast(const Model& model, int32_t width, int32_t height, Vec light, float
 float turn_sine(float turns) { return turn_sin(turns); }
 float turn_cosine(float turns) { return turn_cos(turns); }
 
-Picture render_model(const Model& model, int32_t view, int32_t width, int32_t height) {
-  // The viewer looks along -y of the turned model, from in front of it; light comes from the upper left.
-  const float angle = static_cast<float>(view) / 8;
+namespace {
+
+// The viewer looks along -y of the model turned by `angle` turns, from in front of it; light comes from the
+// upper left.
+Picture render_turned(const Model& model, float angle, uint32_t seed, int32_t width, int32_t height) {
   const float c = turn_cos(angle), s = turn_sin(angle);
   // The light turns with the viewer, so that every view is lit from the same side of the picture.
   const Vec light = normalised({-0.5f, 0.8f, 0.7f});
   const Vec light_model = {light.x * c + light.y * s, -light.x * s + light.y * c, light.z};
-  return cast(model, width, height, light_model, 4, static_cast<uint32_t>(view + width * 8 + height * 4096),
-              [&](int32_t px, int32_t py, Vec& origin, Vec& direction) {
-                const float sx = static_cast<float>(px) - width / 2.0f + 0.5f;
-                const float sz = static_cast<float>(height - py) - 0.5f;
-                origin = {sx * c + 1000 * s, -sx * s + 1000 * c, sz};
-                direction = {-s, -c, 0};
-              });
+  return cast(model, width, height, light_model, 4, seed, [&](int32_t px, int32_t py, Vec& origin, Vec& direction) {
+    const float sx = static_cast<float>(px) - width / 2.0f + 0.5f;
+    const float sz = static_cast<float>(height - py) - 0.5f;
+    origin = {sx * c + 1000 * s, -sx * s + 1000 * c, sz};
+    direction = {-s, -c, 0};
+  });
+}
+
+}  // namespace
+
+Picture render_model(const Model& model, int32_t view, int32_t width, int32_t height) {
+  return render_turned(model, static_cast<float>(view) / 8, static_cast<uint32_t>(view + width * 8 + height * 4096),
+                       width, height);
+}
+
+Picture render_model_twelfths(const Model& model, int32_t view, int32_t width, int32_t height) {
+  return render_turned(model, static_cast<float>(view) / 12,
+                       static_cast<uint32_t>(view + 16 + width * 8 + height * 4096), width, height);
 }
 
 Picture render_view(const Model& model, const Pose& pose, int32_t cx, int32_t cy, int32_t width, int32_t height) {
@@ -445,18 +458,34 @@ Model toppled(Model m, float amount) {
   return m;
 }
 
-// A whole figure turned about the level line across it at height `pivot_z` (through y 0) by `turns` (positive
-// tips it forward, face down) and moved forward by `shift`. A solid turns about its own joint by its tilt,
-// so the joint is carried round the line and the turn added to the tilt.
-Model turned_over(Model m, float turns, float pivot_z, float shift = 0) {
+// A solid turned about the level line across the model through (y, z) = (at_y, at_z) by `turns` (positive
+// tips it forward). A solid turns about its own joint by its tilt, so the joint is carried round the line and
+// the turn added to the tilt.
+Solid pitched(Solid s, float turns, float at_y, float at_z) {
   const float c = turn_cos(turns), sn = turn_sin(turns);
-  for (Solid& s : m) {
-    const float y = s.cy, z = s.cz + s.rz - pivot_z;
-    s.cy = y * c + z * sn + shift;
-    s.cz = pivot_z - y * sn + z * c - s.rz;
-    s.tilt += turns;
-  }
+  const float y = s.cy - at_y, z = s.cz + s.rz - at_z;
+  s.cy = at_y + y * c + z * sn;
+  s.cz = at_z - y * sn + z * c - s.rz;
+  s.tilt += turns;
+  return s;
+}
+Model pitched(Model m, float turns, float at_y, float at_z) {
+  for (Solid& s : m) s = pitched(s, turns, at_y, at_z);
   return m;
+}
+Model moved(Model m, float dy, float dz) {
+  for (Solid& s : m) s.cy += dy, s.cz += dz;
+  return m;
+}
+Model joined(Model a, const Model& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A whole figure turned about the level line across it at height `pivot_z` (through y 0) by `turns` (positive
+// tips it forward, face down) and moved forward by `shift`.
+Model turned_over(Model m, float turns, float pivot_z, float shift = 0) {
+  return moved(pitched(std::move(m), turns, 0, pivot_z), shift, 0);
 }
 
 // Brax falling on his back, the gun dropped: `amount` 0 stands, 1 lies. The hips stay over the sprite's place.
@@ -468,6 +497,108 @@ Model brax_falling(float amount) {
 
 // Brax swimming, face down and stretched out; `stroke` swings the limbs.
 Model brax_swimming(float stroke) { return turned_over(brax(stroke), 0.23f, 30, -4); }
+
+// The scrapper shot to pieces, seen from its right side: `stage` 0 jolted back by the blow with sparks flying
+// from its eye, 1 its legs buckling, the nozzle torn off and the back plate sprung, 2 crashing down on its
+// back, its dome split, 3 the wreck at rest with its eye out, a leg torn off and its parts strewn about, 4 the
+// same heap gone cold.
+Model scrapper_wrecked(int32_t stage) {
+  struct Step {
+    float lean, hip;          // the body's turn back about the hips, and their height
+    float near_leg, far_leg;  // the legs' swing, negative to the front
+    int32_t eye;              // how bright the eye still burns, 0 when it is out
+  };
+  static constexpr Step steps[] = {
+      {-0.03f, 18, -0.03f, 0.04f, 15}, {-0.07f, 15, -0.1f, 0.1f, 11}, {-0.15f, 10, -0.13f, -0.24f, 6},
+      {-0.2f, 8, 0, -0.32f, 0},        {-0.2f, 8, 0, -0.32f, 0},
+  };
+  const Step& at = steps[stage];
+  const int32_t shell = stage == 4 ? 8 : 12;
+  Model body = {
+      ball(0, 0, 28, 14, 12, 11, Ramp::rust, shell),
+      at.eye > 0 ? Solid{Solid::ellipsoid, 0, 10, 31, 4, 3, 4, Ramp::red, at.eye, 0, 0.2f, at.eye > 12}
+                 : ball(0, 10, 31, 4, 3, 4, Ramp::grey, 3),
+  };
+  // The nozzle and the back plate hold on at first, then come away; the dome splits open as it lands.
+  if (stage == 0) body.push_back(block(0, 13, 22, 2.5f, 6, 2.5f, Ramp::steel, 11));
+  if (stage <= 1)
+    body.push_back(block(0, stage == 0 ? -8 : -11, stage == 0 ? 36 : 39, 8, 3, 3, Ramp::gold, 11, -0.04f * stage));
+  if (stage >= 2) body.push_back(ball(0, 3, 37.5f, 8, 7, 2.5f, Ramp::grey, 2));
+  Model m = moved(pitched(body, at.lean, 0, 18), 0, at.hip - 18);
+  m.push_back(limb(-8, 0, at.hip - 9, 3, 9, Ramp::grey, 9, at.far_leg));
+  if (stage <= 2) m.push_back(limb(8, 0, at.hip - 9, 3, 9, Ramp::grey, 9, at.near_leg));
+  if (stage == 1) m.push_back(block(0, 21, 12, 2.5f, 6, 2.5f, Ramp::steel, 11, 0.08f));
+  if (stage >= 2) m.push_back(block(-4, 27, 2.5f, 2.5f, 6, 2.5f, Ramp::steel, stage == 4 ? 8 : 11));
+  if (stage == 2) m.push_back(block(0, -22, 12, 8, 3, 3, Ramp::gold, 11, -0.12f));
+  if (stage >= 3) {
+    const int32_t metal = stage == 4 ? 7 : 9;
+    m.push_back(limb(10, 9, -6, 3, 9, Ramp::grey, metal, -0.25f));  // the torn-off leg, lying along the floor
+    m.push_back(block(-2, -25, 3, 8, 3, 3, Ramp::gold, stage == 4 ? 8 : 11));
+    // The broken piece of the dome, and bolts.
+    m.push_back(ball(-6, 21, 2, 6, 4.5f, 2, Ramp::rust, shell - 1));
+    m.push_back(block(5, 32, 1, 1.5f, 1.5f, 1, Ramp::grey, metal));
+    m.push_back(block(-6, -17, 1, 1.2f, 2, 1, Ramp::grey, metal));
+  }
+  if (stage <= 1) {
+    // Sparks spitting from the broken eye.
+    const float lift = stage == 0 ? 0 : -3;
+    m.push_back({Solid::ellipsoid, 0, 17, 37 + lift, 1.4f, 1.4f, 1.4f, Ramp::gold, 15, 0, 0, true});
+    m.push_back({Solid::ellipsoid, 2, 21, 31 + lift, 1, 1, 1, Ramp::fire, 15, 0, 0, true});
+    m.push_back({Solid::ellipsoid, -1, 19, 42 + lift * 2, 0.8f, 0.8f, 0.8f, Ramp::cream, 15, 0, 0, true});
+  }
+  return m;
+}
+
+// The husk knocked flat on its back, one arm flung over its head; it gets up again unless it is stamped on.
+Model husk_down() {
+  Model m = husk(0);
+  m[0].tilt = 0.02f;
+  m[1].tilt = -0.03f;
+  m[3].tilt = -0.32f;
+  m[4].tilt = 0.08f;
+  return turned_over(m, -0.25f, 6, 30);
+}
+
+// The colossus brought down, seen from its right side: `stage` 0 reels back from the blow with its arm flung
+// up, 1 drops onto its knees, 2 topples forward from them, 3 lies on its face with its visor dark. The knees
+// stay over the sprite's place.
+Model colossus_falling(int32_t stage) {
+  // Above the hips, standing; the left arm hangs from its shoulder at 108.
+  Model upper = {
+      block(0, 0, 86, 30, 18, 28, Ramp::brick, 12),
+      limb(-38, 6, 84, 8, 24, Ramp::rust, 11,
+           stage == 0   ? -0.12f
+           : stage == 2 ? -0.2f
+                        : 0.02f),
+      ball(-36, 2, 108, 11, 11, 9, Ramp::brick, 13),
+      block(38, 6, 84, 8, 12, 10, Ramp::grey, 10),
+      block(38, 22, 84, 4, 10, 4, Ramp::grey, 8),
+      ball(0, 8, 122, 12, 10, 10, Ramp::steel, 13),
+      stage == 3 ? block(0, 18, 124, 8, 2, 2, Ramp::grey, 3)
+                 : block(0, 18, 124, 8, 2, 2, Ramp::fire, stage == 0 ? 15 : 14),
+  };
+  const Model thighs = {limb(-14, 0, 45, 9, 15, Ramp::rust, 10), limb(14, 0, 45, 9, 15, Ramp::rust, 10)};
+  const Model shins = {limb(-14, 0, 15, 9, 15, Ramp::rust, 10), limb(14, 0, 15, 9, 15, Ramp::rust, 10),
+                       block(-14, 3, 4, 11, 13, 4, Ramp::grey, 8), block(14, 3, 4, 11, 13, 4, Ramp::grey, 8)};
+  if (stage == 0) return joined(joined(pitched(upper, -0.04f, 0, 60), thighs), shins);
+  // Kneeling: the shins laid back along the floor, the knees 10 above it, the body slumped forward a little.
+  constexpr float knee = 10;
+  const Model kneeling_shins = moved(pitched(shins, 0.25f, 0, 30), 0, knee - 30);
+  Model above = moved(joined(pitched(upper, 0.03f, 0, 60), thighs), 0, knee - 30);
+  const float fall = stage == 1 ? 0 : stage == 2 ? 0.1f : 0.22f;
+  return joined(pitched(above, fall, 0, knee), kneeling_shins);
+}
+
+// The flying turret: a warden with a gun under its lens. Turning hard it dips its nose into the turn and its
+// thrusters burn long flames.
+Model flying_turret(bool turning) {
+  Model m = warden(0);
+  m.push_back(block(0, 14, 26, 2, 8, 2, Ramp::grey, 10));
+  if (!turning) return m;
+  for (const float side : {-1.0f, 1.0f})
+    m.push_back({Solid::ellipsoid, side * 16, -13, 29, 2, 4, 2, Ramp::fire, 15, 0, 0, true});
+  return pitched(m, 0.04f, 0, 30);
+}
 
 void add_single(TileSet& tiles, int32_t tile, const Model& model, int32_t w, int32_t h, int32_t view = 1) {
   tiles[tile] = {render_model(model, view, w, h)};
@@ -581,14 +712,14 @@ void add_figures(TileSet& tiles) {
   firing.push_back(ball(0, 22, 22, 4, 4, 4, Ramp::fire, 15));
   add_views(tiles, 1710, {firing}, 40, 48);
   add_views(tiles, 1715, {toppled(scrapper(0.1f), 0.15f)}, 40, 48);
-  for (int32_t f = 0; f < 4; ++f)
-    add_single(tiles, 1720 + f, toppled(scrapper(0), static_cast<float>(f + 1) / 4), 40, 48, 2);
+  // Its dying pictures and the last of them, where it lies, are seen from one side whichever way it faces.
+  for (int32_t f = 0; f < 4; ++f) add_single(tiles, 1720 + f, scrapper_wrecked(f), 72, 48, 2);
   add_single(tiles, 1682, sentry(), 40, 40, 0);
   // The rest of the scrapper's block, loaded with it: its back and right side before its first action, its
   // heap, a crouched stride seen all round, a crouched shot, and two heaps of the sentry's wreck.
   add_single(tiles, 1683, scrapper(0), 40, 48, 4);
   add_single(tiles, 1684, scrapper(0), 40, 48, 6);
-  add_single(tiles, 1724, toppled(scrapper(0), 1), 40, 48, 2);
+  add_single(tiles, 1724, scrapper_wrecked(4), 72, 48, 2);
   add_views(tiles, 1730, {toppled(scrapper(0.07f), 0.3f), toppled(scrapper(0), 0.3f), toppled(scrapper(-0.07f), 0.3f)},
             40, 48);
   Model crouched_firing = toppled(scrapper(0), 0.3f);
@@ -600,11 +731,10 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, 2010, {warden(-2, true)}, 48, 52);
   add_views(tiles, 2120, {husk(0)}, 44, 72);
   add_views(tiles, 2125, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
-  add_single(tiles, 2145, toppled(husk(0), 0.8f), 44, 72, 2);
+  add_single(tiles, 2145, husk_down(), 96, 40, 2);
   add_views(tiles, 2630, {colossus(0)}, 112, 140);
   add_views(tiles, 2635, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
-  for (int32_t f = 0; f < 4; ++f)
-    add_single(tiles, 2655 + f, toppled(colossus(0), static_cast<float>(f + 1) / 4), 112, 140, 2);
+  for (int32_t f = 0; f < 4; ++f) add_single(tiles, 2655 + f, colossus_falling(f), 224, 140, 2);
   add_views(tiles, 5000, {mite(0.08f), mite(-0.08f)}, 28, 16);
   add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
 
@@ -643,12 +773,12 @@ void add_figures(TileSet& tiles) {
   for (int32_t f = 0; f < 5; ++f)
     add_single(tiles, 1267 + f,
                {ball(0, 0, 8, 6, 6, 8 - f, Ramp::gold, 14 - f), block(0, 0, 18, 1, 1, 4, Ramp::grey, 8)}, 16, 24);
-  // The flying turret: a warden with a gun, seen from its views, and a frame with the gun firing.
-  Model turret = warden(0);
-  turret.push_back(block(0, 14, 26, 2, 8, 2, Ramp::grey, 10));
-  add_views(tiles, 1960, {turret, warden(1)}, 48, 52);
-  for (int32_t f = 0; f < 4; ++f)
-    add_single(tiles, 1970 + f, toppled(turret, static_cast<float>(f + 1) / 4), 48, 52, 2);
+  // The flying turret, seen from seven sides over half a turn, level and then turning hard. Shot down, it
+  // spins as it falls through the same pictures.
+  for (int32_t v = 0; v < 7; ++v) {
+    tiles[1960 + v] = {render_model_twelfths(flying_turret(false), v, 48, 52)};
+    tiles[1967 + v] = {render_model_twelfths(flying_turret(true), v, 48, 52)};
+  }
   // The clinging creature: a flat crawler, waiting, leaping and holding on.
   for (int32_t f = 0; f < 8; ++f) add_single(tiles, 2370 + f, mite(f % 2 ? 0.1f : -0.1f), 28, 16, f % 5);
   add_single(tiles, 2590, {ball(0, 0, 8, 6, 6, 8, Ramp::violet, 13)}, 16, 18);

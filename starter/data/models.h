@@ -41,6 +41,8 @@ Picture render_view(const Model& model, const Pose& pose, int32_t cx, int32_t cy
 // The picture of a model seen from the front turned by `view` eighths of a turn (0 faces the viewer,
 // 4 shows the back), standing on the bottom row, in a picture of the given size.
 Picture render_model(const Model& model, int32_t view, int32_t width, int32_t height);
+// The same in twelfths of a turn, for the sprites drawn from seven views over half a turn and mirrored.
+Picture render_model_twelfths(const Model& model, int32_t view, int32_t width, int32_t height);
 
 // Sprites of the actors and pickups.
 void add_figures(TileSet& tiles);
