@@ -442,7 +442,9 @@ MapPlan machine_hall() {
   add_lights_and_blasts(h);
   add_props(h);
   add_crane_and_controls(h);
-  return h.finish();
+  MapPlan plan = h.finish();
+  face_doors(plan);
+  return plan;
 }
 
 ArchiveEntry machine_hall_map() { return {"machines.map", built_map_file("machines.map", machine_hall())}; }

@@ -117,19 +117,24 @@ TEST_F(LevelViews, EveryRoomIsDrawnWholeFromItsMiddle) {
 
 // A closed door that drops from the ceiling is seen as the walls of the rooms beside it, from their ceilings
 // down to its floor: each is a door wall, and one picture of it, at the wall's repeat, covers the whole height
-// (a shorter one stacks copies of the door up the wall).
+// (a shorter one stacks copies of the door up the wall). The machine hall's bays hold one whose ceiling leads
+// others of its channel.
 TEST_F(LevelViews, ClosedCeilingDoorsShowOneWholeDoorOnEitherSide) {
-  const std::string addon = std::string(std::getenv("BRAX_STARTER")) + "/addon.grp";
-  ASSERT_GE(grpmount(addon.c_str()), 0);
-  for (const char* name : {"E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ADDON.MAP"}) {
+  const std::string folder = std::getenv("BRAX_STARTER");
+  const std::string machines = folder + "/machines.map";
+  ASSERT_GE(grpmount((folder + "/addon.grp").c_str()), 0);
+  for (const std::string& name :
+       {"E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ADDON.MAP", machines.c_str()}) {
     int32_t x, y, z;
     int16_t angle, sector = 0;
-    ASSERT_EQ(load(name, &x, &y, &z, &angle, &sector), 0) << name;
+    ASSERT_EQ(load(name.c_str(), &x, &y, &z, &angle, &sector), 0) << name;
     int32_t faces = 0;
     for (int16_t s = 0; s < mapsectorcount; ++s)
       for (int16_t w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; ++w) {
         const int16_t door = walls[w].othersector;
-        if (door < 0 || sectors[door].lotag != sector_kind::ceiling_door) continue;
+        if (door < 0 ||
+            (sectors[door].lotag != sector_kind::ceiling_door && sectors[door].lotag != sector_kind::prong_door))
+          continue;
         ++faces;
         const wallrec& face = walls[w];
         EXPECT_TRUE(isdoortile(face.tile)) << name << " wall " << w << " shows tile " << face.tile;
