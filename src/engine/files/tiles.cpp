@@ -428,4 +428,12 @@ void engineshutdown() {
   setupcache(nullptr, 0);
   std::free(arena);
   arena = nullptr;
+  // No tile is known until the art is read again, so nothing drawn after a shutdown reaches for pixels of
+  // the art that was.
+  tilewidth.fill(0);
+  tileheight.fill(0);
+  tileanim.fill(0);
+  tilelog2.fill(0);
+  tileartfile.fill(0);
+  tileartoffset.fill(0);
 }

@@ -402,17 +402,26 @@ TEST(TileAnimation, EachKindStepsThroughItsPictures) {
   EXPECT_EQ(tileanimoffset(9216, 0), 0);
 }
 
-TEST_F(Art, ShutdownReleasesTheArenaTheTablesAndTheOpenArtFile) {
+TEST_F(Art, ShutdownReleasesTheArenaTheTablesTheTilesAndTheOpenArtFile) {
   folder.write("palette.dat", make_palette(2));
-  folder.write("tiles000.art", make_art(0, {{4, 4}}));
+  folder.write("tiles000.art", make_art(0, {{4, 4}, {8, 2, 0x40 | 3}}));
   enginestartup();
   ASSERT_EQ(load(), 0);
   fetchtile(0);
   ASSERT_NE(tilepixels[0], nullptr);
+  ASSERT_EQ(tileanim[1], 0x40 | 3);
   engineshutdown();
   EXPECT_EQ(tilepixels[0], nullptr);
   EXPECT_EQ(blendtable, nullptr);
   EXPECT_EQ(shadetables[0], nullptr);
   EXPECT_EQ(cachesize, 0);
   EXPECT_TRUE(no_handle_left_open("tiles000.art"));
+  // A run that follows in the same process knows no tile of this art before it reads its own.
+  for (const int16_t tile : {0, 1}) {
+    EXPECT_EQ(tilewidth[tile], 0);
+    EXPECT_EQ(tileheight[tile], 0);
+    EXPECT_EQ(tileanim[tile], 0);
+    EXPECT_EQ(tilelog2[tile], 0);
+    EXPECT_EQ(tileartoffset[tile], 0);
+  }
 }
