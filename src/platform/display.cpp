@@ -228,6 +228,9 @@ void driver_startup(int32_t argc, char** argv, const char* title, const char* ic
   if (argc != 0) {
     startup_argc = argc;
     startup_argv = argv;
+    // A start of the program, not the full-screen toggle's restart: its first mode lists the sizes again, as
+    // the screen and the user's size may not be those of an earlier run in the process.
+    modelist_made = false;
   }
   std::srand(static_cast<unsigned>(os_clock_us()));
   if (argc != 0) choose_transport(argc, argv);

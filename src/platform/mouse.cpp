@@ -87,6 +87,9 @@ int32_t mouse_grab() {
   SDL_ShowCursor(SDL_DISABLE);
   drv_mouse_dx = 0;
   drv_mouse_dy = 0;
+  // The releases of buttons held now may be among the events thrown away: none stays held past the grab.
+  drv_mouse_buttons = 0;
+  drv_mouse_pressed = 0;
   mouseactive = 1;
   SDL_Event discarded;
   while (SDL_PollEvent(&discarded)) {

@@ -21,7 +21,16 @@ std::string temporary_path(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + name)).string();
 }
 
-class Display : public testing::Test {
+// Tests that set the driver's variables leave them as they found them.
+class DriverEnvironment : public testing::Test {
+ protected:
+  KeptEnvironment environment;
+};
+using ModeList = DriverEnvironment;
+using Renderer = DriverEnvironment;
+using VideoStart = DriverEnvironment;
+
+class Display : public DriverEnvironment {
  protected:
   void TearDown() override { setvmode(3); }
   LoggedLines log;
@@ -48,7 +57,7 @@ TEST(SizeText, AcceptsOnlyWidthLowerCaseXHeight) {
   EXPECT_EQ(parse_size_text("320x200", nullptr, nullptr), 1);
 }
 
-TEST(ModeList, KeepsTableSizesUnderTheCeilingOnceAndSorted) {
+TEST_F(ModeList, KeepsTableSizesUnderTheCeilingOnceAndSorted) {
   const std::string log_path = temporary_path("modes.log");
   setenv("QUARN_SDLDEBUG", log_path.c_str(), 1);
   setenv("QUARN_MAXSCREENRES", "1280x1024", 1);
@@ -76,7 +85,7 @@ TEST(ModeList, KeepsTableSizesUnderTheCeilingOnceAndSorted) {
   std::remove(log_path.c_str());
 }
 
-TEST(ModeList, BogusCeilingKeepsTheLargestSizeAndAFullListTakesNoMore) {
+TEST_F(ModeList, BogusCeilingKeepsTheLargestSizeAndAFullListTakesNoMore) {
   setenv("QUARN_MAXSCREENRES", "1280X1024", 1);
   mode_list_clear();
   for (int i = 0; i < 300; ++i) mode_list_add("physical", 2560, 1600);
@@ -86,7 +95,7 @@ TEST(ModeList, BogusCeilingKeepsTheLargestSizeAndAFullListTakesNoMore) {
   EXPECT_EQ(mode_list()[0].width, 2560);
 }
 
-TEST(ModeList, AScreenModeShowsEveryTableSizeThatFitsInIt) {
+TEST_F(ModeList, AScreenModeShowsEveryTableSizeThatFitsInIt) {
   unsetenv("QUARN_MAXSCREENRES");
   mode_list_clear();
   mode_list_add_within("physical", 1024, 768);
@@ -108,7 +117,7 @@ TEST(ModeList, AScreenModeShowsEveryTableSizeThatFitsInIt) {
   EXPECT_EQ(mode_list().size(), size_t{screen_mode_count});
 }
 
-TEST(ModeList, WindowedRowsMustBeStrictlySmallerThanTheDesktop) {
+TEST_F(ModeList, WindowedRowsMustBeStrictlySmallerThanTheDesktop) {
   mark_available_modes(false, 1920, 1080);
   EXPECT_TRUE(screenmode_table[11].available);   // 1024 x 768
   EXPECT_FALSE(screenmode_table[23].available);  // 1920 x 1080 itself
@@ -192,7 +201,11 @@ TEST_F(Display, FullScreenOpensATableSizeWhereAnySizeWillDo) {
   EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
 }
 
+// Also when an earlier run in the process, without the user's size, has listed the modes.
 TEST_F(Display, FullScreenTakesTheUsersSize) {
+  unsetenv("QUARN_USERSCREENRES");
+  start_display(640, 480);
+  setvmode(3);
   const std::string log_path = temporary_path("user.log");
   setenv("QUARN_SDLDEBUG", log_path.c_str(), 1);
   setenv("QUARN_USERSCREENRES", "1024x768", 1);
@@ -352,7 +365,7 @@ TEST_F(Display, ASurfaceWhoseRowsAreNotTheFramesGetsACopy) {
   SDL_FreeSurface(odd);
 }
 
-TEST(Renderer, OnlyTheSoftwareRendererIsAccepted) {
+TEST_F(Renderer, OnlyTheSoftwareRendererIsAccepted) {
   setenv("QUARN_RENDERER", "software", 1);
   start_display(320, 200);
   EXPECT_EQ(screenwidth, 320);
@@ -362,7 +375,7 @@ TEST(Renderer, OnlyTheSoftwareRendererIsAccepted) {
               "QUARNSDL: \"opengl\" in the QUARN_RENDERER environment var is not available.\n");
 }
 
-TEST(VideoStart, AFailedStartIsFatal) {
+TEST_F(VideoStart, AFailedStartIsFatal) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   testing::internal::CaptureStdout();
   EXPECT_EQ(exit_status([] { start_display(320, 200); }), 1);

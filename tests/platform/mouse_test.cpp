@@ -119,6 +119,8 @@ TEST_F(Mouse, BallMotionIsInHundredthsAndReplacesWhatWasGathered) {
 
 TEST_F(Mouse, TheGrabForgetsQueuedEvents) {
   kbd_make_tables();
+  push_mouse_button(SDL_BUTTON_MIDDLE, true);
+  events_pump();  // held, its release yet to come
   push_key(SDLK_a, true);
   push_mouse_button(SDL_BUTTON_LEFT, true);
   EXPECT_EQ(mouse_grab(), 1);

@@ -1,6 +1,7 @@
 // The platform tests' fixture.
 #include "platform_fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -78,4 +79,21 @@ std::string read_file(const std::string& path) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+KeptEnvironment::KeptEnvironment() {
+  for (const char* name : {"QUARN_SDLDEBUG", "QUARN_MAXSCREENRES", "QUARN_USERSCREENRES", "QUARN_HALLOFMIRRORS",
+                           "QUARN_RENDERER", "QUARN_SDLJOYSTICK", "QUARN_NOPENTIUM", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+}
+
+KeptEnvironment::~KeptEnvironment() {
+  for (const auto& [name, value] : saved_) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
 }

@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The lines the program logged through the console log since the fixture began.
@@ -46,3 +48,16 @@ int exit_status(Body&& body) {
 }
 
 std::string read_file(const std::string& path);
+
+// The driver's environment variables (and SDL's choice of video driver) as they were when the scope began, put
+// back when it ends: what one test sets is not the next one's start.
+class KeptEnvironment {
+ public:
+  KeptEnvironment();
+  ~KeptEnvironment();
+  KeptEnvironment(const KeptEnvironment&) = delete;
+  KeptEnvironment& operator=(const KeptEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
