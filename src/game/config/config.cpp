@@ -653,6 +653,12 @@ void CONFIG_WriteSetup() {
   setupread = 0;
 }
 
+void reset_setup_file() {
+  setuphandle = -1;
+  setupread = 0;
+  mouse_bindings_read = false;
+}
+
 void CONFIG_ReadSlotTitles() {
   for (int32_t slot = 0; slot < 10; ++slot) {
     savetitles[slot].fill(0);

@@ -11,6 +11,10 @@ void CONFIG_ChooseSetupFile();
 void CONFIG_ReadSetup();
 void CONFIG_ReadSlotTitles();
 void CONFIG_WriteSetup();
+// Forgets the file an earlier run in the process read: its handle is spent once the script library is reset
+// (and may by then be another file's), so the next read opens the file anew and nothing is written back
+// before it.
+void reset_setup_file();
 int32_t CONFIG_GameFunctionByName(const char* name);  // 0..54, -1 for none
 const char* CONFIG_GameFunctionName(int32_t function);
 int32_t CONFIG_AnalogFunctionByName(const char* name);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/util.h"
+#include "engine/render/screen.h"
 #include "game/config/config.h"
+#include "game/config/scriplib.h"
 #include "game/hud/hud_layout.h"
 #include "game/saves/savegame.h"
 #include "game/view/player_view.h"
@@ -22,9 +24,21 @@
 
 namespace {
 
+// Each test starts as the program does: no settings file read, the script library's handles all free, and no
+// command line (the one an earlier test lent may be gone).
 class Config : public ::testing::Test {
  protected:
-  void SetUp() override { kbd_make_tables(); }
+  void SetUp() override {
+    forget_the_run();
+    kbd_make_tables();
+  }
+  void TearDown() override { forget_the_run(); }
+  static void forget_the_run() {
+    SCRIPLIB_Reset();
+    reset_setup_file();
+    set_program_arguments(0, nullptr);
+    screenwidth = screenheight = 0;  // no mode shown: the file keeps the size it asks for
+  }
   std::string written() const {
     const auto bytes = folder.read("brax3d.cfg");
     return {bytes.begin(), bytes.end()};
@@ -167,6 +181,30 @@ TEST_F(Config, AnExitWritesBackOnlyWhatTheRunKnows) {
   CONFIG_WriteSetup();
   EXPECT_EQ(written(), kept);
   std::filesystem::permissions(folder.file("brax3d.cfg"), std::filesystem::perms::owner_all);
+}
+
+// A run that ends without writing back leaves its handle behind; once a new start has reset the script library
+// that number may be another file's, which neither the next read nor a write may touch.
+TEST_F(Config, AStartAfterAnUnfinishedRunReadsTheFileAnew) {
+  folder.write("brax3d.cfg", "[Screen Setup]\nScreenSize = 4\n");
+  folder.write("other.cfg", "[Screen Setup]\nScreenSize = 6\n");
+  CONFIG_ChooseSetupFile();
+  CONFIG_ReadSetup();
+  SCRIPLIB_Reset();
+  reset_setup_file();
+  const int32_t other = SCRIPLIB_LoadFile(folder.file("other.cfg").c_str());
+  ASSERT_EQ(other, 0);
+  CONFIG_WriteSetup();  // nothing read in this run: nothing written
+  EXPECT_EQ(written(), "[Screen Setup]\nScreenSize = 4\n");
+  CONFIG_ReadSetup();
+  EXPECT_EQ(ScreenSize, 4);
+  int32_t size = 0;
+  SCRIPLIB_ReadNumber(other, "Screen Setup", "ScreenSize", &size);
+  EXPECT_EQ(size, 6);
+  CONFIG_WriteSetup();
+  SCRIPLIB_ReadNumber(other, "Screen Setup", "ScreenSize", &size);
+  EXPECT_EQ(size, 6);
+  EXPECT_NE(written().find("Executions = 1"), std::string::npos);
 }
 
 // "-name" and "-map" take the next argument, cut to fit; as the last argument they are ignored.

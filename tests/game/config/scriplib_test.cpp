@@ -9,6 +9,13 @@
 
 namespace {
 
+// The library's five handles are the process's: each test begins and ends with all of them free.
+class Scriplib : public ::testing::Test {
+ protected:
+  void SetUp() override { SCRIPLIB_Reset(); }
+  void TearDown() override { SCRIPLIB_Reset(); }
+};
+
 std::string text_of(const TestFolder& folder, const std::string& name) {
   const auto bytes = folder.read(name);
   return {bytes.begin(), bytes.end()};
@@ -16,7 +23,7 @@ std::string text_of(const TestFolder& folder, const std::string& name) {
 
 }  // namespace
 
-TEST(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
+TEST_F(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
   TestFolder folder;
   folder.write("in.cfg",
                "Early = 5\n[Setup]\nSize = 0x1F\nScale = 2f\nCount = ~\n  Indented = 3\nName = \"Red   One\"\n"
@@ -61,7 +68,7 @@ TEST(Scriplib, EntriesKeepTheirTypeThroughAReadAndAWrite) {
             "\"text\"\n");
 }
 
-TEST(Scriplib, MissingFilesAndSpentHandlesAreRefused) {
+TEST_F(Scriplib, MissingFilesAndSpentHandlesAreRefused) {
   TestFolder folder;
   EXPECT_EQ(SCRIPLIB_LoadFile(folder.file("absent.cfg").c_str()), -1);
   int32_t value = 3;
@@ -70,7 +77,7 @@ TEST(Scriplib, MissingFilesAndSpentHandlesAreRefused) {
   EXPECT_FALSE(SCRIPLIB_SaveFile(-1, folder.file("x.cfg").c_str()));
 }
 
-TEST(Scriplib, AFileMarkedReadOnlyIsNotReplaced) {
+TEST_F(Scriplib, AFileMarkedReadOnlyIsNotReplaced) {
   TestFolder folder;
   folder.write("kept.cfg", "[A]\nB = 1\n");
   const std::string path = folder.file("kept.cfg");
@@ -84,7 +91,7 @@ TEST(Scriplib, AFileMarkedReadOnlyIsNotReplaced) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-TEST(Scriplib, AFileReadAgainReplacesItsTreeInTheSameHandle) {
+TEST_F(Scriplib, AFileReadAgainReplacesItsTreeInTheSameHandle) {
   TestFolder folder;
   folder.write("a.cfg", "[Setup]\nSize = 1\n");
   const int32_t handle = SCRIPLIB_LoadFile(folder.file("a.cfg").c_str());
@@ -104,7 +111,7 @@ TEST(Scriplib, AFileReadAgainReplacesItsTreeInTheSameHandle) {
   EXPECT_FALSE(SCRIPLIB_Reload(-1, folder.file("a.cfg").c_str()));
 }
 
-TEST(Scriplib, AResetGivesTheHandlesOutAgainFromTheFirst) {
+TEST_F(Scriplib, AResetGivesTheHandlesOutAgainFromTheFirst) {
   TestFolder folder;
   folder.write("a.cfg", "[Setup]\nSize = 1\n");
   folder.write("b.cfg", "[Setup]\nSize = 2\n");
@@ -116,5 +123,4 @@ TEST(Scriplib, AResetGivesTheHandlesOutAgainFromTheFirst) {
   SCRIPLIB_ReadNumber(0, "Setup", "Size", &size);
   EXPECT_EQ(size, 2);
   EXPECT_EQ(SCRIPLIB_CountEntries(1, "Setup"), 0);  // the trees of before are gone
-  SCRIPLIB_Reset();
 }
