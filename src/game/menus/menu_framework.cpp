@@ -205,6 +205,19 @@ bool run_screen(bool& leave) {
 
 }  // namespace
 
+void reset_menus() {
+  menuscreen = menucursor = 0;
+  skillvoice = menuprevcursor = -1;
+  menumainrow = menuingamerow = menuslotrow = 0;
+  previewplayers = previewvolume = previewlevel = previewskill = 0;
+  menurowadjust = menushade = menumousebuttons = 0;
+  menudeviceinput = {};
+  menumousey = menuuptime = menudowntime = 0;
+  menuupdelay = menudowndelay = first_repeat;
+  menuaux = menuwaitkey = menumodeindex = 0;
+  quitdeadline = 0;
+}
+
 void setmenu(int32_t screen) {
   menuscreen = screen;
   // A key wait that another screen interrupted does not come back with the keyboard screen.

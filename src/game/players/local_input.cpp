@@ -180,7 +180,9 @@ void gatherlocalinput(int16_t player) {
     if (!CONSOLE_IsOpen()) localinput.actions = bit_if(quitrequested != 0, action::leave);
     return;
   }
-  const int32_t elapsed = timerclock - last_sample_clock;
+  // A level's start sets the clock back to 0: that sample counts no time, and a turn key held across it does
+  // not then turn slowly for as long as the level before lasted.
+  const int32_t elapsed = std::max(timerclock - last_sample_clock, 0);
   last_sample_clock = timerclock;
 
   mouse_aiming_key(player);

@@ -202,7 +202,11 @@ void initplayerstate(int16_t p, uint8_t mode) {
   pausemode = 0;
   viewcamera = -1;
   episodeended = 0;
+  // The entries go with the count: a load counts the entries in use, and one left by a level of before
+  // would resume the count beyond this level's own.
   mover_wall_count = 0;
+  mover_wall_dx.fill(0);
+  mover_wall_dy.fill(0);
   camerascreen = -1;
   quake_timer = 0;
   interp_count = 0;

@@ -142,12 +142,16 @@ void promptruddercenter() { std::printf("Center the rudder control and press a b
 // over.
 void begin_afresh() {
   setvmode(3);
+  screenwidth = screenheight = 0;  // no mode is shown until this run sets one
   clock_stop();
+  timerclock = 0;
   kbd_release_all();
   reset_game_state();
   reset_command_line_values();
   reset_demos();
   SCRIPLIB_Reset();
+  reset_setup_file();
+  reset_menus();
   chatline[0] = '\0';
   chattarget = -1;
   players.fill(playerrec{});

@@ -37,6 +37,7 @@ class LocalInput : public testing::Test {
     RunMode = 0;
     AimingFlag = 0;
     WeaponAutoSwitch = 0;
+    AutoAim = 1;
     localinput = {};
     timerclock = 0;
   }
@@ -71,6 +72,9 @@ TEST_F(LocalInput, ForwardAtAngleZeroMovesAlongX) {
 }
 
 TEST_F(LocalInput, ATapTurnsSlowlyAndAHeldKeyFast) {
+  timerclock = 5000;
+  sample();
+  timerclock = 0;  // a new level starts the clock again
   hold(gamefunc::turn_right);
   sample();
   EXPECT_EQ(turn(), 5);

@@ -219,6 +219,8 @@ bool play_and_save(const std::string& timeline_path) {
   OutputCapture output;
   GameRun game;
   levelrunning = 0;
+  // An earlier level with more moving walls than this one left its last entry: this level's count is its own.
+  mover_wall_dx.back() = 1;
   Timeline timeline;
   int32_t saved_at = -1, last = -1, open_at = -1;
   bool scene = false;
