@@ -102,6 +102,14 @@ class ConsoleInput {
 
 GameRun::GameRun(std::string console, unsigned step_us) : console_(std::move(console)), step_us_(step_us) {}
 
+GameRun::~GameRun() {
+  FX_StopAll();
+  FX_Teardown();
+  MUSIC_Stop();
+  grpunmountall();
+  engineshutdown();
+}
+
 GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::function<bool()> driver) {
   std::vector<std::string> words = {"brax3d"};
   words.insert(words.end(), arguments.begin(), arguments.end());

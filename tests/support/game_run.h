@@ -16,6 +16,11 @@ class GameRun {
  public:
   // `console` is what the console prompts read; `step_us` is how far time moves at each clock reading.
   explicit GameRun(std::string console = "y", unsigned step_us = 8000);
+  // Whatever the last run left open goes, as the end of its process would take it: a later test finds no mixer
+  // running, no archive open and no engine tables or tile cache.
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
 
   // Runs the program until it exits or `driver` returns true. The driver runs at each clock reading.
   GameRunResult run(const std::vector<std::string>& arguments, std::function<bool()> driver);

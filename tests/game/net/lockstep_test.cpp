@@ -21,6 +21,7 @@
 #include "game/shell/game_state.h"
 #include "game/shell/ticks.h"
 #include "game/sound/taunts.h"
+#include "platform/controls.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
@@ -73,6 +74,11 @@ class Lockstep : public ::testing::Test {
   void SetUp() override {
     kbd_make_tables();
     kbd_clear_state();
+    // The settings that add bits of their own to every sampled input, as a first start has them.
+    AutoAim = 1;
+    WeaponAutoSwitch = 0;
+    AimingFlag = 0;
+    RunMode = 0;
     replace_transport(&recording_transport);
     sent.clear();
     arriving.clear();

@@ -28,6 +28,7 @@ class ShownScreen : public ::testing::Test {
     set_display_calls({});
     clock_stop();
     framebuffer = nullptr;
+    graphicsmode = 0;
   }
 
   std::vector<uint8_t> screen;

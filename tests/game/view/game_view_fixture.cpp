@@ -88,6 +88,7 @@ void GameView::TearDown() {
   engineshutdown();
   grpunmountall();
   framebuffer = nullptr;
+  graphicsmode = 0;  // the screen is gone: a later test has none unless it sets one up
 }
 
 void GameView::set_screen(int32_t w, int32_t h, int32_t bar_width, int32_t bar_height) {
