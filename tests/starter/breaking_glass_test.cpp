@@ -35,7 +35,8 @@ TEST(BreakingGlass, TheBalconyWindowShowsEveryStepOfItsBreaking) {
   TestFolder folder;
   link_starter_archive();
   int16_t window = -1;
-  std::vector<int16_t> shown;  // the masked tiles of the window after the hit, as the ticks show them
+  std::vector<int16_t> shown;      // the masked tiles of the window after the hit, as the ticks show them
+  std::vector<int16_t> unpainted;  // those of them that the art has no picture for
   bool opened = false;
   const std::vector<Step> steps = {
       {"find the window",
@@ -61,6 +62,7 @@ TEST(BreakingGlass, TheBalconyWindowShowsEveryStepOfItsBreaking) {
          if (w.flags & wall_flag::masked) {
            if (w.masktile != tile::window_glass && (shown.empty() || shown.back() != w.masktile)) {
              shown.push_back(w.masktile);
+             if (tilewidth[w.masktile] <= 0 || tileheight[w.masktile] <= 0) unpainted.push_back(w.masktile);
              keep_frame("glass-" + std::to_string(w.masktile));
            }
            return false;
@@ -81,5 +83,5 @@ TEST(BreakingGlass, TheBalconyWindowShowsEveryStepOfItsBreaking) {
   EXPECT_TRUE(opened) << "the window did not break open";
   for (int16_t t = tile::cracked_glass + 1; t <= tile::cracked_glass + 5; ++t)
     EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << "the breaking glass skipped tile " << t;
-  for (const int16_t t : shown) EXPECT_TRUE(tilewidth[t] > 0 && tileheight[t] > 0) << "tile " << t << " is unpainted";
+  for (const int16_t t : unpainted) ADD_FAILURE() << "tile " << t << " is unpainted";
 }
