@@ -24,6 +24,7 @@
 #include "transport/player_list.h"
 
 void GameView::SetUp() {
+  reset_game_state();  // no flash, quake or pause of an earlier test's world
   const char* starter = std::getenv("BRAX_STARTER");
   ASSERT_NE(starter, nullptr);
   ASSERT_GE(grpmount((std::string(starter) + "/brax3d.grp").c_str()), 0);
