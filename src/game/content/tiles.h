@@ -222,7 +222,14 @@ inline constexpr int16_t crates[5] = {1352, 1353, 1354, 1355, 4943};  // each bu
 inline constexpr int16_t plain_crate = 1353;
 inline constexpr int16_t glass_globe = 1358;  // cracks into the next, which goes off in sparks
 inline constexpr int16_t cracked_globe = 1359;
-inline constexpr int16_t money_wall = 867;  // pays out money as it breaks into the next
+// Wall pictures that a hit breaks, and what each becomes; the first two crack as they go.
+inline constexpr tile_change breaking_walls[19] = {{1212, 1214}, {1215, 1217}, {4134, 4135}, {4136, 4137}, {4138, 4139},
+                                                   {4140, 4141}, {4142, 4143}, {293, 363},   {4130, 363},  {4131, 363},
+                                                   {4132, 363},  {4133, 363},  {297, 362},   {299, 4147},  {301, 360},
+                                                   {305, 361},   {306, 4145},  {307, 4144},  {4181, 4203}};
+inline constexpr int16_t breakable_screens[4] = {293, 297, 301, 305};  // they flicker until broken
+inline constexpr int16_t shocking_fixture = 1069;                      // using it gives a shock
+inline constexpr int16_t money_wall = 867;                             // pays out money as it breaks into the next
 inline constexpr int16_t broken_money_wall = 888;
 
 // Weapons lying about to be picked up; the charge's is the thrown bomb's tile.

@@ -208,11 +208,11 @@ bool use_sprite(playerrec& p, int16_t index, int16_t sprite) {
     case tile::viewing_screen_2:
       watch_monitor(p, sprite);
       return true;
-    case 569:
-    case 571:
+    case tile::relief_fixture:
+    case tile::relief_fixture_2:
       relieve(p);
       return true;
-    case 1069: {
+    case tile::shocking_fixture: {
       soundfromsprite(sound::scald, p.sprite);
       const int32_t hurt = 2 + (enginerand() & 3);
       sprites[p.sprite].aux = static_cast<int16_t>(sprites[p.sprite].aux - hurt);

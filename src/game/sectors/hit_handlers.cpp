@@ -149,39 +149,9 @@ void hit_light_wall(int16_t a, int16_t w) {
 
 // The broken picture of each breakable wall tile, -1 for a tile that does not break.
 int16_t broken_wall_tile(int16_t tile) {
-  switch (tile) {
-    case 1212:
-    case 1215:
-      return static_cast<int16_t>(tile + 2);
-    case 4134:
-    case 4136:
-    case 4138:
-    case 4140:
-    case 4142:
-      return static_cast<int16_t>(tile + 1);
-    case 293:
-    case 4130:
-    case 4131:
-    case 4132:
-    case 4133:
-      return 363;
-    case 297:
-      return 362;
-    case 299:
-      return 4147;
-    case 301:
-      return 360;
-    case 305:
-      return 361;
-    case 306:
-      return 4145;
-    case 307:
-      return 4144;
-    case 4181:
-      return 4203;
-    default:
-      return -1;
-  }
+  for (const auto& [whole, broken] : tile::breaking_walls)
+    if (whole == tile) return broken;
+  return -1;
 }
 
 // Pieces flying from a sprite. Each draw has a statement of its own: the created sprite's arguments are
@@ -501,7 +471,7 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
   } else if (const int16_t broken = broken_wall_tile(w.tile); broken >= 0) {
     const int16_t old = w.tile;
     breakwalltile(broken, attacker, wall);
-    if (old == 1212 || old == 1215) play(sound::breaking, attacker);
+    if (old == tile::breaking_walls[0].from || old == tile::breaking_walls[1].from) play(sound::breaking, attacker);
   }
 }
 
@@ -510,14 +480,11 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
   const int16_t j = attacker;
   if (!sprite_in_use(i) || !sprite_in_use(j)) return;
   spriterec& s = sprites[i];
-  const auto is_one_of = [&s](const auto& list) {
-    return std::find(std::begin(list), std::end(list), s.tile) != std::end(list);
-  };
-  if (is_one_of(tile::shattering_objects)) {
+  if (tile::one_of(tile::shattering_objects, s.tile)) {
     shatter_object(i);
     return;
   }
-  if (is_one_of(tile::bursting_objects)) {
+  if (tile::one_of(tile::bursting_objects, s.tile)) {
     play(sound::smash, i);
     debris(i, 16);
     freesprite(i);
@@ -528,11 +495,11 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
       turn_into(i, cracked, sound::breaking);
       return;
     }
-  if (is_one_of(tile::toppling_objects)) {
+  if (tile::one_of(tile::toppling_objects, s.tile)) {
     if (damage_of(j) != actor_strength(tile::bullet)) topple_and_burst(i);
     return;
   }
-  if (is_one_of(tile::tipping_objects)) {
+  if (tile::one_of(tile::tipping_objects, s.tile)) {
     s.tile = tile::tipped_object;
     s.cstat = 0;
     return;
@@ -542,16 +509,16 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
     drop_what_it_holds(i);
     return;
   }
-  if (is_one_of(tile::burnable_objects)) {
+  if (tile::one_of(tile::burnable_objects, s.tile)) {
     if (is_explosive(sprites[j].tile)) set_alight(i);
     return;
   }
-  if (is_one_of(tile::smoking_objects)) {
+  if (tile::one_of(tile::smoking_objects, s.tile)) {
     spawn(i, tile::smoke);
     freesprite(i);
     return;
   }
-  if (is_one_of(tile::crates)) {
+  if (tile::one_of(tile::crates, s.tile)) {
     blow_up_crate(i, j);
     return;
   }

@@ -151,17 +151,17 @@ void scan_wall_tile(int16_t index) {
   wall.aux = -1;
   const int16_t tile = wall.tile;
   switch (tile) {
-    case 120:
-    case 122:
+    case tile::lamps[0]:
+    case tile::lamps[1]:
       mark_if_missing(tile);
       return;
     case 336:
       mark_range_if_missing(336, 338);
       return;
-    case 293:
-    case 297:
-    case 301:
-    case 305:
+    case tile::breakable_screens[0]:
+    case tile::breakable_screens[1]:
+    case tile::breakable_screens[2]:
+    case tile::breakable_screens[3]:
       append_active_wall(index, 0);
       return;
     case tile::screen_static:
