@@ -679,7 +679,7 @@ void add_hud_icons(TileSet& tiles) {
   Picture mark(9, 5);
   for (int32_t y = 0; y < 5; ++y)
     for (int32_t x = y; x < 9 - y; ++x) mark.at(x, y) = colour(Ramp::red, 14 - y * 2);
-  tiles[20] = {mark};
+  tiles[tile::item_selection] = {mark};
 }
 
 void add_figures(TileSet& tiles) {

@@ -18,6 +18,7 @@ inline constexpr int16_t fallback = 0;  // drawn for a tile that has no picture
 inline constexpr int16_t link_plane = 13;
 inline constexpr int16_t mirror = 560;  // also the floor of the room behind a mirror, where no enemy stays
 inline constexpr int16_t player = 1405;
+inline constexpr int16_t map_figure = 1400;      // the player on the overhead map, then three walking frames
 inline constexpr int16_t player_walking = 1420;  // four frames of five views; the multi-player figures run to 1526
 
 // Parallax skies: a ceiling tile picks a set, whose pieces follow it.
@@ -46,13 +47,17 @@ inline constexpr int16_t status_bar = 2462;
 inline constexpr int16_t frag_label = 2458;  // drawn over the bar's key label in deathmatch
 inline constexpr int16_t frag_bar = 2465;    // one row of four players' names and frags
 inline constexpr int16_t crosshair = 2523;
-inline constexpr int16_t text_cursor = 2813;  // seven frames of a spinning figure
-inline constexpr int16_t backdrop = 1141;     // 128 by 128, repeated behind the console and round the view
+inline constexpr int16_t item_selection = 20;  // marks the chosen item on the status bar
+inline constexpr int16_t text_cursor = 2813;   // seven frames of a spinning figure
+inline constexpr int16_t backdrop = 1141;      // 128 by 128, repeated behind the console and round the view
 inline constexpr int16_t menu_backdrop = 3026;
 
 // Work tiles: a saved game's picture as its slot shows it, and the view captured for a new save.
 inline constexpr int16_t slot_preview = 9213;
-inline constexpr int16_t save_thumbnail = 9215;
+inline constexpr int16_t save_thumbnail = 9215;  // 100 by 160, the view turned on its side
+// The tilted or low-detail view is drawn into a tile, and a film of kind k plays into 9213 - k.
+inline constexpr int16_t low_detail_view = 9214;
+inline constexpr int16_t film_frames = 9213;
 
 // Screens and menu pictures.
 inline constexpr int16_t logo_screen = 2492;

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int32_t wall_colour = 24, sprite_colour = 71, blocking_colour = 234;
-constexpr int16_t figure_tile = 1400;
 
 // World to screen, in 1/4096 pixel.
 struct maptransform {
@@ -144,8 +143,8 @@ void figures(const maptransform& t, int32_t zoom, int16_t angle) {
     // 32-bit products that wrap, as the figures always have.
     const auto sx = static_cast<int32_t>(static_cast<uint32_t>(mulshift(dx, t.xv, 16) - mulshift(dy, t.yv, 16)));
     const auto sy = static_cast<int32_t>(static_cast<uint32_t>(mulshift(dy, t.xv2, 16) + mulshift(dx, t.yv2, 16)));
-    int16_t tile = figure_tile;
-    if (s.velx > 16 && player.grounded) tile = static_cast<int16_t>(figure_tile + ((timerclock >> 4) & 3));
+    int16_t tile = tile::map_figure;
+    if (s.velx > 16 && player.grounded) tile = static_cast<int16_t>(tile::map_figure + ((timerclock >> 4) & 3));
     const int32_t j = std::abs(player.floorunder - player.eyez) >> 8;
     const int32_t z = std::clamp(mulshift((s.scaley + j) * zoom, aspectyx, 16), 22000, 131072);
     const auto x = static_cast<int32_t>(static_cast<uint32_t>(sx) * 16u + static_cast<uint32_t>(screenwidth) * 32768u);

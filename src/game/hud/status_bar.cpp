@@ -30,7 +30,6 @@ constexpr int16_t bar_flags = 154;   // design space, whole screen, top-left, pe
 constexpr int16_t bar_text = 4250;   // small text on the bar
 constexpr int16_t mini_text = 4122;  // small text on the mini HUD
 constexpr int8_t digit_shade = -16;  // shade byte 240
-constexpr int16_t selection_tile = 20;
 
 struct inventoryitem {
   int16_t tile;
@@ -386,7 +385,7 @@ void drawinventorycolumn(const playerrec& p) {
                      static_cast<int16_t>(18 + bar_aspect()), viewleft, clip_top, viewright, clip_bottom);
     };
     at(item.column_dx, item.column_dy, item.tile, 0, 0);
-    if (p.invitem == i + 1) at(20, 19, selection_tile, 1024, -32);
+    if (p.invitem == i + 1) at(20, 19, tile::item_selection, 1024, -32);
     x += 22;
   }
 }

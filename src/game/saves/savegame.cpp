@@ -68,7 +68,6 @@ int32_t writerawfile(const char* name, const void* data, int32_t length) {
 namespace {
 
 constexpr int32_t save_version = 119;
-constexpr int picture_bytes = 160 * 100;
 constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
 
 // Everything the file holds, in the order of its blocks; addresses of the script as byte offsets.
@@ -76,7 +75,7 @@ struct savesnapshot {
   int32_t version, players;
   std::array<char, 19> title;
   int32_t volume, level, skill;
-  std::array<uint8_t, picture_bytes> picture;
+  std::array<uint8_t, thumbnail_bytes> picture;
   int16_t wallcount;
   std::array<wallrec, max_walls> walls;
   int16_t sectorcount;
@@ -197,8 +196,8 @@ void capture(savesnapshot& s, int32_t slot) {
   s.volume = curvolume, s.level = curlevel, s.skill = curskill;
   s.picture.fill(0);
   if (const uint8_t* pixels = tilepixels[tile::save_thumbnail];
-      pixels && tilewidth[tile::save_thumbnail] * tileheight[tile::save_thumbnail] >= picture_bytes)
-    std::memcpy(s.picture.data(), pixels, picture_bytes);
+      pixels && tilewidth[tile::save_thumbnail] * tileheight[tile::save_thumbnail] >= thumbnail_bytes)
+    std::memcpy(s.picture.data(), pixels, thumbnail_bytes);
   s.wallcount = mapwallcount, s.walls = walls, s.sectorcount = mapsectorcount, s.sectors = sectors;
   s.sprites = sprites;
   s.secthead = sectorspritehead, s.sectprev = sectorspriteprev, s.sectnext = sectorspritenext;
@@ -552,12 +551,12 @@ void restart_lockstep() {
 }
 
 // The picture of a saved game into tile 9213, 100 columns of 160 pixels, held at `lock` once it is there.
-void put_preview(const std::array<uint8_t, picture_bytes>& picture, uint8_t lock) {
+void put_preview(const std::array<uint8_t, thumbnail_bytes>& picture, uint8_t lock) {
   lock_write(tilelock[tile::slot_preview], lock_permanent);
   if (!tilepixels[tile::slot_preview])
-    allocache(&tilepixels[tile::slot_preview], picture_bytes, &tilelock[tile::slot_preview]);
+    allocache(&tilepixels[tile::slot_preview], thumbnail_bytes, &tilelock[tile::slot_preview]);
   tilewidth[tile::slot_preview] = 100, tileheight[tile::slot_preview] = 160;
-  if (tilepixels[tile::slot_preview]) std::memcpy(tilepixels[tile::slot_preview], picture.data(), picture_bytes);
+  if (tilepixels[tile::slot_preview]) std::memcpy(tilepixels[tile::slot_preview], picture.data(), thumbnail_bytes);
   lock_write(tilelock[tile::slot_preview], lock);
 }
 
@@ -575,7 +574,7 @@ struct saveheaderrec {
   int32_t version, players;
   std::array<char, 19> title;
   int32_t volume, level, skill;
-  std::array<uint8_t, picture_bytes> picture;
+  std::array<uint8_t, thumbnail_bytes> picture;
 };
 
 }  // namespace

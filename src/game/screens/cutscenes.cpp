@@ -1,6 +1,7 @@
 // Cut-scenes: an ANM file played full screen through a screen tile at its kind's pace, with sounds started
 // at given frames, until its end or the first key.
 #include "game/screens/cutscenes.h"
+#include "game/content/tiles.h"
 
 #include <array>
 #include <cstring>
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kinds = 12;
-constexpr int16_t first_tile = 9213;  // kind k plays through tile 9213 - k
 constexpr int32_t stop_all = -1;
 
 struct cue {
@@ -118,7 +118,7 @@ animrec* block_for(uint8_t kind, int32_t file_length) {
   if (needed > cachesize) return nullptr;
   if (!block.data || block.bytes < needed) {
     if (block.data) give_up_block(block);
-    allocache(&block.data, static_cast<int32_t>(needed), &tilelock[first_tile - kind]);
+    allocache(&block.data, static_cast<int32_t>(needed), &tilelock[tile::film_frames - kind]);
     block.bytes = static_cast<int32_t>(needed);
   }
   return new (block.data) animrec;
@@ -171,7 +171,7 @@ void playcutscene(const char* name, uint8_t kind) {
   }
   const int32_t handle = opendatafile(name, 0);
   if (handle < 0) return;
-  const int16_t tile = static_cast<int16_t>(first_tile - kind);
+  const int16_t tile = static_cast<int16_t>(tile::film_frames - kind);
   const int32_t length = grplength(handle);
   lock_write(tilelock[tile], static_cast<uint8_t>(219 + kind));
   animrec* anim = length > 0 ? block_for(kind, length) : nullptr;

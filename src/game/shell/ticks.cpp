@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t thumbnail_bytes = 160 * 100;
 constexpr int16_t quote_net_save = 122;
 constexpr int max_save_slot = 9;
 

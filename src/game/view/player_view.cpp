@@ -65,7 +65,7 @@ void hold_work_tile(int16_t tile, int32_t bytes, uint8_t lock) {
 
 // The same for the view's tile, whose size follows the window: a block too small for it is given up.
 void hold_view_tile(int32_t bytes) {
-  const int16_t tile = view_tile::low_detail;
+  const int16_t tile = tile::low_detail_view;
   if (tilepixels[tile] && low_detail_held < bytes) {
     for (int32_t i = 0; i < cacnum; ++i)
       if (cacheentries[i].handle == &tilepixels[tile])
@@ -109,18 +109,18 @@ struct viewtarget {
 // The thumbnail of a frame without a 3D view is black.
 void supply_black_thumbnail() {
   if (!capturethumbnail) return;
-  hold_work_tile(view_tile::thumbnail, view_tile::thumbnail_bytes, lock_evictable);
-  tilewidth[view_tile::thumbnail] = 100;
-  tileheight[view_tile::thumbnail] = 160;
-  std::memset(tilepixels[view_tile::thumbnail], 0, view_tile::thumbnail_bytes);
+  hold_work_tile(tile::save_thumbnail, thumbnail_bytes, lock_evictable);
+  tilewidth[tile::save_thumbnail] = 100;
+  tileheight[tile::save_thumbnail] = 160;
+  std::memset(tilepixels[tile::save_thumbnail], 0, thumbnail_bytes);
   capturethumbnail = 0;
 }
 
 viewtarget begin_target(const playerrec& player) {
   viewtarget t;
   if (capturethumbnail) {
-    hold_work_tile(view_tile::thumbnail, view_tile::thumbnail_bytes, 254);
-    if (beginrendertotile(view_tile::thumbnail, 100, 160)) t.kind = target::thumbnail;
+    hold_work_tile(tile::save_thumbnail, thumbnail_bytes, 254);
+    if (beginrendertotile(tile::save_thumbnail, 100, 160)) t.kind = target::thumbnail;
     return t;
   }
   const bool tilted = Tilt != 0 && player.screentilt != 0;
@@ -145,8 +145,8 @@ viewtarget begin_target(const playerrec& player) {
     if (!upright) rows = wide;
   }
   hold_view_tile(std::max(low_detail_bytes, rows * columns));
-  if (!beginrendertotile(view_tile::low_detail, rows, columns)) {
-    lock_write(tilelock[view_tile::low_detail], lock_fresh);
+  if (!beginrendertotile(tile::low_detail_view, rows, columns)) {
+    lock_write(tilelock[tile::low_detail_view], lock_fresh);
     return t;
   }
   t.kind = target::work_tile;
@@ -168,19 +168,19 @@ void end_target(const viewtarget& t) {
       return;
     case target::thumbnail:
       endrendertotile();
-      lock_write(tilelock[view_tile::thumbnail], lock_evictable);
+      lock_write(tilelock[tile::save_thumbnail], lock_evictable);
       capturethumbnail = 0;
       return;
     case target::work_tile: {
       endrendertotile();
-      tileanim[view_tile::low_detail] &= ~0xFFFF00;
+      tileanim[tile::low_detail_view] &= ~0xFFFF00;
       int32_t zoom = tilt_stretch(t.tilt);
       if (Detail != 0) zoom >>= 1;
       // A picture that could not be made wide enough leaves the sides bare: black, not the last frame's.
       if (!t.covers) fillviewwindow(0);
-      drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), view_tile::low_detail, 0, 0, 0x46,
+      drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), tile::low_detail_view, 0, 0, 0x46,
                      viewleft, viewtop, viewright, viewbottom);
-      lock_write(tilelock[view_tile::low_detail], lock_fresh);
+      lock_write(tilelock[tile::low_detail_view], lock_fresh);
       return;
     }
   }

@@ -15,11 +15,7 @@ extern uint8_t mirrorpass;
 extern std::array<int16_t, 128> cloudx, cloudy;
 extern int32_t cloudtime;
 
-namespace view_tile {
-inline constexpr int16_t low_detail = 9214;  // the tilted or low-detail view
-inline constexpr int16_t thumbnail = 9215;   // the saved-game picture, 160 x 100
-inline constexpr int32_t thumbnail_bytes = 16000;
-}  // namespace view_tile
+inline constexpr int32_t thumbnail_bytes = 16000;  // the saved-game picture, 160 x 100
 
 void drawplayerview(int16_t player, int32_t smoothratio);
 void rendercameratile(int16_t camera, int16_t tile);

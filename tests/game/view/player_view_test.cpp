@@ -10,6 +10,7 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/status_bar.h"
@@ -98,14 +99,14 @@ TEST_F(GameView, LowDetailRendersHalfSizeIntoItsTile) {
   set_screen(320, 200, 320, 200);
   draw_frame();
   save_png("low_detail");
-  EXPECT_EQ(tilewidth[view_tile::low_detail], 100);
-  EXPECT_EQ(tileheight[view_tile::low_detail], 160);
-  EXPECT_NE(tilepixels[view_tile::low_detail], nullptr);
-  EXPECT_EQ(tilelock[view_tile::low_detail], 199);
+  EXPECT_EQ(tilewidth[tile::low_detail_view], 100);
+  EXPECT_EQ(tileheight[tile::low_detail_view], 160);
+  EXPECT_NE(tilepixels[tile::low_detail_view], nullptr);
+  EXPECT_EQ(tilelock[tile::low_detail_view], 199);
   // The tile is reused, never allocated again, frame after frame.
-  uint8_t* const block = tilepixels[view_tile::low_detail];
+  uint8_t* const block = tilepixels[tile::low_detail_view];
   for (int i = 0; i < 5; ++i) draw_frame();
-  EXPECT_EQ(tilepixels[view_tile::low_detail], block);
+  EXPECT_EQ(tilepixels[tile::low_detail_view], block);
 }
 
 // On a screen wider than the design space reaches, the picture is widened with its view, so that nothing of
@@ -118,8 +119,8 @@ TEST_F(GameView, LowDetailFillsAWideWindow) {
     std::fill(screen.begin(), screen.end(), 255);
     drawplayerview(viewedplayer, 65536);
     save_png("low_detail_" + std::to_string(w));
-    EXPECT_EQ(tilewidth[view_tile::low_detail], 100);
-    EXPECT_GT(tileheight[view_tile::low_detail], 160) << w;
+    EXPECT_EQ(tilewidth[tile::low_detail_view], 100);
+    EXPECT_GT(tileheight[tile::low_detail_view], 160) << w;
     int32_t bare = 0;
     for (int32_t y = viewtop; y <= viewbottom; ++y)
       for (int32_t x = viewleft; x <= viewright; ++x) bare += pixel(x, y) == 255;
@@ -134,8 +135,8 @@ TEST_F(GameView, ATiltedViewTurnsTheWholePicture) {
     std::fill(screen.begin(), screen.end(), 255);
     draw_frame();
     save_png("tilt_" + std::to_string(tilt));
-    EXPECT_EQ(tilewidth[view_tile::low_detail], 320);
-    EXPECT_EQ(tileheight[view_tile::low_detail], 320);
+    EXPECT_EQ(tilewidth[tile::low_detail_view], 320);
+    EXPECT_EQ(tileheight[tile::low_detail_view], 320);
   }
 }
 
@@ -148,8 +149,8 @@ TEST_F(GameView, ATiltedViewCoversAWideWindow) {
     std::fill(screen.begin(), screen.end(), 255);
     drawplayerview(viewedplayer, 65536);
     save_png("tilt_wide_" + std::to_string(tilt));
-    EXPECT_GT(tilewidth[view_tile::low_detail], 320) << tilt;
-    EXPECT_EQ(tilewidth[view_tile::low_detail], tileheight[view_tile::low_detail]) << tilt;
+    EXPECT_GT(tilewidth[tile::low_detail_view], 320) << tilt;
+    EXPECT_EQ(tilewidth[tile::low_detail_view], tileheight[tile::low_detail_view]) << tilt;
     int32_t bare = 0;
     for (int32_t y = viewtop; y <= viewbottom; ++y)
       for (int32_t x = viewleft; x <= viewright; ++x) bare += pixel(x, y) == 255;
@@ -179,17 +180,17 @@ TEST_F(GameView, AThumbnailIsSuppliedEvenWithoutAView) {
   mapmode = 2;
   capturethumbnail = 1;
   drawplayerview(0, 65536);
-  ASSERT_NE(tilepixels[view_tile::thumbnail], nullptr);
+  ASSERT_NE(tilepixels[tile::save_thumbnail], nullptr);
   EXPECT_EQ(capturethumbnail, 0);
-  for (int i = 0; i < view_tile::thumbnail_bytes; ++i) ASSERT_EQ(tilepixels[view_tile::thumbnail][i], 0);
+  for (int i = 0; i < thumbnail_bytes; ++i) ASSERT_EQ(tilepixels[tile::save_thumbnail][i], 0);
   mapmode = 0;
   capturethumbnail = 1;
   drawplayerview(0, 65536);
   int32_t painted = 0;
-  for (int i = 0; i < view_tile::thumbnail_bytes; ++i) painted += tilepixels[view_tile::thumbnail][i] != 0;
-  EXPECT_GT(painted, view_tile::thumbnail_bytes / 2);
-  EXPECT_EQ(tilewidth[view_tile::thumbnail], 100);
-  EXPECT_EQ(tileheight[view_tile::thumbnail], 160);
+  for (int i = 0; i < thumbnail_bytes; ++i) painted += tilepixels[tile::save_thumbnail][i] != 0;
+  EXPECT_GT(painted, thumbnail_bytes / 2);
+  EXPECT_EQ(tilewidth[tile::save_thumbnail], 100);
+  EXPECT_EQ(tileheight[tile::save_thumbnail], 160);
 }
 
 TEST_F(GameView, APlayerWithoutASectorGetsNoView) {
