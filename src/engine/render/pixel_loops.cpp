@@ -21,8 +21,6 @@ int32_t slopeu, slopev;
 
 namespace {
 
-constexpr uint8_t transparent = 255;
-
 int32_t columnstride = 320;
 int32_t columnshift;
 int32_t maskedshift;
@@ -290,7 +288,7 @@ uint32_t maskedcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint3
   const int32_t stride = columnstride;
   for (int32_t i = 0; i <= count; ++i) {
     const uint8_t texel = column[pos >> shift];
-    if (texel != transparent) *dst = row[texel];
+    if (texel != transparent_colour) *dst = row[texel];
     pos += step;
     dst += stride;
   }
@@ -306,7 +304,7 @@ void maskedcolumnrun4(int32_t count, uint8_t* dst) {
   for (int32_t i = 0; i < count; ++i) {
     for (int k = 0; k < 4; ++k) {
       const uint8_t texel = pixels[k][pos[k] >> shift];
-      if (texel != transparent) dst[k] = shades[k][texel];
+      if (texel != transparent_colour) dst[k] = shades[k][texel];
       pos[k] += step[k];
     }
     dst += stride;
@@ -322,7 +320,7 @@ uint32_t blendcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32
   const bool reverse = reversed;
   for (int32_t i = 0; i <= count; ++i) {
     const uint8_t texel = column[pos >> shift];
-    if (texel != transparent) *dst = blend(table, reverse, *dst, row[texel]);
+    if (texel != transparent_colour) *dst = blend(table, reverse, *dst, row[texel]);
     pos += step;
     dst += stride;
   }
@@ -341,8 +339,8 @@ void blendcolumnpairrun(uint32_t pos2, uint32_t step1, const uint8_t* column1, c
     const uint8_t t2 = column2[pos2 >> shift];
     pos1 += step1;
     pos2 += step2;
-    if (t1 != transparent) dst[0] = blend(table, reverse, dst[0], pairrow1[t1]);
-    if (t2 != transparent) dst[1] = blend(table, reverse, dst[1], pairrow2[t2]);
+    if (t1 != transparent_colour) dst[0] = blend(table, reverse, dst[0], pairrow1[t1]);
+    if (t2 != transparent_colour) dst[1] = blend(table, reverse, dst[1], pairrow2[t2]);
     dst += stride;
   }
   loopstep1 = pos1;
@@ -364,7 +362,7 @@ void steppedcolumnblend(uint32_t vfrac, int32_t count, uint32_t ufrac, const uin
     if (v < vfrac) src += 1;
     vfrac = v;
     src += inc;
-    if (texel != transparent) *dst = blend(table, reverse, *dst, c.row[texel]);
+    if (texel != transparent_colour) *dst = blend(table, reverse, *dst, c.row[texel]);
     dst += stride;
   }
 }
@@ -382,7 +380,7 @@ void maskedspan(const uint8_t* texture, uint32_t u, uint32_t count16, uint32_t v
   const uint32_t n = (count16 >> 16) + 1;
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t texel = texture[span_index(u, v, ubits, vbits)];
-    if (texel != transparent) *dst = row[texel];
+    if (texel != transparent_colour) *dst = row[texel];
     ++dst;
     u += du;
     v += dv;
@@ -399,7 +397,7 @@ void blendspan(const uint8_t* texture, uint32_t u, uint32_t count16, uint32_t v,
   const uint32_t n = (count16 >> 16) + 1;
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t texel = texture[span_index(u, v, ubits, vbits)];
-    if (texel != transparent) *dst = blend(table, reverse, *dst, row[texel]);
+    if (texel != transparent_colour) *dst = blend(table, reverse, *dst, row[texel]);
     ++dst;
     u += du;
     v += dv;
@@ -437,7 +435,7 @@ void steppedspanmasked(int32_t count, const uint8_t* src, int32_t shadeoffset, u
     if (static_cast<int32_t>(v) > static_cast<int32_t>(vfrac)) src -= 1;
     vfrac = v;
     --dst;
-    if (texel != transparent) *dst = row[texel];
+    if (texel != transparent_colour) *dst = row[texel];
     if (uborrow) src -= s.ucarry;
   }
 }

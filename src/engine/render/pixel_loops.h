@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+// The colour that masked and translucent drawing leaves out.
+inline constexpr uint8_t transparent_colour = 255;
+
 // Per-run parameters that the callers set just before a run.
 extern uint32_t loopstep1;                        // u step of the spans; the depth step of the sloped runs
 extern uint32_t loopstep2;                        // v step of the spans

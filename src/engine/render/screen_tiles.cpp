@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int32_t one = 65536;  // 16.16
-constexpr uint8_t transparent = 255;
 constexpr int32_t min_zoom = 16;
 
 struct Rect {
@@ -198,7 +197,7 @@ bool inside(const TileDraw& d, int32_t u, int32_t v) {
 }
 
 void put_pixel(uint8_t* dst, const TileDraw& d, uint8_t texel) {
-  if (d.ink != Ink::plain && texel == transparent) return;
+  if (d.ink != Ink::plain && texel == transparent_colour) return;
   const uint8_t colour = d.shades[texel];
   if (d.ink != Ink::blended)
     *dst = colour;

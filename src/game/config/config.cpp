@@ -209,7 +209,7 @@ bool positive(int32_t v) { return v > 0; }
 // "AutoAim": 1 bullets only, 2 all weapons.
 bool autoaim_kind(int32_t v) { return v == 1 || v == 2; }
 // "FXDevice": 13 is no sound, anything else the one device there is.
-bool fx_device_absent(int32_t v) { return v == 13; }
+bool fx_device_absent(int32_t v) { return v == no_sound_device; }
 
 constexpr const char* screen = "Screen Setup";
 constexpr const char* sound = "Sound Setup";

@@ -42,6 +42,8 @@ extern int32_t Crosshairs, HideWeapon, ShowWeapon, RunMode, ShowCinematics, Auto
 extern int32_t MouseAiming, MouseAimingFlipped, WeaponAutoSwitch, MedKitWhenHurt;
 // "Sound Setup".
 extern int32_t FXDevice, MusicDevice, SoundToggle, MusicToggle, VoiceToggle, AmbienceToggle, OpponentSoundToggle;
+// The device number of "FXDevice" and "MusicDevice" that means no device: that half of the sound stays off.
+inline constexpr int32_t no_sound_device = 13;
 extern int32_t FXVolume, MusicVolume, NumVoices, NumChannels, NumBits, MixRate, ReverseStereo, MaxMidiReverb, MidiPort;
 // The "Blaster" card settings; the music start adds the MIDI port.
 extern blastersetuprec blastersetup;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t no_device = 13;
 constexpr int32_t label_x = 40, value_x = 240, first_row_y = 43, row_step = 16;
 constexpr uint8_t normal = 0, greyed = 1;
 
@@ -37,8 +36,8 @@ void drawrow(int32_t row, const char* label, const char* value, uint8_t palette 
 }
 
 bool mouse_in_use() { return ControllerType == 1 || ControllerType == 7; }
-bool sound_usable() { return SoundToggle != 0 && FXDevice != no_device; }
-bool music_blocked() { return MusicDevice == no_device || (lowsoundmode && netplayercount > 1); }
+bool sound_usable() { return SoundToggle != 0 && FXDevice != no_sound_device; }
+bool music_blocked() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
 
 void restart_music() {
   if (inlevel() && demomode != 2) {
@@ -107,8 +106,8 @@ bool soundscreen() {
   drawmenutitle("SETUP SOUNDS");
   menurowadjust = (menucursor == 2 && SoundToggle) || (menucursor == 3 && MusicToggle) ? 1 : 0;
   const int16_t r = menuselect(46, 43, 16, 8);
-  const bool fx_present = FXDevice != no_device;
-  const bool music_present = MusicDevice != no_device;
+  const bool fx_present = FXDevice != no_sound_device;
+  const bool music_present = MusicDevice != no_sound_device;
   switch (r) {
     case -1:
       setmenu(200);

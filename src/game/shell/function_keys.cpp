@@ -43,8 +43,6 @@
 
 namespace {
 
-constexpr int32_t no_device = 13;
-
 playerrec& local_player() { return players[myconnectindex]; }
 playerrec& viewed_player() { return players[viewedplayer]; }
 bool single_player() { return gameplayers < 2; }
@@ -251,7 +249,7 @@ void load_key() {
 }
 
 void sound_menu_key() {
-  if (FXDevice == no_device || !take_key(key::f1 + 3)) return;
+  if (FXDevice == no_sound_device || !take_key(key::f1 + 3)) return;
   FX_StopAll();
   releaseallsounds();
   local_player().mode |= player_mode::menu;
@@ -293,7 +291,7 @@ void third_person_key() {
 }
 
 void music_name_key() {
-  if (MusicDevice == no_device || !take_key(key::f1 + 4)) return;
+  if (MusicDevice == no_sound_device || !take_key(key::f1 + 4)) return;
   std::snprintf(quotetable[quote::music_name].data(), quote_length, "%s.  USE SHIFT-F5 TO CHANGE.",
                 levelmusicfiles[currentmusic < 44 ? currentmusic : 0].data());
   show(quote::music_name, local_player());

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t sound_preload_limit = 12288;  // shorter sounds are read ahead
 constexpr int16_t first_level_sounds[] = {17, 99, 189, 232, 233};
-constexpr int32_t no_sound_device = 13;
 
 struct tilerange {
   int16_t first, end;  // end excluded

@@ -25,10 +25,9 @@ int32_t mididevicecount;
 
 namespace {
 
-constexpr int32_t no_music_device = 13;
 constexpr const char* music_extensions[] = {".ogg", ".mp3", ".mod", ".s3m", ".it", ".xm", ".wav"};
 
-bool music_off() { return MusicDevice == no_music_device || (lowsoundmode && netplayercount > 1); }
+bool music_off() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
 
 void list_devices() {
   mididevicecount = midi_device_count();

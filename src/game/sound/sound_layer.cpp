@@ -48,7 +48,6 @@ constexpr int32_t mixer_distance_floor = 6720;
 constexpr int32_t underwater_pitch = -768;
 constexpr int32_t low_sound_drop = -1024;
 constexpr uint8_t pin = lock_pinned;
-constexpr int32_t no_effects_device = 13;
 
 // Sounds that sound close however far they are: capped in distance and lowered further under water.
 bool is_near_sound(int32_t sound) { return sound == 9 || sound == 14 || sound == 17; }
@@ -240,7 +239,7 @@ bool speech_playing() {
 
 // The refusals of a positional start that look at nothing but settings, the player and the mixer.
 bool may_start(int32_t sound, int16_t source) {
-  if (!valid_sound(sound) || FXDevice == no_effects_device || !SoundToggle) return false;
+  if (!valid_sound(sound) || FXDevice == no_sound_device || !SoundToggle) return false;
   if ((sound_kind[sound] & sound_flag::adult) && Out) return false;
   if (soundslot[sound].instances >= max_sound_instances || !FX_CanTakeVoice(sound_priority[sound])) return false;
   const playerrec& local = players[myconnectindex];
@@ -275,7 +274,7 @@ void record_instance(int32_t sound, int16_t source, int32_t handle) {
 }  // namespace
 
 int32_t fetchsound(int32_t sound) {
-  if (!valid_sound(sound) || !SoundToggle || FXDevice == no_effects_device) return 0;
+  if (!valid_sound(sound) || !SoundToggle || FXDevice == no_sound_device) return 0;
   const int32_t handle = opendatafile(sound_files[sound].data(), 0);
   if (handle < 0) {
     std::snprintf(quotetable[113].data(), quote_length, "Sound %s(#%d) not found.", sound_files[sound].data(), sound);
@@ -338,7 +337,7 @@ int32_t soundfromsprite(int32_t sound, int16_t sprite) {
 
 void soundatlistener(int32_t sound) {
   drain_ended();
-  if (!valid_sound(sound) || FXDevice == no_effects_device || !SoundToggle) return;
+  if (!valid_sound(sound) || FXDevice == no_sound_device || !SoundToggle) return;
   if ((sound_kind[sound] & sound_flag::speech) && !VoiceToggle) return;
   if ((sound_kind[sound] & sound_flag::adult) && Out) return;
   if (!FX_CanTakeVoice(sound_priority[sound])) return;
@@ -444,7 +443,7 @@ void opensoundfx() {
   if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
   ended_count = ambientcount = 0;
   for (soundslotrec& slot : soundslot) slot.cached = nullptr, lock_write(slot.hold, 0), slot.instances = 0;
-  if (FXDevice == no_effects_device) return;
+  if (FXDevice == no_sound_device) return;
   if (FXDevice == 0 || FXDevice == 6) FX_CardSettings(&blastersetup);
   const bool slow_link = netplayercount > 1 && lowsoundmode;
   const int32_t voices = std::max(1, slow_link ? std::min(NumVoices, 4) : NumVoices);
@@ -458,7 +457,7 @@ void opensoundfx() {
 }
 
 void closesoundfx() {
-  if (FXDevice == no_effects_device) return;
+  if (FXDevice == no_sound_device) return;
   if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
   ended_count = 0;
 }
