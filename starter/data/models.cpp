@@ -589,6 +589,36 @@ Model colossus_falling(int32_t stage) {
   return joined(pitched(above, fall, 0, knee), kneeling_shins);
 }
 
+// The sentry post blown apart, seen from its side: its base still bolted down with the torn stump of the
+// swivel on top, the dome thrown off behind it and split, the gun snapped off and lying in front, all of it
+// blackened by the blast. While `smoking`, embers glow in the stump and smoke rises from it; then it is cold.
+Model sentry_wrecked(bool smoking) {
+  const int32_t char_dim = smoking ? 1 : 0;  // the fresh wreck still catches a little more light
+  Model m = {
+      block(0, 0, 6, 12, 12, 6, Ramp::grey, 5 + char_dim),
+      {Solid::rod_z, 0, 0, 13, 6, 6, 1.5f, Ramp::grey, 3},
+      block(2, 3, 15, 1.5f, 1, 1.5f, Ramp::steel, 6 + char_dim),  // a twisted bracket left on the stump
+      // The dome on its side behind the base, a piece split off it, and its eye gone dark.
+      ball(0, -22, 8, 10, 9, 8, Ramp::steel, 7 + char_dim),
+      ball(0, -21, 15.5f, 6, 5, 1.5f, Ramp::grey, 3),
+      ball(-4, -9, 2.5f, 6, 4, 2.5f, Ramp::steel, 6 + char_dim),
+      ball(3, -30, 6, 2, 2, 2, Ramp::grey, 3),
+      // The gun, snapped off and propped on its broken end, and bolts thrown clear.
+      block(3, 22, 3, 2.5f, 10, 2.5f, Ramp::grey, 6 + char_dim, 0.02f),
+      block(-6, 15, 1, 1.2f, 1.5f, 1, Ramp::grey, 7),
+      block(7, -34, 1, 1.5f, 1.2f, 1, Ramp::grey, 7),
+  };
+  if (!smoking) return m;
+  m.push_back({Solid::ellipsoid, 0, 1, 14.5f, 3, 3, 1.2f, Ramp::fire, 13, 0, 0, true});
+  m.push_back({Solid::ellipsoid, 1, -20, 13, 1.2f, 1.2f, 1, Ramp::fire, 12, 0, 0, true});
+  // Smoke from the stump, thinning and drifting back as it rises.
+  for (const Solid& puff : {Solid{Solid::ellipsoid, 0, -1, 20, 4, 4, 4, Ramp::grey, 7, 0, 0.05f},
+                            Solid{Solid::ellipsoid, 0, -4, 27, 5, 5, 4.5f, Ramp::grey, 9, 0, 0.05f},
+                            Solid{Solid::ellipsoid, 0, -9, 34.5f, 4.5f, 4.5f, 4, Ramp::grey, 11, 0, 0.05f}})
+    m.push_back(puff);
+  return m;
+}
+
 // The flying turret: a warden with a gun under its lens. Turning hard it dips its nose into the turn and its
 // thrusters burn long flames.
 Model flying_turret(bool turning) {
@@ -725,8 +755,8 @@ void add_figures(TileSet& tiles) {
   Model crouched_firing = toppled(scrapper(0), 0.3f);
   crouched_firing.push_back(ball(0, 22, 16, 4, 4, 4, Ramp::fire, 15));
   add_views(tiles, 1745, {crouched_firing}, 40, 48);
-  add_single(tiles, 1750, toppled(sentry(), 0.7f), 40, 40, 2);
-  add_single(tiles, 1751, toppled(sentry(), 1), 40, 40, 2);
+  add_single(tiles, 1750, sentry_wrecked(true), 72, 40, 2);
+  add_single(tiles, 1751, sentry_wrecked(false), 72, 40, 2);
   add_views(tiles, 2000, {warden(0), warden(2)}, 48, 52);
   add_views(tiles, 2010, {warden(-2, true)}, 48, 52);
   add_views(tiles, 2120, {husk(0)}, 44, 72);

@@ -46,6 +46,7 @@ TEST(Figures, FallsEndLyingAlongTheFloor) {
       {"scrapper", 1727, {1720, 1721, 1722, 1723}},
       {"husk", 2122, {2145}},
       {"colossus", 2632, {2655, 2656, 2657, 2658}},
+      {"sentry post", 1682, {1750, 1751}},  // blown apart rather than fallen, but strewn along the floor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who);
