@@ -4,17 +4,26 @@
 // together, one machine of which cannot load, and that a player leaves; a machine killed in a level; and two playing
 // through a relay that loses, repeats, reorders and delays their datagrams and then carries nothing for ten seconds.
 // Their sync bytes agree throughout, or each program would report "Out Of Sync".
+#include <arpa/inet.h>
+#include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/net/net_game.h"
 #include "lossy_relay.h"
 #include "network_machines.h"
+#include "transport/udp_stream.h"
 
 namespace {
 
@@ -280,6 +289,133 @@ TEST_P(KilledPlayer, LeavesTheOthersAbleToQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, KilledPlayer, ::testing::Values("", "-netmode_stable"), transport_name);
+
+// Two machines at the menus, before any level: one quits through the menu and says goodbye, the other
+// answers with its own goodbye as it leaves, and neither takes the answer for a new leave. Both end, with
+// status 0.
+class MenuLeave : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MenuLeave, APlayerQuittingAtTheMenuEndsBothGames) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  NetworkMachines machines(2, 2, 90);
+  ASSERT_TRUE(machines.displays_ready());
+  machines.start(GetParam());
+  ASSERT_TRUE(machines.all_print("Multiplayer initialized.", 60)) << machines[0].output();
+  pause_seconds(2);
+
+  // Escape opens the main menu, whose Q asks whether to quit; the exit pictures then wait for a key. A key
+  // may fall into a long frame, so the keys go again until the program has gone. A program that has closed
+  // its window but not ended (one that takes the answer for a new leave) gets no more keys, and the wait ends.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  const auto leave = [&](int k, const std::vector<std::string>& keys) {
+    int status = -1;
+    while (status == -1 && std::chrono::steady_clock::now() < end) {
+      for (const std::string& key : keys)
+        machines.display(k).xdotool("search --name 'Brax Tovar 3D' windowfocus --sync keydown " + key +
+                                    " sleep 0.25 keyup " + key);
+      status = machines[k].exit_status(1);
+    }
+    return status;
+  };
+  EXPECT_EQ(leave(0, {"Escape", "q", "y", "space"}), 0) << machines[0].output();
+  EXPECT_EQ(leave(1, {"space"}), 0) << machines[1].output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, MenuLeave, ::testing::Values("", "-netmode_stable"), transport_name);
+
+// Somebody who is not a player sends a chat line to both players of a running game: from a machine of its
+// own, and from a player's address on another port. Over UDP it sends datagrams of the transport's own shape,
+// once with every sequence number, so that one of them is the one a player expects next; over ENet it
+// connects, which the player resets, and sends the line on the connection. Neither player shows the line, and
+// the game goes on in step.
+namespace {
+
+const std::string stranger_line = "XINTRUDER: LET ME IN";
+
+sockaddr_in socket_address(const std::string& address, int port) {
+  sockaddr_in result{
+      .sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {}, .sin_zero = {}};
+  inet_pton(AF_INET, address.c_str(), &result.sin_addr);
+  return result;
+}
+
+// False when the stranger cannot send at all.
+bool udp_stranger(const std::string& from, const std::vector<std::string>& players) {
+  const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  const sockaddr_in own = socket_address(from, 0);
+  if (socket < 0 || bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) return false;
+  for (const std::string& player : players) {
+    const sockaddr_in to = socket_address(player, 1635);
+    for (int sequence = 0; sequence < 256; ++sequence) {
+      std::vector<uint8_t> datagram{static_cast<uint8_t>(sequence), 0, 0, packet::chat};
+      datagram.insert(datagram.end(), stranger_line.begin(), stranger_line.end());
+      const uint16_t crc = udp_checksum(datagram.data(), static_cast<int32_t>(datagram.size()));
+      datagram.push_back(static_cast<uint8_t>(crc));
+      datagram.push_back(static_cast<uint8_t>(crc >> 8));
+      sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+  }
+  close(socket);
+  return true;
+}
+
+// False when the stranger cannot connect to every player.
+bool enet_stranger(const std::string& from, const std::vector<std::string>& players) {
+  ENetAddress own{.host = 0, .port = 0};
+  enet_address_set_host_ip(&own, from.c_str());
+  ENetHost* host = enet_host_create(&own, players.size(), 2, 0, 0);
+  if (!host) return false;
+  int connected = 0;
+  for (const std::string& player : players) {
+    ENetAddress to{.host = 0, .port = 1635};
+    enet_address_set_host_ip(&to, player.c_str());
+    enet_host_connect(host, &to, 2, 0);
+  }
+  ENetEvent event;
+  for (int tenth = 0; tenth < 50 && connected < static_cast<int>(players.size()); ++tenth) {
+    if (enet_host_service(host, &event, 100) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) continue;
+    ++connected;
+    ENetPacket* line = enet_packet_create(nullptr, stranger_line.size() + 1, ENET_PACKET_FLAG_RELIABLE);
+    line->data[0] = packet::chat;
+    std::memcpy(line->data + 1, stranger_line.data(), stranger_line.size());
+    if (enet_peer_send(event.peer, 0, line) < 0) enet_packet_destroy(line);
+  }
+  for (int tenth = 0; tenth < 10; ++tenth) enet_host_service(host, &event, 100);
+  enet_host_destroy(host);
+  return connected == static_cast<int>(players.size());
+}
+
+}  // namespace
+
+class Strangers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Strangers, ChangeNothingInARunningGame) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  ASSERT_EQ(enet_initialize(), 0);
+  NetworkMachines machines(2, 1, 120);
+  ASSERT_TRUE(machines.displays_ready());
+  machines.start(std::string(GetParam()) + " /v1 /l1");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
+  pause_seconds(2);
+
+  const std::string prefix = NetworkMachines::prefix();
+  const std::vector<std::string> players{prefix + ".1", prefix + ".2"};
+  for (const std::string& stranger : {prefix + ".9", prefix + ".2"})
+    EXPECT_TRUE(stable(GetParam()) ? enet_stranger(stranger, players) : udp_stranger(stranger, players)) << stranger;
+
+  pause_seconds(2);
+  ASSERT_TRUE(machines.chat(0, "still ours")) << machines[0].output();
+  EXPECT_TRUE(machines[1].prints("XBRAX: STILL OURS", 10)) << machines[1].output();
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(count_of(machines[k].output(), stranger_line), 0) << machines[k].output();
+    // A connection that was kept would have its packets dropped one by one, each with a line of the log.
+    EXPECT_EQ(count_of(machines[k].output(), "GetOtherIndex"), 0) << machines[k].output();
+    EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+  }
+  enet_deinitialize();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Strangers, ::testing::Values("", "-netmode_stable"), transport_name);
 
 // Two players whose every datagram passes the test's relay: each allows the relay's address for the other.
 // The relay loses a tenth of the datagrams, repeats as many, delays each by about 100 ms so that some overtake
