@@ -177,10 +177,14 @@ bool write_file(const std::string& path, const std::string& text) {
 
 // Makes the calling process root of a user namespace of its own with a network namespace of its own, so that
 // it may set up networks there without any privilege outside.
+// A user and network namespace of the test's own, or, where user namespaces are not allowed to everybody but
+// the test may make network namespaces itself, a network namespace alone.
 bool enter_own_namespaces() {
   const std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
-  return unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 && write_file("/proc/self/setgroups", "deny") &&
-         write_file("/proc/self/uid_map", "0 " + uid + " 1") && write_file("/proc/self/gid_map", "0 " + gid + " 1");
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0)
+    return write_file("/proc/self/setgroups", "deny") && write_file("/proc/self/uid_map", "0 " + uid + " 1") &&
+           write_file("/proc/self/gid_map", "0 " + gid + " 1");
+  return unshare(CLONE_NEWNET) == 0;
 }
 
 // This end of the line: its address 10.77.0.k on the device, which is also the default route, so that a
@@ -190,8 +194,11 @@ bool bring_up(int k, const std::string& device) {
          run("ip link set " + device + " up") && run("ip route add default dev " + device);
 }
 
-// Where the system allows no namespaces of the test's own, the tests that need them are skipped.
+// Broadcasts must never reach the machine's own network, so the tests that send them fail, saying why, where
+// the system gives them no network namespace of their own.
 constexpr const char* no_namespaces = "no namespaces";
+constexpr const char* namespaces_needed =
+    "this test needs a network namespace of its own: run it as root, or allow unprivileged user namespaces";
 
 // One player of the broadcast game: its log and its result go to the folder.
 void broadcast_player(const TestFolder& folder, int k, const std::string& file, bool ready) {
@@ -238,7 +245,7 @@ TEST(UdpTransport, TwoPlayersFindEachOtherByBroadcast) {
   }
   waitpid(first, nullptr, 0);
   const std::vector<uint8_t> made = folder.read("status0.txt");
-  if (std::string(made.begin(), made.end()) == no_namespaces) GTEST_SKIP() << "no user and network namespaces here";
+  ASSERT_NE(std::string(made.begin(), made.end()), no_namespaces) << namespaces_needed;
   for (int k = 0; k < 2; ++k) {
     const std::vector<uint8_t> log = folder.read("log" + std::to_string(k) + ".txt");
     const std::vector<uint8_t> result = folder.read("status" + std::to_string(k) + ".txt");
@@ -296,7 +303,7 @@ TEST(UdpTransport, ABroadcastGameGivesNoPlaceToWhatIsNoGreeting) {
   }
   waitpid(test, nullptr, 0);
   const std::vector<uint8_t> status = folder.read("status.txt"), text = folder.read("log.txt");
-  if (std::string(status.begin(), status.end()) == no_namespaces) GTEST_SKIP() << "no user and network namespaces here";
+  ASSERT_NE(std::string(status.begin(), status.end()), no_namespaces) << namespaces_needed;
   EXPECT_EQ(std::string(status.begin(), status.end()), "0") << std::string(text.begin(), text.end());
   EXPECT_NE(std::string(text.begin(), text.end()).find("Heard from 127.0.0.1:"), std::string::npos);
 }
