@@ -514,7 +514,7 @@ void tick_machine(int16_t index) {
 }  // namespace
 
 ActorMover built_in_actor_mover(int16_t tile) {
-  if (tile >= tile::clinging_creature && tile <= tile::clinging_creature_last) return tick_clinging_creature;
+  if (tile::is_clinging_creature(tile)) return tick_clinging_creature;
   switch (tile) {
     case tile::thrown_bomb:
     case tile::stuck_bomb:

@@ -8,6 +8,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -18,14 +19,33 @@ namespace {
 constexpr int32_t sight_range = 30000;
 
 struct SightSound {
-  int16_t first_tile, last_tile;
+  int16_t tile;
   int16_t sound;
 };
 
+// Cries played at the sprite; the large enemies' are played for everyone below.
 constexpr SightSound sprite_sounds[] = {
-    {1680, 1681, 111}, {1715, 1715, 111}, {1725, 1725, 111}, {1741, 1742, 111}, {1744, 1744, 111}, {1820, 1821, 141},
-    {1880, 1880, 131}, {1920, 1921, 136}, {1960, 1960, 126}, {2000, 2000, 121}, {2045, 2045, 121}, {2120, 2120, 117},
-    {2150, 2150, 117}, {2160, 2160, 117}, {2165, 2165, 117}, {2370, 2370, 26},  {2420, 2420, 146},
+    {tile::trooper, sound::trooper_sighting},
+    {tile::trooper_turned, sound::trooper_sighting},
+    {tile::trooper_crouching, sound::trooper_sighting},
+    {tile::trooper_standing, sound::trooper_sighting},
+    {tile::trooper_crouch_walk, sound::trooper_sighting},
+    {tile::trooper_crouch_walk_2, sound::trooper_sighting},
+    {tile::trooper_crouch_walk_3, sound::trooper_sighting},
+    {tile::swimmer, sound::swimmer_sighting},
+    {tile::swimmer_on_post, sound::swimmer_sighting},
+    {tile::drone, sound::drone_sighting},
+    {tile::floater, sound::floater_sighting},
+    {tile::floater_on_post, sound::floater_sighting},
+    {tile::flying_gun, sound::flying_gun_sighting},
+    {tile::gun_pilot, sound::gun_pilot_sighting},
+    {tile::gun_pilot_on_post, sound::gun_pilot_sighting},
+    {tile::crawler, sound::crawler_sighting},
+    {tile::crawler_2, sound::crawler_sighting},
+    {tile::crawler_3, sound::crawler_sighting},
+    {tile::crawler_4, sound::crawler_sighting},
+    {tile::clinging_creature, sound::clinging_creature_sighting},
+    {tile::free_climber, sound::free_climber_sighting},
 };
 
 // Fixtures that sleep on the dormant list until seen, then join the fixtures.
@@ -93,25 +113,26 @@ void playsightsound(int16_t index) {
   const spriterec& sprite = sprites[index];
   if (sprite.aux <= 0) return;
   for (const SightSound& entry : sprite_sounds) {
-    if (sprite.tile >= entry.first_tile && sprite.tile <= entry.last_tile) {
+    if (sprite.tile == entry.tile) {
       soundfromsprite(entry.sound, index);
       return;
     }
   }
+  const bool pal1 = sprite.spritepal == 1;
   switch (sprite.tile) {
     case tile::large_walker:
-      soundatlistener(97);
+      soundatlistener(sound::large_walker_sighting);
       break;
     case tile::deep_swimmer:
-      soundatlistener(sprite.spritepal == 1 ? 102 : 294);
+      soundatlistener(pal1 ? sound::deep_swimmer_sighting_pal1 : sound::deep_swimmer_sighting);
       break;
-    case 2760:
-      soundatlistener(sprite.spritepal == 1 ? 151 : 284);
+    case tile::twin_gunner:
+      soundatlistener(pal1 ? sound::twin_gunner_sighting_pal1 : sound::twin_gunner_sighting);
       break;
-    case 4740:
-    case 4741:
-      if (sprite.spritepal == 1) soundatlistener(342);
-      soundatlistener(371);
+    case tile::brute:
+    case tile::brute_on_post:
+      if (pal1) soundatlistener(sound::brute_sighting_pal1);
+      soundatlistener(sound::brute_sighting);
       break;
     default:
       break;

@@ -241,9 +241,7 @@ void tick_landed_paper(int16_t index) {
   actors[index].floor_below = sprite.z;
 }
 
-int32_t body_piece_frames(int16_t tile) {
-  return tile == tile::torso || tile == tile::torso + 8 || tile == tile::torso + 16 ? 8 : 4;
-}
+int32_t body_piece_frames(int16_t tile) { return tile::one_of(tile::player_pieces, tile) ? 8 : 4; }
 
 void land_body_piece(int16_t index) {
   spriterec& sprite = sprites[index];
@@ -467,21 +465,6 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {tile::money + 1, tile::money + 1, tick_landed_paper},
     {tile::mail + 1, tile::mail + 1, tick_landed_paper},
     {tile::paper + 1, tile::paper + 1, tick_landed_paper},
-    {1520, 1520, tick_body_piece},
-    {1528, 1528, tick_body_piece},
-    {1536, 1536, tick_body_piece},
-    {1768, 1768, tick_body_piece},
-    {1772, 1772, tick_body_piece},
-    {1776, 1776, tick_body_piece},
-    {2201, 2201, tick_body_piece},
-    {2205, 2205, tick_body_piece},
-    {2209, 2209, tick_body_piece},
-    {2245, 2245, tick_body_piece},
-    {2250, 2250, tick_body_piece},
-    {2255, 2255, tick_body_piece},
-    {2260, 2260, tick_body_piece},
-    {2265, 2265, tick_body_piece},
-    {tile::gibs, tile::gibs, tick_body_piece},
     {tile::tracer, tile::tracer, tick_trail_piece},
     {tile::chain, tile::chain, vanish},
     {tile::chain_end, tile::chain_end + 1, tick_chain_end},
@@ -493,7 +476,12 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {tile::trail_copy, tile::trail_copy, tick_trail_copy},
 };
 
-constexpr std::array<EffectMover, max_tiles> effect_movers = tile_table(built_in_effects, EffectMover{stay});
+constexpr std::array<EffectMover, max_tiles> effect_movers = [] {
+  std::array<EffectMover, max_tiles> movers = tile_table(built_in_effects, EffectMover{stay});
+  for (int32_t t = 0; t < max_tiles; ++t)
+    if (tile::is_body_piece(t)) movers[t] = tick_body_piece;
+  return movers;
+}();
 
 }  // namespace
 

@@ -263,7 +263,7 @@ void guts(int16_t index, int16_t tile, int16_t count, int16_t player) {
         createsprite(s.sector, s.x - 128 + (r6 & 255), s.y - 128 + (r5 & 255), size.base_z - (r4 & 8191), tile, -32,
                      size.size, size.size, static_cast<int16_t>(angle), static_cast<int16_t>(48 + (r3 & 31)),
                      static_cast<int16_t>(-512 - (r2 & 2047)), parent, effects_list);
-    if (tile == 2250) {
+    if (tile == tile::small_body_piece) {
       sprites[piece].scalex >>= 2;
       sprites[piece].scaley >>= 2;
     }

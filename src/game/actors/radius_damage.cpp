@@ -150,7 +150,8 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   else
     record.hit_damage = static_cast<int16_t>(draw_damage(bounds.d1, bounds.d2));
 
-  if (!is_one_of(j.tile, {1975, 2360, tile::flying_gun, tile::large_walker, tile::deep_swimmer, 2760, 4740})) {
+  if (!is_one_of(j.tile, {1975, tile::free_mover, tile::flying_gun, tile::large_walker, tile::deep_swimmer,
+                          tile::twin_gunner, tile::brute})) {
     if (j.velx < 0) j.velx = 0;
     j.velx = static_cast<int16_t>(j.velx + 4 * s.aux);
   }

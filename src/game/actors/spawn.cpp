@@ -145,28 +145,26 @@ void set_up_script_actor(const Spawned& spawned) {
   if (spawned.created()) sprite.angle = spawned.from().angle;
 }
 
-bool large_enemy(int16_t tile) {
-  return tile == tile::large_walker || tile == 2631 || tile == tile::deep_swimmer || tile == 2760 || tile == 4740 ||
-         tile == 4741;
-}
-
-bool stays_put(int16_t tile) {
-  return tile == tile::trooper_on_post || tile == 1821 || tile == 1921 || tile == 2001 || tile == 2045 ||
-         tile == 2121 || tile == 2631 || tile == 4741;
-}
-
-bool takes_trooper_colour(int16_t tile) {
-  return (tile >= 1680 && tile <= 1682) || tile == 1715 || tile == 1725 || tile == 1741 || tile == 1742 || tile == 1744;
-}
+constexpr int16_t large_enemies[] = {tile::large_walker, tile::large_walker_on_post,
+                                     tile::deep_swimmer, tile::twin_gunner,
+                                     tile::brute,        tile::brute_on_post};
+constexpr int16_t enemies_on_posts[] = {tile::trooper_on_post,          tile::swimmer_on_post,   tile::floater_on_post,
+                                        tile::silent_gun_pilot_on_post, tile::gun_pilot_on_post, tile::crawler_on_post,
+                                        tile::large_walker_on_post,     tile::brute_on_post};
+// Drawn in the troopers' colours unless placed with a palette of their own.
+constexpr int16_t trooper_poses[] = {
+    tile::trooper,          tile::trooper_turned,      tile::trooper_on_post,       tile::trooper_crouching,
+    tile::trooper_standing, tile::trooper_crouch_walk, tile::trooper_crouch_walk_2, tile::trooper_crouch_walk_3};
+constexpr uint8_t trooper_palette = 22;
 
 void set_up_enemy(const Spawned& spawned) {
   spriterec& sprite = spawned.sprite();
   actorrec& record = actors[spawned.index];
   const int16_t tile = sprite.tile;
-  if (stays_put(tile)) record.stayput_sector = sprite.sector;
+  if (tile::one_of(enemies_on_posts, tile)) record.stayput_sector = sprite.sector;
   if (tile == tile::clinging_creature) sprite.aux = 1;
-  if (sprite.spritepal == 0 && takes_trooper_colour(tile)) sprite.spritepal = 22;
-  if (large_enemy(tile)) {
+  if (sprite.spritepal == 0 && tile::one_of(trooper_poses, tile)) sprite.spritepal = trooper_palette;
+  if (tile::one_of(large_enemies, tile)) {
     if (spawned.created() && spawned.from().tile == control_tile::respawn_point)
       sprite.spritepal = spawned.from().spritepal;
     const bool plain = sprite.spritepal == 0;
@@ -243,9 +241,38 @@ void set_up_item(const Spawned& spawned) {
 
 void set_up_effector_sprite(const Spawned& spawned) { set_up_effector(spawned.index); }
 
-constexpr int16_t built_in_enemies[] = {1267, 1550, 1680, 1681, 1682, 1715, 1725, 1741, 1742, 1744, 1820,
-                                        1821, 1880, 1920, 1921, 2000, 2001, 2045, 2120, 2121, 2150, 2160,
-                                        2165, 2360, 2370, 2420, 2630, 2631, 2710, 2760, 4740, 4741};
+constexpr int16_t built_in_enemies[] = {tile::critter,
+                                        tile::heavy,
+                                        tile::trooper,
+                                        tile::trooper_turned,
+                                        tile::trooper_on_post,
+                                        tile::trooper_crouching,
+                                        tile::trooper_standing,
+                                        tile::trooper_crouch_walk,
+                                        tile::trooper_crouch_walk_2,
+                                        tile::trooper_crouch_walk_3,
+                                        tile::swimmer,
+                                        tile::swimmer_on_post,
+                                        tile::drone,
+                                        tile::floater,
+                                        tile::floater_on_post,
+                                        tile::gun_pilot,
+                                        tile::silent_gun_pilot_on_post,
+                                        tile::gun_pilot_on_post,
+                                        tile::crawler,
+                                        tile::crawler_on_post,
+                                        tile::crawler_2,
+                                        tile::crawler_3,
+                                        tile::crawler_4,
+                                        tile::free_mover,
+                                        tile::clinging_creature,
+                                        tile::free_climber,
+                                        tile::large_walker,
+                                        tile::large_walker_on_post,
+                                        tile::deep_swimmer,
+                                        tile::twin_gunner,
+                                        tile::brute,
+                                        tile::brute_on_post};
 
 bool pickup_item(int16_t tile) {
   return (tile >= tile::rivet_pistol_pickup && tile <= tile::shard_cannon_pickup) ||

@@ -908,21 +908,6 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {tile::chain, tile::chain, chain_link},
     // Effects and debris.
     {tile::exit_button, tile::exit_button, plain_effect},
-    {1520, 1520, plain_effect},
-    {1528, 1528, plain_effect},
-    {1536, 1536, plain_effect},
-    {1768, 1768, plain_effect},
-    {1772, 1772, plain_effect},
-    {1776, 1776, plain_effect},
-    {2201, 2201, plain_effect},
-    {2205, 2205, plain_effect},
-    {2209, 2209, plain_effect},
-    {2245, 2245, plain_effect},
-    {2250, 2250, plain_effect},
-    {2255, 2255, plain_effect},
-    {2260, 2260, plain_effect},
-    {2265, 2265, plain_effect},
-    {tile::gibs, tile::gibs, plain_effect},
     {551, 551, blocking_effect},
     {925, 926, blocking_effect},
     {1007, 1009, blocking_effect},
@@ -956,7 +941,12 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {2535, 2535, shell_casing},
 };
 
-constexpr std::array<SpawnSetUp, max_tiles> decoration_table = tile_table(decorations);
+constexpr std::array<SpawnSetUp, max_tiles> decoration_table = [] {
+  std::array<SpawnSetUp, max_tiles> table = tile_table(decorations);
+  for (int32_t t = 0; t < max_tiles; ++t)
+    if (tile::is_body_piece(t)) table[t] = plain_effect;
+  return table;
+}();
 
 }  // namespace
 

@@ -85,6 +85,24 @@ inline constexpr int16_t critter_squeak = 247;
 inline constexpr int16_t creature_frozen = 303;
 inline constexpr int16_t thunder_far = 351;
 inline constexpr int16_t thunder_near = 352;
+// An enemy's cry as it wakes to the sight of a player; the large enemies' are heard everywhere, and those of
+// palette 1 cry in another voice.
+inline constexpr int16_t trooper_sighting = 111;
+inline constexpr int16_t swimmer_sighting = 141;
+inline constexpr int16_t drone_sighting = 131;
+inline constexpr int16_t floater_sighting = 136;
+inline constexpr int16_t flying_gun_sighting = 126;
+inline constexpr int16_t gun_pilot_sighting = 121;
+inline constexpr int16_t crawler_sighting = 117;
+inline constexpr int16_t clinging_creature_sighting = 26;
+inline constexpr int16_t free_climber_sighting = 146;
+inline constexpr int16_t large_walker_sighting = 97;
+inline constexpr int16_t deep_swimmer_sighting = 294;
+inline constexpr int16_t deep_swimmer_sighting_pal1 = 102;
+inline constexpr int16_t twin_gunner_sighting = 284;
+inline constexpr int16_t twin_gunner_sighting_pal1 = 151;
+inline constexpr int16_t brute_sighting = 371;
+inline constexpr int16_t brute_sighting_pal1 = 342;  // played before the other
 // Spoken when a skill is chosen, in the order of the skills; short, never looped.
 inline constexpr int16_t skill_voices[4] = {227, 195, 107, 226};
 
@@ -108,6 +126,19 @@ inline constexpr int16_t totals_over_music = 249;  // the totals screens start i
 inline constexpr int16_t ending_flash = 56;
 inline constexpr int16_t ending_chime = 230;
 inline constexpr int16_t closing_film = 288;  // before the last films of an episode
+// The voice lines after the third episode's title film, 289..293, each waited for in turn.
+inline constexpr int16_t third_episode_voice_first = 289;
+inline constexpr int16_t third_episode_voice_last = 293;
+// The films' sounds, in the order each film starts them.
+inline constexpr int16_t second_episode_end_film[9] = {91, 295, 296, 158, 297, 298, 299, 300, 301};
+inline constexpr int16_t third_episode_end_film[7] = {308, 38, 158, 69, 30, 29, 14};
+inline constexpr int16_t logo_film[2] = {244, 14};
+inline constexpr int16_t fourth_episode_opening_film[4] = {363, 365, 364, 366};
+inline constexpr int16_t fourth_episode_opening_film_2[3] = {392, 21, 367};  // the second twice
+inline constexpr int16_t fourth_episode_opening_film_3 = 368;
+inline constexpr int16_t fourth_episode_end_film[2] = {48, 384};
+inline constexpr int16_t fourth_episode_end_film_2[3] = {48, 384, 385};
+inline constexpr int16_t fourth_episode_end_film_3[4] = {370, 384, 48, 393};
 // One of them, after the pump of the scattergun, closes a level's totals.
 inline constexpr int16_t closing_laughs[4] = {195, 196, 197, 199};
 

@@ -132,6 +132,19 @@ inline constexpr int16_t slime_floor = 1082;
 inline constexpr int16_t wading_marker = 1420;  // the player's double in shallow water; a hit on it goes to the player
 // A hit's spatter of blood, a torn body's pieces, and what a landed body piece becomes.
 inline constexpr int16_t gibs = 2286;
+// Pieces of a torn body, each the first of the frames it tumbles through: the player's, a trooper's and a
+// crawler's, loaded with their owner, and those that any body leaves.
+inline constexpr int16_t player_pieces[3] = {1520, 1528, 1536};
+inline constexpr int16_t trooper_pieces[3] = {1768, 1772, 1776};
+inline constexpr int16_t trooper_pieces_end = 1779;
+inline constexpr int16_t crawler_pieces[3] = {2201, 2205, 2209};
+inline constexpr int16_t crawler_pieces_end = 2212;
+inline constexpr int16_t body_pieces[5] = {2245, 2250, 2255, 2260, 2265};
+inline constexpr int16_t small_body_piece = body_pieces[1];  // thrown at a quarter of the size
+constexpr bool is_body_piece(int32_t t) {
+  return one_of(player_pieces, t) || one_of(trooper_pieces, t) || one_of(crawler_pieces, t) || one_of(body_pieces, t) ||
+         t == gibs;
+}
 inline constexpr int16_t acid_plane = 4240;
 
 // What the player's weapons fire. A shot's tile is also the weapon tile of the hit it makes, and most of them
@@ -318,9 +331,9 @@ inline constexpr int16_t critter = 1267;
 inline constexpr int16_t spit = 1360;  // a projectile that stops and fades where it hits
 inline constexpr int16_t splash = 1380;
 inline constexpr int16_t reactor = 1518;
-inline constexpr int16_t torso = 1520;   // 1520, 1528 and 1536 tumble in eight frames
-inline constexpr int16_t heavy = 1550;   // always moves at its full pace
-inline constexpr int16_t tracer = 1625;  // leaves trail pieces of its own tile
+inline constexpr int16_t torso = player_pieces[0];  // each of the player's pieces tumbles in eight frames
+inline constexpr int16_t heavy = 1550;              // always moves at its full pace
+inline constexpr int16_t tracer = 1625;             // leaves trail pieces of its own tile
 inline constexpr int16_t falling_wreck = 1346;
 inline constexpr int16_t sparkle = 1630;         // a freezer shot shattering, a thing reappearing or respawning
 inline constexpr int16_t goo = 1636;             // splats the view of the player it hits
@@ -330,13 +343,30 @@ inline constexpr int16_t chain = 1647;
 inline constexpr int16_t rolling_bomb = 1650;  // a contact bomb that rolls and bounces
 inline constexpr int16_t shrinker_hit = 1656;
 inline constexpr int16_t blast = 1670;  // the weapon tile of a plain explosion's hit
+// A trooper may be placed in one of several poses from its block of pictures (1680..1751); each wakes as a
+// trooper. Only the plain one keeps out of shallow water while on its feet.
 inline constexpr int16_t trooper = 1680;
+inline constexpr int16_t trooper_turned = 1681;   // waiting, seen from its side
 inline constexpr int16_t trooper_on_post = 1682;  // keeps to its sector
-inline constexpr int16_t chain_end = 1860;        // 1861 while the chain swings out
+inline constexpr int16_t trooper_crouching = 1715;
+inline constexpr int16_t trooper_standing = 1725;
+inline constexpr int16_t trooper_crouch_walk = 1741;  // 1741, 1742 and 1744: frames of its crouched stride
+inline constexpr int16_t trooper_crouch_walk_2 = 1742;
+inline constexpr int16_t trooper_crouch_walk_3 = 1744;
+inline constexpr int16_t trooper_pictures_end = 1752;
+inline constexpr int16_t chain_end = 1860;  // 1861 while the chain swings out
 inline constexpr int16_t explosion = 1890;
 inline constexpr int16_t flying_gun = 1960;  // its `parent` is the locator it flies to
 inline constexpr int16_t gun_pilot = 2000;   // what a shot-down flying gun leaves
-inline constexpr int16_t crawler = 2120;     // stays out of water, clips wider
+// Both keep to their sectors; the first wakes without a sound and is not loaded ahead with the pilot.
+inline constexpr int16_t silent_gun_pilot_on_post = 2001;
+inline constexpr int16_t gun_pilot_on_post = 2045;
+inline constexpr int16_t crawler = 2120;  // stays out of water, clips wider
+inline constexpr int16_t crawler_on_post = 2121;
+// The crawler's other map tiles: they wake with its sound and load its pictures, but go into water.
+inline constexpr int16_t crawler_2 = 2150;
+inline constexpr int16_t crawler_3 = 2160;
+inline constexpr int16_t crawler_4 = 2165;
 inline constexpr int16_t small_explosion_ring = 2219;
 inline constexpr int16_t flame_column = 2300;
 inline constexpr int16_t falling_wreck_2 = 2491;
@@ -348,6 +378,7 @@ inline constexpr int16_t fire_2 = 2310;
 inline constexpr int16_t spray = 921;               // 921..924: a small burst of spray, of water or of a broken thing
 inline constexpr int16_t clinging_creature = 2370;  // 2370..2377
 inline constexpr int16_t clinging_creature_last = 2377;
+constexpr bool is_clinging_creature(int32_t t) { return t >= clinging_creature && t <= clinging_creature_last; }
 inline constexpr int16_t scrap = 2390;  // 2390..2419: shards of glass, then bent metal, then splinters of wood
 inline constexpr int16_t metal_scrap = 2400;
 inline constexpr int16_t wood_scrap = 2408;
@@ -361,9 +392,15 @@ inline constexpr int16_t burst = 2590;
 inline constexpr int16_t burst_child = burst;
 // The pending 1-point hit of a hard landing, or of a crushed recoloured sprite, is struck as by a bullet.
 inline constexpr int16_t landing_hit = bullet;
-inline constexpr int16_t rocket = 2605;          // reaches walls only when drawn larger than 10
-inline constexpr int16_t large_walker = 2630;    // stays out of water
-inline constexpr int16_t deep_swimmer = 2710;    // keeps to deep water unless recoloured
+inline constexpr int16_t rocket = 2605;  // reaches walls only when drawn larger than 10
+// The large enemies, drawn at twice the size unless recoloured; those on posts keep to their sectors. A hit
+// knocks none of the others back, and their cries on waking are heard everywhere.
+inline constexpr int16_t large_walker = 2630;  // stays out of water
+inline constexpr int16_t large_walker_on_post = 2631;
+inline constexpr int16_t deep_swimmer = 2710;  // keeps to deep water unless recoloured
+inline constexpr int16_t twin_gunner = 2760;   // fires from one of two guns high on its body
+inline constexpr int16_t brute = 4740;
+inline constexpr int16_t brute_on_post = 4741;
 inline constexpr int16_t respawn_marker = 3190;  // then 3200 and 3210 as the time runs out
 inline constexpr int16_t respawn_marker_half = 3200;
 inline constexpr int16_t respawn_marker_late = 3210;
@@ -380,12 +417,15 @@ inline constexpr int16_t flicker = 4525;  // 4525..4528
 inline constexpr int16_t lightning_bolt = 4890;
 
 // Enemies with movement of their own, and the scripts' other built-in cases.
-inline constexpr int16_t drone = 1880;         // steers straight at its goal, keeps under ceilings
-inline constexpr int16_t floater = 1920;       // hovers between floor and ceiling
-inline constexpr int16_t swimmer = 1820;       // stays on the water's surface
+inline constexpr int16_t drone = 1880;    // steers straight at its goal, keeps under ceilings
+inline constexpr int16_t floater = 1920;  // hovers between floor and ceiling
+inline constexpr int16_t floater_on_post = 1921;
+inline constexpr int16_t swimmer = 1820;  // stays on the water's surface
+inline constexpr int16_t swimmer_on_post = 1821;
 inline constexpr int16_t free_mover = 2360;    // no height limits, no pace
 inline constexpr int16_t free_climber = 2420;  // no height limits
 inline constexpr int16_t blimp = 3400;         // its scrap lands as the pictures it carries
+inline constexpr int16_t lurker = 675;         // an enemy that sleeps where it lies until seen
 inline constexpr int16_t double_health = 100;  // a pickup whose health may rise to twice the full
 
 // The player's hands and weapons as the player sees them, drawn over the view; several are shots as well.

@@ -51,7 +51,7 @@ bool never_teleports(int16_t tile) {
 bool stays_behind(const spriterec& s) {
   if (s.status != status::actors || s.aux <= 0) return false;
   return s.tile == tile::heavy || s.tile == tile::swimmer || s.tile == tile::floater ||
-         (s.tile >= 2370 && s.tile <= 2377);
+         tile::is_clinging_creature(s.tile);
 }
 
 bool player_in(int16_t sector) {

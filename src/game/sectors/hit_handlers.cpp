@@ -253,7 +253,10 @@ void blow_up_crate(int16_t i, int16_t j) {
       shoot(i, tile);
     }
   }
-  constexpr struct { int16_t tile, count; } body[] = {{2245, 1}, {2250, 2}, {2255, 3}, {2260, 4}, {2265, 1}, {2255, 6}};
+  constexpr auto& piece = tile::body_pieces;
+  constexpr struct {
+    int16_t tile, count;
+  } body[] = {{piece[0], 1}, {piece[1], 2}, {piece[2], 3}, {piece[3], 4}, {piece[4], 1}, {piece[2], 6}};
   for (const auto& part : body) guts(i, part.tile, part.count, playerlisthead);
   soundatlistener(sound::body_thud);
   freesprite(i);
@@ -279,13 +282,13 @@ void knock_ball(int16_t i, int16_t j) {
 }
 
 bool is_blood_free_enemy(int16_t tile) {
-  return tile == tile::drone || tile == tile::floater || tile == tile::free_mover || (tile >= 2370 && tile <= 2377) ||
+  return tile == tile::drone || tile == tile::floater || tile == tile::free_mover || tile::is_clinging_creature(tile) ||
          useractor_kind[tile] != 0;
 }
 
 bool keeps_its_facing(int16_t tile) {
   return tile == tile::flying_gun || tile == 1975 || tile == tile::free_mover || tile == tile::large_walker ||
-         tile == tile::deep_swimmer || tile == 2760 || tile == 4740;
+         tile == tile::deep_swimmer || tile == tile::twin_gunner || tile == tile::brute;
 }
 
 // An enemy reacts to the hit at once; false when the hit ends there.

@@ -34,7 +34,7 @@ constexpr tilerange fixed_ranges_before[] = {{2822, 2916},
                                              {tile::explosion, 1911}};
 constexpr tilerange fixed_ranges_after[] = {{tile::pistol_lowered, tile::nailer_body}};
 constexpr tilerange fixed_ranges_last[] = {
-    {2245, tile::fire}, {tile::metal_scrap, 2419}, {tile::smoke, tile::smoke + 4}};
+    {tile::body_pieces[0], tile::fire}, {tile::metal_scrap, 2419}, {tile::smoke, tile::smoke + 4}};
 
 // What a sprite of a tile can show: the frames from its tile on, and further marks.
 struct spriteframes {
@@ -54,13 +54,20 @@ constexpr spriteframes sprite_frames[] = {
     {{1062}, 2, {}, {}},
     {{tile::charge, 1238, tile::timed_charge}, 3, {}, {}},
     {{tile::locked_poster}, 44, {}, {}},
-    {{tile::heavy, tile::large_walker, tile::deep_swimmer, 2760}, 30, {}, {}},
-    {{1680, 1681, 1715, 1725, 1741, 1744}, 0, {}, {{{1680, 1752}, {1768, 1779}}}},
-    {{tile::swimmer, 1821, tile::floater, 1921}, 38, {}, {}},
+    {{tile::heavy, tile::large_walker, tile::deep_swimmer, tile::twin_gunner}, 30, {}, {}},
+    {{tile::trooper, tile::trooper_turned, tile::trooper_crouching, tile::trooper_standing, tile::trooper_crouch_walk,
+      tile::trooper_crouch_walk_3},
+     0,
+     {},
+     {{{tile::trooper, tile::trooper_pictures_end}, {tile::trooper_pieces[0], tile::trooper_pieces_end}}}},
+    {{tile::swimmer, tile::swimmer_on_post, tile::floater, tile::floater_on_post}, 38, {}, {}},
     {{tile::drone}, 10, {}, {}},
     {{tile::flying_gun}, 13, {}, {}},
-    {{tile::gun_pilot, 2045}, 61, {}, {}},
-    {{tile::crawler, 2150, 2160, 2165}, 80, {}, {{{2201, 2212}}}},
+    {{tile::gun_pilot, tile::gun_pilot_on_post}, 61, {}, {}},
+    {{tile::crawler, tile::crawler_2, tile::crawler_3, tile::crawler_4},
+     80,
+     {},
+     {{{tile::crawler_pieces[0], tile::crawler_pieces_end}}}},
     {{tile::creature_food, tile::creature_food + 1}, 90, {}, {}},
 };
 

@@ -1,26 +1,51 @@
 // The enemy and inventory-item tests that the actors, the sounds, the view and the script share.
-#include <algorithm>
-#include <array>
-
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/script/compiled.h"
 
 namespace {
 
-constexpr std::array<int16_t, 37> enemy_tiles{
-    675,  1267, 1550, 1680, 1681, 1682, 1715, 1725, 1741, 1742, 1744, 1820, 1880, 1920, 1921, 1960, 2000, 2001, 2045,
-    2120, 2150, 2160, 2165, 2360, 2370, 2371, 2372, 2373, 2374, 2375, 2376, 2377, 2420, 2630, 2710, 2760, 4740};
-constexpr std::array<int16_t, 7> inventory_tiles{53, 55, 56, 57, 59, 61, 1348};
+// Those on posts for the swimmer, the crawler, the large walker and the brute are not among them.
+constexpr int16_t enemy_tiles[] = {tile::lurker,
+                                   tile::critter,
+                                   tile::heavy,
+                                   tile::trooper,
+                                   tile::trooper_turned,
+                                   tile::trooper_on_post,
+                                   tile::trooper_crouching,
+                                   tile::trooper_standing,
+                                   tile::trooper_crouch_walk,
+                                   tile::trooper_crouch_walk_2,
+                                   tile::trooper_crouch_walk_3,
+                                   tile::swimmer,
+                                   tile::drone,
+                                   tile::floater,
+                                   tile::floater_on_post,
+                                   tile::flying_gun,
+                                   tile::gun_pilot,
+                                   tile::silent_gun_pilot_on_post,
+                                   tile::gun_pilot_on_post,
+                                   tile::crawler,
+                                   tile::crawler_2,
+                                   tile::crawler_3,
+                                   tile::crawler_4,
+                                   tile::free_mover,
+                                   tile::free_climber,
+                                   tile::large_walker,
+                                   tile::deep_swimmer,
+                                   tile::twin_gunner,
+                                   tile::brute};
+constexpr int16_t inventory_tiles[] = {tile::field_surgeon, tile::adrenal_shot, tile::rebreather,  tile::thruster_pack,
+                                       tile::night_goggles, tile::mag_boots,    tile::decoy_puppet};
 
 }  // namespace
 
 int32_t isenemytile(int16_t tile) {
-  if (std::find(enemy_tiles.begin(), enemy_tiles.end(), tile) != enemy_tiles.end()) return 1;
+  if (tile::one_of(enemy_tiles, tile)) return 1;
+  if (tile::is_clinging_creature(tile)) return 1;
   return valid_tile(tile) && useractor_kind[tile] != 0 ? 1 : 0;
 }
 
 int32_t isenemysprite(const spriterec* sprite) { return isenemytile(sprite->tile); }
 
-int32_t isinventorysprite(const spriterec* sprite) {
-  return std::find(inventory_tiles.begin(), inventory_tiles.end(), sprite->tile) != inventory_tiles.end() ? 1 : 0;
-}
+int32_t isinventorysprite(const spriterec* sprite) { return tile::one_of(inventory_tiles, sprite->tile) ? 1 : 0; }

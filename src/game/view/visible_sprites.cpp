@@ -45,8 +45,6 @@ constexpr std::array<int16_t, 60> lockout_tiles{568,  577,  603,  693,  753,  76
                                                 1334, 1335, 1336, 1347, 1358, 1359, 1395, 2254, 2300, 2301, 2302, 2303,
                                                 2304, 2305, 2307, 2308, 2309, 3450, 4427, 4470, 4498, 4545, 4557, 4560,
                                                 4561, 4562, 4591, 4592, 4864, 4866, 4871, 4872, 4874, 4946, 4947, 4957};
-constexpr std::array<int16_t, 15> body_part_tiles{1520, 1528, 1536, 1768, 1772, 1776, 2201, 2205,
-                                                  2209, 2245, 2250, 2255, 2260, 2265, 2286};
 constexpr std::array<int16_t, 13> gib_tiles{2390, 2391, 2392, 2393, 2394, 2395, 2396,
                                             2397, 2400, 2404, 2408, 2412, 2416};
 constexpr std::array<int16_t, 4> shadowless_tiles{tile::explosion, tile::metal_objects[0], 551, 4427};
@@ -138,9 +136,9 @@ void light(spriterec& e, int32_t rel) {
     } else {
       e.shading = e.spritepal == 6 ? -127 : 16;
     }
-  } else if ((t >= 546 && t <= 549) || t == 952) {
+  } else if ((t >= tile::explosive_object && t <= tile::explosive_object + 3) || t == tile::bullet_hole) {
     e.shading = 16;
-  } else if (t >= 2370 && t <= 2377) {
+  } else if (tile::is_clinging_creature(t)) {
     sector_light(e);
   } else if (listed(unlit_tiles, t)) {
   } else if (listed(respawn_markers, t)) {
@@ -357,7 +355,7 @@ outcome per_kind(context& c) {
     default:
       break;
   }
-  if (listed(body_part_tiles, t)) {
+  if (tile::is_body_piece(t)) {
     if (Out) {
       hide(e);
       return outcome::done;

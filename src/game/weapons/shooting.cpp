@@ -209,7 +209,7 @@ void fire_bullet(shotrec shot, int16_t tile) {
     if (t >= 0) {
       const spriterec& target = sprites[t];
       int32_t over = aim_height(target) + 1280;
-      if (target.tile == tile::free_mover || (target.tile >= 2370 && target.tile <= 2377)) over -= 2048;
+      if (target.tile == tile::free_mover || tile::is_clinging_creature(target.tile)) over -= 2048;
       shot.vz = ((target.z - shot.z - over) << 8) / spritedist2d(&sprites[p.sprite], &target);
       shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
       if (tile != tile::bullet) {
@@ -470,7 +470,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     int32_t d = 0;
     const playerrec& target = players[nearestplayer(shot.shooter, &d)];
     shot.angle = vectorangle(target.preveyex - shot.x, target.preveyey - shot.y);
-    if (s.tile == 2760) shot.z -= 8192;
+    if (s.tile == tile::twin_gunner) shot.z -= 8192;
     if (s.tile == tile::deep_swimmer) {
       speed = 772;
       shot.z += 6144;
@@ -506,7 +506,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     m.vely = homing;
   }
   if (shot.player < 0) {
-    if (s.tile == 2760) {
+    if (s.tile == tile::twin_gunner) {
       if (enginerand() & 1) {
         m.x -= sin_at(a) >> 6, m.y -= sin_at(a + 1536) >> 6;
         m.angle = static_cast<int16_t>((m.angle - 8) & angle_mask);
@@ -561,7 +561,7 @@ bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   if ((list == status::actors || list == status::dormant) && !enemy) return false;
   if (a.player && (enemy || t.tile == tile::player || t.tile == tile::heavy)) {
     if (gametype == 1 && t.tile == tile::player) return false;
-    if (a.player->weapon == 6 && t.scalex < 30 && !(t.tile >= 2370 && t.tile <= 2377)) return false;
+    if (a.player->weapon == 6 && t.scalex < 30 && !tile::is_clinging_creature(t.tile)) return false;
     if (a.player->weapon == 9 && t.spritepal == 1) return false;
   }
   return true;
