@@ -1,8 +1,6 @@
 // Saved games: one list of the file's blocks over a snapshot of the running level, read into a staging copy
 // that is checked whole before it replaces the game.
 #include "game/saves/savegame.h"
-#include "game/content/sounds.h"
-#include "game/content/tiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +26,9 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -502,26 +503,26 @@ void rebuild_after_load(bool music_followed_level) {
     const int32_t floor = static_cast<int32_t>(offsetof(sectorrec, floorheight)) + effector.sector * 40;
     const int32_t ceiling = static_cast<int32_t>(offsetof(sectorrec, ceilheight)) + effector.sector * 40;
     switch (effector.lotag) {
-      case 0:
-      case 5:
-      case 6:
-      case 11:
-      case 14:
-      case 15:
-      case 16:
-      case 26:
-      case 30:
+      case effector::rotating_sector:
+      case effector::flying_turret:
+      case effector::subway_engine:
+      case effector::swinging_door:
+      case effector::subway_car:
+      case effector::sliding_sector:
+      case effector::bobbing_ceiling:
+      case effector::escalator:
+      case effector::two_way_train:
         interp_add_sector_walls(i);
         break;
-      case 17:
-      case 25:
+      case effector::transport_elevator:
+      case effector::piston:
         interp_add(floor);
         interp_add(ceiling);
         break;
-      case 32:
+      case effector::ceiling_mover:
         interp_add(ceiling);
         break;
-      case 31:
+      case effector::floor_mover:
         interp_add(floor);
         break;
       default:

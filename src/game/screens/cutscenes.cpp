@@ -1,7 +1,6 @@
 // Cut-scenes: an ANM file played full screen through a screen tile at its kind's pace, with sounds started
 // at given frames, until its end or the first key.
 #include "game/screens/cutscenes.h"
-#include "game/content/tiles.h"
 
 #include <array>
 #include <cstring>
@@ -16,6 +15,8 @@
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/screens/anm_player.h"
 #include "game/shell/game_state.h"
@@ -34,24 +35,41 @@ struct cue {
   std::array<int32_t, 2> sounds;  // 0 ends the list
 };
 
-constexpr std::array<cue, 9> episode_2_cues{{{1, {91, 0}},
-                                             {26, {295, 0}},
-                                             {36, {296, 0}},
-                                             {54, {158, 0}},
-                                             {62, {297, 0}},
-                                             {75, {298, 0}},
-                                             {81, {299, 0}},
-                                             {115, {300, 0}},
-                                             {124, {301, 0}}}};
-constexpr std::array<cue, 6> episode_3_cues{
-    {{1, {308, 0}}, {98, {38, 0}}, {102, {158, 69}}, {124, {30, 0}}, {134, {29, 0}}, {158, {14, 0}}}};
-constexpr std::array<cue, 2> animcueslogo{{{1, {244, 0}}, {19, {14, 0}}}};
-constexpr std::array<cue, 4> animcuesvol41a{{{1, {363, 0}}, {7, {365, 0}}, {12, {364, 0}}, {26, {366, 0}}}};
-constexpr std::array<cue, 4> animcuesvol42a{{{1, {392, 0}}, {12, {21, 0}}, {18, {367, 0}}, {34, {21, 0}}}};
-constexpr std::array<cue, 1> animcuesvol43a{{{10, {368, 0}}}};
-constexpr std::array<cue, 2> animcuesvol4e1{{{3, {48, 0}}, {35, {384, 0}}}};
-constexpr std::array<cue, 4> animcuesvol4e2{{{11, {48, 0}}, {20, {384, 0}}, {39, {385, 0}}, {50, {stop_all, 0}}}};
-constexpr std::array<cue, 3> animcuesvol4e3{{{1, {370, 0}}, {40, {384, 48}}, {50, {393, 0}}}};
+using namespace sound;
+constexpr std::array<cue, 9> episode_2_cues{{{1, {second_episode_end_film[0], 0}},
+                                             {26, {second_episode_end_film[1], 0}},
+                                             {36, {second_episode_end_film[2], 0}},
+                                             {54, {second_episode_end_film[3], 0}},
+                                             {62, {second_episode_end_film[4], 0}},
+                                             {75, {second_episode_end_film[5], 0}},
+                                             {81, {second_episode_end_film[6], 0}},
+                                             {115, {second_episode_end_film[7], 0}},
+                                             {124, {second_episode_end_film[8], 0}}}};
+constexpr std::array<cue, 6> episode_3_cues{{{1, {third_episode_end_film[0], 0}},
+                                             {98, {third_episode_end_film[1], 0}},
+                                             {102, {third_episode_end_film[2], third_episode_end_film[3]}},
+                                             {124, {third_episode_end_film[4], 0}},
+                                             {134, {third_episode_end_film[5], 0}},
+                                             {158, {third_episode_end_film[6], 0}}}};
+constexpr std::array<cue, 2> animcueslogo{{{1, {logo_film[0], 0}}, {19, {logo_film[1], 0}}}};
+constexpr std::array<cue, 4> animcuesvol41a{{{1, {fourth_episode_opening_film[0], 0}},
+                                             {7, {fourth_episode_opening_film[1], 0}},
+                                             {12, {fourth_episode_opening_film[2], 0}},
+                                             {26, {fourth_episode_opening_film[3], 0}}}};
+constexpr std::array<cue, 4> animcuesvol42a{{{1, {fourth_episode_opening_film_2[0], 0}},
+                                             {12, {fourth_episode_opening_film_2[1], 0}},
+                                             {18, {fourth_episode_opening_film_2[2], 0}},
+                                             {34, {fourth_episode_opening_film_2[1], 0}}}};
+constexpr std::array<cue, 1> animcuesvol43a{{{10, {fourth_episode_opening_film_3, 0}}}};
+constexpr std::array<cue, 2> animcuesvol4e1{
+    {{3, {fourth_episode_end_film[0], 0}}, {35, {fourth_episode_end_film[1], 0}}}};
+constexpr std::array<cue, 4> animcuesvol4e2{{{11, {fourth_episode_end_film_2[0], 0}},
+                                             {20, {fourth_episode_end_film_2[1], 0}},
+                                             {39, {fourth_episode_end_film_2[2], 0}},
+                                             {50, {stop_all, 0}}}};
+constexpr std::array<cue, 3> animcuesvol4e3{{{1, {fourth_episode_end_film_3[0], 0}},
+                                             {40, {fourth_episode_end_film_3[1], fourth_episode_end_film_3[2]}},
+                                             {50, {fourth_episode_end_film_3[3], 0}}}};
 
 // The episode table goes by the episode being played, not by the kind.
 std::span<const cue> animcuesepisode() {
@@ -164,7 +182,9 @@ void show(int16_t tile, uint8_t kind) {
 
 void playcutscene(const char* name, uint8_t kind) {
   if (kind >= kinds) return;
-  if (kind != 7 && kind != 9 && kind != 10 && kind != 11) kbd_pump_and_clear();
+  const bool follows_another = kind == film::fourth_episode_opening_2 || kind == film::fourth_episode_opening_3 ||
+                               kind == film::fourth_episode_end_2 || kind == film::fourth_episode_end_3;
+  if (!follows_another) kbd_pump_and_clear();
   if (kbd_any_key_hit()) {
     FX_StopAll();
     return;

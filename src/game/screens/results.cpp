@@ -165,7 +165,7 @@ void episode_2() {
   clear();
   presentframe();
   if (!Out) {
-    playcutscene("cineov2.anm", 1);
+    playcutscene("cineov2.anm", film::second_episode_end);
     kbd_pump_and_clear();
     clear();
     presentframe();
@@ -195,7 +195,7 @@ void episode_3() {
   presentframe();
   if (!Out) {
     fade_in(0, 1);
-    playcutscene("cineov3.anm", 2);
+    playcutscene("cineov3.anm", film::third_episode_end);
     kbd_pump_and_clear();
     const int32_t until = timerclock + 200;
     while (timerclock < until) service();
@@ -203,11 +203,11 @@ void episode_3() {
     presentframe();
     stop_sounds();
   }
-  playcutscene("VLNLOGO.ANM", 3);
+  playcutscene("VLNLOGO.ANM", film::third_episode_title);
   bool interrupted = kbd_any_key_hit() != 0;
   if (!Out && !interrupted) {
-    for (int32_t line = 289; line <= 293; ++line) {
-      if (line > 289 && kbd_any_key_hit()) {
+    for (int32_t line = sound::third_episode_voice_first; line <= sound::third_episode_voice_last; ++line) {
+      if (line > sound::third_episode_voice_first && kbd_any_key_hit()) {
         interrupted = true;
         break;
       }
@@ -225,7 +225,7 @@ void episode_3() {
     soundatlistener(sound::closing_film);
     clear();
     presentframe();
-    playcutscene("VAZIVIVA.ANM", 4);
+    playcutscene("VAZIVIVA.ANM", film::closing);
     kbd_pump_and_clear();
     wait_for_key();
   }
@@ -241,8 +241,10 @@ void episode_4() {
   presentframe();
   if (!Out) {
     kbd_pump_and_clear();
-    for (const auto& [name, kind] : {std::pair{"vol4e1.anm", 8}, {"vol4e2.anm", 10}, {"vol4e3.anm", 11}}) {
-      playcutscene(name, static_cast<uint8_t>(kind));
+    for (const auto& [name, kind] : {std::pair{"vol4e1.anm", film::fourth_episode_end},
+                                     {"vol4e2.anm", film::fourth_episode_end_2},
+                                     {"vol4e3.anm", film::fourth_episode_end_3}}) {
+      playcutscene(name, kind);
       clear();
       presentframe();
     }
@@ -266,7 +268,7 @@ void episode_4() {
   fade_out(3);
   clear();
   presentframe();
-  playcutscene("VAZIVIVA.ANM", 4);
+  playcutscene("VAZIVIVA.ANM", film::closing);
   kbd_pump_and_clear();
   wait_for_key();
   clear();

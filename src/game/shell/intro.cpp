@@ -94,7 +94,7 @@ void build_up_title() {
 void show_cinematic_intro() {
   if (!kbd_any_key_hit() && !logoshown) {
     processnetpackets();
-    playcutscene("logo.anm", 5);
+    playcutscene("logo.anm", film::logo);
     fadepalette(0, 0, 0, 63);
     kbd_pump_and_clear();
   }

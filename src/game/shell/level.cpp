@@ -83,11 +83,11 @@ void play_episode_four_introduction() {
   setviewport(0, 0, screenwidth - 1, screenheight - 1);
   fillviewwindow(0);
   presentframe();
-  playcutscene("vol41a.anm", 6);
+  playcutscene("vol41a.anm", film::fourth_episode_opening);
   fillviewwindow(0);
   presentframe();
-  playcutscene("vol42a.anm", 7);
-  playcutscene("vol43a.anm", 9);
+  playcutscene("vol42a.anm", film::fourth_episode_opening_2);
+  playcutscene("vol43a.anm", film::fourth_episode_opening_3);
   fillviewwindow(0);
   presentframe();
   FX_StopAll();
