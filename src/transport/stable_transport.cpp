@@ -19,6 +19,7 @@
 #include "os/clock.h"
 #include "os/udp_socket.h"
 #include "platform/events.h"
+#include "transport/greeting.h"
 #include "transport/network_file.h"
 #include "transport/player_list.h"
 #include "transport/stable.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr uint8_t greeting_mark = 0xF5;
 constexpr uint8_t ready_mark = 0xF4;
 constexpr uint32_t peer_timeout_ms = 60000;
 
@@ -129,15 +129,15 @@ void on_connect(ENetPeer* peer) {
   records[r].connected = true;
   // Whatever this player missed of our start is said again to it.
   if (state != phase::connecting) {
-    const uint8_t greeting[6] = {
-        0, 0, 0, greeting_mark, static_cast<uint8_t>(own_id), static_cast<uint8_t>(own_id >> 8)};
-    flush_send(peer, greeting, sizeof greeting);
+    const auto message = greeting(own_id);
+    flush_send(peer, message.data(), message.size());
   }
   if (all_connected()) CONSOLE_Log("All Players Connected...\n");
 }
 
 bool is_greeting(const uint8_t* data, size_t length) {
-  return length >= 6 && data[3] == greeting_mark && data[0] == 0 && data[1] == 0 && data[2] == 0;
+  return length >= static_cast<size_t>(greeting_bytes) && data[3] == greeting_mark && data[0] == 0 && data[1] == 0 &&
+         data[2] == 0;
 }
 
 void on_receive(ENetPeer* peer, const uint8_t* data, size_t length) {
@@ -154,7 +154,7 @@ void on_receive(ENetPeer* peer, const uint8_t* data, size_t length) {
   if (state != phase::running) {
     if (is_greeting(data, length)) {
       CONSOLE_Log("Received greeting from (%x)...\n", htonl(records[r].address.address));
-      records[r].id = static_cast<uint16_t>(data[4] | data[5] << 8);
+      records[r].id = greeting_id(data);
       return;
     }
     if (length == 1 && data[0] == ready_mark) {
@@ -224,8 +224,8 @@ void exchange_ids() {
   while (own_id == 0) own_id = static_cast<uint16_t>(std::rand() & 0xFFFF);
   CONSOLE_Log("My client id is %d\n", own_id);
   records[own_record()].id = own_id;
-  const uint8_t greeting[6] = {0, 0, 0, greeting_mark, static_cast<uint8_t>(own_id), static_cast<uint8_t>(own_id >> 8)};
-  send_to_all(greeting, sizeof greeting);
+  const auto message = greeting(own_id);
+  send_to_all(message.data(), message.size());
   CONSOLE_Log("Broadcasting Greating...\n");
   while (std::any_of(records.begin(), records.end(), [](const stablerecord& r) { return r.id == 0; })) service(50);
 

@@ -20,6 +20,7 @@
 #include "os/udp_socket.h"
 #include "platform/events.h"
 #include "platform/game_clock.h"
+#include "transport/greeting.h"
 #include "transport/network_file.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"
@@ -30,8 +31,6 @@ uint8_t stunmode = 0;
 
 namespace {
 
-constexpr uint8_t greeting_mark = 0xF5;
-constexpr int32_t greeting_bytes = 6;
 constexpr uint32_t greeting_interval_ms = 3000;
 constexpr uint32_t greeting_answer_interval_ms = 1000;
 constexpr int32_t max_slots = 17;  // the own interface and sixteen players
@@ -56,10 +55,6 @@ uint16_t own_id = 0;
 bool running = false;  // the handshake is over: refusals are reported and take a player's address
 
 void on_interrupt(int) { connectabort = 1; }
-
-std::array<uint8_t, greeting_bytes> greeting(uint16_t id) {
-  return {0, 0, 0, greeting_mark, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-}
 
 // The player slot (1..n) of a sender, 0 for none.
 int32_t slot_of(const udpendpoint& from) {
@@ -186,7 +181,7 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
     }
     if (from.address == 0 || (from.address == interface_address.address && from.port == interface_address.port))
       continue;
-    const uint16_t id = length >= greeting_bytes ? static_cast<uint16_t>(datagram[4] | datagram[5] << 8) : 0;
+    const uint16_t id = length >= greeting_bytes ? greeting_id(datagram) : 0;
     // A socket on "any" hears its own broadcast. In list mode a player with our ID is another one, and the
     // numbering refuses the pair.
     if (broadcast && id == own_id) continue;
