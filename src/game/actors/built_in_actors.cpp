@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t clip_all = 0x10001;
 constexpr int16_t hidden = sprite_flag::invisible;
 constexpr int16_t blocking = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
 constexpr int16_t bomb_weapon = 5;
@@ -73,7 +72,7 @@ void roll_and_bounce(int16_t index, int32_t distance) {
     }
   }
   const int32_t hit = move_actor_clipped(index, (bomb.velx * cosine(bomb.angle)) >> 14,
-                                         (bomb.velx * sine(bomb.angle)) >> 14, bomb.velz, clip_all);
+                                         (bomb.velx * sine(bomb.angle)) >> 14, bomb.velz, clipmask::movement);
   if (sectors[bomb.sector].lotag == sector_kind::shallow_water && bomb.velz == 0) {
     bomb.z += 8192;
     if (record.work[5] == 0) {
@@ -317,7 +316,7 @@ void tick_critter(int16_t index) {
   spriterec& critter = sprites[index];
   int32_t& count = actors[index].work[0];
   sprite_fall(index);
-  if (!move_by_velocity(index, clip_all)) {
+  if (!move_by_velocity(index, clipmask::movement)) {
     ++count;
     if (count > 1) {
       freesprite(index);
@@ -344,7 +343,7 @@ void tick_falling_wreck(int16_t index) {
   if (count == 4) soundfromsprite(sound::wreck_falling, index);
   if (count < 209) {
     if ((count & 3) == 0) spawn(index, tile::explosion);
-    move_by_velocity(index, clip_all);
+    move_by_velocity(index, clipmask::movement);
     tick_generic_actor(index);
     return;
   }

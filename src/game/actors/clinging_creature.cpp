@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/built_in_actors.h"
@@ -31,7 +32,6 @@ inline constexpr int32_t ceiling = 2;
 inline constexpr int32_t dropping = 3;
 }  // namespace state
 
-constexpr int32_t clip_all = 0x10001;
 constexpr std::array<int16_t, 8> bite_frames = {5, 5, 6, 6, 7, 7, 6, 5};
 
 struct Creature {
@@ -240,7 +240,7 @@ void crawl_about(Creature& c) {
     s.cstat |= sprite_flag::flip_y;
     sprite_fall(c.index);
   }
-  if (tickparity & 1) move_by_velocity(c.index, clip_all);
+  if (tickparity & 1) move_by_velocity(c.index, clipmask::movement);
   if (s.velx > 96) {
     s.velx = static_cast<int16_t>(s.velx - 2);
     return;

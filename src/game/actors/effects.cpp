@@ -3,6 +3,7 @@
 
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -24,8 +25,6 @@
 namespace {
 
 using EffectMover = void (*)(int16_t sprite);
-
-constexpr int32_t clip_all = 0x10001;
 
 bool underwater(const spriterec& sprite) { return sectors[sprite.sector].lotag == sector_kind::under_water; }
 bool in_water(const spriterec& sprite) {
@@ -53,7 +52,6 @@ void run_script(int16_t index) {
 }
 
 void stay(int16_t) {}
-void vanish(int16_t index) { freesprite(index); }
 
 // A pressed exit button goes down in four frames, in step with the punch that presses it.
 void tick_exit_button(int16_t index) {
@@ -125,7 +123,7 @@ void tick_glass_shard(int16_t index) {
   } else {
     sprite.velx = 0;
   }
-  move_by_velocity(index, clip_all);
+  move_by_velocity(index, clipmask::movement);
 }
 
 void grow_pool(int16_t index) {
@@ -220,7 +218,7 @@ void tick_floating_paper(int16_t index) {
       sprite.velz = static_cast<int16_t>(sprite.velz + fall + drift);
     }
   }
-  move_by_velocity(index, clip_all);
+  move_by_velocity(index, clipmask::movement);
   const int32_t chance = enginerand() & 3;
   if (chance == 0) refind_sector(index);
   if (sprite.sector < 0) {
@@ -334,7 +332,7 @@ void tick_rising_smoke(int16_t index) {
 }
 
 void tick_tumbling_piece(int16_t index) {
-  move_by_velocity(index, clip_all);
+  move_by_velocity(index, clipmask::movement);
   spriterec& sprite = sprites[index];
   if (sprite.sector < 0 || sprite.z > sectors[sprite.sector].floorheight + 6144) {
     freesprite(index);
@@ -387,7 +385,7 @@ void tick_burst_child(int16_t index) {
   if (size > 64) size = 64;
   sprite.scalex = sprite.scaley = static_cast<uint8_t>(size);
   sprite.shading = static_cast<int8_t>(size / 2 - 48);
-  for (int32_t i = 0; i < work[0]; ++i) move_by_velocity(index, clip_all);
+  for (int32_t i = 0; i < work[0]; ++i) move_by_velocity(index, clipmask::movement);
 }
 
 // A copy fades out over its source's place; one whose source was freed meanwhile fades all the same.
@@ -466,7 +464,7 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {tile::mail + 1, tile::mail + 1, tick_landed_paper},
     {tile::paper + 1, tile::paper + 1, tick_landed_paper},
     {tile::tracer, tile::tracer, tick_trail_piece},
-    {tile::chain, tile::chain, vanish},
+    {tile::chain, tile::chain, [](int16_t chain) { freesprite(chain); }},
     {tile::chain_end, tile::chain_end + 1, tick_chain_end},
     {tile::smoke_puff, tile::smoke_puff + 3, tick_rising_smoke},
     {2533, 2533, tick_tumbling_piece},

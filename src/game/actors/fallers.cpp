@@ -1,4 +1,5 @@
 // Fallers: objects that hang until an explosion hits their channel, then drop and break on the floor.
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -9,8 +10,6 @@
 #include "game/script/tables.h"
 
 namespace {
-
-constexpr int32_t clip_all = 0x10001;
 
 bool explosive(int32_t t) {
   return t == tile::canister || t == tile::rocket || t == tile::blast || t == tile::timed_charge || t == tile::charge;
@@ -47,7 +46,7 @@ void fall(int16_t index, int16_t sector) {
   spriterec& sprite = sprites[index];
   if (sprite.velx > 0) {
     sprite.velx = static_cast<int16_t>(sprite.velx - 8);
-    move_by_velocity(index, clip_all);
+    move_by_velocity(index, clipmask::movement);
   }
   int32_t pull = gravity;
   if (ifinouterspace(sprite.sector)) {

@@ -31,8 +31,6 @@ inline constexpr int32_t strafing = 4;  // fires on the way
 inline constexpr int32_t strafed = 5;   // at a locator after strafing
 }  // namespace state
 
-constexpr int32_t clip_all = 0x10001;
-
 struct Gun {
   int16_t index;
   spriterec& sprite;
@@ -63,7 +61,7 @@ bool fall(Gun& g) {
   probe_floor_ceiling(g.index);
   s.angle = static_cast<int16_t>(s.angle + 96);
   s.velx = 128;
-  if (move_by_velocity(g.index, clip_all) && s.z <= g.record.floor_below) return false;
+  if (move_by_velocity(g.index, clipmask::movement) && s.z <= g.record.floor_below) return false;
   spawnscrap(g.index, 16);
   soundfromsprite(sound::big_explosion, g.index);
   spawn(g.index, tile::gun_pilot);
@@ -203,5 +201,5 @@ void tick_flying_gun(int16_t index) {
     if (fly_to_locator(g, distance)) return;
   }
   if (sound_instances(sound::gun_hum) == 0) soundfromsprite(sound::gun_hum, index);
-  move_by_velocity(index, clip_all);
+  move_by_velocity(index, clipmask::movement);
 }

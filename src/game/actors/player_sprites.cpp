@@ -2,6 +2,7 @@
 // a water surface.
 #include <algorithm>
 
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -19,8 +20,6 @@ int16_t playersprite_owner;
 
 namespace {
 
-constexpr int32_t clip_all = 0x10001;
-constexpr int32_t eye_height = 9728;
 constexpr int32_t decoy_width = 42;  // the full size a decoy grows to, 4 a tick
 constexpr int32_t decoy_height = 36;
 
@@ -48,7 +47,7 @@ void tick_decoy(int16_t index, const playerrec& player) {
     ++sprite.aux;
     sprite.velx = 128;
     sprite.angle = player.angle;
-    move_by_velocity(index, clip_all);
+    move_by_velocity(index, clipmask::movement);
   } else {
     sprite.angle = static_cast<int16_t>(2047 - player.angle);
     placesprite(index, sprite.x, sprite.y, sprite.z);

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int16_t cooperative = 1;
-constexpr int32_t player_eye_height = 9728;
 
 int32_t taxicab(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
 
@@ -124,7 +123,7 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   const spriterec& s = sprites[blast];
   spriterec& j = sprites[victim];
   actorrec& record = actors[victim];
-  const int32_t jz = j.tile == tile::player ? j.z - player_eye_height : j.z;
+  const int32_t jz = j.tile == tile::player ? j.z - eye_height : j.z;
   spriterec measured = j;
   measured.z = jz;
   const int32_t distance = spritedist3d(&s, &measured);

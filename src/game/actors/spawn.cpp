@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/files/tiles.h"
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -228,7 +229,7 @@ void set_up_item(const Spawned& spawned) {
     sprite.lotag = 0;
     sprite.z -= 8192;
     sprite.velz = -1024;
-    move_by_velocity(spawned.index, 0x10001);
+    move_by_velocity(spawned.index, clipmask::movement);
     sprite.cstat = static_cast<int16_t>(enginerand() & 4);
   }
   if ((gameplayers >= 2 || sprite.spritepal == 0) && sprite.lotag <= curskill) {

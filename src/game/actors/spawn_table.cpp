@@ -4,6 +4,7 @@
 
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -23,8 +24,6 @@
 #include "transport/player_list.h"
 
 namespace {
-
-constexpr int32_t clip_all = 0x10001;
 
 spriterec& sprite_of(const Spawned& s) { return s.sprite(); }
 int32_t& work(const Spawned& s, int n) { return actors[s.index].work[n]; }
@@ -195,7 +194,7 @@ void sliding_fixture(const Spawned& s) {
   sprite.parent = s.index;
   to_list(s, status::fixtures);
   sprite.velx = 8;
-  move_by_velocity(s.index, clip_all);
+  move_by_velocity(s.index, clipmask::movement);
 }
 void door_fixture(const Spawned& s) {
   sprite_of(s).cstat |= sprite_flag::wall_aligned | sprite_flag::blocks_move;
@@ -214,7 +213,7 @@ void falling_chunk(const Spawned& s) {
     sprite.cstat = 146;
     size(sprite, 1);
     sprite.velx = -8;
-    move_by_velocity(s.index, clip_all);
+    move_by_velocity(s.index, clipmask::movement);
   }
   to_list(s, status::fixtures);
 }
@@ -246,7 +245,7 @@ void drip(const Spawned& s) {
     }
     const int32_t slow = enginerand() & 31;
     sprite.velx = static_cast<int16_t>(48 - slow);
-    move_by_velocity(s.index, clip_all);
+    move_by_velocity(s.index, clipmask::movement);
   } else if (!s.created()) {
     sprite.z += 1024;
     work(s, 0) = sprite.z;
@@ -311,7 +310,7 @@ void tripwire_bomb(const Spawned& s) {
   sprite.scaley = 5;
   sprite.parent = sprite.hitag = s.index;
   sprite.velx = 16;
-  move_by_velocity(s.index, clip_all);
+  move_by_velocity(s.index, clipmask::movement);
   work(s, 0) = 17;
   work(s, 2) = 0;
   work(s, 5) = sprite.angle;
@@ -657,7 +656,7 @@ void spark(const Spawned& s) {
   sprite.angle = s.from().angle;
   sprite.velx = 128;
   to_list(s, status::effects);
-  move_by_velocity(s.index, clip_all);
+  move_by_velocity(s.index, clipmask::movement);
   placesprite(s.index, sprite.x, sprite.y, sprite.z);
 }
 

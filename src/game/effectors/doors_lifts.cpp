@@ -4,6 +4,7 @@
 
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
@@ -13,6 +14,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/sectors/machinery.h"
@@ -22,7 +24,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int32_t eye_height = 9728;
 constexpr int32_t conveyor_reach = 4096;  // a sprite this far above its floor rides no conveyor
 constexpr int32_t standing_reach = 12032;
 
@@ -587,7 +588,7 @@ void puff_smoke(int16_t index) {
     const int32_t speed = 96 + (enginerand() & 127);
     if (valid_sprite(puff)) {
       sprites[puff].velx = static_cast<int16_t>(speed);
-      move_by_velocity(puff, 0x10001);
+      move_by_velocity(puff, clipmask::movement);
       placesprite(puff, sprites[puff].x, sprites[puff].y, sprites[puff].z);
     }
     if ((enginerand() >> 8) > 238) spawn(index, tile::explosion);

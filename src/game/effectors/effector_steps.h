@@ -68,6 +68,10 @@ void drag_and_place(int16_t effector);
 // Floor kinds carry what stands on their floor by dz: grounded players' eyes and resting sprites.
 void carry_height(int16_t effector, int32_t dz);
 
+// Trains lower than this, floor to ceiling, squash players and crush enemies.
+inline constexpr int32_t low_train_height = 27648;
+inline bool low_train(const sectorrec& s) { return s.floorheight - s.ceilheight < low_train_height; }
+
 // Trains: kills every living player whose eye has fallen out of the map or into the train from outside it.
 // `reset_previous` also sets the previous eye, for the check after the move.
 void squash_players(int16_t effector, bool reset_previous);
@@ -75,6 +79,9 @@ void squash_players(int16_t effector, bool reset_previous);
 // Trains: tears apart every enemy of the current locator's sector that the move has put inside the train.
 // The sound plays at the effector, or at each victim.
 void crush_enemies(int16_t effector, int16_t pieces, bool sound_at_victim);
+
+// A wall broken open keeps only these flags: it no longer blocks, stops shots or shows a masked picture.
+inline constexpr int16_t passable_wall_flags = 0xAE;
 
 // Sets a sector's walls to a shade, skipping those of `hitag` 1; a wall drawn with its other side's lower part
 // passes the shade on when there is such a wall.

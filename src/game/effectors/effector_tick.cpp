@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t train_squash_height = 27648;  // a train lower than this crushes what its walls sweep over
-
 // A wave floor of four walls tilts so that its plane passes through its third wall's point at the height of the
 // floor on that wall's other side.
 void tilt_wave_floors() {
@@ -87,7 +85,7 @@ void squash_players(int16_t effector, bool reset_previous) {
   const spriterec& e = sprites[effector];
   const int16_t sector = e.sector;
   if (!valid_sector(sector) || passwalls) return;
-  if (sectors[sector].floorheight - sectors[sector].ceilheight >= train_squash_height) return;
+  if (!low_train(sectors[sector])) return;
   for_players([&](int16_t p) {
     playerrec& pl = players[p];
     if (!valid_sprite(pl.sprite) || sprites[pl.sprite].aux <= 0) return;

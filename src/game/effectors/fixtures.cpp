@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/files/tiles.h"
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/actors/pieces.h"
@@ -147,7 +148,7 @@ void tripwire_blast(int16_t index) {
   if (valid_sprite(blast)) {
     sprites[blast].angle = s.angle;
     sprites[blast].velx = 348;
-    move_by_velocity(blast, 0x10001);
+    move_by_velocity(blast, clipmask::movement);
   }
   walk_status_list(status::effects, [&](int16_t i) {
     if (sprites[i].tile == tile::tripwire_beam && sprites[i].hitag == s.hitag)
@@ -502,7 +503,7 @@ void tick_drip(int16_t index) {
     return;
   }
   sprite_fall(index);
-  move_by_velocity(index, 0x10001);
+  move_by_velocity(index, clipmask::movement);
   if (s.velx > 0) s.velx = static_cast<int16_t>(s.velx - 2);
   if (s.velz != 0) return;
   s.cstat |= sprite_flag::invisible;
@@ -544,7 +545,7 @@ void tick_breakable(int16_t index) {
 void tick_drifter(int16_t index) {
   spriterec& s = sprites[index];
   if (s.velx < 1) s.velx = 1;
-  if (move_by_velocity(index, 0x10001) == 0) {
+  if (move_by_velocity(index, clipmask::movement) == 0) {
     freesprite(index);
     return;
   }

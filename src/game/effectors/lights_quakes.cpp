@@ -24,7 +24,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int16_t passable_wall_flags = 0xAE;
 constexpr int16_t breaking_wall_kept_flags = 0xDF;
 
 playerrec* viewed_player() {
@@ -414,7 +413,7 @@ void burst_once(int16_t index, int32_t size_mask) {
   b.angle = static_cast<int16_t>(b.angle + turn);
   const int32_t speed = enginerand() & 127;
   b.velx = static_cast<int16_t>(speed);
-  move_by_velocity(blast, 0x10001);
+  move_by_velocity(blast, clipmask::movement);
 }
 
 void run_explosion_series(int16_t index, int32_t ticks, int32_t chance, int32_t size_mask) {

@@ -25,9 +25,6 @@ namespace {
 
 using namespace effector;
 
-constexpr int16_t passable_wall_flags = 0xAE;
-constexpr int32_t low_train_height = 27648;
-
 bool is_sky(int32_t flags) { return (flags & plane_flag::sky) != 0; }
 
 // A step of a plane towards a goal, not past it; the distance moved.
@@ -410,8 +407,6 @@ void carry_subway(int16_t index, int32_t q, int32_t dx, int32_t dy) {
   });
 }
 
-bool low_sector(const sectorrec& s) { return s.floorheight - s.ceilheight < low_train_height; }
-
 void tick_subway_car(int16_t index) {
   spriterec& e = sprites[index];
   actorrec& a = actors[index];
@@ -424,12 +419,12 @@ void tick_subway_car(int16_t index) {
   a.work[2] += q;
   e.angle = static_cast<int16_t>(e.angle + q);
   subway_sound_and_gun(index, *s);
-  if (low_sector(*s) && e.velx > 191) squash_players(index, false);
+  if (low_train(*s) && e.velx > 191) squash_players(index, false);
   const int32_t dx = (e.velx * cosine(e.angle)) >> 14;
   const int32_t dy = (e.velx * sine(e.angle)) >> 14;
   carry_subway(index, q, dx, dy);
   drag_and_place(index);
-  if (!valid_sector(e.sector) || !low_sector(sectors[e.sector])) return;
+  if (!valid_sector(e.sector) || !low_train(sectors[e.sector])) return;
   if (e.velx > 191) squash_players(index, true);
   crush_enemies(index, 72, false);
 }
@@ -524,7 +519,7 @@ void tick_two_way_train(int16_t index) {
   squash_players(index, false);
   carry_train(index, dx, dy);
   drag_and_place(index);
-  if (!valid_sector(e.sector) || !low_sector(sectors[e.sector])) return;
+  if (!valid_sector(e.sector) || !low_train(sectors[e.sector])) return;
   squash_players(index, true);
   crush_enemies(index, 24, true);
 }

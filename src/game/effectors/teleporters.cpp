@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "audio/fx.h"
+#include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
@@ -10,6 +11,7 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr int32_t cool_down = 13;
-constexpr int32_t eye_height = 9728;
 
 struct teleport {
   int16_t index;    // this end
@@ -106,7 +107,7 @@ void splash_into_water(const teleport& t, int16_t i) {
   if (!valid_sprite(splash) || s.status != status::projectiles || t.lotag != sector_kind::shallow_water) return;
   sprites[splash].velx = static_cast<int16_t>(s.velx >> 1);
   sprites[splash].angle = s.angle;
-  move_by_velocity(splash, 0x10001);
+  move_by_velocity(splash, clipmask::movement);
 }
 
 void send_sprite(const teleport& t, int16_t i) {

@@ -16,6 +16,7 @@
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "transport/player_list.h"
@@ -145,7 +146,7 @@ bool fight(botctx& b) {
   if (p.weapon == 4) {
     rayhit hit{};
     hit.x = hit.y = 0x1FFFFFFF;
-    castray(b.x, b.y, b.z - 9728, b.sector, sin_at(b.angle + 512), sin_at(b.angle),
+    castray(b.x, b.y, b.z - eye_height, b.sector, sin_at(b.angle + 512), sin_at(b.angle),
             (100 - p.horizon - p.horizonadj) << 5, &hit, clipmask::shots);
     const int64_t dx = hit.x - b.x, dy = hit.y - b.y;
     if (dx * dx + dy * dy < int64_t{2560} * 2560) actions &= ~action::fire;

@@ -11,6 +11,7 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
@@ -21,10 +22,7 @@
 namespace {
 
 constexpr int16_t steroids_running = 400;  // a charge below this counts down; 400 is a full, unused pack
-constexpr int16_t relief_sound_time = 5694;
-constexpr int16_t relief_over_time = 5668;
-constexpr int16_t idle_time = 777;
-constexpr int32_t drowning_damage = 32;  // 1/8 of a health point, in 1/256 points
+constexpr int32_t drowning_damage = 32;    // 1/8 of a health point, in 1/256 points
 
 // The pickup tile of each weapon slot, dropped by "tossweapon".
 constexpr int16_t deathdroptiles[12] = {

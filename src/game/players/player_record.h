@@ -213,5 +213,15 @@ static_assert(offsetof(playerrec, hasweapon) == 885 && offsetof(playerrec, viewp
 static_assert(offsetof(playerrec, flashrgb) == 911 && offsetof(playerrec, autoaimlevel) == 920);
 static_assert(offsetof(playerrec, isbot) == 928);
 
+// The player's sprite stands this far below the eye.
+inline constexpr int32_t eye_height = 9728;
+// What `idletime` restarts from on any movement or action; the knuckles crack when it runs out.
+inline constexpr int32_t idle_time = 777;
+// `relieftime` counts down from the start of the relief action: its sounds play at the second mark and the
+// lowered weapon comes back at the third.
+inline constexpr int32_t relief_time = 5720;
+inline constexpr int32_t relief_sound_time = 5694;
+inline constexpr int32_t relief_over_time = 5668;
+
 extern std::array<playerrec, max_players> players;
 extern std::array<inputrec, max_players> tickinputs;

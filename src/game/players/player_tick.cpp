@@ -20,6 +20,7 @@
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_movement.h"
+#include "game/players/player_record.h"
 #include "game/players/view_and_death.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
@@ -31,9 +32,6 @@
 #include "transport/player_list.h"
 
 namespace {
-
-constexpr int16_t idle_time = 777;
-constexpr int32_t body_below_eye = 9728;
 
 // What one tick of one player knows besides the records.
 struct PlayerTick {
@@ -277,7 +275,7 @@ void wade(PlayerTick& t) {
   }
   t.eye = 34;
   bob(p, 6);
-  if (t.floordist > body_below_eye || !p.grounded) return;
+  if (t.floordist > eye_height || !p.grounded) return;
   if (p.wadermarker == -1) p.wadermarker = spawn(p.sprite, tile::wading_marker);
   p.printcount = 6;
   p.printpal = sectors[t.sector].floortile == tile::night_ceiling ? 8 : 0;
@@ -488,13 +486,13 @@ bool on_moving_train(const sectorrec& sector) {
 // Returns true when the player was crushed.
 bool place_body(PlayerTick& t) {
   playerrec& p = t.p;
-  placesprite(p.sprite, p.eyex, p.eyey, p.eyez + body_below_eye);
+  placesprite(p.sprite, p.eyex, p.eyey, p.eyez + eye_height);
   const sectorrec& body_sector = sectors[valid_sector(t.s.sector) ? t.s.sector : 0];
   if (t.probe.kind < 3 && !passwalls && on_moving_train(body_sector)) {
     killplayernow(&p);
     return true;
   }
-  if (t.floordist < body_below_eye && p.grounded && t.probe.kind != 1 && !t.shrunk && body_sector.lotag == 1)
+  if (t.floordist < eye_height && p.grounded && t.probe.kind != 1 && !t.shrunk && body_sector.lotag == 1)
     t.play_unless_playing(sound::splash);
   if (valid_sector(p.sector) && p.sector != t.s.sector) switchspritesector(p.sprite, p.sector);
   return false;

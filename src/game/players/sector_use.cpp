@@ -16,6 +16,7 @@
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
@@ -178,7 +179,7 @@ void relieve(playerrec& p) {
     return;
   }
   soundfromsprite(sound::relief, p.sprite);
-  p.relieftime = 5720;
+  p.relieftime = relief_time;
   p.teleporthold = 58;
   if (!p.holstered) {
     p.holstered = 1;

@@ -5,6 +5,7 @@
 #include "engine/world/records.h"
 #include "game/actors/spawn.h"
 #include "game/hud/messages.h"
+#include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 
 namespace {
@@ -23,7 +24,7 @@ void set_variant(playerrec& p, bool on) {
 }
 
 bool may_change_weapon(const playerrec& p) {
-  return p.relieftime <= 5668 && p.emptyswitchdelay == 0 && p.weaponanim == 0 && p.quickkicktime == 0 &&
+  return p.relieftime <= relief_over_time && p.emptyswitchdelay == 0 && p.weaponanim == 0 && p.quickkicktime == 0 &&
          sprites[p.sprite].scalex > 32 && p.cardanim == 0 && p.kickanim == 0 &&
          (p.gunraise == 0 || (p.holstered && p.gunraise == -9));
 }

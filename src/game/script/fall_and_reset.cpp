@@ -4,11 +4,13 @@
 #include "engine/engine_hooks.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/menus/menus.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/saves/savegame.h"
 #include "game/script/actor_movement.h"
@@ -47,7 +49,7 @@ void land(spriterec& actor, actorrec& record) {
     actor.velz = 0;
   } else if (actor.velz > 2048 && sectors[actor.sector].lotag != 1) {
     int16_t sector = actor.sector;
-    pushoutofwalls(&actor.x, &actor.y, &actor.z, &sector, 128, 1024, 1024, 0x10001);
+    pushoutofwalls(&actor.x, &actor.y, &actor.z, &sector, 128, 1024, 1024, clipmask::movement);
     if (sector != actor.sector && valid_sector(sector)) switchspritesector(script_sprite, sector);
     soundfromsprite(sound::landing, script_sprite);
   }
@@ -104,7 +106,7 @@ void put_back_at_start(playerrec& player, spriterec& actor, actorrec& record) {
   record.prev_z = player.preveyez;
   actor.z = record.prev_z;
   findsector(player.eyex, player.eyey, &player.sector);
-  placesprite(player.sprite, player.eyex, player.eyey, player.eyez + 9728);
+  placesprite(player.sprite, player.eyex, player.eyey, player.eyez + eye_height);
 }
 
 void restore_body(playerrec& player, spriterec& actor) {

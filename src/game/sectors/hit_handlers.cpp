@@ -7,6 +7,7 @@
 #include "engine/files/tiles.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
@@ -320,7 +321,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
     if ((s.cstat & 0x30) == 0) s.angle = static_cast<int16_t>((by.angle + 1024) & 2047);
     s.velx = static_cast<int16_t>(-damage_of(j) * 4);
     int16_t sector = s.sector;
-    pushoutofwalls(&s.x, &s.y, &s.z, &sector, 128, 1024, 1024, 0x10001);
+    pushoutofwalls(&s.x, &s.y, &s.z, &sector, 128, 1024, 1024, clipmask::movement);
     if (valid_sector(sector) && sector != s.sector) switchspritesector(i, sector);
   }
   if (s.status == status::dormant) {

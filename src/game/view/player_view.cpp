@@ -384,7 +384,7 @@ void placechasecamera(playerrec& player, int32_t* x, int32_t* y, int32_t* z, int
     return;
   }
   rayhit hit{};
-  castray(*x, *y, *z, *sector, nx, ny, nz, &hit, 0x1000040);
+  castray(*x, *y, *z, *sector, nx, ny, nz, &hit, clipmask::shots);
   if (hit.sector < 0) {
     body.cstat = saved_cstat;
     return;

@@ -20,6 +20,7 @@
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
@@ -28,8 +29,6 @@
 #include "game/sound/sound_layer.h"
 
 namespace {
-
-constexpr int32_t mine_reach_squared = 84100;  // 290 units
 
 int32_t sin_at(int32_t angle) { return sinelookup[angle & angle_mask]; }
 
@@ -69,7 +68,7 @@ bool start_of(int16_t shooter, shotrec* shot) {
     shot->sector = valid_sector(p.sector) ? p.sector : s.sector;
     shot->x = p.eyex, shot->y = p.eyey, shot->z = p.eyez + p.gunbob + 1024;
     shot->angle = p.angle;
-    p.idletime = 777;
+    p.idletime = idle_time;
     return true;
   }
   shot->player = -1;

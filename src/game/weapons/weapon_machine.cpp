@@ -13,9 +13,11 @@
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
+#include "game/weapons/shooting.h"
 #include "game/weapons/weapon_view.h"
 
 namespace {
@@ -26,10 +28,7 @@ constexpr int16_t kick = 0, pistol = 1, pellets = 2, rapid = 3, missile = 4, bom
 }  // namespace weapon
 
 constexpr int32_t pistol_clip = 12;
-constexpr int32_t idle_reset = 777;
 constexpr int32_t flash_time = 32;
-constexpr int32_t mine_reach_squared = 84100;  // 290 units
-constexpr int32_t relief_limit = 5668;
 
 struct weapontick {
   int16_t index;
@@ -405,9 +404,9 @@ void tickweapon(int16_t player) {
   const bool may_start =
       p.weaponanim == 0 && p.punchanim == 0 && p.prevweapon == -1 && (p.gunraise == 0 || p.holstered);
   if (t.fire() && may_start) {
-    p.idletime = idle_reset;
+    p.idletime = idle_time;
     if (p.holstered) {
-      if (p.relieftime <= relief_limit && p.gunraise == -9) {
+      if (p.relieftime <= relief_over_time && p.gunraise == -9) {
         p.holstered = 0;
         p.gunraise = 10;
         showquote(quote::weapon_drawn, &p, 1);
