@@ -23,6 +23,7 @@
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
@@ -277,7 +278,7 @@ void record_the_fight(const std::string& folder) {
       // How soon they find each other follows the runtime's random numbers: the recording goes on until they
       // have fought.
       shots = 0;
-      for (int32_t p = 1; p < 4; ++p) shots += 48 - players[p].ammo[1];
+      for (int32_t p = 1; p < 4; ++p) shots += 48 - players[p].ammo[weapon::pistol];
       if (shots == 0 && gametickcount < 10 * recorded_ticks) return false;
       finishdemorecording();
       return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/config/config.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
@@ -47,10 +48,10 @@ playerrec player_at_level_start(const char* level) {
 
 TEST(LevelFlow, ANewGameStartsWithThePistolAndTheLevelView) {
   const playerrec seen = player_at_level_start("/l1");
-  EXPECT_EQ(seen.weapon, 1);
-  EXPECT_EQ(seen.ammo[1], 48);
-  EXPECT_EQ(seen.hasweapon[0], 1);
-  EXPECT_EQ(seen.hasweapon[10], 1);
+  EXPECT_EQ(seen.weapon, weapon::pistol);
+  EXPECT_EQ(seen.ammo[weapon::pistol], 48);
+  EXPECT_EQ(seen.hasweapon[weapon::kick], 1);
+  EXPECT_EQ(seen.hasweapon[weapon::detonator], 1);
   EXPECT_EQ(seen.horizon, 140);
   EXPECT_EQ(seen.breath, 390);
   EXPECT_EQ(seen.sideglance, 512);
@@ -185,8 +186,8 @@ TEST(LevelFlow, EquipmentCarriesOverToTheNextLevel) {
     if (!levelrunning) return false;
     if (!ended) {
       if (gametickcount < 20) return false;
-      me().ammo[1] = 45;  // three rounds spent
-      me().ammo[3] = 7;
+      me().ammo[weapon::pistol] = 45;  // three rounds spent
+      me().ammo[weapon::nailer] = 7;
       ammo_at_end = me().ammo;
       me().mode |= player_mode::level_ended;
       ended = true;
@@ -233,7 +234,7 @@ TEST(LevelFlow, ThreeShotsFiredByKeysAreMissingOnTheNextLevel) {
     on_next = me().ammo[weapon];
     return true;
   });
-  EXPECT_EQ(weapon, 1);
+  EXPECT_EQ(weapon, weapon::pistol);
   EXPECT_EQ(after_shots, before - 3);
   EXPECT_EQ(on_next, before - 3);
 }

@@ -16,6 +16,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int16_t hidden = sprite_flag::invisible;
 constexpr int16_t blocking = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
-constexpr int16_t bomb_weapon = 5;
 
 int16_t nearest(int16_t index, int32_t* distance) {
   *distance = 0x7FFFFFFF;
@@ -122,11 +122,11 @@ bool try_pick_up(int16_t index, int16_t p, int32_t distance, int16_t owner) {
   if (bomb.tile != tile::thrown_bomb || distance >= 788 || record.work[0] <= 7 || bomb.velx != 0) return false;
   if (!lineofsight(player.eyex, player.eyey, player.eyez, player.sector, bomb.x, bomb.y, bomb.z - 2048, bomb.sector))
     return false;
-  if (player.ammo[bomb_weapon] >= ammo_limit[bomb_weapon]) return false;
+  if (player.ammo[weapon::bomb] >= ammo_limit[weapon::bomb]) return false;
   if (gametype > 0 && is_map_sprite(bomb, index) && already_taken(player, bomb.tile)) return false;
-  addammo(bomb_weapon, &player, 1);
+  addammo(weapon::bomb, &player, 1);
   soundfromsprite(sound::bomb_pickup, player.sprite);
-  if (player.hasweapon[bomb_weapon] == 0 || owner == p) addweapon(&player, bomb_weapon);
+  if (player.hasweapon[weapon::bomb] == 0 || owner == p) addweapon(&player, weapon::bomb);
   if (owner < 0) {
     player.flashrgb = {0, 32, 0};
     player.flashtime = 32;

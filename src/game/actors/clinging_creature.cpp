@@ -12,6 +12,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -112,8 +113,9 @@ bool holds_on(const Creature& c) {
   const playerrec& player = c.player;
   const bool fires = (tickinputs[c.p].actions & action::fire) != 0;
   if (!(fires || player.quickkicktime > 0) || !player_alive(player)) return true;
-  const bool useless_weapon = player.weapon == 10 || player.weapon == 5 || player.weapon == 8 ||
-                              (player.weapon >= 0 && player.weapon < 12 && player.ammo[player.weapon] < 0);
+  const bool useless_weapon = player.weapon == weapon::detonator || player.weapon == weapon::bomb ||
+                              player.weapon == weapon::wall_mine ||
+                              (weapon::valid(player.weapon) && player.ammo[player.weapon] < 0);
   return player.quickkicktime <= 0 && useless_weapon;
 }
 

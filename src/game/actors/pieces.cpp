@@ -11,6 +11,7 @@
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/net/net_game.h"
 #include "game/script/tables.h"
@@ -23,10 +24,6 @@ int16_t debris_queue_pos;
 namespace {
 
 constexpr int16_t effects_list = status::effects;
-constexpr int weapon_count = 12;
-
-bool valid_weapon(int32_t weapon) { return weapon >= 0 && weapon < weapon_count; }
-
 bool open_space(int16_t flags, uint8_t palette, int16_t tile) {
   if (!(flags & plane_flag::sky) || palette != 0) return false;
   return tile == tile::sky_ridges || tile == tile::sky_towers;
@@ -38,14 +35,14 @@ bool old_autoswitch_rule() {
 
 int16_t pickup_sound(int16_t weapon) {
   switch (weapon) {
-    case 0:
-    case 5:
-    case 8:
-    case 10:
+    case weapon::kick:
+    case weapon::bomb:
+    case weapon::wall_mine:
+    case weapon::detonator:
       return -1;
-    case 1:
+    case weapon::pistol:
       return sound::pistol_cock;
-    case 2:
+    case weapon::scattergun:
       return sound::scattergun_pump;
     default:
       return sound::pickup_chime;
@@ -140,18 +137,18 @@ void shards_along_wall(int16_t owner, const wallrec& w, int32_t x, int32_t y, in
 }  // namespace
 
 void addammo(int16_t weapon, playerrec* player, int16_t amount) {
-  if (!valid_weapon(weapon)) return;
+  if (!weapon::valid(weapon)) return;
   int32_t ammo = player->ammo[weapon] + amount;
   if (ammo > ammo_limit[weapon]) ammo = ammo_limit[weapon];
   player->ammo[weapon] = static_cast<int16_t>(ammo);
 }
 
 void addweapon(playerrec* player, int16_t weapon) {
-  if (!valid_weapon(weapon)) return;
+  if (!weapon::valid(weapon)) return;
   const bool selects = player->hasweapon[weapon] != 0 || player->autoswitch == 0 || old_autoswitch_rule();
   if (player->hasweapon[weapon] == 0) {
     player->hasweapon[weapon] = 1;
-    if (weapon == 6) player->hasweapon[11] = 1;
+    if (weapon == weapon::shard_cannon) player->hasweapon[weapon::shard_spread] = 1;
   }
   if (selects) select_weapon(player, weapon);
   const int16_t sound = pickup_sound(weapon);
@@ -164,22 +161,22 @@ void pick_next_weapon(playerrec* player) {
   if (queued >= 0) {
     player->queuedweapon = -1;
     if (queued == player->weapon) return;
-    if (valid_weapon(queued) && usable(player, queued)) {
+    if (weapon::valid(queued) && usable(player, queued)) {
       addweapon(player, queued);
       return;
     }
   }
-  if (valid_weapon(player->weapon) && usable(player, player->weapon)) return;
+  if (weapon::valid(player->weapon) && usable(player, player->weapon)) return;
 
   int16_t owner = 0;
   if (valid_sprite(player->sprite)) owner = sprites[player->sprite].vely;
   if (owner < 0 || owner >= max_players) owner = 0;
-  int16_t choice = 0;
+  int16_t choice = weapon::kick;
   for (int32_t i = 0; i < 10; ++i) {
     const int32_t digit = playerweaponorder[owner][i];
     if (digit < 0 || digit > 9) continue;
-    const int16_t weapon = static_cast<int16_t>(digit == 0 ? 9 : digit - 1);
-    if (weapon == 0 || usable(player, weapon)) {
+    const int16_t weapon = static_cast<int16_t>(digit == 0 ? weapon::arc_lance : digit - 1);
+    if (weapon == weapon::kick || usable(player, weapon)) {
       choice = weapon;
       break;
     }

@@ -3,6 +3,7 @@
 // no part of the game can use fall back to their defaults when read; the file is only created when it is
 // missing, and is saved under a temporary name first.
 #include "game/config/config.h"
+#include "game/content/weapons.h"
 
 #include <crypt.h>
 #include <strings.h>
@@ -324,7 +325,7 @@ void add_controls(std::vector<setting>& rows) {
 void add_tail(std::vector<setting>& rows) {
   for (int32_t i = 0; i < 10; ++i) {
     setting choice =
-        number(misc, "", weaponorder[i], default_weapon_choice[i], [](int32_t v) { return v >= 0 && v <= 11; });
+        number(misc, "", weaponorder[i], default_weapon_choice[i], [](int32_t v) { return weapon::valid(v); });
     choice.key = numbered("WeaponChoice%d", i);
     choice.reads = no_weapon_order_given;
     rows.push_back(choice);

@@ -259,6 +259,7 @@ inline constexpr int16_t shard_cannon_pickup = 25;
 inline constexpr int16_t limpet_pickup = 27;
 inline constexpr int16_t scattergun_pickup = 28;
 inline constexpr int16_t twin_howler_pickup = 29;
+inline constexpr int16_t shard_spread_model = 32;  // the second form in another player's hands, and its icon
 // Ammunition and items lying about.
 inline constexpr int16_t arc_cells = 37;
 inline constexpr int16_t scatter_shells = 40;

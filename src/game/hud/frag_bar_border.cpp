@@ -10,6 +10,7 @@
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
@@ -33,18 +34,19 @@ struct weaponicon {
   int16_t tile;
   int32_t dx, dy, zoom;
 };
-constexpr std::array<weaponicon, 12> weapon_icons{{{0, 0, 0, 0},
-                                                   {21, 8, 7, 60000},
-                                                   {28, -1, 9, 45000},
-                                                   {22, -1, 9, 45000},
-                                                   {23, 4, 9, 45000},
-                                                   {26, 16, 13, 20000},
-                                                   {25, 6, 14, 30000},
-                                                   {29, 3, 9, 45000},
-                                                   {27, 10, 12, 75000},
-                                                   {24, 1, 6, 45000},
-                                                   {0, 0, 0, 0},
-                                                   {32, 6, 4, 30000}}};
+// By weapon; the kick and the detonator have none.
+constexpr std::array<weaponicon, weapon::count> weapon_icons{{{0, 0, 0, 0},
+                                                              {tile::rivet_pistol_pickup, 8, 7, 60000},
+                                                              {tile::scattergun_pickup, -1, 9, 45000},
+                                                              {tile::nailer_pickup, -1, 9, 45000},
+                                                              {tile::howler_pickup, 4, 9, 45000},
+                                                              {tile::thrown_bomb, 16, 13, 20000},
+                                                              {tile::shard_cannon_pickup, 6, 14, 30000},
+                                                              {tile::twin_howler_pickup, 3, 9, 45000},
+                                                              {tile::limpet_pickup, 10, 12, 75000},
+                                                              {tile::arc_lance_pickup, 1, 6, 45000},
+                                                              {0, 0, 0, 0},
+                                                              {tile::shard_spread_model, 6, 4, 30000}}};
 
 struct rect {
   int32_t x1, y1, x2, y2;  // inclusive
@@ -161,7 +163,7 @@ void drawhudextras(int32_t* x, int32_t* y, int32_t*, int32_t* step) {
 }
 
 void drawweaponicon(int32_t weapon, float scale, int32_t x, int32_t y) {
-  if (weapon < 0 || weapon >= 12 || weapon_icons[weapon].tile == 0) return;
+  if (!weapon::valid(weapon) || weapon_icons[weapon].tile == 0) return;
   const weaponicon& icon = weapon_icons[weapon];
   const int32_t ix = x + static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(icon.dx) * scale));
   const int32_t iy = y + static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(icon.dy) * scale));

@@ -3,6 +3,7 @@
 // flashes. Also the overhead map's record of seen sectors and the small diagnostic overlays.
 #include "game/hud/overlays.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 
 #include <array>
 #include <cstdio>
@@ -195,7 +196,7 @@ void drawpositionreadout(int16_t index) {
                                     {"A= %ld", p.angle, 21},
                                     {"ZV= %ld", p.velz, 28},
                                     {"OG= %ld", p.grounded, 35},
-                                    {"AM= %ld", p.ammo[11], 43},
+                                    {"AM= %ld", p.ammo[weapon::shard_spread], 43},
                                     {"LFW= %ld", p.fallbackweapon, 50},
                                     {"SECTL= %ld", sector_lotag, 57},
                                     {"SEED= %ld", randstate, 64},

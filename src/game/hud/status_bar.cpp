@@ -80,8 +80,8 @@ int32_t shown_health(const playerrec& p) {
 }
 
 int32_t current_ammo(const playerrec& p) {
-  const int32_t w = p.weapon == 10 ? 5 : p.weapon;
-  return w >= 0 && w < 12 ? p.ammo[w] : 0;
+  const int32_t w = p.weapon == weapon::detonator ? weapon::bomb : p.weapon;
+  return weapon::valid(w) ? p.ammo[w] : 0;
 }
 
 // The background is patched under a field only where it is not the frame's own redraw of everything.
@@ -164,7 +164,7 @@ void draw_full_bar(const playerrec& p) {
   }
   if (mask & bar_field::current_ammo) {
     patch(mask, 196, 183, 219, 193);
-    if (p.weapon != 0) drawbardigits(208, 183, current_ammo(p), digit_shade, bar_text);
+    if (p.weapon != weapon::kick) drawbardigits(208, 183, current_ammo(p), digit_shade, bar_text);
   }
   if (mask & 0x3800) draw_inventory(p, mask);
 }
@@ -275,7 +275,7 @@ int32_t statusbarchanges(const playerrec& p) {
   compare(s.health, p.prevhealth, bar_field::health, mask);
   compare(s.armour, p.armour, bar_field::armour, mask);
   compare(s.weapon, p.weapon, 0x107FC, mask);
-  for (int32_t i = 1; i <= 9; ++i) {
+  for (int32_t i = weapon::pistol; i <= weapon::arc_lance; ++i) {
     const int32_t bits = bar_field::slot(i) | bar_field::current_ammo;
     compare(s.ammo[i], p.ammo[i], bits, mask);
     compare(s.hasweapon[i], p.hasweapon[i], bits, mask);
@@ -349,21 +349,24 @@ void drawscaledpanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void drawammolist(const playerrec& p, int32_t x, int32_t y, int32_t mask) {
   constexpr std::array<int32_t, 3> columns{0, 39, 70};
   constexpr std::array<std::array<int32_t, 2>, 3> patch_columns{{{96, 108}, {135, 143}, {166, 174}}};
-  for (int32_t slot = 1; slot <= 9; ++slot) {
+  // The list's slots are the weapons from the pistol to the arc lance; the bomb's slot stands for the
+  // detonator too, and the shard cannon's for its second form while that is chosen.
+  for (int32_t slot = weapon::pistol; slot <= weapon::arc_lance; ++slot) {
     if (!(mask & bar_field::slot(slot))) continue;
     const int32_t column = (slot - 1) / 3, row = (slot - 1) % 3;
     patch(mask, patch_columns[column][0], 178 + 6 * row, patch_columns[column][1], 184 + 6 * row);
-    int32_t weapon = slot;
-    if (slot == 6 && (p.weaponvariant & 0x800)) weapon = 11;
-    const bool current = p.weapon == weapon || (slot == 5 && p.weapon == 10);
-    const bool held = slot == 5 ? p.ammo[5] != 0 && p.hasweapon[5] != 0 : p.hasweapon[weapon] != 0;
+    int32_t w = slot;
+    if (slot == weapon::shard_cannon && (p.weaponvariant & shard_spread_chosen)) w = weapon::shard_spread;
+    const bool current = p.weapon == w || (slot == weapon::bomb && p.weapon == weapon::detonator);
+    const bool held =
+        slot == weapon::bomb ? p.ammo[weapon::bomb] != 0 && p.hasweapon[weapon::bomb] != 0 : p.hasweapon[w] != 0;
     int32_t shade = 0;
-    if (slot == 1)
+    if (slot == weapon::pistol)
       shade = current ? -8 : 12;
     else
-      shade = (held ? 12 : 21) - (current ? (slot == 4 || slot == 5 ? 19 : 18) : 0);
-    const auto draw = slot <= 3 ? drawammothreedigit : drawammotwodigit;
-    draw(slot == 9 ? -1 : slot, x + columns[column], y + 6 * row, p.ammo[weapon], ammo_limit[weapon],
+      shade = (held ? 12 : 21) - (current ? (slot == weapon::howler || slot == weapon::bomb ? 19 : 18) : 0);
+    const auto draw = slot <= weapon::nailer ? drawammothreedigit : drawammotwodigit;
+    draw(slot == weapon::arc_lance ? -1 : slot, x + columns[column], y + 6 * row, p.ammo[w], ammo_limit[w],
          static_cast<int8_t>(shade));
   }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 
 // The values last drawn on the full bar.
@@ -30,7 +31,8 @@ inline constexpr int32_t keys = 0x4000;
 inline constexpr int32_t frags = 0x8000;
 inline constexpr int32_t slot_9 = 0x10000;
 inline constexpr int32_t everything = -1;
-constexpr int32_t slot(int32_t weapon) { return weapon == 9 ? slot_9 : 2 << weapon; }
+// The weapon list's slot of each keyed weapon.
+constexpr int32_t slot(int32_t w) { return w == weapon::arc_lance ? slot_9 : 2 << w; }
 }  // namespace bar_field
 
 void drawstatusbar(int16_t player);

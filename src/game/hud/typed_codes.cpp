@@ -1,6 +1,7 @@
 // Typed codes of single play. Q arms the reader, Z starts it, and each letter or digit that follows is
 // matched against the word table as it arrives; a whole word runs its effect at once.
 #include "game/hud/typed_codes.h"
+#include "game/content/weapons.h"
 
 #include <array>
 #include <cctype>
@@ -61,7 +62,7 @@ void charges(playerrec& p) {
 }
 
 void arm(playerrec& p) {
-  for (int16_t w = 1; w <= 11; ++w) {
+  for (int16_t w = weapon::pistol; w < weapon::count; ++w) {
     addammo(w, &p, static_cast<int16_t>(ammo_limit[w]));
     p.hasweapon[w] = 1;
   }
@@ -77,7 +78,7 @@ void restart_at(int32_t volume, int32_t level) {
 bool everything(const char*) {
   playerrec& p = me();
   arm(p);
-  p.ammo[11] = 50;
+  p.ammo[weapon::shard_spread] = 50;
   charges(p);
   p.keycards = 7;
   kbd_pump_and_clear();

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "game/config/config.h"
 #include "game/content/sounds.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/net/input_fields.h"
@@ -326,7 +327,7 @@ void handlenetpacket(int16_t sender, int32_t length) {
       break;
     case packet::weapon_order:
       for (int32_t i = 1; i < std::min(packetlength, 11); ++i)
-        if (netpacketbuf[i] <= 11) playerweaponorder[sender][i - 1] = netpacketbuf[i];
+        if (weapon::valid(netpacketbuf[i])) playerweaponorder[sender][i - 1] = netpacketbuf[i];
       break;
     case packet::load_game:
       load_game(sender);

@@ -12,6 +12,7 @@
 #include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
@@ -54,7 +55,7 @@ bool kick_always_starts() {
 
 void quick_kick(playerrec& p, uint32_t a) {
   if (!(a & action::quick_kick) || p.quickkicktime != 0) return;
-  if (kick_always_starts() || p.weapon != 0 || p.weaponanim == 0) {
+  if (kick_always_starts() || p.weapon != weapon::kick || p.weaponanim == 0) {
     p.quickkicktime = 14;
     showquote(quote::quick_kick, &p, 0);
   }

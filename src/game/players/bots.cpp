@@ -4,6 +4,7 @@
 #include "game/players/bots.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,9 @@ namespace {
 
 constexpr int32_t eye_up = 0x3000;
 
-constexpr int32_t botweaponrange[12][12] = {
+// The distance a computer player keeps from its target, by its own weapon (rows) and the target's (columns);
+// values below 128 count as 128.
+constexpr int32_t botweaponrange[weapon::count][weapon::count] = {
     {128, -1, -1, -1, 128, -1, -1, -1, 128, -1, 128, -1},
     {1024, 1024, 1024, 1024, 2560, 128, 2560, 2560, 1024, 2560, 2560, 2560},
     {512, 512, 512, 512, 2560, 128, 2560, 2560, 1024, 2560, 2560, 2560},
@@ -141,9 +144,9 @@ bool fight(botctx& b) {
   if (!sees(b.body, target, 0) && !sees(b.body, target, 6144) && !sees(b.body, target, eye_up)) return false;
   playerrec& p = b.p;
   uint32_t actions = action::fire;
-  if (p.weapon == 5 && (std::rand() & 7) == 0) actions &= ~action::fire;
-  if (p.weapon == 8) actions |= static_cast<uint32_t>(std::rand() % 12) << 8;
-  if (p.weapon == 4) {
+  if (p.weapon == weapon::bomb && (std::rand() & 7) == 0) actions &= ~action::fire;
+  if (p.weapon == weapon::wall_mine) actions |= static_cast<uint32_t>(std::rand() % 12) << action::weapon_shift;
+  if (p.weapon == weapon::howler) {
     rayhit hit{};
     hit.x = hit.y = 0x1FFFFFFF;
     castray(b.x, b.y, b.z - eye_height, b.sector, sin_at(b.angle + 512), sin_at(b.angle),
@@ -151,8 +154,8 @@ bool fight(botctx& b) {
     const int64_t dx = hit.x - b.x, dy = hit.y - b.y;
     if (dx * dx + dy * dy < int64_t{2560} * 2560) actions &= ~action::fire;
   }
-  const int16_t own_weapon = p.weapon >= 0 && p.weapon < 12 ? p.weapon : 0;
-  const int16_t their_weapon = tp.weapon >= 0 && tp.weapon < 12 ? tp.weapon : 0;
+  const int16_t own_weapon = weapon::valid(p.weapon) ? p.weapon : weapon::kick;
+  const int16_t their_weapon = weapon::valid(tp.weapon) ? tp.weapon : weapon::kick;
   int32_t r = std::max(botweaponrange[own_weapon][their_weapon], 128);
   const int32_t dx = target.x - b.x, dy = target.y - b.y;
   int32_t d = intsqrt(dx * dx + dy * dy);
@@ -358,21 +361,21 @@ int32_t botitemwant(int16_t player, int16_t tile) {
     case tile::twin_howler_pickup:
       return 120;
     case tile::arc_cells:
-      return below(9, 10);
+      return below(weapon::arc_lance, 10);
     case tile::scatter_shells:
-      return below(2, 10);
+      return below(weapon::scattergun, 10);
     case tile::nailer_belt:
-      return below(3, 20);
+      return below(weapon::nailer, 20);
     case tile::twin_rockets:
-      return below(7, 25);
+      return below(weapon::twin_howler, 25);
     case tile::howler_rockets:
-      return below(4, 50);
+      return below(weapon::howler, 50);
     case tile::shard_pack:
-      return below(6, 10);
+      return below(weapon::shard_cannon, 10);
     case tile::charge_crate:
-      return below(5, 30);
+      return below(weapon::bomb, 30);
     case tile::pellet_box:
-      return below(2, 25);
+      return below(weapon::scattergun, 25);
     case tile::medpatch:
       return health < 100 ? 10 : 0;
     case tile::medkit:

@@ -10,6 +10,7 @@
 #include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -24,8 +25,8 @@ namespace {
 constexpr int16_t steroids_running = 400;  // a charge below this counts down; 400 is a full, unused pack
 constexpr int32_t drowning_damage = 32;    // 1/8 of a health point, in 1/256 points
 
-// The pickup tile of each weapon slot, dropped by "tossweapon".
-constexpr int16_t deathdroptiles[12] = {
+// The pickup tile of each weapon, dropped by "tossweapon".
+constexpr int16_t deathdroptiles[weapon::count] = {
     tile::foot_shot,     tile::rivet_pistol_pickup, tile::scattergun_pickup,   tile::nailer_pickup,
     tile::howler_pickup, tile::thrown_bomb,         tile::shard_cannon_pickup, tile::twin_howler_pickup,
     tile::limpet_pickup, tile::arc_lance_pickup,    tile::thrown_bomb,         tile::shard_cannon_pickup};
@@ -243,9 +244,9 @@ void wackplayer(playerrec* p) {
 }
 
 void tossweapon(playerrec* p) {
-  if (p->weapon < 1 || p->weapon > 11) return;
+  if (p->weapon <= weapon::kick || !weapon::valid(p->weapon)) return;
   if (enginerand() & 1)
     spawn(p->sprite, deathdroptiles[p->weapon]);
-  else if (p->weapon == 4 || p->weapon == 5)
+  else if (p->weapon == weapon::howler || p->weapon == weapon::bomb)
     spawn(p->sprite, tile::explosion);
 }

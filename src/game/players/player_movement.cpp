@@ -8,6 +8,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/kinds.h"
+#include "game/content/weapons.h"
 #include "game/script/tables.h"
 
 Motion motion_of(playerrec& p) {
@@ -131,7 +132,7 @@ void jump_and_ceiling(Motion m, const HeightProbe& probe) {
 
 bool held_still(const playerrec& p, uint8_t landdip) {
   return p.punchanim || p.teleporthold > 2 || landdip || p.cardanim > 0 || p.kickanim > 0 ||
-         (p.weapon == 8 && (p.weaponanim == 2 || p.weaponanim == 3));
+         (p.weapon == weapon::wall_mine && (p.weaponanim == 2 || p.weaponanim == 3));
 }
 
 int32_t turn_rate(int32_t input, int32_t kind, int32_t speed) {
@@ -145,7 +146,7 @@ void push_and_slow(Motion m, const playerrec& p, const inputrec& input, int32_t 
   m.velx += input.movex * speed * 64;
   m.vely += input.movey * speed * 64;
   int32_t friction = player_friction;
-  if (m.grounded && (crouch || (p.weapon == 0 && p.weaponanim > 10)))
+  if (m.grounded && (crouch || (p.weapon == weapon::kick && p.weaponanim > 10)))
     friction -= 8192;
   else if (kind == 2)
     friction -= 5120;

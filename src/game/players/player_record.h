@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/content/weapons.h"
+
 inline constexpr int max_players = 16;
 
 // Which palette the view is drawn with (stored as 4 bytes in saved games).
@@ -56,6 +58,9 @@ inline constexpr uint32_t inventory = 1u << 30;
 inline constexpr uint32_t escape = 1u << 31;
 }  // namespace action
 
+// The bit of `playerrec::weaponvariant` set while the shard cannon's key stands for its second form.
+inline constexpr int16_t shard_spread_chosen = 0x800;
+
 // Bits of `playerrec::mode`.
 namespace player_mode {
 inline constexpr uint8_t menu = 0x01;
@@ -103,8 +108,8 @@ struct playerrec {
   int16_t sector;
   int16_t sideglance;
   int16_t prevhealth;
-  int16_t weaponvariant;
-  std::array<int16_t, 12> ammo;
+  int16_t weaponvariant;  // `shard_spread_chosen`
+  std::array<int16_t, weapon::count> ammo;
   int16_t lastattacker;
   int16_t fragcount;
   int16_t suicides;
@@ -183,7 +188,7 @@ struct playerrec {
   uint8_t nightvision;
   uint8_t holstered;
   uint8_t falltime;
-  std::array<uint8_t, 12> hasweapon;
+  std::array<uint8_t, weapon::count> hasweapon;
   uint8_t invrefresh;
   std::array<uint8_t, 2> reserved898;
   viewpalette_id viewpalette;

@@ -17,6 +17,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_movement.h"
@@ -522,9 +523,11 @@ bool squeeze(PlayerTick& t) {
 // Returns true when the tick ends with the switch.
 bool empty_weapon_switch(playerrec& p) {
   if (p.emptyswitchdelay <= 0 || --p.emptyswitchdelay != 0) return false;
-  if (p.fallbackweapon < 0 || p.fallbackweapon > 11) return true;
-  if (p.fallbackweapon == 11) p.weaponvariant = static_cast<int16_t>(p.weaponvariant | 0x800);
-  if (p.fallbackweapon == 6) p.weaponvariant = static_cast<int16_t>(p.weaponvariant & ~0x800);
+  if (!weapon::valid(p.fallbackweapon)) return true;
+  if (p.fallbackweapon == weapon::shard_spread)
+    p.weaponvariant = static_cast<int16_t>(p.weaponvariant | shard_spread_chosen);
+  if (p.fallbackweapon == weapon::shard_cannon)
+    p.weaponvariant = static_cast<int16_t>(p.weaponvariant & ~shard_spread_chosen);
   addweapon(&p, p.fallbackweapon);
   return true;
 }
@@ -555,7 +558,7 @@ bool remote_view(PlayerTick& t) {
   p.velx = p.vely = 0;
   p.sideglance = p.screentilt = 0;
   tickplayercounters(&p);
-  if (p.weapon == 10) tickweapon(t.index);
+  if (p.weapon == weapon::detonator) tickweapon(t.index);
   return true;
 }
 

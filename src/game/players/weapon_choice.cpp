@@ -1,26 +1,26 @@
 // The weapon keys: a weapon by number, the previous or next one that has ammunition, the second form of
-// weapon 6 (shown as 11), the detonator of a placed bomb, and the holster.
+// the shard cannon, the detonator of a placed bomb, and the holster.
 #include "game/players/weapon_choice.h"
 
 #include "engine/world/records.h"
 #include "game/actors/spawn.h"
+#include "game/content/quotes.h"
+#include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 
 namespace {
 
-constexpr int16_t variant_bit = 0x800;  // of `weaponvariant`: weapon 6 in its second form, weapon 11
+// A request names a weapon by its number, or asks for the previous or the next one.
 constexpr int32_t previous_request = 10;
 constexpr int32_t next_request = 11;
-constexpr int32_t detonator = 10;
-constexpr int16_t placed_bomb = 26;
-constexpr int32_t quote_holstered = 73;
-constexpr int32_t quote_unholstered = 74;
 
-bool has_variant(const playerrec& p) { return (p.weaponvariant & variant_bit) != 0; }
+bool has_variant(const playerrec& p) { return (p.weaponvariant & shard_spread_chosen) != 0; }
 void set_variant(playerrec& p, bool on) {
-  p.weaponvariant = static_cast<int16_t>(on ? p.weaponvariant | variant_bit : p.weaponvariant & ~variant_bit);
+  p.weaponvariant =
+      static_cast<int16_t>(on ? p.weaponvariant | shard_spread_chosen : p.weaponvariant & ~shard_spread_chosen);
 }
 
 bool may_change_weapon(const playerrec& p) {
@@ -33,72 +33,76 @@ bool may_change_weapon(const playerrec& p) {
 // search gave up.
 int32_t step_through_weapons(playerrec& p, int32_t direction) {
   int32_t k = p.weapon;
+  using namespace weapon;
+  // The keyed weapons run from the kick to the arc lance and wrap round; the shard cannon's second form
+  // stands in its place while chosen.
   for (int32_t step = 0; step < 10; ++step) {
-    if ((k < 0 || k > 9) && !(k == 11 && has_variant(p))) return direction;
-    if (k == 11) {
-      k = direction < 0 ? 5 : 7;
+    if ((k < kick || k > arc_lance) && !(k == shard_spread && has_variant(p))) return direction;
+    if (k == shard_spread) {
+      k = direction < 0 ? shard_cannon - 1 : shard_cannon + 1;
     } else {
       k += direction;
-      if (k == 6 && has_variant(p)) k = 11;
-      if (k == -1) k = 9;
-      if (k == 10) k = 0;
+      if (k == shard_cannon && has_variant(p)) k = shard_spread;
+      if (k == kick - 1) k = arc_lance;
+      if (k == arc_lance + 1) k = kick;
     }
-    if (p.hasweapon[k] && p.ammo[k] > 0) return k == 6 && has_variant(p) ? 11 : k;
-    if (k == 11 && p.ammo[11] == 0 && p.hasweapon[6] && p.ammo[6] > 0) {
+    if (p.hasweapon[k] && p.ammo[k] > 0) return k == shard_cannon && has_variant(p) ? shard_spread : k;
+    if (k == shard_spread && p.ammo[shard_spread] == 0 && p.hasweapon[shard_cannon] && p.ammo[shard_cannon] > 0) {
       set_variant(p, false);
-      return 6;
+      return shard_cannon;
     }
-    if (k == 6 && p.ammo[6] == 0 && p.ammo[11] > 0 && p.hasweapon[6]) {
+    if (k == shard_cannon && p.ammo[shard_cannon] == 0 && p.ammo[shard_spread] > 0 && p.hasweapon[shard_cannon]) {
       set_variant(p, true);
-      return 11;
+      return shard_spread;
     }
   }
-  addweapon(&p, 0);
+  addweapon(&p, kick);
   return direction;
 }
 
 bool bomb_placed_by(const playerrec& p) {
-  for (int16_t i = statusspritehead[1]; i >= 0; i = statusspritenext[i])
-    if (sprites[i].tile == placed_bomb && sprites[i].parent == p.sprite) return true;
+  for (int16_t i = statusspritehead[status::actors]; i >= 0; i = statusspritenext[i])
+    if (sprites[i].tile == tile::thrown_bomb && sprites[i].parent == p.sprite) return true;
   return false;
 }
 
-// Weapon 6 pressed: it switches between its two forms, or picks the form that has ammunition.
-int32_t choose_form_of_six(playerrec& p, int16_t index) {
+// The shard cannon's key: it switches between the cannon's two forms, or picks the form that has ammunition.
+int32_t choose_shard_cannon_form(playerrec& p, int16_t index) {
+  using namespace weapon;
   if (index == viewedplayer) redrawstatusbar = 1;
-  if (p.weapon == 6) {
+  if (p.weapon == shard_cannon) {
     set_variant(p, true);
-    return 11;
+    return shard_spread;
   }
-  if (p.weapon == 11) {
+  if (p.weapon == shard_spread) {
     set_variant(p, false);
-    return 6;
+    return shard_cannon;
   }
-  if (p.ammo[11] < 1) {
-    if (p.ammo[6] > 0) set_variant(p, false);
-    return 6;
+  if (p.ammo[shard_spread] < 1) {
+    if (p.ammo[shard_cannon] > 0) set_variant(p, false);
+    return shard_cannon;
   }
-  if (has_variant(p)) return 11;
-  if (p.ammo[6] == 0) {
+  if (has_variant(p)) return shard_spread;
+  if (p.ammo[shard_cannon] == 0) {
     set_variant(p, true);
-    return 11;
+    return shard_spread;
   }
-  return 6;
+  return shard_cannon;
 }
 
 void select(playerrec& p, int32_t w, bool bomb_found) {
-  if (w < 0 || w > 11 || !p.hasweapon[w] || w == p.weapon) return;
+  if (!weapon::valid(w) || !p.hasweapon[w] || w == p.weapon) return;
   switch (w) {
-    case 0:
-      addweapon(&p, 0);
+    case weapon::kick:
+      addweapon(&p, weapon::kick);
       break;
-    case 5:
-    case 8:
+    case weapon::bomb:
+    case weapon::wall_mine:
       if (p.ammo[w] > 0) addweapon(&p, static_cast<int16_t>(w));
       break;
-    case detonator:
+    case weapon::detonator:
       if (bomb_found) {
-        p.weapon = detonator;
+        p.weapon = weapon::detonator;
         p.prevweapon = -1;
         p.gunraise = 10;
       }
@@ -119,17 +123,17 @@ bool choose_weapon(playerrec& p, int16_t index, uint32_t pressed) {
   int32_t w = static_cast<int32_t>((pressed & action::weapon_mask) >> action::weapon_shift) - 1;
   // Requests 13 to 15 name no weapon (a damaged demo or a peer's packet).
   if (w > next_request) w = -1;
-  if (w != 0 && p.weaponanim > 0) p.queuedweapon = static_cast<int16_t>(w);
+  if (w != weapon::kick && p.weaponanim > 0) p.queuedweapon = static_cast<int16_t>(w);
   if (w < 0 || !may_change_weapon(p)) return false;
 
   if (w == previous_request || w == next_request) w = step_through_weapons(p, w == previous_request ? -1 : 1);
   bool bomb_found = false;
-  if (w == 5 && p.ammo[5] == 0 && bomb_placed_by(p)) {
+  if (w == weapon::bomb && p.ammo[weapon::bomb] == 0 && bomb_placed_by(p)) {
     bomb_found = true;
-    p.hasweapon[5] = 1;
-    w = detonator;
+    p.hasweapon[weapon::bomb] = 1;
+    w = weapon::detonator;
   }
-  if (w == 6) w = choose_form_of_six(p, index);
+  if (w == weapon::shard_cannon) w = choose_shard_cannon_form(p, index);
   if (w < 0) return false;
   if (p.holstered) {
     p.gunraise = -9;
@@ -140,14 +144,14 @@ bool choose_weapon(playerrec& p, int16_t index, uint32_t pressed) {
 }
 
 void holster(playerrec& p) {
-  if (p.weapon <= 0) return;
+  if (p.weapon <= weapon::kick) return;
   if (!p.holstered && p.gunraise == 0) {
     p.holstered = 1;
     p.gunraise = -1;
-    showquote(quote_holstered, &p, 1);
+    showquote(quote::weapon_stowed, &p, 1);
   } else if (p.holstered && p.gunraise == -9) {
     p.holstered = 0;
     p.gunraise = 10;
-    showquote(quote_unholstered, &p, 1);
+    showquote(quote::weapon_drawn, &p, 1);
   }
 }

@@ -29,6 +29,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -274,15 +275,14 @@ bool sprites_valid(const savesnapshot& s) {
   return spritelists_consistent({s.sprites, s.secthead, s.sectprev, s.sectnext, s.stathead, s.statprev, s.statnext});
 }
 
-bool weapon_slot(int32_t w) { return in_range(w, 0, 11); }
-bool weapon_or_none(int32_t w) { return w == -1 || weapon_slot(w); }
+bool weapon_or_none(int32_t w) { return w == -1 || weapon::valid(w); }
 
 // A player's indices: its sprite, sector and weapons, the sprites it refers to, its counts of splats and
 // taken pickups, and the animation counters that pick pictures. A player of the list must have a body.
 bool player_valid(const savesnapshot& s, const playerrec& p, bool listed) {
   if (!valid_sprite(p.sprite) || (listed && s.sprites[static_cast<size_t>(p.sprite)].sector == free_list)) return false;
   if (!in_range(p.sector, -1, s.sectorcount - 1) || !in_range(p.skysector, -1, max_sectors - 1)) return false;
-  if (!weapon_slot(p.weapon) || !weapon_or_none(p.prevweapon) || !weapon_or_none(p.queuedweapon) ||
+  if (!weapon::valid(p.weapon) || !weapon_or_none(p.prevweapon) || !weapon_or_none(p.queuedweapon) ||
       !weapon_or_none(p.fallbackweapon))
     return false;
   for (int32_t sprite : {p.remoteview, p.cardsprite, p.kicktarget, p.decoysprite, p.lastattacker, p.clinger,

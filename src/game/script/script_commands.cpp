@@ -17,6 +17,7 @@
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
@@ -197,11 +198,11 @@ void operate(const scriptoperands&) {
 // ---- The player ----
 
 void switch_from_kick(playerrec& player, int32_t weapon) {
-  if (player.weapon == 0 && player.hasweapon[weapon]) addweapon(&player, static_cast<int16_t>(weapon));
+  if (player.weapon == weapon::kick && player.hasweapon[weapon]) addweapon(&player, static_cast<int16_t>(weapon));
 }
 
 void add_ammo(const scriptoperands& o) {
-  if (!valid_weapon(o[0])) return;
+  if (!weapon::valid(o[0])) return;
   playerrec& player = running_player();
   if (player.ammo[o[0]] >= ammo_limit[o[0]]) {
     killit_state = killit::stop;
@@ -212,7 +213,7 @@ void add_ammo(const scriptoperands& o) {
 }
 
 void add_weapon(const scriptoperands& o) {
-  if (!valid_weapon(o[0])) return;
+  if (!weapon::valid(o[0])) return;
   playerrec& player = running_player();
   if (!player.hasweapon[o[0]]) {
     addweapon(&player, static_cast<int16_t>(o[0]));

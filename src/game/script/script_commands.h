@@ -42,7 +42,6 @@ constexpr int32_t wrap_sub(int32_t a, int32_t b) {
 }
 
 constexpr bool valid_sound(int32_t sound) { return sound >= 0 && sound < 450; }
-constexpr bool valid_weapon(int32_t weapon) { return weapon >= 0 && weapon < 12; }
 constexpr bool valid_player(int32_t player) { return player >= 0 && player < max_players; }
 
 // The script's own "fall", and the player reset of "resetplayer".

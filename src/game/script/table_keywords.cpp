@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "game/actors/spawn.h"
 #include "game/content/sounds.h"
+#include "game/content/weapons.h"
 #include "game/script/compiler_state.h"
 #include "game/script/tables.h"
 #include "game/sound/sound_layer.h"
@@ -248,8 +249,8 @@ void game_startup() {
                           &blast_radius_1650, &blast_radius_940, &blast_radius_916}) {
     *radius = *next++;
   }
-  for (int weapon = 1; weapon <= 9; ++weapon) ammo_limit[weapon] = *next++;
-  ammo_limit[11] = long_form ? *next++ : 50;
+  for (int w = weapon::pistol; w <= weapon::arc_lance; ++w) ammo_limit[w] = *next++;
+  ammo_limit[weapon::shard_spread] = long_form ? *next++ : 50;
   cameras_shootable = static_cast<uint8_t>(*next++);
   bounces_1641 = *next++;
   hurts_owner_1641 = static_cast<uint8_t>(*next++);

@@ -40,7 +40,7 @@ int32_t player_friction;
 int32_t gravity = 176;
 int32_t blast_radius_2605, blast_radius_26, blast_radius_1646, blast_radius_2566, blast_radius_1650, blast_radius_940,
     blast_radius_916;
-std::array<int32_t, 12> ammo_limit = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50};
+std::array<int32_t, weapon::count> ammo_limit = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50};
 uint8_t cameras_shootable;
 int32_t bounces_1641;
 uint8_t hurts_owner_1641;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/content/weapons.h"
+
 inline constexpr int max_quotes = 192;
 inline constexpr int quote_length = 64;
 inline constexpr int level_slots = 44;  // volume x 11 + level
@@ -32,7 +34,7 @@ extern int32_t player_friction;  // 16.16
 extern int32_t gravity;          // 176 unless the long form sets it
 extern int32_t blast_radius_2605, blast_radius_26, blast_radius_1646, blast_radius_2566, blast_radius_1650,
     blast_radius_940, blast_radius_916;
-extern std::array<int32_t, 12> ammo_limit;  // entry 11 is 50 unless the long form sets it
+extern std::array<int32_t, weapon::count> ammo_limit;  // the shard spread's is 50 unless the long form sets it
 extern uint8_t cameras_shootable;
 extern int32_t bounces_1641;
 extern uint8_t hurts_owner_1641;

@@ -17,6 +17,7 @@
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
@@ -313,7 +314,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
   if (sprite_in_use(shooter) && sprites[shooter].tile == tile::player && s.tile != tile::drone &&
       s.tile != tile::free_mover) {
     const int16_t p = sprites[shooter].vely;
-    if (p >= 0 && p < max_players && players[p].weapon == 2) {
+    if (p >= 0 && p < max_players && players[p].weapon == weapon::scattergun) {
       for (int16_t tile : pellet_puffs) shoot(i, tile);
     }
   }

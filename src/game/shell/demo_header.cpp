@@ -1,5 +1,6 @@
 // The demo header's codec.
 #include "game/shell/demo_header.h"
+#include "game/content/weapons.h"
 
 #include "base/bytes.h"
 
@@ -74,7 +75,7 @@ std::optional<demoheaderrec> decode_demo_header(std::span<const uint8_t> bytes) 
     if (!current) continue;
     for (int32_t& weapon : h.weaponorders[p]) {
       weapon = r.s32();
-      if (weapon < 0 || weapon > 11) return std::nullopt;
+      if (!weapon::valid(weapon)) return std::nullopt;
     }
   }
   if (!r.ok()) return std::nullopt;

@@ -2,6 +2,7 @@
 // view window, the sky, the network barrier and the resets of clocks and counters.
 #include "game/shell/level.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 
 #include <cstdio>
 #include <string>
@@ -166,9 +167,9 @@ void strip_players_on_bare_floors() {
     givestartweapons(p);
     clearinventory(p);
     playerrec& pl = players[p];
-    pl.hasweapon[1] = 0;
-    pl.ammo[1] = 0;
-    pl.weapon = 0;
+    pl.hasweapon[weapon::pistol] = 0;
+    pl.ammo[weapon::pistol] = 0;
+    pl.weapon = weapon::kick;
     pl.weaponanim = 0;
   }
 }
@@ -233,9 +234,9 @@ void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
   first.mapzoom = 768;
   first.mode = 0;
   if (menugametype != 1) {
-    first.weapon = 1;
-    first.hasweapon[0] = first.hasweapon[1] = first.hasweapon[10] = 1;
-    first.ammo[1] = 48;
+    first.weapon = weapon::pistol;
+    first.hasweapon[weapon::kick] = first.hasweapon[weapon::pistol] = first.hasweapon[weapon::detonator] = 1;
+    first.ammo[weapon::pistol] = weapon::starting_pistol_rounds;
     first.prevweapon = -1;
   }
 

@@ -11,6 +11,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
@@ -150,13 +151,13 @@ void place_on_start_spots(uint8_t mode) {
 
 void givestartweapons(int16_t p) {
   playerrec& pl = players[p];
-  for (int i = 1; i < 12; ++i) pl.hasweapon[i] = 0, pl.ammo[i] = 0;
+  for (int w = weapon::pistol; w < weapon::count; ++w) pl.hasweapon[w] = 0, pl.ammo[w] = 0;
   pl.gunraise = 6;
   pl.weaponanim = 5;
-  pl.weapon = 1;
-  pl.hasweapon[1] = pl.hasweapon[0] = 1;
-  pl.ammo[1] = 48;
-  pl.hasweapon[10] = 1;
+  pl.weapon = weapon::pistol;
+  pl.hasweapon[weapon::pistol] = pl.hasweapon[weapon::kick] = 1;
+  pl.ammo[weapon::pistol] = weapon::starting_pistol_rounds;
+  pl.hasweapon[weapon::detonator] = 1;
   pl.prevweapon = -1;
   pl.emptyswitchdelay = 0;
   pl.relieftime = 0;
@@ -216,9 +217,9 @@ void initplayerstate(int16_t p, uint8_t mode) {
   if (fresh) {
     givestartweapons(p);
     clearinventory(p);
-  } else if (pl.weapon == 10) {
-    pl.weapon = 5;
-    ++pl.ammo[5];
+  } else if (pl.weapon == weapon::detonator) {
+    pl.weapon = weapon::bomb;
+    ++pl.ammo[weapon::bomb];
   }
   pl.exittimer = 0;
   pl.exitsound = 0;
@@ -232,7 +233,8 @@ void clearplayerstatus(int16_t p) {
 
   playerrec& pl = players[p];
   pl.isdead = 0, pl.lastattacker = -1, pl.falltime = 0, pl.quickkicktime = 0, pl.weaponvariant = 0;
-  pl.fallbackweapon = 0, pl.quotenum = 0, pl.quotetime = 0, pl.tipanim = 0, pl.exitpal = 0, pl.kicktarget = -1;
+  pl.fallbackweapon = weapon::kick, pl.quotenum = 0, pl.quotetime = 0, pl.tipanim = 0, pl.exitpal = 0;
+  pl.kicktarget = -1;
   pl.invshowtime = 0, pl.invrefresh = 0, pl.relieftime = 0, pl.holstered = 0, pl.bobphase = 0, pl.gunbob = 0;
   pl.prevgunbob = 0, pl.splattime = 0, pl.turnspeed = 0, pl.gunsway = 0, pl.pendingdamage = 0;
   pl.emptyswitchdelay = 0, pl.wadermarker = -1, pl.idletime = 0, pl.holddelay = 0, pl.teleporthold = 0;
@@ -249,7 +251,7 @@ void clearplayerstatus(int16_t p) {
   pl.sideglance = static_cast<int16_t>(512 - 1024 * (curlevel & 1));
   pl.screentilt = 0, pl.remoteview = -1, pl.jumptime = 0, pl.landdip = 0, pl.velx = pl.vely = pl.velz = 0;
   pl.clinger = -1, pl.spinturn = 0, pl.codephase = 0, pl.cranesprite = -1;
-  pl.weaponanim = pl.weapon == 1 ? 5 : 0;
+  pl.weaponanim = pl.weapon == weapon::pistol ? 5 : 0;
   pl.gunraise = 6, pl.stepsound = 0, pl.gunangle = 0, pl.crackanim = 1, pl.punchanim = 0, pl.kickanim = 0;
   pl.jetlift = 0;
   setplayerpalette(&pl);

@@ -18,6 +18,7 @@
 #include "game/config/config.h"
 #include "game/content/kinds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
@@ -59,18 +60,19 @@ constexpr std::array<int16_t, 11> glowing_tiles{tile::double_health,
                                                 tile::shrinker_form_shot,
                                                 tile::nail,
                                                 tile::rocket};
-constexpr std::array<int16_t, 12> weapon_tiles{0,
-                                               tile::rivet_pistol_pickup,
-                                               tile::scattergun_pickup,
-                                               tile::nailer_pickup,
-                                               tile::howler_pickup,
-                                               tile::thrown_bomb,
-                                               tile::shard_cannon_pickup,
-                                               tile::twin_howler_pickup,
-                                               tile::limpet_pickup,
-                                               tile::arc_lance_pickup,
-                                               tile::thrown_bomb,
-                                               32};
+// What another player is seen holding, by weapon.
+constexpr std::array<int16_t, weapon::count> weapon_tiles{0,
+                                                          tile::rivet_pistol_pickup,
+                                                          tile::scattergun_pickup,
+                                                          tile::nailer_pickup,
+                                                          tile::howler_pickup,
+                                                          tile::thrown_bomb,
+                                                          tile::shard_cannon_pickup,
+                                                          tile::twin_howler_pickup,
+                                                          tile::limpet_pickup,
+                                                          tile::arc_lance_pickup,
+                                                          tile::thrown_bomb,
+                                                          tile::shard_spread_model};
 constexpr std::array<int16_t, 9> parented_tiles{tile::viewing_screen, tile::viewing_screen_2, tile::wading_marker,
                                                 tile::fire,           tile::fire + 1,         tile::fire_2,
                                                 tile::fire_2 + 1,     tile::tripwire_beam,    tile::burst_child};
@@ -192,9 +194,9 @@ void append_held_weapon(context& c, const playerrec& p) {
   w.scaley = static_cast<uint8_t>(c.e.scaley >> 3);
   if (c.e.scaley < 4) c.e.scaley = 4;
   w.cstat = 0;
-  if (p.weapon > 0 && p.weapon < 12) w.tile = weapon_tiles[p.weapon];
+  if (p.weapon > weapon::kick && weapon::valid(p.weapon)) w.tile = weapon_tiles[p.weapon];
   w.z = c.s.parent == -1 ? c.s.z - 13056 : p.eyez - 3072;
-  w.scalex = w.scaley = p.weapon == 5 ? 10 : 16;
+  w.scalex = w.scaley = p.weapon == weapon::bomb ? 10 : 16;
   w.spritepal = 0;
 }
 
@@ -218,7 +220,7 @@ outcome player_sprite(context& c) {
   }
   const bool body_sprite_alive = valid_sprite(p.sprite) && sprites[p.sprite].aux > 0;
   if ((mirrorpass || pi != viewedplayer || c.s.parent == -1) && gameplayers > 1 && ShowWeapon && body_sprite_alive &&
-      p.weapon > 0)
+      p.weapon > weapon::kick)
     append_held_weapon(c, p);
 
   if (c.s.parent == -1) {

@@ -20,6 +20,7 @@
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/compiled.h"
@@ -401,7 +402,7 @@ void fire_mine(shotrec shot) {
     return;
   }
   soundfromsprite(sound::mine_set, mine);
-  if (shot.player >= 0) --players[shot.player].ammo[8];
+  if (shot.player >= 0) --players[shot.player].ammo[weapon::wall_mine];
 }
 
 void fire_projectile(shotrec shot, int16_t tile) {
@@ -523,7 +524,7 @@ void fire_missile(shotrec shot, int16_t tile) {
       m.scalex = m.scaley = 30;
       m.aux = static_cast<int16_t>(m.aux / 4);
     }
-  } else if (players[shot.player].weapon == 7) {
+  } else if (players[shot.player].weapon == weapon::twin_howler) {
     const playerrec& p = players[shot.player];
     m.aux = static_cast<int16_t>(m.aux / 4);
     const int32_t turn = 16 - (enginerand() & 31);
@@ -560,8 +561,8 @@ bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   if ((list == status::actors || list == status::dormant) && !enemy) return false;
   if (a.player && (enemy || t.tile == tile::player || t.tile == tile::heavy)) {
     if (gametype == 1 && t.tile == tile::player) return false;
-    if (a.player->weapon == 6 && t.scalex < 30 && !tile::is_clinging_creature(t.tile)) return false;
-    if (a.player->weapon == 9 && t.spritepal == 1) return false;
+    if (a.player->weapon == weapon::shard_cannon && t.scalex < 30 && !tile::is_clinging_creature(t.tile)) return false;
+    if (a.player->weapon == weapon::arc_lance && t.spritepal == 1) return false;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_record.h"
@@ -21,11 +22,6 @@
 #include "game/weapons/weapon_view.h"
 
 namespace {
-
-namespace weapon {
-constexpr int16_t kick = 0, pistol = 1, pellets = 2, rapid = 3, missile = 4, bomb = 5, shrinker = 6, twin = 7, mine = 8,
-                  bouncer = 9, detonator = 10, shrinker_form = 11;
-}  // namespace weapon
 
 constexpr int32_t pistol_clip = 12;
 constexpr int32_t flash_time = 32;
@@ -55,7 +51,7 @@ void hold_still(playerrec& p) {
 int16_t slope(const playerrec& p) { return static_cast<int16_t>(100 - p.horizon - p.horizonadj); }
 
 // A wall mine needs a plain wall within reach that no other mine holds near the aim point.
-bool mine_fits(const weapontick& t) {
+bool wall_mine_fits(const weapontick& t) {
   const playerrec& p = t.p;
   rayhit hit{};
   hit.x = hit.y = 0x1FFFFFFF;
@@ -85,40 +81,40 @@ bool start_rule(const weapontick& t) {
     case weapon::kick:
       return p.quickkicktime == 0;
     case weapon::pistol:
-      if (ammo[1] <= 0) return false;
-      --ammo[1];
+      if (ammo[weapon::pistol] <= 0) return false;
+      --ammo[weapon::pistol];
       return true;
-    case weapon::pellets:
-      return ammo[2] > 0 && p.gunglow == 0;
-    case weapon::rapid:
-      return ammo[3] > 0;
-    case weapon::missile:
-      return ammo[4] > 0;
+    case weapon::scattergun:
+      return ammo[weapon::scattergun] > 0 && p.gunglow == 0;
+    case weapon::nailer:
+      return ammo[weapon::nailer] > 0;
+    case weapon::howler:
+      return ammo[weapon::howler] > 0;
     case weapon::bomb:
       p.holddelay = 0;
-      return ammo[5] > 0;
-    case weapon::shrinker:
-      if (ammo[6] <= 0) return false;
+      return ammo[weapon::bomb] > 0;
+    case weapon::shard_cannon:
+      if (ammo[weapon::shard_cannon] <= 0) return false;
       sound(t, sound::shard_fire);
       return true;
-    case weapon::twin:
-      if (ammo[7] <= 0) return false;
+    case weapon::twin_howler:
+      if (ammo[weapon::twin_howler] <= 0) return false;
       p.holddelay = static_cast<int16_t>(p.holddelay == 0 ? 1 : 0);
       sound(t, sound::twin_howler_fire);
       return true;
-    case weapon::mine:
-      if (ammo[8] <= 0 || !mine_fits(t)) return false;
+    case weapon::wall_mine:
+      if (ammo[weapon::wall_mine] <= 0 || !wall_mine_fits(t)) return false;
       hold_still(p);
       return true;
-    case weapon::bouncer:
-      if (ammo[9] <= 0) return false;
-      sound(t, sound::twin_howler_fire);
+    case weapon::arc_lance:
+      if (ammo[weapon::arc_lance] <= 0) return false;
+      sound(t, sound::arc_fire);
       return true;
     case weapon::detonator:
       p.holddelay = 0;
       return true;
-    case weapon::shrinker_form:
-      if (ammo[11] <= 0) return false;
+    case weapon::shard_spread:
+      if (ammo[weapon::shard_spread] <= 0) return false;
       sound(t, sound::shard_spread_fire);
       return true;
     default:
@@ -128,7 +124,7 @@ bool start_rule(const weapontick& t) {
 
 void throw_bomb(const weapontick& t) {
   playerrec& p = t.p;
-  --p.ammo[5];
+  --p.ammo[weapon::bomb];
   const int32_t pitch = p.horizon + p.horizonadj - 100;
   const bool rolled = p.grounded && (t.actions & action::crouch);
   const int32_t base = rolled ? 15 : 140;
@@ -187,7 +183,7 @@ void frame_pistol(const weapontick& t, int16_t& f) {
   }
   ++f;
   if (f < 5) return;
-  if (p.ammo[1] <= 0 || p.ammo[1] % pistol_clip != 0) {
+  if (p.ammo[weapon::pistol] <= 0 || p.ammo[weapon::pistol] % pistol_clip != 0) {
     f = 0;
     pick_next_weapon(&p);
   } else if (f == 5) {
@@ -200,12 +196,12 @@ void frame_pistol(const weapontick& t, int16_t& f) {
   }
 }
 
-void frame_pellets(const weapontick& t, int16_t& f) {
+void frame_scattergun(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   ++f;
   if (f == 4) {
     for (int k = 0; k < 7; ++k) fire(t, tile::pellet);
-    --p.ammo[2];
+    --p.ammo[weapon::scattergun];
     sound(t, sound::scattergun_fire);
     flash(t);
   }
@@ -219,7 +215,7 @@ void frame_pellets(const weapontick& t, int16_t& f) {
   if (f == 31) f = 0;
 }
 
-void frame_rapid(const weapontick& t, int16_t& f) {
+void frame_nailer(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   ++f;
   if (f > 12) {
@@ -227,7 +223,7 @@ void frame_rapid(const weapontick& t, int16_t& f) {
     return;
   }
   if (f % 3 != 0) return;
-  --p.ammo[3];
+  --p.ammo[weapon::nailer];
   eject_casing(t, tile::pistol_casing, false);
   sound(t, sound::nailer_fire);
   fire(t, tile::nail);
@@ -236,10 +232,10 @@ void frame_rapid(const weapontick& t, int16_t& f) {
   if (!t.fire()) f = 0;
 }
 
-void frame_missile(const weapontick& t, int16_t& f) {
+void frame_howler(const weapontick& t, int16_t& f) {
   ++f;
   if (f == 4) {
-    --t.p.ammo[4];
+    --t.p.ammo[weapon::howler];
     flash(t);
     fire(t, tile::rocket);
     pick_next_weapon(&t.p);
@@ -268,11 +264,11 @@ bool frame_bomb(const weapontick& t, int16_t& f) {
   return true;
 }
 
-void frame_shrinker(const weapontick& t, int16_t& f, int16_t slot, int16_t tile) {
+void frame_shard_cannon(const weapontick& t, int16_t& f, int16_t slot, int16_t tile) {
   playerrec& p = t.p;
-  if (f > (slot == weapon::shrinker ? 10 : 3)) {
+  if (f > (slot == weapon::shard_cannon ? 10 : 3)) {
     f = 0;
-    if (slot == weapon::shrinker_form && t.index == viewedplayer) redrawstatusbar = 1;
+    if (slot == weapon::shard_spread && t.index == viewedplayer) redrawstatusbar = 1;
     --p.ammo[slot];
     fire(t, tile);
     flash(t);
@@ -282,18 +278,18 @@ void frame_shrinker(const weapontick& t, int16_t& f, int16_t slot, int16_t tile)
   }
 }
 
-void frame_twin(const weapontick& t, int16_t& f) {
+void frame_twin_howler(const weapontick& t, int16_t& f) {
   ++f;
   if (f & 1) {
     flash(t);
     fire(t, tile::rocket);
-    --t.p.ammo[7];
+    --t.p.ammo[weapon::twin_howler];
     pick_next_weapon(&t.p);
   }
   if (f > 5) f = 0;
 }
 
-void frame_mine(const weapontick& t, int16_t& f) {
+void frame_wall_mine(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   if (f < 4) {
     hold_still(p);
@@ -308,12 +304,12 @@ void frame_mine(const weapontick& t, int16_t& f) {
   }
 }
 
-void frame_bouncer(const weapontick& t, int16_t& f) {
+void frame_arc_lance(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   if (f >= 4) {
     if (t.fire()) {
       f = 1;
-      sound(t, sound::twin_howler_fire);
+      sound(t, sound::arc_fire);
     } else {
       f = 0;
     }
@@ -321,7 +317,7 @@ void frame_bouncer(const weapontick& t, int16_t& f) {
   }
   ++f;
   if (f == 3) {
-    --p.ammo[9];
+    --p.ammo[weapon::arc_lance];
     flash(t);
     fire(t, tile::freezer_shot);
     pick_next_weapon(&p);
@@ -335,7 +331,7 @@ void frame_detonator(const weapontick& t, int16_t& f) {
   if (f == 2) p.bombthrown = 0;
   if (f == 10) {
     f = 0;
-    if (p.ammo[5] > 0) {
+    if (p.ammo[weapon::bomb] > 0) {
       addweapon(&p, weapon::bomb);
     } else {
       pick_next_weapon(&p);
@@ -354,35 +350,35 @@ void advance(const weapontick& t) {
     case weapon::pistol:
       frame_pistol(t, f);
       break;
-    case weapon::pellets:
-      frame_pellets(t, f);
+    case weapon::scattergun:
+      frame_scattergun(t, f);
       break;
-    case weapon::rapid:
-      frame_rapid(t, f);
+    case weapon::nailer:
+      frame_nailer(t, f);
       break;
-    case weapon::missile:
-      frame_missile(t, f);
+    case weapon::howler:
+      frame_howler(t, f);
       break;
     case weapon::bomb:
       frame_bomb(t, f);
       break;
-    case weapon::shrinker:
-      frame_shrinker(t, f, weapon::shrinker, tile::shrinker_shot);
+    case weapon::shard_cannon:
+      frame_shard_cannon(t, f, weapon::shard_cannon, tile::shrinker_shot);
       break;
-    case weapon::twin:
-      frame_twin(t, f);
+    case weapon::twin_howler:
+      frame_twin_howler(t, f);
       break;
-    case weapon::mine:
-      frame_mine(t, f);
+    case weapon::wall_mine:
+      frame_wall_mine(t, f);
       break;
-    case weapon::bouncer:
-      frame_bouncer(t, f);
+    case weapon::arc_lance:
+      frame_arc_lance(t, f);
       break;
     case weapon::detonator:
       frame_detonator(t, f);
       break;
-    case weapon::shrinker_form:
-      frame_shrinker(t, f, weapon::shrinker_form, tile::shrinker_form_shot);
+    case weapon::shard_spread:
+      frame_shard_cannon(t, f, weapon::shard_spread, tile::shrinker_form_shot);
       break;
     default:
       break;
@@ -394,7 +390,7 @@ void advance(const weapontick& t) {
 void tickweapon(int16_t player) {
   playerrec& p = players[player];
   const weapontick t{player, p, sprites[p.sprite], tick_actions(player)};
-  if (p.weapon == weapon::shrinker || p.weapon == weapon::shrinker_form)
+  if (p.weapon == weapon::shard_cannon || p.weapon == weapon::shard_spread)
     p.gunglow = static_cast<int16_t>(p.gunglow + 64);
   if (p.firelatch == 1) {
     if (t.fire()) return;

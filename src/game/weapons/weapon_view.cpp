@@ -14,6 +14,7 @@
 #include "engine/world/trig.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_record.h"
@@ -193,7 +194,7 @@ void view_pistol(viewctx v, int32_t f) {
   }
 }
 
-void view_pellets(viewctx v, int32_t f) {
+void view_scattergun(viewctx v, int32_t f) {
   v.sway -= 8;
   if (f == 1 || f == 2) {
     weapon_picture(v, 168, 201, tile::scattergun_flash, -128);
@@ -220,7 +221,7 @@ void view_pellets(viewctx v, int32_t f) {
   }
 }
 
-void view_rapid(viewctx v, int32_t f) {
+void view_nailer(viewctx v, int32_t f) {
   const bool frozen = v.palette == frozen_palette;
   if (f > 0) {
     v.raise -= sin_at(128 * f) >> 12;
@@ -244,7 +245,7 @@ void view_rapid(viewctx v, int32_t f) {
   }
 }
 
-void view_missile(viewctx v, int32_t f) {
+void view_howler(viewctx v, int32_t f) {
   const int32_t kick = sin_at(128 * f + 768) >> 11;
   v.sway -= kick;
   v.raise += kick;
@@ -268,7 +269,7 @@ void view_bomb(viewctx v, int32_t f) {
   weapon_picture(v, 190, 250, static_cast<int16_t>(tile::charge_held + (f <= 4 ? 0 : f <= 11 ? 1 : 2)));
 }
 
-void view_shrinker(viewctx v, int32_t f, bool second) {
+void view_shard_cannon(viewctx v, int32_t f, bool second) {
   v.sway += 28;
   v.raise -= 18;
   const uint8_t glow_palette = second ? 2 : 0;
@@ -287,7 +288,7 @@ void view_shrinker(viewctx v, int32_t f, bool second) {
   weapon_picture(v, 188, 240, second ? tile::shard_spread_held + 1 : tile::shard_cannon_held + 1);
 }
 
-void view_twin(const viewctx& v, int32_t f) {
+void view_twin_howler(const viewctx& v, int32_t f) {
   constexpr int32_t push[] = {0, 4, 12, 24, 12, 4, 0};
   const int32_t d = f >= 0 && f <= 6 ? push[f] : 0;
   const bool right_fires = v.p.holddelay != 0;
@@ -304,7 +305,7 @@ void view_twin(const viewctx& v, int32_t f) {
   }
 }
 
-void view_mine(viewctx v, int32_t f) {
+void view_wall_mine(viewctx v, int32_t f) {
   v.sway += 8;
   v.raise -= 10;
   if (f > 6) v.raise -= 8 * f;
@@ -314,7 +315,7 @@ void view_mine(viewctx v, int32_t f) {
   weapon_picture(v, 152, 249, hand, 127, 2 | mirrored);
 }
 
-void view_bouncer(viewctx v, int32_t f) {
+void view_arc_lance(viewctx v, int32_t f) {
   if (f == 0) {
     weapon_picture(v, 210, 261, tile::arc_lance_held);
     return;
@@ -337,41 +338,41 @@ void view_detonator(const viewctx& v, int32_t f) {
 
 void draw_weapon(const viewctx& v, int16_t weapon, int32_t f) {
   switch (weapon) {
-    case 0:
+    case weapon::kick:
       view_kick(v, f);
       break;
-    case 1:
+    case weapon::pistol:
       view_pistol(v, f);
       break;
-    case 2:
-      view_pellets(v, f);
+    case weapon::scattergun:
+      view_scattergun(v, f);
       break;
-    case 3:
-      view_rapid(v, f);
+    case weapon::nailer:
+      view_nailer(v, f);
       break;
-    case 4:
-      view_missile(v, f);
+    case weapon::howler:
+      view_howler(v, f);
       break;
-    case 5:
+    case weapon::bomb:
       view_bomb(v, f);
       break;
-    case 6:
-      view_shrinker(v, f, false);
+    case weapon::shard_cannon:
+      view_shard_cannon(v, f, false);
       break;
-    case 7:
-      view_twin(v, f);
+    case weapon::twin_howler:
+      view_twin_howler(v, f);
       break;
-    case 8:
-      view_mine(v, f);
+    case weapon::wall_mine:
+      view_wall_mine(v, f);
       break;
-    case 9:
-      view_bouncer(v, f);
+    case weapon::arc_lance:
+      view_arc_lance(v, f);
       break;
-    case 10:
+    case weapon::detonator:
       view_detonator(v, f);
       break;
-    case 11:
-      view_shrinker(v, f, true);
+    case weapon::shard_spread:
+      view_shard_cannon(v, f, true);
       break;
     default:
       break;
@@ -416,7 +417,7 @@ void drawweaponview(int16_t player) {
   draw_quick_kick(v);
   if (body.scalex < 40) {
     draw_small_hands(v);
-  } else if (!HideWeapon || shown == 0 || shown == 10) {
+  } else if (!HideWeapon || shown == weapon::kick || shown == weapon::detonator) {
     draw_weapon(v, shown, p.weaponanim);
   }
   drawkick(v);  // the kicking leg goes over the weapon

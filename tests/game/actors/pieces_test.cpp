@@ -5,6 +5,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
+#include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
@@ -28,11 +29,11 @@ class Pieces : public ::testing::Test {
 };
 
 TEST_F(Pieces, AmmunitionStopsAtItsLimit) {
-  player.ammo[3] = 190;
-  addammo(3, &player, 25);
-  EXPECT_EQ(player.ammo[3], 200);
-  addammo(3, &player, -250);
-  EXPECT_EQ(player.ammo[3], -50);
+  player.ammo[weapon::nailer] = 190;
+  addammo(weapon::nailer, &player, 25);
+  EXPECT_EQ(player.ammo[weapon::nailer], 200);
+  addammo(weapon::nailer, &player, -250);
+  EXPECT_EQ(player.ammo[weapon::nailer], -50);
   addammo(14, &player, 5);  // no such weapon
   addammo(-1, &player, 5);
 }
@@ -47,38 +48,38 @@ TEST_F(Pieces, NewWeaponIsSelectedUnlessTheSwitchIsOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "autoswitch " << c.autoswitch << " version " << int(c.version));
     player.hasweapon.fill(0);
-    player.weapon = 1;
+    player.weapon = weapon::pistol;
     player.autoswitch = c.autoswitch;
     playversion = c.version;
-    addweapon(&player, 4);
-    EXPECT_EQ(player.hasweapon[4], 1);
+    addweapon(&player, weapon::howler);
+    EXPECT_EQ(player.hasweapon[weapon::howler], 1);
     EXPECT_EQ(player.weapon, c.expected);
   }
-  player.weapon = 1;
-  addweapon(&player, 4);  // one already held is always taken up
-  EXPECT_EQ(player.weapon, 4);
-  EXPECT_EQ(player.prevweapon, 1);
-  addweapon(&player, 6);
-  EXPECT_EQ(player.hasweapon[11], 1);
+  player.weapon = weapon::pistol;
+  addweapon(&player, weapon::howler);  // one already held is always taken up
+  EXPECT_EQ(player.weapon, weapon::howler);
+  EXPECT_EQ(player.prevweapon, weapon::pistol);
+  addweapon(&player, weapon::shard_cannon);
+  EXPECT_EQ(player.hasweapon[weapon::shard_spread], 1);
   addweapon(&player, 12);
-  EXPECT_EQ(player.weapon, 6);
+  EXPECT_EQ(player.weapon, weapon::shard_cannon);
 }
 
 TEST_F(Pieces, NextWeaponFollowsThePlayersOrder) {
   sprites[player.sprite].vely = 2;
   playerweaponorder[2] = {77, 0, 5, 3, 1, 2, 4, 6, 7, 8, 9, 0};
-  player.weapon = 3;  // empty
-  player.hasweapon[2] = 1;
-  player.ammo[2] = 0;
-  player.hasweapon[4] = 1;
-  player.ammo[4] = 12;
+  player.weapon = weapon::nailer;  // empty
+  player.hasweapon[weapon::scattergun] = 1;
+  player.ammo[weapon::scattergun] = 0;
+  player.hasweapon[weapon::howler] = 1;
+  player.ammo[weapon::howler] = 12;
   pick_next_weapon(&player);  // digits: 77 skipped, 0 = weapon 9 (not held), 5 = weapon 4
-  EXPECT_EQ(player.weapon, 4);
-  EXPECT_EQ(player.prevweapon, 3);
+  EXPECT_EQ(player.weapon, weapon::howler);
+  EXPECT_EQ(player.prevweapon, weapon::nailer);
 
-  player.ammo[4] = 0;
+  player.ammo[weapon::howler] = 0;
   pick_next_weapon(&player);
-  EXPECT_EQ(player.weapon, 0);
+  EXPECT_EQ(player.weapon, weapon::kick);
 }
 
 TEST_F(Pieces, ShownItemIsTheFirstWithCharge) {

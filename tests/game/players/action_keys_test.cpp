@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/records.h"
+#include "game/content/weapons.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
@@ -18,9 +19,9 @@ class ActionKeys : public testing::Test {
     playerrec& p = stand_in_square_room(8192, 4096, 4096);
     p.hasweapon.fill(0);
     p.ammo.fill(0);
-    p.weapon = 1;
-    p.hasweapon[0] = p.hasweapon[1] = 1;
-    p.ammo[1] = 20;
+    p.weapon = weapon::pistol;
+    p.hasweapon[weapon::kick] = p.hasweapon[weapon::pistol] = 1;
+    p.ammo[weapon::pistol] = 20;
     p.queuedweapon = -1;
     playversion = 0;
   }
@@ -75,12 +76,12 @@ TEST_F(ActionKeys, CyclingWithoutChargesShowsNothingAndALoneItemStays) {
 
 TEST_F(ActionKeys, SteroidsSwallowTheOtherKeysOfTheTick) {
   p().steroidcharge = 400;
-  p().hasweapon[2] = 1;
-  p().ammo[2] = 8;
+  p().hasweapon[weapon::scattergun] = 1;
+  p().ammo[weapon::scattergun] = 8;
   press(action::steroids | weapon_key(3));
   EXPECT_EQ(p().steroidcharge, 399);
   EXPECT_EQ(p().invitem, 2);
-  EXPECT_EQ(p().weapon, 1);
+  EXPECT_EQ(p().weapon, weapon::pistol);
 }
 
 TEST_F(ActionKeys, MedkitHealsToFullAndSpendsOnlyWhatItTakes) {
@@ -102,17 +103,17 @@ TEST_F(ActionKeys, RequestsPastTheLastWeaponChooseNothing) {
     press(0);
     press(weapon_key(request));
     EXPECT_EQ(p().queuedweapon, -1) << request;
-    EXPECT_EQ(p().weapon, 1) << request;
+    EXPECT_EQ(p().weapon, weapon::pistol) << request;
   }
   press(0);
   press(weapon_key(12));
-  EXPECT_EQ(p().queuedweapon, 11);  // next, queued as its slot
+  EXPECT_EQ(p().queuedweapon, 11);  // next, queued as its request
 }
 
 TEST_F(ActionKeys, AnEmptyWeaponIsTakenWithAFallbackToTheCurrentOne) {
-  p().hasweapon[3] = 1;  // owned, empty
+  p().hasweapon[weapon::nailer] = 1;  // owned, empty
   press(weapon_key(4));
-  EXPECT_EQ(p().fallbackweapon, 1);
+  EXPECT_EQ(p().fallbackweapon, weapon::pistol);
   EXPECT_EQ(p().emptyswitchdelay, 32);
   press(0);
   press(weapon_key(2));  // no other choice while the switch waits
@@ -120,16 +121,16 @@ TEST_F(ActionKeys, AnEmptyWeaponIsTakenWithAFallbackToTheCurrentOne) {
 }
 
 TEST_F(ActionKeys, TheBombKeyTakesTheDetonatorWhileABombLies) {
-  p().hasweapon[10] = 1;
+  p().hasweapon[weapon::detonator] = 1;
   press(weapon_key(6));
-  EXPECT_EQ(p().weapon, 1);  // no bomb out
+  EXPECT_EQ(p().weapon, weapon::pistol);  // no bomb out
   press(0);
   const int16_t bomb = allocsprite(0, 1);
   sprites[bomb].tile = 26;
   sprites[bomb].parent = p().sprite;
   press(weapon_key(6));
-  EXPECT_EQ(p().weapon, 10);
-  EXPECT_EQ(p().hasweapon[5], 1);
+  EXPECT_EQ(p().weapon, weapon::detonator);
+  EXPECT_EQ(p().hasweapon[weapon::bomb], 1);
   EXPECT_EQ(p().gunraise, 10);
 }
 

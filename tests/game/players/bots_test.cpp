@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/records.h"
+#include "game/content/weapons.h"
 #include "game/players/bots.h"
 #include "game/players/player_tick.h"
 #include "game/players/player_world.h"
@@ -35,7 +36,7 @@ class Bots : public ::testing::Test {
 TEST_F(Bots, FightsAVisibleOpponentAndTurnsAtMost127) {
   place(1, 12000, 8192, 0);
   place(0, 4096, 8192, 0);  // player 0 stands behind the bot, which faces away
-  players[1].weapon = 1;
+  players[1].weapon = weapon::pistol;
   players[1].horizon = 100;
   inputrec in{};
   botmakeinput(1, &in);
@@ -50,7 +51,7 @@ TEST_F(Bots, FightsAVisibleOpponentAndTurnsAtMost127) {
 TEST_F(Bots, AShrunkOpponentIsApproachedButNotShot) {
   place(1, 12000, 8192, 1024);
   place(0, 4096, 8192, 0);
-  players[1].weapon = 1;
+  players[1].weapon = weapon::pistol;
   sprites[players[0].sprite].scaley = 20;
   inputrec in{};
   botmakeinput(1, &in);
@@ -76,7 +77,7 @@ TEST(BotWants, ItemsByNeed) {
   sprites[5].aux = 100;
   full_health = 100;
   ammo_limit.fill(50);
-  p.ammo[2] = 50;
+  p.ammo[weapon::scattergun] = 50;
   struct Case {
     int16_t tile;
     int32_t want;

@@ -17,6 +17,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
@@ -274,7 +275,7 @@ class Player : public KeyPlayer {
 
  private:
   void choose(int16_t weapon) {
-    const int32_t function = weapon == 11 ? gamefunc::weapon_7 : gamefunc::weapon_1 + weapon;
+    const int32_t function = weapon == weapon::shard_spread ? gamefunc::weapon_7 : gamefunc::weapon_1 + weapon;
     add("choose weapon " + std::to_string(weapon), [function, weapon](int32_t t) {
       if (me().weapon == weapon && me().gunraise == 0) return true;
       hold(function, t % 16 < 3 && me().weapon != weapon);
@@ -288,7 +289,7 @@ class Player : public KeyPlayer {
         "fire weapon " + std::to_string(weapon),
         [this, weapon](int32_t t) {
           if (t == 0) ammo_before_ = me().ammo[weapon];
-          const bool spent = weapon == 0 ? me().weaponanim > 0 : me().ammo[weapon] < ammo_before_;
+          const bool spent = weapon == weapon::kick ? me().weaponanim > 0 : me().ammo[weapon] < ammo_before_;
           if (spent) {
             fired.push_back(weapon);
             hold(gamefunc::fire, false);
@@ -311,7 +312,7 @@ class Player : public KeyPlayer {
     go("the end of the pickups", course_.armoury_end - 200, middle, 64);
     wait("everything picked up", [] {
       const playerrec& p = me();
-      for (int w = 1; w <= 9; ++w)
+      for (int w = weapon::pistol; w <= weapon::arc_lance; ++w)
         if (!p.hasweapon[w]) return false;
       return p.firstaidcharge > 0 && p.armour > 0 && p.steroidcharge > 0 && p.scubacharge > 0 && p.jetfuel > 0 &&
              p.nightcharge > 0 && p.bootcharge > 0 && p.decoycharge > 0 && (p.keycards & 1) != 0;
@@ -319,18 +320,19 @@ class Player : public KeyPlayer {
     take_pictures("armoury");
     // Round, and every weapon fired back along the hall.
     tap("turn round", gamefunc::turnaround, [] { return me().spinturn == 0; });
-    for (int16_t w : {0, 1, 2, 3, 4, 6, 11, 7, 9}) {
+    using namespace weapon;
+    for (int16_t w : {kick, pistol, scattergun, nailer, howler, shard_cannon, shard_spread, twin_howler, arc_lance}) {
       choose(w);
       fire(w);
-      if (w == 6) take_pictures("shrinker");
+      if (w == shard_cannon) take_pictures("shard_cannon");
     }
     tap("quick kick", gamefunc::quick_kick, [] { return me().quickkicktime > 0; });
     wait("the kick over", [] { return me().quickkicktime == 0 && me().weaponanim == 0; });
     // The bomb: thrown, the detonator comes to hand, and it sets the bomb off.
-    choose(5);
+    choose(weapon::bomb);
     add("throw the bomb", [](int32_t t) {
       hold(gamefunc::fire, t < 4);
-      return t > 4 && me().weapon == 10 && has_sprite(thing_tile::placed_bomb);
+      return t > 4 && me().weapon == weapon::detonator && has_sprite(thing_tile::placed_bomb);
     });
     add("set the bomb off", [this](int32_t t) {
       hold(gamefunc::fire, t % 20 < 4);
@@ -372,7 +374,7 @@ class Player : public KeyPlayer {
     // Last, the mine on the north wall; the player leaves east, never crossing its beam again.
     go("the north wall", course_.armoury_end - 700, 200, 48);
     turn(1536);
-    choose(8);
+    choose(weapon::wall_mine);
     add("place the mine", [this](int32_t t) {
       hold(gamefunc::fire, t < 4);
       mine_placed = has_sprite(thing_tile::placed_mine);
@@ -572,7 +574,9 @@ TEST(CourseByKeys, EveryWeaponItemDoorLiftAndSwitchDeathReturnAndExit) {
   EXPECT_EQ(run.status, -1) << "the program ended after " << (player.done.empty() ? "" : player.done.back())
                             << ", saying: "
                             << run.printed.substr(run.printed.size() > 300 ? run.printed.size() - 300 : 0);
-  EXPECT_EQ(player.fired, (std::vector<int16_t>{0, 1, 2, 3, 4, 6, 11, 7, 9}));
+  using namespace weapon;
+  EXPECT_EQ(player.fired, (std::vector<int16_t>{kick, pistol, scattergun, nailer, howler, shard_cannon, shard_spread,
+                                                twin_howler, arc_lance}));
   EXPECT_TRUE(player.bomb_set_off);
   EXPECT_TRUE(player.mine_placed);
   EXPECT_LT(player.jump_top, 0 - 40 * 256 - 1024);

@@ -52,7 +52,7 @@ int32_t movex() { return localinput.movex; }
 int32_t movey() { return localinput.movey; }
 int32_t turn() { return localinput.turn; }
 uint32_t actions() { return localinput.actions; }
-uint32_t weapon() { return (actions() & action::weapon_mask) >> action::weapon_shift; }
+uint32_t weapon_request() { return (actions() & action::weapon_mask) >> action::weapon_shift; }
 
 }  // namespace
 
@@ -118,10 +118,10 @@ TEST_F(LocalInput, TheLastWeaponKeyTestedWins) {
   hold(gamefunc::weapon_3);
   hold(gamefunc::next_weapon);
   sample();
-  EXPECT_EQ(weapon(), 12u);
+  EXPECT_EQ(weapon_request(), 12u);
   hold(gamefunc::weapon_10);
   sample();
-  EXPECT_EQ(weapon(), 10u);
+  EXPECT_EQ(weapon_request(), 10u);
 }
 
 TEST_F(LocalInput, ASettingAboveOneSetsOnlyItsOwnBit) {

@@ -6,6 +6,7 @@
 
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/weapons.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/sectors/machinery.h"
@@ -115,11 +116,11 @@ TEST(Wack, TiltsTheViewByOneDraw) {
 TEST(Toss, TheKickDropsNothingAndDrawsNothing) {
   load(plain_room());
   playerrec& p = stand_player(4096, 4096);
-  p.weapon = 0;
+  p.weapon = weapon::kick;
   randstate = 99;
   tossweapon(&p);
   EXPECT_EQ(randstate, 99);
-  p.weapon = 3;
+  p.weapon = weapon::nailer;
   tossweapon(&p);
   EXPECT_NE(randstate, 99);
 }

@@ -9,6 +9,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/script/actor_movement.h"
@@ -303,7 +304,7 @@ TEST_F(Interpreter, AnimationCyclesBackwardsWithNegativeIncrement) {
 TEST_F(Interpreter, AmmunitionAtItsLimitKeepsThePickup) {
   compile_ok("actor 10 addammo 1 10 killit enda actor 11 addammo 12 10 killit enda");
   ammo_limit[1] = 200;
-  players[0].ammo[1] = 200;
+  players[0].ammo[weapon::pistol] = 200;
   const int16_t pickup = place(10);
   tick(pickup);
   EXPECT_TRUE(sprite_in_use(pickup));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/world_fixture.h"
+#include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
@@ -39,12 +40,12 @@ TEST(PlayerStart, StartWeaponsKeepOnlyTheFists) {
   p.hasweapon.fill(1);
   p.ammo.fill(9);
   givestartweapons(3);
-  EXPECT_EQ(p.weapon, 1);
-  EXPECT_EQ(p.ammo[1], 48);
-  EXPECT_EQ(p.ammo[0], 9);  // entry 0 is left as it was
-  EXPECT_EQ(p.ammo[5], 0);
-  EXPECT_EQ(p.hasweapon[10], 1);
-  EXPECT_EQ(p.hasweapon[4], 0);
+  EXPECT_EQ(p.weapon, weapon::pistol);
+  EXPECT_EQ(p.ammo[weapon::pistol], 48);
+  EXPECT_EQ(p.ammo[weapon::kick], 9);  // entry 0 is left as it was
+  EXPECT_EQ(p.ammo[weapon::bomb], 0);
+  EXPECT_EQ(p.hasweapon[weapon::detonator], 1);
+  EXPECT_EQ(p.hasweapon[weapon::howler], 0);
   EXPECT_EQ(p.prevweapon, -1);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -72,9 +73,9 @@ void GameView::SetUp() {
   p.ceilingover = sectors[start.sector].ceilheight;
   p.viewvis = 512;
   p.prevhealth = 100;
-  p.weapon = 1;
-  p.ammo[1] = 48;
-  p.hasweapon[1] = 1;
+  p.weapon = weapon::pistol;
+  p.ammo[weapon::pistol] = 48;
+  p.hasweapon[weapon::pistol] = 1;
   p.mode = player_mode::in_game;
   ammo_limit[1] = 200;
   ScreenSize = 8;

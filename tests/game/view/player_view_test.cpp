@@ -11,6 +11,7 @@
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/status_bar.h"
@@ -79,9 +80,9 @@ TEST_F(GameView, BarChangesAreFoundFieldByField) {
     int32_t mask;
   };
   const change changes[] = {
-      {[](playerrec& q) { q.ammo[3] = 9; }, bar_field::slot(3) | bar_field::current_ammo},
-      {[](playerrec& q) { q.hasweapon[9] = 1; }, bar_field::slot_9 | bar_field::current_ammo},
-      {[](playerrec& q) { q.weapon = 2; }, 0x107FC},
+      {[](playerrec& q) { q.ammo[weapon::nailer] = 9; }, bar_field::slot(3) | bar_field::current_ammo},
+      {[](playerrec& q) { q.hasweapon[weapon::arc_lance] = 1; }, bar_field::slot_9 | bar_field::current_ammo},
+      {[](playerrec& q) { q.weapon = weapon::scattergun; }, 0x107FC},
       {[](playerrec& q) { q.invitem = 4; }, 0x3800},
       {[](playerrec& q) { q.jetlift = 1; }, 0x3000},
       {[](playerrec& q) { q.jetfuel = 1600; }, bar_field::inventory_amount},

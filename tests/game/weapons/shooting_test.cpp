@@ -3,6 +3,7 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/weapons.h"
 #include "game/players/player_tick.h"
 #include "game/players/player_world.h"
 #include "game/sectors/machinery.h"
@@ -83,10 +84,10 @@ TEST_F(Shots, KickReachesOnlyNearWalls) {
 TEST_F(Shots, AMineOnAWallFacesIntoTheRoom) {
   playerrec& p = players[0];
   p.eyex = 3900;  // near the east wall
-  p.ammo[8] = 1;
+  p.ammo[weapon::wall_mine] = 1;
   shoot(p.sprite, mine_shot);
   ASSERT_EQ(count(mine, status::fixtures), 1);
-  EXPECT_EQ(p.ammo[8], 0);
+  EXPECT_EQ(p.ammo[weapon::wall_mine], 0);
   for (int16_t j = statusspritehead[status::fixtures]; j >= 0; j = statusspritenext[j]) {
     EXPECT_EQ(sprites[j].angle, 1024);  // west, away from the wall at x 4096
     EXPECT_EQ(actors[j].work[5], 1024);
@@ -106,7 +107,7 @@ TEST_F(Shots, NoMineWhereItsBeamWouldMeetNothing) {
   playerrec& p = player_world::stand_player(3900, 2048);
   p.horizon = 100;
   p.eyez = -8192;
-  p.ammo[8] = 1;
+  p.ammo[weapon::wall_mine] = 1;
   const sectorrec& room = sectors[0];
   for (int16_t w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
     if (walls[w].x != 0 || walls[walls[w].nextpoint].x != 0) continue;
@@ -116,7 +117,7 @@ TEST_F(Shots, NoMineWhereItsBeamWouldMeetNothing) {
   }
   shoot(p.sprite, mine_shot);
   EXPECT_EQ(count(mine, status::fixtures), 0);
-  EXPECT_EQ(p.ammo[8], 1);
+  EXPECT_EQ(p.ammo[weapon::wall_mine], 1);
 }
 
 TEST_F(Shots, AimAssistanceNeedsLeaveUnlessTheGameIsOld) {

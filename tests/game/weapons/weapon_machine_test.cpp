@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/records.h"
+#include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/players/player_world.h"
 #include "game/weapons/weapon_view.h"
 
@@ -39,38 +41,38 @@ class WeaponTicks : public ::testing::Test {
 };
 
 TEST_F(WeaponTicks, PistolReloadsAfterEveryTwelfthRound) {
-  playerrec& p = hold(1, 14);
+  playerrec& p = hold(weapon::pistol, 14);
   tick(true);
-  EXPECT_EQ(p.ammo[1], 13);
+  EXPECT_EQ(p.ammo[weapon::pistol], 13);
   EXPECT_EQ(p.weaponanim, 1);
   for (int t = 0; t < 4; ++t) tick(false);
   EXPECT_EQ(p.weaponanim, 0);  // no reload: 13 is no multiple of 12
 
   tick(true);
-  EXPECT_EQ(p.ammo[1], 12);
+  EXPECT_EQ(p.ammo[weapon::pistol], 12);
   for (int t = 0; t < 25; ++t) tick(true);
   EXPECT_EQ(p.weaponanim, 26);
   tick(true);
   EXPECT_EQ(p.weaponanim, 0);  // the reload ends at frame 27
-  EXPECT_EQ(p.ammo[1], 12);
+  EXPECT_EQ(p.ammo[weapon::pistol], 12);
   tick(true);
-  EXPECT_EQ(p.ammo[1], 11);  // the key held fires again
+  EXPECT_EQ(p.ammo[weapon::pistol], 11);  // the key held fires again
 }
 
-TEST_F(WeaponTicks, RapidFireShootsEveryThirdFrameWhileHeld) {
-  playerrec& p = hold(3, 50);
+TEST_F(WeaponTicks, NailerShootsEveryThirdFrameWhileHeld) {
+  playerrec& p = hold(weapon::nailer, 50);
   tick(true);
   for (int t = 0; t < 12; ++t) tick(true);
-  EXPECT_EQ(p.ammo[3], 46);    // frames 3, 6, 9 and 12
-  EXPECT_EQ(p.weaponanim, 1);  // the burst repeats
+  EXPECT_EQ(p.ammo[weapon::nailer], 46);  // frames 3, 6, 9 and 12
+  EXPECT_EQ(p.weaponanim, 1);             // the burst repeats
   tick(true);
   tick(false);
-  EXPECT_EQ(p.ammo[3], 45);
+  EXPECT_EQ(p.ammo[weapon::nailer], 45);
   EXPECT_EQ(p.weaponanim, 0);  // released: stops after the shot
 }
 
 TEST_F(WeaponTicks, BombWaitsForTheReleaseAndFliesFasterWhenHeld) {
-  playerrec& p = hold(5, 3);
+  playerrec& p = hold(weapon::bomb, 3);
   tick(true);
   for (int t = 0; t < 10; ++t) tick(true);
   EXPECT_EQ(p.weaponanim, 6);
@@ -79,20 +81,20 @@ TEST_F(WeaponTicks, BombWaitsForTheReleaseAndFliesFasterWhenHeld) {
   EXPECT_EQ(held, 5);
   tick(false);
   for (int t = 0; t < 6; ++t) tick(false);
-  EXPECT_EQ(p.ammo[5], 2);
-  ASSERT_EQ(count(26), 1);
+  EXPECT_EQ(p.ammo[weapon::bomb], 2);
+  ASSERT_EQ(count(tile::thrown_bomb), 1);
   for (int16_t j = 0; j < max_sprites; ++j) {
-    if (sprite_in_use(j) && sprites[j].tile == 26) {
+    if (sprite_in_use(j) && sprites[j].tile == tile::thrown_bomb) {
       EXPECT_EQ(sprites[j].velx, held * 32 + 140);
     }
   }
   for (int t = 0; t < 8; ++t) tick(false);
-  EXPECT_EQ(p.weapon, 10);
+  EXPECT_EQ(p.weapon, weapon::detonator);
   EXPECT_EQ(p.bombthrown, 1);
 }
 
 TEST_F(WeaponTicks, ShrunkOrBusyPlayersDoNotFire) {
-  playerrec& p = hold(1, 10);
+  playerrec& p = hold(weapon::pistol, 10);
   sprites[p.sprite].scaley = 20;
   tick(true);
   EXPECT_EQ(p.weaponanim, 0);
@@ -103,28 +105,28 @@ TEST_F(WeaponTicks, ShrunkOrBusyPlayersDoNotFire) {
   p.cardanim = 0;
   p.gunraise = 4;  // still being raised
   tick(true);
-  EXPECT_EQ(p.ammo[1], 10);
+  EXPECT_EQ(p.ammo[weapon::pistol], 10);
 }
 
 TEST_F(WeaponTicks, FireTypedIntoACodeIsNoShot) {
-  playerrec& p = hold(1, 10);
+  playerrec& p = hold(weapon::pistol, 10);
   p.codephase = 1;
   tick(true);
   EXPECT_EQ(p.weaponanim, 0);
-  EXPECT_EQ(p.ammo[1], 10);
+  EXPECT_EQ(p.ammo[weapon::pistol], 10);
   p.codephase = 0;
   tick(true);
-  EXPECT_EQ(p.ammo[1], 9);
+  EXPECT_EQ(p.ammo[weapon::pistol], 9);
 }
 
 TEST_F(WeaponTicks, HolsteredWeaponComesOutWithoutFiring) {
-  playerrec& p = hold(1, 10);
+  playerrec& p = hold(weapon::pistol, 10);
   p.holstered = 1;
   p.gunraise = -9;
   tick(true);
   EXPECT_EQ(p.holstered, 0);
   EXPECT_EQ(p.gunraise, 10);
-  EXPECT_EQ(p.ammo[1], 10);
+  EXPECT_EQ(p.ammo[weapon::pistol], 10);
 }
 
 }  // namespace

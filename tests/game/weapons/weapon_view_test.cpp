@@ -3,6 +3,7 @@
 
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/view/game_view_fixture.h"
 #include "game/weapons/weapon_view.h"
@@ -31,7 +32,7 @@ class WeaponView : public GameView {
 
 TEST_F(WeaponView, TheHeldWeaponShowsAtTheBottomAndHidesOnRequest) {
   set_screen(640, 480);
-  hold(1, 0);
+  hold(weapon::pistol, 0);
   HideWeapon = 1;
   draw_frame();
   const std::vector<uint8_t> bare = screen;
@@ -41,7 +42,7 @@ TEST_F(WeaponView, TheHeldWeaponShowsAtTheBottomAndHidesOnRequest) {
   EXPECT_GT(differences(bare, height / 2, height - 1), 500);
   EXPECT_EQ(differences(bare, 0, height / 4), 0);  // nothing of it reaches the top of the view
 
-  hold(10, 0);  // the detonator shows even with the weapon hidden
+  hold(weapon::detonator, 0);  // the detonator shows even with the weapon hidden
   HideWeapon = 1;
   draw_frame();
   save_png("weapon_detonator_hidden");
@@ -50,10 +51,10 @@ TEST_F(WeaponView, TheHeldWeaponShowsAtTheBottomAndHidesOnRequest) {
 
 TEST_F(WeaponView, FramesOfTheSequenceDiffer) {
   set_screen(640, 480);
-  hold(1, 0);
+  hold(weapon::pistol, 0);
   draw_frame();
   const std::vector<uint8_t> idle = screen;
-  hold(1, 12);  // the reload
+  hold(weapon::pistol, 12);  // the reload
   draw_frame();
   save_png("weapon_pistol_reload");
   EXPECT_GT(differences(idle, height / 2, height - 1), 100);
@@ -61,7 +62,7 @@ TEST_F(WeaponView, FramesOfTheSequenceDiffer) {
 
 TEST_F(WeaponView, NothingWhileTheCardGoesIn) {
   set_screen(640, 480);
-  hold(1, 0);
+  hold(weapon::pistol, 0);
   HideWeapon = 1;
   draw_frame();
   const std::vector<uint8_t> bare = screen;
@@ -77,7 +78,7 @@ TEST_F(WeaponView, NothingWhileTheCardGoesIn) {
 
 TEST_F(WeaponView, AKnuckleCrackCountOutsideItsFramesShowsAnEndFrame) {
   set_screen(640, 480);
-  hold(1, 0);
+  hold(weapon::pistol, 0);
   players[0].crackanim = 1;
   draw_frame();  // the pool's surface shows the water under it from the frame after one that drew it
   draw_frame();
@@ -90,7 +91,7 @@ TEST_F(WeaponView, AKnuckleCrackCountOutsideItsFramesShowsAnEndFrame) {
 }
 
 TEST_F(WeaponView, TheQuickKickIsDrawnInThePlayersColourOnAPlainFloor) {
-  hold(1, 0);
+  hold(weapon::pistol, 0);
   HideWeapon = 1;
   sectors[start.sector].floorpalette = 0;
   players[0].quickkicktime = 14;
@@ -102,7 +103,7 @@ TEST_F(WeaponView, TheQuickKickIsDrawnInThePlayersColourOnAPlainFloor) {
 }
 
 TEST_F(WeaponView, TheKickingLegIsDrawnOverTheWeapon) {
-  hold(8, 0);  // the mine hands, which the leg reaches into at its highest
+  hold(weapon::wall_mine, 0);  // the mine hands, which the leg reaches into at its highest
   players[0].kickanim = 6;
   HideWeapon = 1;
   const std::vector<uint8_t> leg = weapon_only();
@@ -122,7 +123,7 @@ TEST_F(WeaponView, TheKickingLegIsDrawnOverTheWeapon) {
 }
 
 TEST_F(WeaponView, OutsideTheMapTheWeaponTakesTheFirstSectorsFloorPalette) {
-  hold(1, 0);
+  hold(weapon::pistol, 0);
   sectors[0].floorpalette = 2;
   players[0].sector = 0;
   const std::vector<uint8_t> first = weapon_only();
