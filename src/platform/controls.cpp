@@ -34,7 +34,7 @@ int32_t ctl_joystick_port = 0;
 int32_t ctl_rudder_enabled = 0;
 std::array<int32_t, 2> ctl_mouse_analog_axis = {-1, -1};
 std::array<float, 2> ctl_mouse_analog_scale = {1.0f, 1.0f};
-int32_t ControllerType = 1;
+int32_t ControllerType = controller::mouse;
 int32_t AimingFlag = 0;
 int32_t ctl_joystick_enabled = 0;
 
@@ -68,8 +68,10 @@ FunctionSet bit_of(int32_t function) { return is_function(function) ? FunctionSe
 // Key 0 is no key: the entry where undecodable bytes land never holds a function.
 bool key_down(uint8_t code) { return code != 0 && kbd_state[code & 0x7F]; }
 
-bool mouse_counts() { return ControllerType == 1 || ControllerType == 7; }
-bool joystick_counts() { return ControllerType == 2 || ControllerType == 7; }
+bool mouse_counts() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
+bool joystick_counts() {
+  return ControllerType == controller::joystick || ControllerType == controller::joystick_and_mouse;
+}
 
 int32_t scaled_axis(int32_t axis) {
   return ctl_scale_axis(ctl_apply_deadzone(stick.axis(axis), ctl_joy_deadzone[axis]), ctl_joy_scale[axis]);
@@ -171,7 +173,7 @@ void ctl_read_devices(deviceinputrec* input) {
   ctl_mouse_delta = {};
 
   result.turn = mx * mouse_sensitivity_x;
-  if (ControllerType != 2) {
+  if (ControllerType != controller::joystick) {
     if (AimingFlag == 0)
       result.forward = my * mouse_sensitivity_y * 2;
     else

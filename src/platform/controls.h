@@ -50,8 +50,17 @@ extern int32_t ctl_rudder_enabled;
 extern std::array<int32_t, 2> ctl_mouse_analog_axis;  // analog roles as for the joystick's axes, -1 none
 extern std::array<float, 2> ctl_mouse_analog_scale;
 
-// "Controls" settings: which devices count (1 mouse, 2 joystick, 7 both; others only keys), whether the
-// mouse's y motion looks instead of moving, and whether the joystick is read.
+// "Controls" settings: which devices count (the mouse, the joystick, or both; for the other types only the
+// keys and a joystick's analog axes), whether the mouse's y motion looks instead of moving, and whether the
+// joystick is read.
+namespace controller {
+inline constexpr int32_t mouse = 1;
+inline constexpr int32_t joystick = 2;  // the mouse's y motion does nothing
+inline constexpr int32_t gamepad = 4;
+inline constexpr int32_t axes_joystick = 5;  // read as a joystick, but its buttons and hats do not count
+inline constexpr int32_t axes_joystick_2 = 6;
+inline constexpr int32_t joystick_and_mouse = 7;
+}  // namespace controller
 extern int32_t ControllerType;
 extern int32_t AimingFlag;
 extern int32_t ctl_joystick_enabled;

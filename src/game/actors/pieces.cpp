@@ -29,9 +29,7 @@ bool open_space(int16_t flags, uint8_t palette, int16_t tile) {
   return tile == tile::sky_ridges || tile == tile::sky_towers;
 }
 
-bool old_autoswitch_rule() {
-  return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117;
-}
+bool old_autoswitch_rule() { return has_older_ways(playversion); }
 
 int16_t pickup_sound(int16_t weapon) {
   switch (weapon) {
@@ -197,7 +195,7 @@ void pick_shown_item(playerrec* player) {
   const std::array<int16_t, 7> amounts = {player->firstaidcharge, player->steroidcharge, player->decoycharge,
                                           player->jetfuel,        player->nightcharge,   player->scubacharge,
                                           player->bootcharge};
-  player->invitem = 0;
+  player->invitem = shown_item::none;
   for (size_t i = 0; i < amounts.size(); ++i) {
     if (amounts[i] > 0) {
       player->invitem = static_cast<uint8_t>(i + 1);

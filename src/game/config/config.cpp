@@ -28,6 +28,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
+#include "game/shell/demo_header.h"
 #include "game/shell/game_state.h"
 #include "game/view/player_view.h"
 #include "os/clock.h"
@@ -340,7 +341,7 @@ void add_tail(std::vector<setting>& rows) {
                   .stored = ctl_mouse_sens_y,
                   .reads = never,
                   .writes = mouse_tables_read});
-  rows.push_back(number(controls, "ControllerType", ControllerType, 1));
+  rows.push_back(number(controls, "ControllerType", ControllerType, controller::mouse));
   rows.push_back(text(comm, "PlayerName", PlayerName, sizeof PlayerName, "XBRAX"));
   rows.push_back(text(comm, "RTSName", RTSName, sizeof RTSName, "BRAX.RTS"));
   for (int32_t i = 0; i < 10; ++i)
@@ -509,16 +510,16 @@ void CONFIG_ReadGamepadBindings() {
 void read_controller_bindings() {
   mouse_bindings_read = false;
   switch (ControllerType) {
-    case 2:
-    case 5:
-    case 6:
+    case controller::joystick:
+    case controller::axes_joystick:
+    case controller::axes_joystick_2:
       ctl_joystick_enabled = 1;
       CONFIG_ReadJoystickBindings();
       break;
-    case 4:
+    case controller::gamepad:
       CONFIG_ReadGamepadBindings();
       break;
-    case 7:
+    case controller::joystick_and_mouse:
       ctl_joystick_enabled = 1;
       CONFIG_ReadJoystickBindings();
       CONFIG_ReadMouseBindings();
@@ -668,8 +669,7 @@ void CONFIG_ReadSlotTitles() {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) continue;
     int32_t version = 0;
-    if (readpacked(&version, 4, 1, file) == 0 &&
-        (version == 119 || version == 27 || version == 28 || version == 116 || version == 117)) {
+    if (readpacked(&version, 4, 1, file) == 0 && (version == demo_version || has_older_ways(version))) {
       int32_t count = 0;
       char title[19] = {};
       if (readpacked(&count, 4, 1, file) == 0 && readpacked(title, 19, 1, file) == 0)

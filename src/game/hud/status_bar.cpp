@@ -61,7 +61,8 @@ const std::array<inventoryitem, 7> inventory_items{{
 }};
 
 const inventoryitem* selected_item(const playerrec& p) {
-  return p.invitem >= 1 && p.invitem <= 7 ? &inventory_items[p.invitem - 1] : nullptr;
+  return p.invitem >= shown_item::field_surgeon && p.invitem <= shown_item::last ? &inventory_items[p.invitem - 1]
+                                                                                 : nullptr;
 }
 
 bool deathmatch() { return gameplayers > 1 && gametype != 1; }

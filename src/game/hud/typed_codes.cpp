@@ -82,7 +82,7 @@ bool everything(const char*) {
   charges(p);
   p.keycards = 7;
   kbd_pump_and_clear();
-  p.invitem = 1;
+  p.invitem = shown_item::field_surgeon;
   say(5);
   return false;
 }

@@ -48,7 +48,7 @@ constexpr int32_t select_sound = 0;
 constexpr int32_t first_repeat = 50, next_repeat = 10;
 
 playerrec& me() { return players[myconnectindex]; }
-bool mouse_in_use() { return ControllerType == 1 || ControllerType == 7; }
+bool mouse_in_use() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
 int32_t menu_scale() { return hudlayout[hud_element::menu].scale; }
 int16_t menu_flags(int16_t base) { return static_cast<int16_t>(base + hudaspect(hud_element::menu)); }
 

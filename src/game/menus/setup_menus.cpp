@@ -35,7 +35,7 @@ void drawrow(int32_t row, const char* label, const char* value, uint8_t palette 
   if (value) drawbigfonttext(value_x, row_y(row), 0, palette, value);
 }
 
-bool mouse_in_use() { return ControllerType == 1 || ControllerType == 7; }
+bool mouse_in_use() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
 bool sound_usable() { return SoundToggle != 0 && FXDevice != no_sound_device; }
 bool music_blocked() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
 

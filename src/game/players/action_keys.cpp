@@ -96,7 +96,7 @@ void night_vision(playerrec& p) {
   if (p.nightcharge <= 0) return;
   p.nightvision = !p.nightvision;
   setplayerpalette(&p);
-  p.invitem = 5;
+  p.invitem = shown_item::night_goggles;
   soundfromsprite(sound::night_goggles, p.sprite);
   showquote(p.nightvision ? quote::night_goggles_on : (quote::night_goggles_on + 1), &p, 0);
 }
@@ -106,20 +106,20 @@ void cycle_inventory(playerrec& p, bool right) {
   int32_t k = p.invitem;
   bool found = false;
   for (int32_t step = 0; step < 9; ++step) {
-    if (step > 0 && k > 0 && k < 8 && p.*items[k].charge > 0) {
+    if (step > 0 && k != shown_item::none && k <= shown_item::last && p.*items[k].charge > 0) {
       found = true;
       break;
     }
-    if (k == 0)
-      k = right ? 2 : 7;
+    if (k == shown_item::none)
+      k = right ? shown_item::adrenal_shot : shown_item::last;
     else if (right)
-      k = k == 7 ? 1 : k + 1;
+      k = k == shown_item::last ? shown_item::field_surgeon : k + 1;
     else
-      k = k == 1 ? 7 : k - 1;
+      k = k == shown_item::field_surgeon ? shown_item::last : k - 1;
   }
-  if (!found) k = 0;
+  if (!found) k = shown_item::none;
   p.invitem = static_cast<uint8_t>(k);
-  if (k != 0) showquote(items[k].name_quote, &p, 0);
+  if (k != shown_item::none) showquote(items[k].name_quote, &p, 0);
 }
 
 void holo(playerrec& p, int16_t index) {
@@ -133,7 +133,7 @@ void holo(playerrec& p, int16_t index) {
     showquote(quote::no_decoy, &p, 0);
     return;
   }
-  p.invitem = 3;
+  p.invitem = shown_item::decoy_puppet;
   const spriterec& body = sprites[p.sprite];
   // Made with the body as parent, so that it starts from the body's records, then owned by nobody.
   const int16_t decoy = createsprite(body.sector, p.eyex, p.eyey, p.eyez + decoy_drop, tile::player, -64, 0, 0, p.angle,
@@ -155,7 +155,7 @@ void medkit(playerrec& p) {
   if (missing < p.firstaidcharge) {
     p.firstaidcharge = static_cast<int16_t>(p.firstaidcharge - missing);
     health = static_cast<int16_t>(full_health);
-    p.invitem = 1;
+    p.invitem = shown_item::field_surgeon;
   } else {
     health = static_cast<int16_t>(health + p.firstaidcharge);
     p.firstaidcharge = 0;
@@ -179,7 +179,7 @@ void jetpack(playerrec& p) {
     showquote((quote::thruster_on + 1), &p, 0);
     return;
   }
-  p.invitem = 4;
+  p.invitem = shown_item::thruster_pack;
   // Stopping the voice runs the scream's end bookkeeping.
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
@@ -195,7 +195,7 @@ void items_and_weapons(playerrec& p, int16_t index, uint32_t acted) {
     if (p.steroidcharge == steroids_full) {
       p.steroidcharge = steroids_full - 1;
       soundfromsprite(sound::adrenal_rush, p.sprite);
-      p.invitem = 2;
+      p.invitem = shown_item::adrenal_shot;
       showquote(quote::adrenal_rush, &p, 0);
     }
     return;

@@ -128,7 +128,9 @@ void mouse_and_axes(Motion& m, const deviceinputrec& device) {
   m.sideways += -device.strafe >> 6;
   m.forward = -device.forward >> 6;
 
-  const bool look_axis = (ControllerType == 2 || ControllerType == 7) ? ctl_joystick_enabled != 0 : AimingFlag != 0;
+  const bool look_axis = (ControllerType == controller::joystick || ControllerType == controller::joystick_and_mouse)
+                             ? ctl_joystick_enabled != 0
+                             : AimingFlag != 0;
   if (look_axis) {
     const int32_t sum = device.look + look_remainder;
     m.pitch = (MouseAimingFlipped ? -sum : sum) / 186;

@@ -138,7 +138,7 @@ void tick_breathing(playerrec* p) {
   }
   if (p->scubacharge >= 1) {
     p->scubaactive = 1;
-    p->invitem = 6;
+    p->invitem = shown_item::rebreather;
     showquote(quote::rebreather_on, p, 0);
     return;
   }
@@ -167,11 +167,11 @@ int32_t tick_knuckle_crack(playerrec* p) {
 
 int16_t keycard_bit(int32_t palette) {
   switch (palette) {
-    case 0:
+    case card_palette::blue:
       return 1;
-    case 21:
+    case card_palette::red:
       return 2;
-    case 23:
+    case card_palette::yellow:
       return 4;
     default:
       return 0;

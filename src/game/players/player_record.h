@@ -13,6 +13,26 @@ inline constexpr int max_players = 16;
 // Which palette the view is drawn with (stored as 4 bytes in saved games).
 enum class viewpalette_id : int32_t { base = 0, water = 1, nightvision = 2, title = 3, logo = 4, ending = 5 };
 
+// The item the status bar shows (`invitem`), in the order the inventory keys step through them.
+namespace shown_item {
+inline constexpr uint8_t none = 0;
+inline constexpr uint8_t field_surgeon = 1;
+inline constexpr uint8_t adrenal_shot = 2;
+inline constexpr uint8_t decoy_puppet = 3;
+inline constexpr uint8_t thruster_pack = 4;
+inline constexpr uint8_t night_goggles = 5;
+inline constexpr uint8_t rebreather = 6;
+inline constexpr uint8_t mag_boots = 7;
+inline constexpr uint8_t last = mag_boots;
+}  // namespace shown_item
+
+// The palettes of the three key cards and of the slots that take them.
+namespace card_palette {
+inline constexpr int32_t blue = 0;
+inline constexpr int32_t red = 21;
+inline constexpr int32_t yellow = 23;
+}  // namespace card_palette
+
 #pragma pack(push, 1)
 struct inputrec {
   int8_t turn;

@@ -378,7 +378,7 @@ void hurting_floors(PlayerTick& t) {
       flash(p, 0, 8, 0, 32);
       --t.s.aux;
     } else {
-      p.invitem = 7;
+      p.invitem = shown_item::mag_boots;
       spend_boots(p, 1);
     }
   }

@@ -122,7 +122,7 @@ void drift_under_water(playerrec& p) {
 
 }  // namespace
 
-bool old_version_game() { return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117; }
+bool old_version_game() { return has_older_ways(playversion); }
 
 void slope_look(playerrec& p, int32_t kind) {
   const int16_t own = player_read_sector(p);

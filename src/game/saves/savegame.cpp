@@ -292,7 +292,7 @@ bool player_valid(const savesnapshot& s, const playerrec& p, bool listed) {
   if (!in_range(p.splatcount, 0, static_cast<int32_t>(p.splatx.size())) ||
       !in_range(p.takenpickupcount, 0, static_cast<int32_t>(p.takenpickups.size())))
     return false;
-  if (p.invitem > 7) return false;
+  if (p.invitem > shown_item::last) return false;
   if (!in_range(static_cast<int32_t>(p.viewpalette), 0, static_cast<int32_t>(viewpalette_id::ending))) return false;
   for (int32_t counter : {p.kickanim, p.cardanim, p.tipanim, p.punchanim, p.weaponanim, p.quickkicktime})
     if (counter < 0) return false;

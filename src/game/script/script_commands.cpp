@@ -19,6 +19,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/messages.h"
+#include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
@@ -229,45 +230,33 @@ void add_inventory(const scriptoperands& o) {
   playerrec& player = running_player();
   const auto amount = static_cast<int16_t>(o[1]);
   switch (o[0]) {
-    case 0:
-      player.steroidcharge = amount, player.invitem = 2;
+    case inventory_kind::adrenal_shot:
+      player.steroidcharge = amount, player.invitem = shown_item::adrenal_shot;
       break;
-    case 1:
+    case inventory_kind::armour:
       // The whole amount is added before the cap; only what is stored keeps 16 bits.
       player.armour = static_cast<int16_t>(std::min(wrap_add(player.armour, o[1]), full_health));
       break;
-    case 2:
-      player.scubacharge = amount, player.invitem = 6;
+    case inventory_kind::rebreather:
+      player.scubacharge = amount, player.invitem = shown_item::rebreather;
       break;
-    case 3:
-      player.decoycharge = amount, player.invitem = 3;
+    case inventory_kind::decoy_puppet:
+      player.decoycharge = amount, player.invitem = shown_item::decoy_puppet;
       break;
-    case 4:
-      player.jetfuel = amount, player.invitem = 4;
+    case inventory_kind::thruster_pack:
+      player.jetfuel = amount, player.invitem = shown_item::thruster_pack;
       break;
-    case 6:
-      switch (script_spr().spritepal) {
-        case 0:
-          player.keycards |= 1;
-          break;
-        case 21:
-          player.keycards |= 2;
-          break;
-        case 23:
-          player.keycards |= 4;
-          break;
-        default:
-          break;
-      }
+    case inventory_kind::key_card:
+      player.keycards = static_cast<int16_t>(player.keycards | keycard_bit(script_spr().spritepal));
       break;
-    case 7:
-      player.nightcharge = amount, player.invitem = 5;
+    case inventory_kind::night_goggles:
+      player.nightcharge = amount, player.invitem = shown_item::night_goggles;
       break;
-    case 9:
-      player.invitem = 1, player.firstaidcharge = amount;
+    case inventory_kind::field_surgeon:
+      player.invitem = shown_item::field_surgeon, player.firstaidcharge = amount;
       break;
-    case 10:
-      player.invitem = 7, player.bootcharge = amount;
+    case inventory_kind::mag_boots:
+      player.invitem = shown_item::mag_boots, player.bootcharge = amount;
       break;
     default:
       break;

@@ -11,6 +11,19 @@
 #include "game/players/player_record.h"
 #include "game/script/interpreter.h"
 
+// The items of the script's inventory commands, by their first operand.
+namespace inventory_kind {
+inline constexpr int32_t adrenal_shot = 0;
+inline constexpr int32_t armour = 1;
+inline constexpr int32_t rebreather = 2;
+inline constexpr int32_t decoy_puppet = 3;
+inline constexpr int32_t thruster_pack = 4;
+inline constexpr int32_t key_card = 6;  // the card of the actor's palette
+inline constexpr int32_t night_goggles = 7;
+inline constexpr int32_t field_surgeon = 9;
+inline constexpr int32_t mag_boots = 10;
+}  // namespace inventory_kind
+
 // The operand words of one command, in compiled order (missing ones 0).
 struct scriptoperands {
   std::array<int32_t, 5> word{};

@@ -12,6 +12,7 @@
 #include "game/content/kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
+#include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
@@ -128,32 +129,23 @@ bool if_pinventory(const scriptoperands& o) {
   const playerrec& player = running_player();
   const int32_t amount = o[1];
   switch (o[0]) {
-    case 0:
+    case inventory_kind::adrenal_shot:
       return player.steroidcharge != amount;
-    case 1:
+    case inventory_kind::armour:
       return player.armour != full_health;
-    case 2:
+    case inventory_kind::rebreather:
       return player.scubacharge != amount;
-    case 3:
+    case inventory_kind::decoy_puppet:
       return player.decoycharge != amount;
-    case 4:
+    case inventory_kind::thruster_pack:
       return player.jetfuel != amount;
-    case 6:
-      switch (script_spr().spritepal) {
-        case 0:
-          return player.keycards & 1;
-        case 21:
-          return player.keycards & 2;
-        case 23:
-          return player.keycards & 4;
-        default:
-          return false;
-      }
-    case 7:
+    case inventory_kind::key_card:
+      return (player.keycards & keycard_bit(script_spr().spritepal)) != 0;
+    case inventory_kind::night_goggles:
       return player.nightcharge != amount;
-    case 9:
+    case inventory_kind::field_surgeon:
       return player.firstaidcharge != amount;
-    case 10:
+    case inventory_kind::mag_boots:
       return player.bootcharge != amount;
     default:
       return false;

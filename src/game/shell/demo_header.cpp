@@ -3,6 +3,7 @@
 #include "game/content/weapons.h"
 
 #include "base/bytes.h"
+#include "game/shell/game_state.h"
 
 namespace {
 
@@ -12,17 +13,11 @@ constexpr int per_player_bytes_old = 1;
 }  // namespace
 
 bool is_old_demo_version(uint8_t version) {
-  switch (version) {
-    case 27:
-    case 28:
-    case 29:
-    case 116:
-    case 117:
-    case 118:
-      return true;
-    default:
-      return false;
-  }
+  for (const uint8_t v : v13_versions)
+    if (version == v) return true;
+  for (const uint8_t v : later_versions)
+    if (version == v) return true;
+  return false;
 }
 
 int32_t demo_header_size(uint8_t version, int32_t players) {

@@ -104,17 +104,17 @@ void close_recording_file() {
 
 bool accepted_version(uint8_t version) {
   if (version == demo_version) return true;
-  if (plays_as_v13()) return version == 27 || version == 28 || version == 29;
-  return version == 116 || version == 117 || version == 118;
+  const auto& accepted = plays_as_v13() ? v13_versions : later_versions;
+  return version == accepted[0] || version == accepted[1] || version == accepted[2];
 }
 
 void refuse_version(const std::string& name, uint8_t version) {
   if (plays_as_v13())
-    CONSOLE_Log("%s is a demo version %d. We want v. %d, %d, %d or %d (1.3d versions)\n", name.c_str(), version, 27, 28,
-                29, 119);
+    CONSOLE_Log("%s is a demo version %d. We want v. %d, %d, %d or %d (1.3d versions)\n", name.c_str(), version,
+                v13_versions[0], v13_versions[1], v13_versions[2], demo_version);
   else
     CONSOLE_Log("%s is a demo version %d. We want v. %d, %d, %d, or %d (1.5 Plasma versions)\n", name.c_str(), version,
-                116, 117, 118, 119);
+                later_versions[0], later_versions[1], later_versions[2], demo_version);
 }
 
 // True when the demo was made with the archives mounted now; otherwise says which ones differ.

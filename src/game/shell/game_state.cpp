@@ -1,5 +1,7 @@
 // The game-wide state, with its start values.
 #include "game/shell/game_state.h"
+
+#include "game/shell/demo_header.h"
 #include "transport/udp.h"
 
 namespace {
@@ -20,7 +22,9 @@ int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menures
 
 int32_t demomode;
 uint8_t playversion;
-const std::array<int32_t, 7> demoversiontable = {119, 27, 28, 29, 116, 117, 118};
+const std::array<int32_t, 7> demoversiontable = {demo_version,     v13_versions[0],   v13_versions[1],
+                                                 v13_versions[2],  later_versions[0], later_versions[1],
+                                                 later_versions[2]};
 
 int32_t lasttickclock;
 int32_t gameclock;

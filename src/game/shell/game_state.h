@@ -18,7 +18,15 @@ extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, 
 
 extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
 extern uint8_t playversion;
-extern const std::array<int32_t, 7> demoversiontable;  // 119, 27, 28, 29, 116, 117, 118
+extern const std::array<int32_t, 7> demoversiontable;  // this program's version, then the older releases'
+// The version bytes of the older releases' demos and saved games, oldest first: three of the 1.3 data sets'
+// releases and three of the later ones'. The first two of each set keep older ways of play.
+inline constexpr uint8_t v13_versions[3] = {27, 28, 29};
+inline constexpr uint8_t later_versions[3] = {116, 117, 118};
+constexpr bool has_older_ways(int32_t version) {
+  return version == v13_versions[0] || version == v13_versions[1] || version == later_versions[0] ||
+         version == later_versions[1];
+}
 
 // The program's version, shown at start-up and compared in the network handshake.
 inline constexpr int version_major = 19;

@@ -166,7 +166,7 @@ void givestartweapons(int16_t p) {
 
 void clearinventory(int16_t p) {
   playerrec& pl = players[p];
-  pl.invitem = 0;
+  pl.invitem = shown_item::none;
   pl.bootcharge = 0;
   pl.scubaactive = 0;
   pl.scubacharge = 0;
@@ -246,7 +246,7 @@ void clearplayerstatus(int16_t p) {
   pl.firelatch = 0, pl.uselatch = 0, pl.cardsprite = -1;
   pl.keycards = (gameplayers > 1 && gametype != 1) ? 7 : 0;
   pl.gunglow = 0, pl.onteleporter = 0, pl.onsprite = 0, pl.viewpalette = viewpalette_id::base;
-  if (pl.steroidcharge < 400) pl.steroidcharge = 0, pl.invitem = 0;
+  if (pl.steroidcharge < 400) pl.steroidcharge = 0, pl.invitem = shown_item::none;
   pl.nightvision = 0, pl.jetlift = 0, pl.decoysprite = -1;
   pl.sideglance = static_cast<int16_t>(512 - 1024 * (curlevel & 1));
   pl.screentilt = 0, pl.remoteview = -1, pl.jumptime = 0, pl.landdip = 0, pl.velx = pl.vely = pl.velz = 0;

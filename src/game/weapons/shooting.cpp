@@ -543,8 +543,6 @@ void fire_missile(shotrec shot, int16_t tile) {
   m.clipdist = tile == tile::rocket ? 4 : 40;
 }
 
-bool old_version_game() { return playversion == 27 || playversion == 28 || playversion == 116 || playversion == 117; }
-
 struct aimsearch {
   const spriterec& shooter;
   const playerrec* player;
@@ -640,7 +638,7 @@ void shoot(int16_t sprite, int16_t tile) {
 }
 
 int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow) {
-  if (!old_version_game() && (allow == 0 || autoaimoffanswer == 1)) return -1;
+  if (!has_older_ways(playversion) && (allow == 0 || autoaimoffanswer == 1)) return -1;
   const spriterec& s = sprites[shooter];
   const playerrec* p = s.tile == tile::player && s.vely >= 0 && s.vely < max_players ? &players[s.vely] : nullptr;
   const int32_t a = s.angle;
