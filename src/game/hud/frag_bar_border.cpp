@@ -118,7 +118,7 @@ void drawfragbar() {
                    screenheight - 1);
   };
   row(0, 0);
-  if (top > 3 || (menuscreen == 707 && menucursor == 2)) row(320 * l, 8 * (1 - l));
+  if (top > 3 || (menuscreen == menu_screen::hud_setup && menucursor == 2)) row(320 * l, 8 * (1 - l));
   if (top > 7) row(0, 16 / (l + 1));
   if ((top > 7 && l == 1) || top > 11) row(320 * l, 24 / (2 * l + 1));
   if (!(gameplayers > 1 && gametype != 1)) return;

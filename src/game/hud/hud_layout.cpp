@@ -73,8 +73,8 @@ int32_t scaled(int32_t design, int32_t extent, int32_t screen) {
   return muldiv(design << 16, extent, screen);
 }
 
-bool frag_setup_rows() { return menuscreen == 707 && (menucursor == 2 || menucursor == 5); }
-bool frag_setup_wide() { return menuscreen == 707 && menucursor == 2; }
+bool frag_setup_rows() { return menuscreen == menu_screen::hud_setup && (menucursor == 2 || menucursor == 5); }
+bool frag_setup_wide() { return menuscreen == menu_screen::hud_setup && menucursor == 2; }
 
 int32_t highest_listed_player() {
   int32_t top = 0;

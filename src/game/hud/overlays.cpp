@@ -135,7 +135,7 @@ void open_menu_on_escape() {
   menuentrysound();
   local().mode |= player_mode::menu;
   if (single_player_game()) levelrunning = 0;
-  setmenu((local().mode & player_mode::in_game) ? 50 : 0);
+  setmenu((local().mode & player_mode::in_game) ? menu_screen::in_game_menu : menu_screen::main_menu);
   viewedplayer = myconnectindex;
 }
 

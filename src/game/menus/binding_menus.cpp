@@ -111,7 +111,7 @@ void runfunctionlist(std::span<int32_t* const> bindings, int32_t back_row, int32
     soundatlistener(sound::menu_back);
   }
   if (t == -1) {
-    setmenu(701);
+    setmenu(menu_screen::mouse_setup);
     menucursor = back_row;
     return;
   }
@@ -156,7 +156,7 @@ bool keyboardsetupscreen() {
     menuwaitkey = 0;
   }
   if (w == -1 && !waiting) {
-    setmenu(200);
+    setmenu(menu_screen::options);
     menucursor = 1;
     return false;
   }

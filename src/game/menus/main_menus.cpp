@@ -187,30 +187,30 @@ bool mainmenuscreen() {
     menumainrow = r;
     switch (r) {
       case 0:
-        setmenu(100);
+        setmenu(menu_screen::episode);
         break;
       case 1:
-        setmenu(200);
+        setmenu(menu_screen::options);
         break;
       case 2:
-        if (!notmaster()) setmenu(300);
+        if (!notmaster()) setmenu(menu_screen::load_list);
         break;
       case 3:
         kbd_pump_and_clear();
-        setmenu(400);
+        setmenu(menu_screen::help);
         break;
       case 4:
-        setmenu(990);
+        setmenu(menu_screen::credits);
         break;
       default:
-        setmenu(501);
+        setmenu(menu_screen::quit_from_main);
         break;
     }
   } else if (r == 0 && !notmaster()) {
     menumainrow = 0;
-    setmenu(600);
+    setmenu(menu_screen::net_setup);
   }
-  if (kbd_state[key_q]) setmenu(501);
+  if (kbd_state[key_q]) setmenu(menu_screen::quit_from_main);
   if (r == -1 && demomode == 2) closemenus();
   if (me().mode & player_mode::menu) {
     const uint8_t master = greyif(notmaster());
@@ -236,45 +236,45 @@ bool ingamemenuscreen() {
     case 0:
       if (notmaster()) break;
       if (!networkgame() || demomode == 2) {
-        setmenu(1500);
+        setmenu(menu_screen::abort_game);
       } else {
         menuingamerow = 0;
-        setmenu(600);
+        setmenu(menu_screen::net_setup);
       }
       break;
     case 1:
       if (notmaster() || demomode == 2) break;
       menuingamerow = 1;
-      setmenu(350);
+      setmenu(menu_screen::save_capture);
       break;
     case 2:
       if (notmaster()) break;
       menuingamerow = 2;
-      setmenu(300);
+      setmenu(menu_screen::load_list);
       break;
     case 3:
       menuingamerow = 3;
-      setmenu(200);
+      setmenu(menu_screen::options);
       break;
     case 4:
       menuingamerow = 4;
       kbd_pump_and_clear();
-      setmenu(400);
+      setmenu(menu_screen::help);
       break;
     case 5:
       if (networkgame()) break;
       menuingamerow = 5;
-      setmenu(503);
+      setmenu(menu_screen::quit_to_title);
       break;
     case 6:
       menuingamerow = 6;
-      setmenu(502);
+      setmenu(menu_screen::quit_from_game);
       break;
     default:
       break;
   }
   if (me().mode & player_mode::menu) {
-    if (kbd_state[key_q]) setmenu(502);
+    if (kbd_state[key_q]) setmenu(menu_screen::quit_from_game);
     const uint8_t master = greyif(notmaster());
     drawrows(67, 16,
              {{"NEW GAME", master},
@@ -298,11 +298,11 @@ bool episodescreen() {
   } else if (r == 3 && !four) {
     menuvolume = 0;
     menulevel = 7;
-    setmenu(110);
+    setmenu(menu_screen::skill);
   } else if (r >= 0) {
     menuvolume = r;
     menulevel = 0;
-    setmenu(110);
+    setmenu(menu_screen::skill);
   }
   for (int32_t e = 0; e < (four ? 4 : 3); ++e) drawbigfonttext(160, 60 + 20 * e, 0, 0, title_of(episodetitles[e]));
   return false;
@@ -312,7 +312,7 @@ bool skillscreen() {
   drawmenutitle("SELECT SKILL");
   const int16_t r = menuselect(160, 70, 19, 4);
   if (r == -1) {
-    setmenu(100);
+    setmenu(menu_screen::episode);
     kbd_pump_and_clear();
   } else if (r >= 0) {
     skillvoice = sound::skill_voices[r];
@@ -334,7 +334,7 @@ bool abortgamescreen() {
   drawquestion("ABORT this game?");
   if (yes_pressed()) {
     kbd_pump_and_clear();
-    setmenu(100);
+    setmenu(menu_screen::episode);
     return false;
   }
   if (no_pressed() || kbd_state[key::escape]) {
@@ -405,26 +405,26 @@ bool netsetupscreen() {
 }
 
 bool helpscreen_page() {
-  turn_page(400, 401);
+  turn_page(menu_screen::help, menu_screen::help_2);
   if (kbd_state[key::escape]) {
     kbd_state[key::escape] = 0;
     backtomainmenus();
     return true;
   }
   clearscreentiles();
-  drawmenupicture(menuscreen == 400 ? tile::help_page : tile::help_page_2);
+  drawmenupicture(menuscreen == menu_screen::help ? tile::help_page : tile::help_page_2);
   return false;
 }
 
 bool creditsscreen() {
   const bool four = fourepisodeset();
-  turn_page(990, four ? 992 : 997);
+  turn_page(menu_screen::credits, four ? menu_screen::credits + 2 : menu_screen::credits_last);
   if (kbd_state[key::escape]) {
     kbd_state[key::escape] = 0;
-    setmenu(0);
+    setmenu(menu_screen::main_menu);
     return false;
   }
-  const int32_t page = menuscreen - 990;
+  const int32_t page = menuscreen - menu_screen::credits;
   if (!four) {
     drawmenutitle("CREDITS");
     const auto& lines = credit_pages[static_cast<size_t>(page)];
@@ -449,10 +449,10 @@ bool quitscreen() {
   if (r == -1 || no_pressed()) {
     kbd_state[key_n] = 0;
     quitdeadline = 0;
-    if (menuscreen == 500) {
+    if (menuscreen == menu_screen::quit_over_level) {
       closemenus();
     } else {
-      setmenu(menuscreen == 501 ? 0 : 50);
+      setmenu(menuscreen == menu_screen::quit_from_main ? menu_screen::main_menu : menu_screen::in_game_menu);
     }
   }
   return false;
@@ -466,13 +466,13 @@ bool quittotitlescreen() {
     if (demomode == 1) finishdemorecording();
     if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != 1) showlevelresults(1);
     enteredlevel = -1;
-    setmenu(0);
+    setmenu(menu_screen::main_menu);
     return false;
   }
   const int16_t r = menuselect(186, 124, 0, 0);
   if (r == -1 || no_pressed()) {
     kbd_state[key_n] = 0;
-    setmenu(50);
+    setmenu(menu_screen::in_game_menu);
     resumeclock();
   }
   return false;

@@ -146,56 +146,58 @@ void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t pa
 
 // The open menus' screen by number; false when no screen has that number.
 bool run_screen(bool& leave) {
+  using namespace menu_screen;
   const int32_t s = menuscreen;
-  if (s == 0) {
+  const auto slot_screen = [s](int32_t base) { return s >= base && s < base + slot_count; };
+  if (s == main_menu) {
     leave = mainmenuscreen();
-  } else if (s == 50) {
+  } else if (s == in_game_menu) {
     leave = ingamemenuscreen();
-  } else if (s == 100) {
+  } else if (s == episode) {
     leave = episodescreen();
-  } else if (s == 110) {
+  } else if (s == skill) {
     leave = skillscreen();
-  } else if (s == 1500) {
+  } else if (s == abort_game) {
     leave = abortgamescreen();
-  } else if (s == 600) {
+  } else if (s == net_setup) {
     leave = netsetupscreen();
-  } else if (s == 400 || s == 401) {
+  } else if (s == help || s == help_2) {
     leave = helpscreen_page();
-  } else if (s >= 990 && s <= 997) {
+  } else if (s >= credits && s <= credits_last) {
     leave = creditsscreen();
-  } else if (s >= 500 && s <= 502) {
+  } else if (s >= quit_over_level && s <= quit_from_game) {
     leave = quitscreen();
-  } else if (s == 503) {
+  } else if (s == quit_to_title) {
     leave = quittotitlescreen();
-  } else if (s == 350) {
+  } else if (s == save_capture) {
     leave = capturescreen();
-  } else if (s == 300 || s == 351) {
+  } else if (s == load_list || s == save_list) {
     leave = slotlistscreen();
-  } else if (s >= 360 && s <= 369) {
+  } else if (slot_screen(naming_slot)) {
     leave = namingscreen();
-  } else if (s >= 1000 && s <= 1009) {
+  } else if (slot_screen(load_confirm_slot)) {
     leave = loadconfirmscreen();
-  } else if (s == 1010) {
+  } else if (s == load_refused) {
     leave = loadrefusedscreen();
-  } else if (s >= 2000 && s <= 2009) {
+  } else if (slot_screen(overwrite_slot)) {
     leave = overwritescreen();
-  } else if (s == 15000 || s == 15001) {
+  } else if (s == load_last_save || s == quick_load) {
     leave = lastgamescreen();
-  } else if (s == 25000) {
+  } else if (s == no_quick_slot) {
     leave = noquickslotscreen();
-  } else if (s >= 703 && s <= 707) {
+  } else if (s >= keyboard_setup && s <= hud_setup) {
     static constexpr bool (*setup_screens[])() = {keyboardsetupscreen, mousebuttonsscreen, digitalaxesscreen,
                                                   videosetupscreen, hudsetupscreen};
-    leave = setup_screens[s - 703]();
-  } else if (s == 200) {
+    leave = setup_screens[s - keyboard_setup]();
+  } else if (s == options) {
     leave = optionsscreen();
-  } else if (s == 700) {
+  } else if (s == sound_setup) {
     leave = soundscreen();
-  } else if (s == 701) {
+  } else if (s == mouse_setup) {
     leave = mousescreen();
-  } else if (s == 702) {
+  } else if (s == game_options) {
     leave = gameoptionsscreen();
-  } else if (s == 10000 || s == 10001) {
+  } else if (s == parental_lock || s == parental_password) {
     leave = parentallockscreen();
   } else {
     return false;
@@ -263,7 +265,7 @@ int16_t menuselectscaled(int32_t x, int32_t y, int32_t step, int32_t count, int3
 
   if (kbd_state[key::space] || kbd_state[key::kpad_enter] || kbd_state[key::enter] ||
       (menumousebuttons & menu_button::choose)) {
-    if (menuscreen != 110) soundatlistener(sound::click);
+    if (menuscreen != menu_screen::skill) soundatlistener(sound::click);
     kbd_state[key::enter] = kbd_state[key::space] = kbd_state[key::kpad_enter] = 0;
     return static_cast<int16_t>(menucursor);
   }
@@ -369,7 +371,7 @@ void resumeclock() {
   }
 }
 
-void backtomainmenus() { setmenu(inlevel() ? 50 : 0); }
+void backtomainmenus() { setmenu(inlevel() ? menu_screen::in_game_menu : menu_screen::main_menu); }
 
 void runmenus() {
   processnetpackets();

@@ -45,7 +45,7 @@ void openlock() {
 }
 
 void askpassword() {
-  menuscreen = 10001;
+  menuscreen = menu_screen::parental_password;
   chattext[0] = '\0';
   inputlength = 0;
   kbd_pump_and_clear();
@@ -62,12 +62,12 @@ void passwordentry() {
     }
     // The line buffer is the chat's too: the typed password does not stay there to be sent.
     chattext[0] = '\0';
-    menuscreen = 10000;
+    menuscreen = menu_screen::parental_lock;
     kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
     kbd_pump_and_clear();
   } else if (r == -1) {
     chattext[0] = '\0';
-    menuscreen = 10000;
+    menuscreen = menu_screen::parental_lock;
     kbd_state[key::escape] = 0;
   }
 }
@@ -83,14 +83,14 @@ void drawrows() {
 bool parentallockscreen() {
   drawmenutitle("ADULT MODE");
   // While the password is typed the keys belong to the text entry: Escape there returns to the lock's rows.
-  if (menuscreen == 10001) {
+  if (menuscreen == menu_screen::parental_password) {
     drawrows();
     passwordentry();
     return false;
   }
   const int16_t r = menuselect(46, 43, 16, 2);
   if (r == -1) {
-    setmenu(702);
+    setmenu(menu_screen::game_options);
     menucursor = 6;
     return false;
   }

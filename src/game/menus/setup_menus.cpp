@@ -68,17 +68,17 @@ bool optionsscreen() {
       backtomainmenus();
       break;
     case 0:
-      setmenu(702);
+      setmenu(menu_screen::game_options);
       break;
     case 1:
-      setmenu(703);
+      setmenu(menu_screen::keyboard_setup);
       menucursor = 7;  // the first fifteen functions fill the list
       break;
     case 2:
-      setmenu(701);
+      setmenu(menu_screen::mouse_setup);
       break;
     case 3:
-      setmenu(700);
+      setmenu(menu_screen::sound_setup);
       break;
     case 4:
       entervideosetup();
@@ -110,7 +110,7 @@ bool soundscreen() {
   const bool music_present = MusicDevice != no_sound_device;
   switch (r) {
     case -1:
-      setmenu(200);
+      setmenu(menu_screen::options);
       menucursor = 3;
       return false;
     case 0:
@@ -177,7 +177,7 @@ bool mousescreen() {
   const int16_t r = menuselect(46, 43, 16, 8);
   switch (r) {
     case -1:
-      setmenu(200);
+      setmenu(menu_screen::options);
       menucursor = 2;
       return false;
     case 2:
@@ -195,10 +195,10 @@ bool mousescreen() {
       mouse_toggle_grab();
       break;
     case 6:
-      setmenu(704);
+      setmenu(menu_screen::mouse_buttons);
       break;
     case 7:
-      setmenu(705);
+      setmenu(menu_screen::digital_axes);
       break;
     default:
       break;
@@ -228,7 +228,7 @@ bool gameoptionsscreen() {
   const int16_t r = menuselect(46, 43, 16, 7);
   switch (r) {
     case -1:
-      setmenu(200);
+      setmenu(menu_screen::options);
       return false;
     case 0:
       Shadows = flipped(Shadows);
@@ -251,7 +251,7 @@ bool gameoptionsscreen() {
       if (!autoaimoffanswer) AutoAim = AutoAim == 1 ? 2 : 1;
       break;
     case 6:
-      setmenu(10000);
+      setmenu(menu_screen::parental_lock);
       break;
     default:
       break;

@@ -95,13 +95,13 @@ void closeandresume() {
 }  // namespace
 
 bool capturescreen() {
-  menuscreen = 351;
+  menuscreen = menu_screen::save_list;
   capture_thumbnail();
   return false;
 }
 
 bool slotlistscreen() {
-  const bool loading = menuscreen == 300;
+  const bool loading = menuscreen == menu_screen::load_list;
   drawbackdrop(loading ? "LOAD GAME" : "SAVE GAME");
   menuslotrow = static_cast<int16_t>(menucursor);
   const int16_t r = menuselect(228, 54, 12, 10);
@@ -127,16 +127,16 @@ bool slotlistscreen() {
       closemenus();
       resumeclock();
     } else {
-      setmenu(0);
+      setmenu(menu_screen::main_menu);
     }
   } else if (r >= 0) {
     if (loading) {
-      if (title(r)[0] != '\0') menuscreen = 1000 + r;
+      if (title(r)[0] != '\0') menuscreen = menu_screen::load_confirm_slot + r;
     } else if (title(r)[0] != '\0') {
-      menuscreen = 2000 + r;
+      menuscreen = menu_screen::overwrite_slot + r;
     } else {
       kbd_pump_and_clear();
-      menuscreen = 360 + r;
+      menuscreen = menu_screen::naming_slot + r;
       savetitles[static_cast<size_t>(r)][0] = '\0';
       inputlength = 0;
     }
@@ -146,7 +146,7 @@ bool slotlistscreen() {
 }
 
 bool namingscreen() {
-  const int32_t slot = menuscreen - 360;
+  const int32_t slot = menuscreen - menu_screen::naming_slot;
   drawgameinfo();
   char* text = savetitles[static_cast<size_t>(slot)].data();
   inputlength = std::min<int32_t>(inputlength, static_cast<int32_t>(std::strlen(text)));
@@ -171,7 +171,7 @@ bool namingscreen() {
     soundatlistener(sound::menu_back);
   } else if (r == 1) {
     kbd_pump_and_clear();
-    menuscreen = 351;
+    menuscreen = menu_screen::save_list;
   }
   drawpicture(tile::save_thumbnail);
   if (me().mode & player_mode::menu) {
@@ -185,7 +185,7 @@ bool namingscreen() {
 }
 
 bool loadconfirmscreen() {
-  const int32_t slot = menuscreen - 1000;
+  const int32_t slot = menuscreen - menu_screen::load_confirm_slot;
   drawbackdrop("LOAD GAME");
   if (previewshown) drawpicture(tile::slot_preview);
   drawslotlist();
@@ -200,7 +200,7 @@ bool loadconfirmscreen() {
     kbd_pump_and_clear();
     if (netplayercount < 2) {
       if (loadsavegame(slot) != 0) {
-        menuscreen = 1010;
+        menuscreen = menu_screen::load_refused;
       } else {
         me().mode = player_mode::in_game;
         if (demomode != 2) timerclock = lasttickclock;
@@ -221,7 +221,7 @@ bool loadconfirmscreen() {
   if (no()) {
     kbd_state[key_n] = kbd_state[key::escape] = 0;
     soundatlistener(sound::menu_back);
-    menuscreen = 300;
+    menuscreen = menu_screen::load_list;
   }
   return false;
 }
@@ -235,13 +235,13 @@ bool loadrefusedscreen() {
       (menumousebuttons & menu_button::back)) {
     kbd_state[key::space] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
     soundatlistener(sound::menu_back);
-    menuscreen = 300;
+    menuscreen = menu_screen::load_list;
   }
   return false;
 }
 
 bool overwritescreen() {
-  const int32_t slot = menuscreen - 2000;
+  const int32_t slot = menuscreen - menu_screen::overwrite_slot;
   drawbackdrop("SAVE GAME");
   if (previewshown) drawpicture(tile::slot_preview);
   drawgameinfo();
@@ -252,13 +252,13 @@ bool overwritescreen() {
   if (yes()) {
     kbd_pump_and_clear();
     inputlength = static_cast<int32_t>(std::strlen(title(slot)));
-    menuscreen = 360 + slot;
+    menuscreen = menu_screen::naming_slot + slot;
     kbd_pump_and_clear();
     return false;
   }
   if (no()) {
     kbd_state[key_n] = kbd_state[key::escape] = 0;
-    menuscreen = 351;
+    menuscreen = menu_screen::save_list;
     soundatlistener(sound::menu_back);
     return false;
   }

@@ -178,7 +178,7 @@ bool choosevideorow(int32_t row) {
       setviewwindow();
       return false;
     case 6:
-      if (screenheight > 200) setmenu(707);
+      if (screenheight > 200) setmenu(menu_screen::hud_setup);
       return false;
     default:
       return false;
@@ -335,7 +335,7 @@ void drawhudrows() {
 void entervideosetup() {
   pending = 0;
   menumodeindex = currentmodeindex();
-  setmenu(706);
+  setmenu(menu_screen::video_setup);
 }
 
 bool videosetupscreen() {
@@ -343,12 +343,12 @@ bool videosetupscreen() {
   menurowadjust = menucursor == 3 || menucursor == 4 ? 1 : 0;
   const int16_t r = menuselect(46, 43, 16, 7);
   if (r == -1) {
-    setmenu(200);
+    setmenu(menu_screen::options);
     menucursor = 4;
     return false;
   }
   if (r >= 0 && choosevideorow(r)) return true;
-  if (menuscreen != 706) return false;
+  if (menuscreen != menu_screen::video_setup) return false;
   if (r <= -2) videohints(-r - 2);
   screensizeslider(r == 3);
   brightnessslider(r == 4);
@@ -362,7 +362,7 @@ bool hudsetupscreen() {
   const int16_t r = menuselect(46, 43, 16, 8);
   if (r == -1) {
     layoutfragbar();
-    setmenu(706);
+    setmenu(menu_screen::video_setup);
     menucursor = 6;
     return false;
   }

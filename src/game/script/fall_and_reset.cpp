@@ -90,7 +90,6 @@ void script_fall() {
 namespace {
 
 constexpr uint8_t space_key = 57;
-constexpr int32_t load_last_save_menu = 15000;
 
 void put_back_at_start(playerrec& player, spriterec& actor, actorrec& record) {
   movetostartspot(script_player);
@@ -163,7 +162,7 @@ void script_resetplayer() {
     } else {
       player.mode = player_mode::menu;
       kbd_state[space_key] = 0;
-      setmenu(load_last_save_menu);
+      setmenu(menu_screen::load_last_save);
     }
     killit_state = killit::stop;
   } else {

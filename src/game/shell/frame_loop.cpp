@@ -115,7 +115,7 @@ frameresult end_or_restart_level() {
       episodeended = 0;
       if (gameplayers < 2) {
         me.mode = player_mode::menu;
-        setmenu(0);
+        setmenu(menu_screen::main_menu);
         menucursor = 0;
         return frameresult::to_title;
       }

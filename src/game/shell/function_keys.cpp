@@ -227,7 +227,7 @@ void help_pages() {
 // The save screen with a fresh picture of the view, as F2 opens it.
 void open_save_screen() {
   if (!may_save_or_load() || local_player_dead()) return;
-  setmenu(350);
+  setmenu(menu_screen::save_capture);
   capture_thumbnail();
   open_menu(-1);
   if (single_player()) {
@@ -243,7 +243,7 @@ void save_key() {
 
 void load_key() {
   if (!take_key(key::f1 + 2) || !may_save_or_load()) return;
-  open_menu(300);
+  open_menu(menu_screen::load_list);
   stop_single_player_game();
   viewedplayer = myconnectindex;
 }
@@ -254,7 +254,7 @@ void sound_menu_key() {
   releaseallsounds();
   local_player().mode |= player_mode::menu;
   stop_single_player_game();
-  setmenu(700);
+  setmenu(menu_screen::sound_setup);
 }
 
 void quick_save_key() {
@@ -270,7 +270,7 @@ void quick_save_key() {
   if (local_player_dead()) return;
   capture_thumbnail();
   inputlength = static_cast<int32_t>(std::strlen(savetitles[lastsaveslot].data()));
-  menuscreen = 360 + lastsaveslot;
+  menuscreen = menu_screen::naming_slot + lastsaveslot;
   menucursor = lastsaveslot;
   FX_StopAll();
   releaseallsounds();
@@ -305,13 +305,13 @@ void messages_key() {
 
 void quick_load_key() {
   if (!(local_player().mode & player_mode::in_game) || !take_key(key::f1 + 8) || !may_save_or_load()) return;
-  open_menu(lastsaveslot != -1 ? 15001 : 25000);
+  open_menu(lastsaveslot != -1 ? menu_screen::quick_load : menu_screen::no_quick_slot);
   stop_single_player_game();
 }
 
 void quit_key() {
   if (!take_key(key::f10)) return;
-  open_menu(500);
+  open_menu(menu_screen::quit_over_level);
   stop_single_player_game();
 }
 

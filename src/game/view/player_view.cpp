@@ -186,7 +186,7 @@ void end_target(const viewtarget& t) {
   }
 }
 
-bool menu_covers_view() { return menuscreen == 400 || menuscreen == 401; }
+bool menu_covers_view() { return menuscreen == menu_screen::help || menuscreen == menu_screen::help_2; }
 
 bool border_wanted() {
   if (ScreenSize > 8) return true;
