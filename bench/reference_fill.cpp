@@ -32,9 +32,9 @@ void ReferenceScreen::fill() {
     const uint8_t* const tex = texture.data();
     const uint8_t* const row = shade.data();
     for (int x = 0; x < width; x += 8) {
-#define BRAX_TEXEL(k)                              \
-  dst[x + k] = row[tex[(u >> 26) << 6 | v >> 26]]; \
-  u += du;                                         \
+#define BRAX_TEXEL(k)                                \
+  dst[x + (k)] = row[tex[(u >> 26) << 6 | v >> 26]]; \
+  u += du;                                           \
   v += dv;
       BRAX_TEXEL(0) BRAX_TEXEL(1) BRAX_TEXEL(2) BRAX_TEXEL(3) BRAX_TEXEL(4) BRAX_TEXEL(5) BRAX_TEXEL(6) BRAX_TEXEL(7)
 #undef BRAX_TEXEL

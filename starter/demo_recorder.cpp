@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   os_set_clock_source({read_clock, sleep_virtual});
   std::vector<std::string> words = {"brax3d", "/r", "/v1", "/l1", "/s2", "/m", "/ns"};
   std::vector<char*> args;
+  args.reserve(words.size() + 1);
   for (std::string& w : words) args.push_back(w.data());
   args.push_back(nullptr);
   try {

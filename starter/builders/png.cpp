@@ -48,6 +48,7 @@ std::vector<uint8_t> png_file(const Picture& picture, const std::array<uint8_t, 
   header.insert(header.end(), {8, 3, 0, 0, 0});
   chunk(out, "IHDR", header);
   std::vector<uint8_t> colours;
+  colours.reserve(palette.size());
   for (const uint8_t c : palette) colours.push_back(static_cast<uint8_t>(c << 2 | c >> 4));
   chunk(out, "PLTE", colours);
   std::vector<uint8_t> raw;

@@ -258,9 +258,9 @@ Picture render_view(const Model& model, const Pose& pose, int32_t cx, int32_t cy
   // Light from above, a little from the left and from behind the shoulder.
   const Vec light = inward(normalised({-0.45f, -0.4f, 0.8f}));
   return cast(model, width, height, light, 3, static_cast<uint32_t>(cx * 977 + cy * 131 + width),
-              [&](int32_t px, int32_t py, Vec& origin, Vec& direction) {
-                const float sx = static_cast<float>(cx - width / 2 + px) + 0.5f - 160;
-                const float sy = static_cast<float>(cy - height / 2 + py) + 0.5f - 100;
+              [&, left = cx - width / 2, top = cy - height / 2](int32_t px, int32_t py, Vec& origin, Vec& direction) {
+                const float sx = static_cast<float>(left + px) + 0.5f - 160;
+                const float sy = static_cast<float>(top + py) + 0.5f - 100;
                 origin = eye;
                 direction = inward({sx / 160, 1, -sy / 160});
               });

@@ -119,6 +119,7 @@ TEST_F(Mixer, PrioritiesChooseWhichVoiceGivesWay) {
   const auto data = wav16(std::vector<int16_t>(20000, 100), 11025);
   const uint32_t size = static_cast<uint32_t>(data.size());
   std::vector<int32_t> handles;
+  handles.reserve(8);
   for (int i = 0; i < 8; ++i) handles.push_back(FX_StartWav(data.data(), size, 0, 255, 255, 255, 5 + (i == 0), i));
   EXPECT_EQ(FX_StartWav(data.data(), size, 0, 255, 255, 255, 4, 100), FX_Warning);
   EXPECT_STREQ(FX_ErrorText(FX_Error), "No free voices available to Tessaron.\n");

@@ -294,6 +294,7 @@ int run_test_in_a_program_of_its_own(const std::string& test, const std::string&
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
   environment.push_back(variable + "=" + value);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string program = "/proc/self/exe", filter = "--gtest_filter=" + test;

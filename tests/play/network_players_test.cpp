@@ -210,6 +210,7 @@ TEST_P(WholeNetworkGame, PlayersChatSaveChangeTheLevelLoadAndLeaveTogether) {
 
   // The first player loads the saved game: everybody meets at the load's two barriers, still in step.
   std::vector<int> barriers;
+  barriers.reserve(count);
   for (int k = 0; k < count; ++k) barriers.push_back(count_of(machines[k].output(), "waitforeverybody()"));
   load_first_slot(machines, first);
   for (int k = 0; k < count; ++k) {
@@ -310,9 +311,11 @@ TEST_P(MenuLeave, APlayerQuittingAtTheMenuEndsBothGames) {
   const auto leave = [&](int k, const std::vector<std::string>& keys) {
     int status = -1;
     while (status == -1 && std::chrono::steady_clock::now() < end) {
-      for (const std::string& key : keys)
-        machines.display(k).xdotool("search --name 'Brax Tovar 3D' windowfocus --sync keydown " + key +
-                                    " sleep 0.25 keyup " + key);
+      for (const std::string& key : keys) {
+        std::string press = "search --name 'Brax Tovar 3D' windowfocus --sync keydown ";
+        press.append(key).append(" sleep 0.25 keyup ").append(key);
+        machines.display(k).xdotool(press);
+      }
       status = machines[k].exit_status(1);
     }
     return status;

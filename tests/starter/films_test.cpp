@@ -28,7 +28,7 @@ std::vector<std::vector<uint8_t>> decode(const std::vector<uint8_t>& file) {
     const size_t base = 0xB00 + static_cast<size_t>(page) * 65536;
     const uint16_t first = u16(file, base), count = u16(file, base + 2);
     size_t at = base + 8 + 2 * count;
-    for (uint16_t k = first; k < r; ++k) at += u16(file, base + 8 + 2 * (k - first));
+    for (uint32_t k = first; k < r; ++k) at += u16(file, base + 8 + 2 * (k - first));
     at += 4;  // header without extra data
     size_t out = 0;
     for (;;) {

@@ -243,7 +243,7 @@ void keep_frame(const std::string& name) {
 }
 
 Step use_until(const std::string& what, int32_t x, int32_t y, int16_t angle, std::function<bool()> done) {
-  return {what, [x, y, angle, done, there = false, pressed = -1](int32_t ticks) mutable {
+  return {what, [x, y, angle, done = std::move(done), there = false, pressed = -1](int32_t ticks) mutable {
             if (done()) return true;
             if (!there) {
               const bool still = std::abs(me().velx) + std::abs(me().vely) < 4096;

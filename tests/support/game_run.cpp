@@ -114,6 +114,7 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   std::vector<std::string> words = {"brax3d"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 

@@ -1,6 +1,8 @@
 // The world hash.
 #include "support/world_hash.h"
 
+#include <algorithm>
+
 #include "base/crc.h"
 #include "engine/world/trig.h"
 #include "game/content/effector_kinds.h"
@@ -22,11 +24,10 @@ bool is_cloud_ceiling(int16_t sector) {
   return false;
 }
 
-int32_t players_in_game() { return gameplayers < 1 ? 1 : gameplayers > max_players ? max_players : gameplayers; }
-int32_t sectors_in_map() {
-  return mapsectorcount < 0 ? 0 : mapsectorcount > max_sectors ? max_sectors : mapsectorcount;
-}
-int32_t walls_in_map() { return mapwallcount < 0 ? 0 : mapwallcount > max_walls ? max_walls : mapwallcount; }
+// The counts clamped to the records' room; each fits the 16-bit index of its record.
+int16_t players_in_game() { return static_cast<int16_t>(std::clamp<int32_t>(gameplayers, 1, max_players)); }
+int16_t sectors_in_map() { return static_cast<int16_t>(std::clamp<int32_t>(mapsectorcount, 0, max_sectors)); }
+int16_t walls_in_map() { return static_cast<int16_t>(std::clamp<int32_t>(mapwallcount, 0, max_walls)); }
 
 uint32_t sprite_crc(int16_t i) { return add(add(add(0, i), world_part_of_sprite(i)), world_part_of_actor(i)); }
 
@@ -75,12 +76,13 @@ uint32_t world_hash() {
   for (int w = 0; w < walls_in_map(); ++w) crc = add(crc, walls[w]);
   for (int16_t i = 0; i < max_sprites; ++i)
     if (sprites[i].sector != free_list) crc = add(crc, sprite_crc(i));
-  for (int32_t p = 0; p < players_in_game(); ++p) crc = add(crc, world_part_of_player(p));
+  for (int16_t p = 0; p < players_in_game(); ++p) crc = add(crc, world_part_of_player(p));
   return add(crc, randstate);
 }
 
 std::vector<WorldRecord> world_records() {
   std::vector<WorldRecord> records;
+  records.reserve(1 + players_in_game() + max_sprites + sectors_in_map() + walls_in_map());
   records.push_back({WorldRecord::random_state, 0, static_cast<uint32_t>(randstate)});
   for (int16_t p = 0; p < players_in_game(); ++p)
     records.push_back({WorldRecord::player, p, add(0, world_part_of_player(p))});

@@ -68,6 +68,7 @@ struct Line {
 
 std::vector<std::string> numbered(int count) {
   std::vector<std::string> out;
+  out.reserve(count);
   for (int i = 0; i < count; ++i) out.push_back("packet " + std::to_string(i));
   return out;
 }

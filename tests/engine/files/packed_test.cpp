@@ -236,10 +236,10 @@ TEST_F(Packed, DamagedStreamsAreRefusedAndTheRestZeroed) {
   };
   for (const auto& c : cases) {
     const int32_t count = 12 / c.element + (c.element == 6 ? -1 : 0);
-    std::vector<uint8_t> array(static_cast<size_t>(c.element * count) + 16, 0x77);
+    std::vector<uint8_t> array(static_cast<size_t>(c.element) * count + 16, 0x77);
     EXPECT_EQ(read_back(c.stream, array.data(), c.element, count), -1) << c.what;
     for (size_t i = 0; i < array.size(); ++i) {
-      const uint8_t expected = i < static_cast<size_t>(c.element * count) ? (c.element == 6 ? 'a' : 0) : 0x77;
+      const uint8_t expected = i < static_cast<size_t>(c.element) * count ? (c.element == 6 ? 'a' : 0) : 0x77;
       ASSERT_EQ(array[i], expected) << c.what << " at " << i;
     }
   }

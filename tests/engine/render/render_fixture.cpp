@@ -196,7 +196,7 @@ std::string RenderTest::save_png(const std::string& name, const uint8_t* palette
     for (int k = 0; k < 3; ++k)
       colours[c * 3 + k] =
           palette ? palette[c * 3 + k] : static_cast<uint8_t>(hues[c >> 5][k] * ((c & 31) + 1) / 32 * 63 / 255);
-  const std::string path = std::string(folder) + "/" + name + ".png";
+  std::string path = std::string(folder) + "/" + name + ".png";
   write_indexed_png(path, screen.data(), width, height, width, colours);
   return path;
 }

@@ -418,6 +418,7 @@ TEST_F(Lockstep, HandshakeRefusesAnotherVersion) {
   EXPECT_TRUE(output.contains("Player [BRAX TOVAR] is using xBrax v19.8\nPlayer [BOB       ] is using xBrax v19.7\n"));
   // Name, version, weapon order, identity, mouse aiming and ready, in that order.
   std::vector<uint8_t> kinds;
+  kinds.reserve(sent.size());
   for (const sentpacket& packet : sent) kinds.push_back(packet.data[0]);
   EXPECT_EQ(kinds, (bytes{packet::name, packet::version, packet::weapon_order, packet::identity, packet::mouse_aiming,
                           packet::ready}));

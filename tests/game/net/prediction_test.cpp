@@ -40,6 +40,7 @@ class Prediction : public ::testing::Test {
 
 TEST_F(Prediction, WalkingTurningAndJumpingAreForeseenExactly) {
   std::vector<inputrec> inputs;
+  inputs.reserve(20 + 1 + 12 + 30);
   for (int i = 0; i < 20; ++i) inputs.push_back(with(action::run, 2560, 0, i < 10 ? 8 : 0));
   inputs.push_back(with(action::jump));
   for (int i = 0; i < 12; ++i) inputs.push_back(with(action::jump, 0, 1280));

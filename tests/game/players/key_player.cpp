@@ -108,7 +108,7 @@ void KeyPlayer::turn(int16_t angle) {
 void KeyPlayer::tap(const std::string& name, int32_t function, std::function<bool()> seen, int32_t limit) {
   add(
       name,
-      [function, seen](int32_t t) {
+      [function, seen = std::move(seen)](int32_t t) {
         hold(function, t < 3);
         return t >= 4 && (!seen || seen());
       },
@@ -117,7 +117,7 @@ void KeyPlayer::tap(const std::string& name, int32_t function, std::function<boo
 
 void KeyPlayer::wait(const std::string& name, std::function<bool()> seen, int32_t limit) {
   add(
-      name, [seen](int32_t) { return seen(); }, limit);
+      name, [seen = std::move(seen)](int32_t) { return seen(); }, limit);
 }
 
 void KeyPlayer::take_pictures(const std::string& name) {

@@ -307,6 +307,7 @@ class Operator : public KeyPlayer {
 bool turned_a_quarter(const std::vector<Point>& turned, const std::vector<Point>& from, Point about) {
   for (const int32_t way : {1, -1}) {
     std::vector<Point> quarter;
+    quarter.reserve(from.size());
     for (const Point p : from) quarter.push_back({about.x - way * (p.y - about.y), about.y + way * (p.x - about.x)});
     if (sorted_points(quarter) == turned) return true;
   }

@@ -101,7 +101,7 @@ void write_timeline(const std::string& path, const Timeline& timeline) {
     for (const auto& entries : sums) {
       const auto count = static_cast<uint32_t>(entries.size());
       out.write(reinterpret_cast<const char*>(&count), sizeof count);
-      out.write(reinterpret_cast<const char*>(entries.data()), static_cast<std::streamsize>(count * 4));
+      out.write(reinterpret_cast<const char*>(entries.data()), static_cast<std::streamsize>(count) * 4);
     }
   }
 }
@@ -119,7 +119,7 @@ Timeline read_timeline(const std::string& path) {
       uint32_t count = 0;
       in.read(reinterpret_cast<char*>(&count), sizeof count);
       entries.resize(count);
-      in.read(reinterpret_cast<char*>(entries.data()), static_cast<std::streamsize>(count * 4));
+      in.read(reinterpret_cast<char*>(entries.data()), static_cast<std::streamsize>(count) * 4);
     }
   }
   return timeline;

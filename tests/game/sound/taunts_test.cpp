@@ -23,7 +23,7 @@ std::vector<uint8_t> taunt_file(int32_t count, bool damage = false) {
   std::vector<int32_t> positions;
   for (int32_t i = 0; i < count; ++i) {
     positions.push_back(12 + static_cast<int32_t>(data.size()));
-    data.insert(data.end(), static_cast<size_t>(i + 1), static_cast<uint8_t>(i));
+    data.insert(data.end(), static_cast<size_t>(i) + 1, static_cast<uint8_t>(i));
   }
   std::vector<uint8_t> out = {'I', 'W', 'A', 'D'};
   put32(out, count);
