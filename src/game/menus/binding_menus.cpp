@@ -26,7 +26,6 @@ int32_t menuwaitkey;
 
 namespace {
 
-constexpr uint8_t kpad4 = 0x4B, kpad6 = 0x4D;
 constexpr int32_t small_cursor = 20000;
 constexpr const char* unassigned = "...";
 
@@ -99,11 +98,11 @@ void runfunctionlist(std::span<int32_t* const> bindings, int32_t back_row, int32
   const auto count = static_cast<int32_t>(bindings.size());
   int16_t t = menuselectscaled(161, 54, 8, count, small_cursor);
   menuaux = 0;
-  if (take_any({key::left, kpad4, key::backspace})) {
+  if (take_any({key::left, key::kpad4, key::backspace})) {
     menuaux = 1;
     soundatlistener(sound::menu_step);
     t = static_cast<int16_t>(menucursor);
-  } else if (take_any({key::right, kpad6})) {
+  } else if (take_any({key::right, key::kpad6})) {
     soundatlistener(sound::menu_step);
     t = static_cast<int16_t>(menucursor);
   } else if (t <= -2 && take(key::del)) {
@@ -133,7 +132,7 @@ bool keyboardsetupscreen() {
     w = static_cast<int16_t>(-menucursor - 2);
   }
   if (!waiting) {
-    if (take_any({key::left, key::right, kpad4, kpad6})) {
+    if (take_any({key::left, key::right, key::kpad4, key::kpad6})) {
       menuaux = 1 - menuaux;
       soundatlistener(sound::menu_step);
     }

@@ -28,13 +28,8 @@
 
 namespace {
 
-constexpr uint8_t key_y = 0x15, key_n = 0x31, key_q = 0x10;
-constexpr uint8_t kpad8 = 0x48, kpad2 = 0x50, kpad4 = 0x4B, kpad6 = 0x4D, kpad9 = 0x49;
-constexpr uint8_t normal = 0, greyed = 1;
-
 playerrec& me() { return players[myconnectindex]; }
 bool networkgame() { return netplayercount > 1; }
-uint8_t greyif(bool condition) { return condition ? greyed : normal; }
 
 void drawlogo(int32_t y) {
   drawmenutile(160, y, tile::menu_logo, 0, 0);
@@ -49,12 +44,6 @@ void drawrows(int32_t y, int32_t step, std::initializer_list<std::pair<const cha
   }
 }
 
-bool yes_pressed() {
-  return kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter] || kbd_state[key_y] ||
-         (menumousebuttons & menu_button::choose);
-}
-bool no_pressed() { return kbd_state[key_n] || (menumousebuttons & menu_button::back); }
-
 void drawquestion(const char* question) {
   drawmenutext(160, 90, question);
   drawmenutext(160, 99, "(Y/N)");
@@ -62,9 +51,9 @@ void drawquestion(const char* question) {
 
 // Page turning shared by help and credits: -1 back a page, 1 on, 0 neither.
 int32_t page_turn() {
-  static constexpr std::array<uint8_t, 5> back_keys{key::left, kpad4, key::up, key::pgup, kpad8};
-  static constexpr std::array<uint8_t, 9> on_keys{key::pgdn, key::enter, key::kpad_enter, key::right, key::down,
-                                                  kpad2,     kpad9,      key::space,      kpad6};
+  static constexpr std::array<uint8_t, 5> back_keys{key::left, key::kpad4, key::up, key::pgup, key::kpad8};
+  static constexpr std::array<uint8_t, 9> on_keys{key::pgdn,  key::enter, key::kpad_enter, key::right, key::down,
+                                                  key::kpad2, key::kpad9, key::space,      key::kpad6};
   auto any = [](const auto& keys) {
     return std::any_of(keys.begin(), keys.end(), [](uint8_t k) { return kbd_state[k] != 0; });
   };
@@ -135,7 +124,7 @@ void changesetuprow(int32_t row, int32_t direction) {
     default:
       return;
   }
-  kbd_state[key::left] = kbd_state[kpad4] = kbd_state[key::right] = kbd_state[kpad6] = 0;
+  kbd_state[key::left] = kbd_state[key::kpad4] = kbd_state[key::right] = kbd_state[key::kpad6] = 0;
   soundatlistener(sound::click);
 }
 
@@ -210,7 +199,7 @@ bool mainmenuscreen() {
     menumainrow = 0;
     setmenu(menu_screen::net_setup);
   }
-  if (kbd_state[key_q]) setmenu(menu_screen::quit_from_main);
+  if (kbd_state[key::q]) setmenu(menu_screen::quit_from_main);
   if (r == -1 && demomode == 2) closemenus();
   if (me().mode & player_mode::menu) {
     const uint8_t master = greyif(notmaster());
@@ -274,7 +263,7 @@ bool ingamemenuscreen() {
       break;
   }
   if (me().mode & player_mode::menu) {
-    if (kbd_state[key_q]) setmenu(menu_screen::quit_from_game);
+    if (kbd_state[key::q]) setmenu(menu_screen::quit_from_game);
     const uint8_t master = greyif(notmaster());
     drawrows(67, 16,
              {{"NEW GAME", master},
@@ -332,13 +321,13 @@ bool skillscreen() {
 
 bool abortgamescreen() {
   drawquestion("ABORT this game?");
-  if (yes_pressed()) {
+  if (answers_yes()) {
     kbd_pump_and_clear();
     setmenu(menu_screen::episode);
     return false;
   }
-  if (no_pressed() || kbd_state[key::escape]) {
-    kbd_state[key_n] = kbd_state[key::escape] = 0;
+  if (answers_no() || kbd_state[key::escape]) {
+    kbd_state[key::n] = kbd_state[key::escape] = 0;
     resumeclock();
     closemenus();
     soundatlistener(sound::menu_back);
@@ -376,8 +365,8 @@ bool netsetupscreen() {
   }
   if (r >= 0 && r < 6) changesetuprow(r, 1);
   if (highlighted >= 0) {
-    if (kbd_state[key::right] || kbd_state[kpad6]) changesetuprow(highlighted, 1);
-    if (kbd_state[key::left] || kbd_state[kpad4]) changesetuprow(highlighted, -1);
+    if (kbd_state[key::right] || kbd_state[key::kpad6]) changesetuprow(highlighted, 1);
+    if (kbd_state[key::left] || kbd_state[key::kpad4]) changesetuprow(highlighted, -1);
   }
 
   static constexpr std::array<const char*, 3> types{"VIRAVAVIR (SPAWN)", "COOPERATIVE PLAY", "VIRAVAVIR (NO SPAWN)"};
@@ -441,13 +430,13 @@ bool creditsscreen() {
 bool quitscreen() {
   drawquestion("Are you sure you want to quit?");
   events_pump();
-  if (yes_pressed()) {
+  if (answers_yes()) {
     requestquit();
     return false;
   }
   const int16_t r = menuselect(186, 124, 0, 0);
-  if (r == -1 || no_pressed()) {
-    kbd_state[key_n] = 0;
+  if (r == -1 || answers_no()) {
+    kbd_state[key::n] = 0;
     quitdeadline = 0;
     if (menuscreen == menu_screen::quit_over_level) {
       closemenus();
@@ -460,7 +449,7 @@ bool quitscreen() {
 
 bool quittotitlescreen() {
   drawquestion("Quit to Title?");
-  if (yes_pressed()) {
+  if (answers_yes()) {
     kbd_pump_and_clear();
     me().mode = player_mode::demo;
     if (demomode == 1) finishdemorecording();
@@ -470,8 +459,8 @@ bool quittotitlescreen() {
     return false;
   }
   const int16_t r = menuselect(186, 124, 0, 0);
-  if (r == -1 || no_pressed()) {
-    kbd_state[key_n] = 0;
+  if (r == -1 || answers_no()) {
+    kbd_state[key::n] = 0;
     setmenu(menu_screen::in_game_menu);
     resumeclock();
   }

@@ -42,7 +42,6 @@ int32_t menuupdelay = 50, menudowndelay = 50;
 
 namespace {
 
-constexpr uint8_t kpad8 = 0x48, kpad2 = 0x50, kpad4 = 0x4B, kpad6 = 0x4D;
 constexpr int16_t cursor_last = tile::text_cursor + 6;
 constexpr int32_t select_sound = 0;
 constexpr int32_t first_repeat = 50, next_repeat = 10;
@@ -255,9 +254,9 @@ int16_t menuselectscaled(int32_t x, int32_t y, int32_t step, int32_t count, int3
     menudeviceinput.forward = menudeviceinput.turn = 0;
   }
 
-  step_cursor({key::up, key::pgup, kpad8, menuuptime, menuupdelay, -1},
+  step_cursor({key::up, key::pgup, key::kpad8, menuuptime, menuupdelay, -1},
               menumousey < -1024 || (menumousebuttons & menu_button::wheel_up), count);
-  step_cursor({key::down, key::pgdn, kpad2, menudowntime, menudowndelay, 1},
+  step_cursor({key::down, key::pgdn, key::kpad2, menudowntime, menudowndelay, 1},
               menumousey > 1024 || (menumousebuttons & menu_button::wheel_down), count);
   if (menucursor >= count) menucursor = 0;
 
@@ -278,8 +277,8 @@ int16_t menuselectscaled(int32_t x, int32_t y, int32_t step, int32_t count, int3
   const auto hint = static_cast<int16_t>(-menucursor - 2);
   if (menurowadjust == 0) return hint;
   const bool held = (menumousebuttons & menu_button::choose) != 0;
-  if (kbd_state[key::left] || kbd_state[kpad4] || (held && menudeviceinput.turn < -128) || kbd_state[key::right] ||
-      kbd_state[kpad6] || (held && menudeviceinput.turn > 128))
+  if (kbd_state[key::left] || kbd_state[key::kpad4] || (held && menudeviceinput.turn < -128) || kbd_state[key::right] ||
+      kbd_state[key::kpad6] || (held && menudeviceinput.turn > 128))
     return static_cast<int16_t>(menucursor);
   return hint;
 }
@@ -289,15 +288,15 @@ void menuslider(int32_t x, int32_t y, int16_t* value, int32_t step, int32_t acti
   const int32_t size = reversed ? -static_cast<int16_t>(step) : step;
   if ((active & 0xFF) != 0) {
     const bool held = (menumousebuttons & menu_button::choose) != 0;
-    const bool right = kbd_state[key::right] || kbd_state[kpad6] || (held && menudeviceinput.turn > 256);
-    const bool left = kbd_state[key::left] || kbd_state[kpad4] || (held && menudeviceinput.turn < -256);
+    const bool right = kbd_state[key::right] || kbd_state[key::kpad6] || (held && menudeviceinput.turn > 256);
+    const bool left = kbd_state[key::left] || kbd_state[key::kpad4] || (held && menudeviceinput.turn < -256);
     const bool lower = reversed ? right : left;
     const bool raise = reversed ? left : right;
     auto consume = [](bool rightkeys) {
       if (rightkeys) {
-        kbd_state[key::right] = kbd_state[kpad6] = 0;
+        kbd_state[key::right] = kbd_state[key::kpad6] = 0;
       } else {
-        kbd_state[key::left] = kbd_state[kpad4] = 0;
+        kbd_state[key::left] = kbd_state[key::kpad4] = 0;
       }
       soundatlistener(select_sound);
     };
@@ -352,6 +351,24 @@ void drawmenutitle(const char* title, int32_t bar_y, int32_t text_y) {
 }
 
 void drawmenutext(int32_t x, int32_t y, const char* text) { drawfonttext(x, y, text, 0, 26); }
+
+uint8_t greyif(bool condition) { return condition ? greyed : normal; }
+
+bool answers_yes() {
+  return kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter] || kbd_state[key::y] ||
+         (menumousebuttons & menu_button::choose);
+}
+
+bool answers_no() { return kbd_state[key::n] || (menumousebuttons & menu_button::back); }
+
+int32_t option_row_y(int32_t row) { return 43 + 16 * row; }
+
+void drawoptionrow(int32_t row, const char* label, const char* value, uint8_t palette) {
+  drawbigfonttext(option_label_x, option_row_y(row), 0, palette, label);
+  if (value) drawbigfonttext(option_value_x, option_row_y(row), 0, palette, value);
+}
+
+const char* onoff(bool on) { return on ? "ON" : "OFF"; }
 
 bool inlevel() { return (me().mode & player_mode::in_game) != 0; }
 

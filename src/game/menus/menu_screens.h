@@ -37,6 +37,21 @@ void drawmenupicture(int16_t tile);  // a full 320 x 200 picture
 void drawmenutitle(const char* title, int32_t bar_y = 19, int32_t text_y = 24);
 void drawmenutext(int32_t x, int32_t y, const char* text);  // the medium font, x 160 centred
 
+// The palettes of menu text: as it stands, and greyed for what cannot be chosen now.
+inline constexpr uint8_t normal = 0, greyed = 1;
+uint8_t greyif(bool condition);
+
+// The answers to a question: Y, Enter, Space or the choosing button; N or the backing-out button.
+bool answers_yes();
+bool answers_no();
+
+// The option lists of the setup screens: each row a label at the left and its value (if any) at the right,
+// in the big font.
+inline constexpr int32_t option_label_x = 40, option_value_x = 240;
+int32_t option_row_y(int32_t row);
+void drawoptionrow(int32_t row, const char* label, const char* value = nullptr, uint8_t palette = normal);
+const char* onoff(bool on);
+
 bool inlevel();          // a level runs under the menus
 bool notmaster();        // only the first player may start or load a network game
 bool fourepisodeset();   // the data set has four episodes

@@ -21,19 +21,7 @@
 
 namespace {
 
-constexpr int32_t label_x = 40, value_x = 240, first_row_y = 43, row_step = 16;
-constexpr uint8_t normal = 0, greyed = 1;
-
-int32_t row_y(int32_t row) { return first_row_y + row_step * row; }
-uint8_t greyif(bool condition) { return condition ? greyed : normal; }
 int32_t flipped(int32_t flag) { return flag != 0 ? 0 : 1; }
-const char* onoff(int32_t flag) { return flag != 0 ? "ON" : "OFF"; }
-
-// A row of the option lists: its label on the left, its value (if any) on the right, both in the big font.
-void drawrow(int32_t row, const char* label, const char* value, uint8_t palette = normal) {
-  drawbigfonttext(label_x, row_y(row), 0, palette, label);
-  if (value) drawbigfonttext(value_x, row_y(row), 0, palette, value);
-}
 
 bool mouse_in_use() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
 bool sound_usable() { return SoundToggle != 0 && FXDevice != no_sound_device; }
@@ -93,12 +81,12 @@ bool optionsscreen() {
     default:
       break;
   }
-  drawrow(0, "GAME OPTIONS", nullptr);
-  drawrow(1, "SETUP KEYBOARD", nullptr);
-  drawrow(2, "SETUP MOUSE", nullptr);
-  drawrow(3, "SETUP SOUND", nullptr);
-  drawrow(4, "SETUP VIDEO", nullptr);
-  drawrow(5, "RECORD", menudemomode == 1 ? "ON" : "OFF", greyif(inlevel() && menudemomode != 1));
+  drawoptionrow(0, "GAME OPTIONS", nullptr);
+  drawoptionrow(1, "SETUP KEYBOARD", nullptr);
+  drawoptionrow(2, "SETUP MOUSE", nullptr);
+  drawoptionrow(3, "SETUP SOUND", nullptr);
+  drawoptionrow(4, "SETUP VIDEO", nullptr);
+  drawoptionrow(5, "RECORD", menudemomode == 1 ? "ON" : "OFF", greyif(inlevel() && menudemomode != 1));
   return false;
 }
 
@@ -157,17 +145,17 @@ bool soundscreen() {
   const uint8_t music_palette = greyif(!music_present);
   const uint8_t volume_palette = greyif(!music_present || music_blocked() || !MusicToggle);
   const uint8_t sound_palette = greyif(!usable);
-  drawrow(0, "SOUND", usable ? "ON" : "OFF", fx_palette);
-  drawbigfonttext(label_x, row_y(1), 0, music_palette, "MUSIC");
-  drawbigfonttext(value_x, row_y(1), 0, music_palette, !MusicToggle || music_blocked() ? "OFF" : "ON");
-  drawrow(2, "SOUND VOLUME", nullptr, sound_palette);
+  drawoptionrow(0, "SOUND", usable ? "ON" : "OFF", fx_palette);
+  drawbigfonttext(option_label_x, option_row_y(1), 0, music_palette, "MUSIC");
+  drawbigfonttext(option_value_x, option_row_y(1), 0, music_palette, !MusicToggle || music_blocked() ? "OFF" : "ON");
+  drawoptionrow(2, "SOUND VOLUME", nullptr, sound_palette);
   volumeslider(75, FXVolume, fx_present && r == 2, sound_palette, FX_SetMasterVolume);
-  drawrow(3, "MUSIC VOLUME", nullptr, volume_palette);
+  drawoptionrow(3, "MUSIC VOLUME", nullptr, volume_palette);
   volumeslider(91, MusicVolume, !music_blocked() && r == 3, volume_palette, MUSIC_SetLevel);
-  drawrow(4, "BRAX TALK", onoff(VoiceToggle), sound_palette);
-  drawrow(5, "AMBIENCE", onoff(AmbienceToggle), sound_palette);
-  drawrow(6, "FLIP STEREO", onoff(ReverseStereo), sound_palette);
-  drawrow(7, "OPPONENT SOUND", onoff(OpponentSoundToggle), sound_palette);
+  drawoptionrow(4, "BRAX TALK", onoff(VoiceToggle), sound_palette);
+  drawoptionrow(5, "AMBIENCE", onoff(AmbienceToggle), sound_palette);
+  drawoptionrow(6, "FLIP STEREO", onoff(ReverseStereo), sound_palette);
+  drawoptionrow(7, "OPPONENT SOUND", onoff(OpponentSoundToggle), sound_palette);
   return false;
 }
 
@@ -204,20 +192,20 @@ bool mousescreen() {
       break;
   }
 
-  drawrow(0, "X SENSITIVITY", nullptr);
+  drawoptionrow(0, "X SENSITIVITY", nullptr);
   auto sensitivity = static_cast<int16_t>(ctl_mouse_sens_x());
-  menuslider(247, row_y(0), &sensitivity, 1, r == 0 ? 1 : 0, 0, 0);
+  menuslider(247, option_row_y(0), &sensitivity, 1, r == 0 ? 1 : 0, 0, 0);
   ctl_mouse_sens_x_set(sensitivity);
-  drawrow(1, "Y SENSITIVITY", nullptr);
+  drawoptionrow(1, "Y SENSITIVITY", nullptr);
   sensitivity = static_cast<int16_t>(ctl_mouse_sens_y());
-  menuslider(247, row_y(1), &sensitivity, 1, r == 1 ? 1 : 0, 0, 0);
+  menuslider(247, option_row_y(1), &sensitivity, 1, r == 1 ? 1 : 0, 0, 0);
   ctl_mouse_sens_y_set(sensitivity);
-  drawrow(2, "MOUSE AIM TYPE", MouseAiming == 1 ? "HELD" : "TOGGLE");
-  drawrow(3, "MOUSE AIMING", onoff(AimingFlag), greyif(MouseAiming == 1));
-  drawrow(4, "MOUSE AIMING FLIP", onoff(MouseAimingFlipped));
-  drawrow(5, "MOUSE CURSOR", mouse_grabbed() ? "TAKEN" : "FREE'D");
-  drawrow(6, "BUTTON SETUP...", nullptr);
-  drawrow(7, "DIGITAL AXES SETUP...", nullptr);
+  drawoptionrow(2, "MOUSE AIM TYPE", MouseAiming == 1 ? "HELD" : "TOGGLE");
+  drawoptionrow(3, "MOUSE AIMING", onoff(AimingFlag), greyif(MouseAiming == 1));
+  drawoptionrow(4, "MOUSE AIMING FLIP", onoff(MouseAimingFlipped));
+  drawoptionrow(5, "MOUSE CURSOR", mouse_grabbed() ? "TAKEN" : "FREE'D");
+  drawoptionrow(6, "BUTTON SETUP...", nullptr);
+  drawoptionrow(7, "DIGITAL AXES SETUP...", nullptr);
   if (menucursor == 5) drawmenutext(160, 158, "*** SHORTCUT: ALT-M ***");
   return false;
 }
@@ -258,19 +246,19 @@ bool gameoptionsscreen() {
   }
 
   static constexpr const char* tilts[] = {"OFF", "ON", "FULL"};
-  drawrow(0, "SHADOWS", onoff(Shadows));
-  drawrow(1, "SCREEN TILTING", Tilt >= 0 && Tilt <= 2 ? tilts[Tilt] : nullptr);
-  drawrow(2, "CINEMATICS", onoff(ShowCinematics));
-  drawrow(3, "WEAPON MODEL", HideWeapon ? "OFF" : "ON");
+  drawoptionrow(0, "SHADOWS", onoff(Shadows));
+  drawoptionrow(1, "SCREEN TILTING", Tilt >= 0 && Tilt <= 2 ? tilts[Tilt] : nullptr);
+  drawoptionrow(2, "CINEMATICS", onoff(ShowCinematics));
+  drawoptionrow(3, "WEAPON MODEL", HideWeapon ? "OFF" : "ON");
   // Set means the weapon picked up is not taken in hand.
-  drawrow(4, "WEAPON SWITCH", WeaponAutoSwitch ? "OFF" : "ON");
+  drawoptionrow(4, "WEAPON SWITCH", WeaponAutoSwitch ? "OFF" : "ON");
   if (AutoAim == 0) {
-    drawrow(5, "AUTOAIM DISABLED BY HOST", nullptr, greyif(autoaimoffanswer != 0));
+    drawoptionrow(5, "AUTOAIM DISABLED BY HOST", nullptr, greyif(autoaimoffanswer != 0));
   } else if (AutoAim == 1) {
-    drawrow(5, "AUTOAIM BULLET ONLY", nullptr);
+    drawoptionrow(5, "AUTOAIM BULLET ONLY", nullptr);
   } else if (AutoAim == 2) {
-    drawrow(5, "AUTOAIM REGULAR FULL", nullptr);
+    drawoptionrow(5, "AUTOAIM REGULAR FULL", nullptr);
   }
-  drawrow(6, "PARENTAL LOCK", nullptr);
+  drawoptionrow(6, "PARENTAL LOCK", nullptr);
   return false;
 }

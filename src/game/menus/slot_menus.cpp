@@ -34,17 +34,12 @@ int32_t previewplayers, previewvolume, previewlevel, previewskill;
 
 namespace {
 
-constexpr uint8_t key_y = 0x15, key_n = 0x31;
 constexpr int32_t title_length = 19;
 bool previewshown;  // the last header read gave a picture
 
 playerrec& me() { return players[myconnectindex]; }
 const char* title(int32_t slot) { return savetitles[static_cast<size_t>(slot)].data(); }
-bool yes() {
-  return kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter] || kbd_state[key_y] ||
-         (menumousebuttons & menu_button::choose);
-}
-bool no() { return kbd_state[key_n] || kbd_state[key::escape] || (menumousebuttons & menu_button::back); }
+bool no() { return answers_no() || kbd_state[key::escape]; }
 
 void drawpicture(int16_t tile) {
   const auto flags = static_cast<int16_t>(78 + hudaspect(hud_element::menu));
@@ -195,7 +190,7 @@ bool loadconfirmscreen() {
   drawmenutext(160, 99, scratchtext);
   drawmenutext(160, 108, "(Y/N)");
   events_pump();
-  if (yes()) {
+  if (answers_yes()) {
     lastsaveslot = static_cast<int16_t>(slot);
     kbd_pump_and_clear();
     if (netplayercount < 2) {
@@ -219,7 +214,7 @@ bool loadconfirmscreen() {
     return false;
   }
   if (no()) {
-    kbd_state[key_n] = kbd_state[key::escape] = 0;
+    kbd_state[key::n] = kbd_state[key::escape] = 0;
     soundatlistener(sound::menu_back);
     menuscreen = menu_screen::load_list;
   }
@@ -249,7 +244,7 @@ bool overwritescreen() {
   drawmenutext(160, 90, "OVERWRITE previous SAVED game?");
   drawmenutext(160, 99, "(Y/N)");
   events_pump();
-  if (yes()) {
+  if (answers_yes()) {
     kbd_pump_and_clear();
     inputlength = static_cast<int32_t>(std::strlen(title(slot)));
     menuscreen = menu_screen::naming_slot + slot;
@@ -257,7 +252,7 @@ bool overwritescreen() {
     return false;
   }
   if (no()) {
-    kbd_state[key_n] = kbd_state[key::escape] = 0;
+    kbd_state[key::n] = kbd_state[key::escape] = 0;
     menuscreen = menu_screen::save_list;
     soundatlistener(sound::menu_back);
     return false;
@@ -278,12 +273,12 @@ bool lastgamescreen() {
       beginlevel(player_mode::in_game);
       return true;
     }
-    kbd_state[key_n] = kbd_state[key::escape] = 0;
+    kbd_state[key::n] = kbd_state[key::escape] = 0;
     closemenus();
     resumeclock();
     return false;
   }
-  if (yes()) {
+  if (answers_yes()) {
     kbd_pump_and_clear();
     FX_StopAll();
     if (netplayercount > 1) {

@@ -26,24 +26,14 @@ int32_t menumodeindex;
 
 namespace {
 
-constexpr uint8_t kpad4 = 0x4B, kpad6 = 0x4D;
-constexpr uint8_t normal = 0, greyed = 1;
-constexpr int32_t label_x = 40, value_x = 240, size_x = 190;
+constexpr int32_t size_x = 190;
 constexpr int32_t hint_y = 155, warning_y = 147, hud_hint_y = 158;
 
 // On the video screen `menuaux` says that the shown resolution was changed and not applied yet.
 int32_t& pending = menuaux;
 
-int32_t rowy(int32_t row) { return 43 + 16 * row; }
-uint8_t greyif(bool condition) { return condition ? greyed : normal; }
-const char* onoff(bool on) { return on ? "ON" : "OFF"; }
-
-void drawrow(int32_t row, const char* label, uint8_t palette = normal) {
-  drawbigfonttext(label_x, rowy(row), 0, palette, label);
-}
-
 void drawvalue(int32_t x, int32_t row, const char* value, uint8_t palette = normal) {
-  drawbigfonttext(x, rowy(row), 0, palette, value);
+  drawbigfonttext(x, option_row_y(row), 0, palette, value);
 }
 
 void drawsize(int32_t row, int32_t width, int32_t height, uint8_t palette) {
@@ -75,11 +65,11 @@ bool takeeither(uint8_t a, uint8_t b) {
 
 // Left and Right on the resolution row move through the table; the hints warn about the shown entry.
 void resolutionhints() {
-  if (takeeither(key::left, kpad4)) {
+  if (takeeither(key::left, key::kpad4)) {
     if (menumodeindex > 0) --menumodeindex;
     pending = 1;
     soundatlistener(sound::click);
-  } else if (takeeither(key::right, kpad6)) {
+  } else if (takeeither(key::right, key::kpad6)) {
     if (menumodeindex < screen_mode_count - 1) ++menumodeindex;
     pending = 1;
     soundatlistener(sound::click);
@@ -126,7 +116,7 @@ void videohints(int32_t row) {
 // The reversed view-size slider: at the mini-HUD size a step first switches the extended HUD on or off.
 void screensizeslider(bool active) {
   auto size = static_cast<int16_t>(ScreenSize);
-  menuslider(247, rowy(3), &size, -4, active, 0, 0);
+  menuslider(247, option_row_y(3), &size, -4, active, 0, 0);
   if (ScreenSize == 4) {
     if (size == 0) {
       if (ExtScreenSize == 0)
@@ -147,7 +137,7 @@ void screensizeslider(bool active) {
 
 void brightnessslider(bool active) {
   auto gamma = static_cast<int16_t>(ScreenGamma);
-  menuslider(247, rowy(4), &gamma, 8, active, 0, 0);
+  menuslider(247, option_row_y(4), &gamma, 8, active, 0, 0);
   ScreenGamma = gamma;
   if (active) applybrightness(ScreenGamma >> 2, view_palette_colours(players[myconnectindex].viewpalette));
 }
@@ -187,18 +177,18 @@ bool choosevideorow(int32_t row) {
 
 void drawvideorows() {
   const screenmoderec& mode = screenmode_table[menumodeindex];
-  drawrow(0, "RESOLUTION");
+  drawoptionrow(0, "RESOLUTION");
   const bool blinking = pending != 0 && !iscurrent(mode) && timerclock % 64 >= 32;
   drawsize(0, mode.width, mode.height, greyif(!mode.available || blinking));
-  drawrow(1, "FULLSCREEN");
-  drawvalue(value_x, 1, onoff(Fullscreen != 0));
-  drawrow(2, "DETAIL");
-  drawvalue(value_x, 2, Detail ? "HIGH" : "LOW");
-  drawrow(3, "SCREEN SIZE");
-  drawrow(4, "BRIGHTNESS");
-  drawrow(5, "SHOW FPS");
-  drawvalue(value_x, 5, onoff((ShowFPS & 1) != 0));
-  drawrow(6, "HUD/MENU SETUP", greyif(screenheight == 200));
+  drawoptionrow(1, "FULLSCREEN");
+  drawvalue(option_value_x, 1, onoff(Fullscreen != 0));
+  drawoptionrow(2, "DETAIL");
+  drawvalue(option_value_x, 2, Detail ? "HIGH" : "LOW");
+  drawoptionrow(3, "SCREEN SIZE");
+  drawoptionrow(4, "BRIGHTNESS");
+  drawoptionrow(5, "SHOW FPS");
+  drawvalue(option_value_x, 5, onoff((ShowFPS & 1) != 0));
+  drawoptionrow(6, "HUD/MENU SETUP", nullptr, greyif(screenheight == 200));
 }
 
 // The five HUD elements in the order of the set-up rows 3 to 7, with their layout routines.
@@ -241,8 +231,8 @@ void elementhints(int32_t row) {
     drawmenutext(160, hud_hint_y, "HUD/MENU RES CONTROLLED BY SCREEN RES");
     return;
   }
-  const bool down = kbd_state[key::left] || kbd_state[kpad4];
-  const bool up = kbd_state[key::right] || kbd_state[kpad6];
+  const bool down = kbd_state[key::left] || kbd_state[key::kpad4];
+  const bool up = kbd_state[key::right] || kbd_state[key::kpad6];
   int shown = element_rows[row - 3].element;
   if (ResolutionControl == 1) {
     for (int e : linked_order) stepelement(element_rows[e], down, up);
@@ -251,7 +241,7 @@ void elementhints(int32_t row) {
     stepelement(element_rows[row - 3], down, up);
   }
   if (down || up) {
-    kbd_state[key::left] = kbd_state[kpad4] = kbd_state[key::right] = kbd_state[kpad6] = 0;
+    kbd_state[key::left] = kbd_state[key::kpad4] = kbd_state[key::right] = kbd_state[key::kpad6] = 0;
     soundatlistener(sound::click);
   }
   const char* label = elementsize(shown).label;
@@ -314,17 +304,17 @@ void choosehudrow(int32_t row) {
 void drawhudrows() {
   static constexpr std::array<const char*, 3> controls{"SCREEN RES", "LINKED", "INDIVIDUAL"};
   static constexpr std::array<const char*, 5> element_labels{"STATUSBAR", "CROSSHAIR", "FRAGBAR", "MESSAGES", "MENU"};
-  drawrow(0, "RES CONTROL");
+  drawoptionrow(0, "RES CONTROL");
   drawvalue(size_x, 0, controls[ResolutionControl % 3]);
   const uint8_t background = greyif(!barsnarrower());
-  drawrow(1, "BACKGROUND", background);
+  drawoptionrow(1, "BACKGROUND", nullptr, background);
   drawvalue(size_x, 1, HUDBackground ? "ENABLED" : "DISABLED", background);
   const uint8_t layout = greyif(!fragbarsfit());
-  drawrow(2, "FBAR LAYOUT", layout);
+  drawoptionrow(2, "FBAR LAYOUT", nullptr, layout);
   drawvalue(size_x, 2, FragBarLayout ? "SIDE BY SIDE" : "ORIGINAL", layout);
   const uint8_t elements = greyif(ResolutionControl == 0);
   for (int32_t i = 0; i < 5; ++i) {
-    drawrow(3 + i, element_labels[i], elements);
+    drawoptionrow(3 + i, element_labels[i], nullptr, elements);
     const rendersizerec size = elementsize(element_rows[i].element);
     drawsize(3 + i, size.width, size.height, elements);
   }

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int chat_length = 30;
 constexpr uint8_t digit_keys[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
-constexpr uint8_t key_a = 0x1E;
 
 playerrec& local_player() { return players[myconnectindex]; }
 
@@ -98,7 +97,7 @@ void choose_receiver(int32_t y) {
   else
     chattarget = c < '1' ? -2 : static_cast<int16_t>(gameplayers);  // below '1' (Escape, '0') is nobody
   for (uint8_t k : digit_keys) kbd_state[k] = 0;
-  kbd_state[key_a] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
+  kbd_state[key::a] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
 }
 
 }  // namespace
