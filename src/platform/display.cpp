@@ -260,10 +260,10 @@ void driver_startup(int32_t argc, char** argv, const char* title, const char* ic
 
 int32_t display_enter_mode(int32_t, int32_t width, int32_t height) {
   set_window_icon();
-  if (width > largest_width || height > largest_height) {
-    CONSOLE_Log("%d x %d is too big. Changed to %d x %d\n", width, height, largest_width, largest_height);
-    width = largest_width;
-    height = largest_height;
+  if (width > max_screen_width || height > max_screen_height) {
+    CONSOLE_Log("%d x %d is too big. Changed to %d x %d\n", width, height, max_screen_width, max_screen_height);
+    width = max_screen_width;
+    height = max_screen_height;
   }
   modes_collect();
   choose_shown_size(width, height);

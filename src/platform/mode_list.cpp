@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/render/screen.h"
 #include "platform/driver_log.h"
 #include "platform/mode_tables.h"
 
@@ -24,11 +25,11 @@ void remove_mode(int32_t index, const char* reason) {
 }
 
 modesize resolution_ceiling() {
-  modesize ceiling{largest_width, largest_height};
+  modesize ceiling{max_screen_width, max_screen_height};
   if (const char* text = std::getenv("QUARN_MAXSCREENRES")) {
     if (!parse_size_text(text, &ceiling.width, &ceiling.height)) {
       driver_log("User's resolution ceiling [%s] is bogus!", text);
-      ceiling = {largest_width, largest_height};
+      ceiling = {max_screen_width, max_screen_height};
     }
   }
   return ceiling;

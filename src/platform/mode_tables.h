@@ -10,9 +10,6 @@ inline constexpr int32_t aspect_4_3 = 512;
 inline constexpr int32_t aspect_5_4 = 1024;
 inline constexpr int32_t aspect_16_9 = 2048;
 
-inline constexpr int32_t largest_width = 2560;
-inline constexpr int32_t largest_height = 1600;
-
 // The screen-mode table as built in, every available flag 0.
 extern const std::array<screenmoderec, screen_mode_count> screen_modes;
 

@@ -49,6 +49,7 @@ inline constexpr int16_t one_sided = 0x40;
 inline constexpr int16_t centred = 0x80;
 inline constexpr int16_t blocks_hitscan = 0x100;
 inline constexpr int16_t reverse_translucent = 0x200;
+inline constexpr int16_t blocking = blocks_move | blocks_hitscan;  // a body: it stops movement and shots
 inline constexpr int16_t invisible = static_cast<int16_t>(0x8000);
 }  // namespace sprite_flag
 

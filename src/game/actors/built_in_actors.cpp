@@ -5,6 +5,7 @@
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"
+#include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/built_in_actors.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int16_t hidden = sprite_flag::invisible;
-constexpr int16_t blocking = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
 
 int16_t nearest(int16_t index, int32_t* distance) {
   *distance = 0x7FFFFFFF;
@@ -186,7 +186,7 @@ void tick_bomb(int16_t index) {
     if (--record.work[2] <= 0) {
       soundfromsprite(sound::decoy, index);
       spawn(index, tile::sparkle);
-      bomb.cstat = blocking;
+      bomb.cstat = sprite_flag::blocking;
     }
     return;
   }
@@ -195,7 +195,7 @@ void tick_bomb(int16_t index) {
   if (distance < 1220)
     bomb.cstat &= static_cast<int16_t>(0xFEFE);
   else
-    bomb.cstat |= blocking;
+    bomb.cstat |= sprite_flag::blocking;
   if (record.work[3] == 0 && ifhitweapon(index) >= 0) {
     record.work[3] = 1;
     record.work[4] = 0;
@@ -302,7 +302,7 @@ void roll_ball(int16_t index) {
   else if ((hit & hit::kind_mask) == hit::sprite)
     spritewashit(static_cast<int16_t>(hit & hit::index_mask), index);
   if (ball.velx > 0) --ball.velx;
-  if (ball.tile == tile::ball) ball.cstat = static_cast<int16_t>(blocking | (ball.velx & 12));
+  if (ball.tile == tile::ball) ball.cstat = static_cast<int16_t>(sprite_flag::blocking | (ball.velx & 12));
 }
 
 void tick_ball(int16_t index) {

@@ -5,6 +5,7 @@
 
 #include "engine/files/tiles.h"
 #include "engine/world/rays.h"
+#include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -53,7 +54,7 @@ void reset_map_record(int16_t index) {
 void take_switch(spriterec& sprite) {
   const bool fixed_colour = sprite.tile == 130 || sprite.tile == 170;
   if (fixed_colour || sprite.spritepal == 0 || (gameplayers >= 2 && gametype != cooperative)) {
-    sprite.cstat |= blocking;
+    sprite.cstat |= sprite_flag::blocking;
     if (!fixed_colour) sprite.spritepal = 0;
     return;
   }
@@ -74,7 +75,7 @@ bool set_up_aligned(int16_t index) {
   }
   if (sprite.hitag != 0) {
     switchspritestatus(index, status::fallers);
-    sprite.cstat |= blocking;
+    sprite.cstat |= sprite_flag::blocking;
     sprite.aux = static_cast<int16_t>(collision_damage);
     return false;
   }
@@ -189,7 +190,7 @@ void set_up_enemy(const Spawned& spawned) {
     sprite.scalex = sprite.scaley = 48;
     sprite.cstat = 0;
   } else {
-    sprite.cstat |= blocking;
+    sprite.cstat |= sprite_flag::blocking;
     if (tile != tile::heavy) count_enemy();
   }
   if (tile == tile::free_climber) sprite.cstat |= sprite_flag::centred;

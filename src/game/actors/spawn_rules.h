@@ -15,8 +15,6 @@ struct Spawned {
 
 using SpawnSetUp = void (*)(const Spawned& spawned);
 
-inline constexpr int16_t blocking = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
-
 // Hidden at once and handed to the effects mover, which deletes it at its next pass.
 void remove_spawned(int16_t sprite);
 

@@ -5,6 +5,7 @@
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"
+#include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
@@ -37,7 +38,7 @@ bool in_water(int16_t sector) {
 // Static decorations and props.
 void blocking_prop(const Spawned& s) {
   sprite_of(s).clipdist = 32;
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   to_list(s, status::static_sprites);
 }
 void solid_prop(const Spawned& s) {
@@ -46,13 +47,13 @@ void solid_prop(const Spawned& s) {
 }
 void plain_static(const Spawned& s) { to_list(s, status::static_sprites); }
 void open_prop(const Spawned& s) {
-  sprite_of(s).cstat &= static_cast<int16_t>(~blocking);
+  sprite_of(s).cstat &= static_cast<int16_t>(~sprite_flag::blocking);
   to_list(s, status::static_sprites);
 }
 void pushable_prop(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.lotag = 1;
-  sprite.cstat |= blocking;
+  sprite.cstat |= sprite_flag::blocking;
   sprite.clipdist = 8;
   sprite.parent = s.index;
 }
@@ -64,7 +65,7 @@ void team_coloured(const Spawned& s) {
   sprite_of(s).spritepal = 0;
 }
 void bolt_target(const Spawned& s) {
-  sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & ~blocking) | sprite_flag::invisible);
+  sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & ~sprite_flag::blocking) | sprite_flag::invisible);
 }
 void remembers_spot(const Spawned& s) {
   work(s, 0) = sprite_of(s).x;
@@ -152,7 +153,7 @@ void viewing_screen(const Spawned& s) {
   to_list(s, status::fixtures);
 }
 void hittable_fixture(const Spawned& s) {
-  sprite_of(s).cstat = blocking;
+  sprite_of(s).cstat = sprite_flag::blocking;
   sprite_of(s).aux = 1;
   to_list(s, status::fixtures);
 }
@@ -161,7 +162,7 @@ void tagged_hittable_fixture(const Spawned& s) {
   hittable_fixture(s);
 }
 void lit_fixture(const Spawned& s) {
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   sprite_of(s).shading = -12;
   to_list(s, status::fixtures);
 }
@@ -178,7 +179,7 @@ void charge(const Spawned& s) {
     sprite.cstat = sprite_flag::invisible;
     size(sprite, 0);
   } else {
-    sprite.cstat = blocking;
+    sprite.cstat = sprite_flag::blocking;
   }
   sprite.aux = static_cast<int16_t>(4 * collision_damage);
   sprite.parent = s.index;
@@ -202,7 +203,7 @@ void door_fixture(const Spawned& s) {
   sliding_fixture(s);
 }
 void exploding_barrel(const Spawned& s) {
-  sprite_of(s).cstat = blocking;
+  sprite_of(s).cstat = sprite_flag::blocking;
   sprite_of(s).aux = static_cast<int16_t>(4 * collision_damage);
   sliding_fixture(s);
 }
@@ -297,7 +298,7 @@ void crane(const Spawned& s) {
 // Dormant sprites.
 void hard_target(const Spawned& s) {
   sprite_of(s).aux = 20;
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   to_list(s, status::dormant);
 }
 void tripwire_bomb(const Spawned& s) {
@@ -327,7 +328,7 @@ void burst(const Spawned& s) {
   to_list(s, status::effects);
 }
 void solid_target(const Spawned& s) {
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   sprite_of(s).clipdist = 32;
   to_list(s, status::dormant);
 }
@@ -347,7 +348,7 @@ void bobbing_marker(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (sprite.tile == tile::machine || sprite.tile == tile::machine_2)
     sprite.aux = static_cast<int16_t>(collision_damage);
-  sprite.cstat |= blocking;
+  sprite.cstat |= sprite_flag::blocking;
   if (single_player_coloured(sprite)) {
     remove_spawned(s.index);
     return;
@@ -359,7 +360,7 @@ void bobbing_marker(const Spawned& s) {
 void stuck_bomb(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.parent = s.index;
-  sprite.cstat |= blocking;
+  sprite.cstat |= sprite_flag::blocking;
   size(sprite, 24);
   sprite.shading = -127;
   sprite.aux = static_cast<int16_t>(4 * collision_damage);
@@ -391,7 +392,7 @@ void sleeping_prop(const Spawned& s) {
   }
   if (sprite.tile == 675) sprite.clipdist = 24;
   const int32_t flip = enginerand() & 4;
-  sprite.cstat = static_cast<int16_t>(flip | blocking);
+  sprite.cstat = static_cast<int16_t>(flip | sprite_flag::blocking);
   to_list(s, status::dormant);
 }
 void waking_fixture(const Spawned& s) {
@@ -410,7 +411,7 @@ void unpowered_waking_fixture(const Spawned& s) {
 // Actors with built-in movers.
 void active_target(const Spawned& s) {
   sprite_of(s).aux = 1;
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   to_list(s, status::actors);
 }
 bool palette_rule(const Spawned& s) {
@@ -423,7 +424,7 @@ bool palette_rule(const Spawned& s) {
 }
 void camera_screen_sprite(const Spawned& s) {
   sprite_of(s).aux = 1;
-  sprite_of(s).cstat = cameras_shootable ? blocking : int16_t{0};
+  sprite_of(s).cstat = cameras_shootable ? sprite_flag::blocking : int16_t{0};
   palette_rule(s);
 }
 void camera(const Spawned& s) {
@@ -438,7 +439,7 @@ void active_actor(const Spawned& s) {
   to_list(s, status::actors);
 }
 void wreck_body(const Spawned& s) {
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   sprite_of(s).clipdist = 128;
   active_actor(s);
 }
@@ -500,7 +501,7 @@ void chain_link(const Spawned& s) {
 // Effects and debris.
 void plain_effect(const Spawned& s) { to_list(s, status::effects); }
 void blocking_effect(const Spawned& s) {
-  sprite_of(s).cstat |= blocking;
+  sprite_of(s).cstat |= sprite_flag::blocking;
   to_list(s, status::effects);
 }
 void tiny_effect(const Spawned& s) {

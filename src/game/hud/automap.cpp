@@ -104,8 +104,10 @@ void sprites_pass(const maptransform& t) {
     if (!seen(s)) continue;
     for (int16_t i = sectorspritehead[s]; i >= 0; i = sectorspritenext[i]) {
       const spriterec& sprite = sprites[i];
-      if (i == own || (sprite.cstat & 0x8000) || sprite.cstat == 257 || sprite.scalex == 0) continue;
-      if (!(sprite.cstat & 0x101) || !valid_tile(sprite.tile)) continue;
+      if (i == own || (sprite.cstat & sprite_flag::invisible) || sprite.cstat == sprite_flag::blocking ||
+          sprite.scalex == 0)
+        continue;
+      if (!(sprite.cstat & sprite_flag::blocking) || !valid_tile(sprite.tile)) continue;
       sprite_outline(t, sprite);
     }
   }

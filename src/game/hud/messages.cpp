@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
+#include "game/content/quotes.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/script/tables.h"
@@ -27,7 +28,6 @@ constexpr int32_t digit_advance = 8;
 constexpr int32_t small_advance = 4;
 constexpr int32_t centre_x = 160;
 constexpr int16_t kill_quote_a = 115, kill_quote_b = 116;
-constexpr int16_t music_quote = 26;
 
 // Where a text's design points go: straight to 16.16 over the whole screen, or through one HUD element.
 enum class frame { full, menu, messages, status_bar, frag_bar };
@@ -276,7 +276,7 @@ void showquote(int32_t quote, playerrec* player, int32_t force) {
   const bool kill_asked = quote == kill_quote_a || quote == kill_quote_b;
   if (player->quotetime > 0 && kill_shown && !kill_asked) return;
   player->quotetime = quote_ticks;
-  if (quote == player->quotenum && quote != music_quote) return;
+  if (quote == player->quotenum && quote != quote::music_name) return;
   player->quotenum = static_cast<int16_t>(quote);
   redrawborder = redrawstatusbar = 1;
 }

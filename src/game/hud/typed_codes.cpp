@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint8_t key_q = 0x10, key_z = 0x2C, key_h = 0x23;
 constexpr int16_t reading = 1, armed = -1, idle = 0;
 
 playerrec& me() { return players[myconnectindex]; }
@@ -35,7 +34,7 @@ void invulnerability() {
   actorrec& actor = actors[p.sprite];
   if (godmode) {
     redrawstatusbar = redrawborder = 1;
-    body.cstat = 257;
+    body.cstat = sprite_flag::blocking;
     body.lotag = body.hitag = 0;
     body.spritepal = p.colour;
     actor.work = {};
@@ -145,11 +144,11 @@ const std::array<typedcode, 25> code_table{{
      }},
     {"hour", [](const char*) { return true; }},
     {"freeup", free_sectors},
-    {"goldbag", [](const char*) { return moneymode = !moneymode, kbd_state[key_z] = 0, false; }},
+    {"goldbag", [](const char*) { return moneymode = !moneymode, kbd_state[key::z] = 0, false; }},
     {"goods", [](const char*) { return charges(me()), me().keycards = 7, say(5), true; }},
     {"spdo", [](const char*) { return ShowFPS ^= 1, setviewwindow(), true; }},
     {"hardn#", skill},
-    {"alfa", [](const char*) { return say(105), kbd_state[key_h] = 0, true; }},
+    {"alfa", [](const char*) { return say(105), kbd_state[key::h] = 0, true; }},
     {"zoomy", [](const char*) { return me().steroidcharge = 399, me().nightcharge = 1200, say(37), true; }},
     {"critterz",
      [](const char*) {
@@ -162,7 +161,7 @@ const std::array<typedcode, 25> code_table{{
     {"quib", [](const char*) { return say(99), true; }},
     {"fullmap", full_map},
     {"vyle", [](const char*) { return invulnerability(), true; }},
-    {"jolly", [](const char*) { return say(79), kbd_state[key_z] = 0, false; }},
+    {"jolly", [](const char*) { return say(79), kbd_state[key::z] = 0, false; }},
     {"ghst", [](const char*) { return passwalls = !passwalls, say(112 + passwalls), true; }},
     {"armoury", [](const char*) { return arm(me()), say(119), true; }},
     {"knapsacks", [](const char*) { return charges(me()), say(120), true; }},
@@ -174,8 +173,8 @@ std::array<char, 10> typed{};
 uint8_t typedlength;
 
 void watch_for_prefix(playerrec& p) {
-  if (kbd_state[key_q] && p.codephase >= 0 && netplayercount < 2 && demomode == 0) p.codephase = armed;
-  if (kbd_state[key_z] && p.codephase == armed) {
+  if (kbd_state[key::q] && p.codephase >= 0 && netplayercount < 2 && demomode == 0) p.codephase = armed;
+  if (kbd_state[key::z] && p.codephase == armed) {
     if (curskill == 4) {
       say(22);
       p.codephase = idle;

@@ -31,7 +31,6 @@ int32_t mapscrollturn;
 namespace {
 
 constexpr int32_t quote_aiming_off = quote::mouse_aiming_off;  // then on
-constexpr int32_t quote_message = quote::screenshot;           // the game's own line
 
 // Carried between samples so that slow motion of the mouse or the look axis is not lost.
 int32_t turn_remainder;    // below 64 in magnitude
@@ -65,10 +64,10 @@ void mouse_aiming_key(int16_t player) {
 void auto_aim_key() {
   if (!active(gamefunc::auto_aim) || autoaimoffanswer != 0) return;
   AutoAim = AutoAim == 1 ? 2 : 1;
-  std::snprintf(quotetable[quote_message].data(), quote_length, "AUTOAIM %s",
+  std::snprintf(quotetable[quote::game_line].data(), quote_length, "AUTOAIM %s",
                 AutoAim == 1 ? "BULLET ONLY" : "NORMAL (FULL)");
   requestviewwindow();
-  showquote(quote_message, &players[viewedplayer], 1);
+  showquote(quote::game_line, &players[viewedplayer], 1);
   ctl_function_release(gamefunc::auto_aim);
 }
 

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int32_t use_range = 1280;
-constexpr int16_t lock_bit = 0x4000;
 
 // Sprites that never react to Open, though a wider search may meet them.
 constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 1323, 3450, 1334, 1336, 1395, 4864, 4866};
@@ -238,12 +237,13 @@ void use_wall_or_sector(playerrec& p, int16_t index, const taghit& found, int16_
     if (facing_wall == found.wall || facing_wall == -1) useswitch(index, found.wall, 0);
     return;
   }
-  if (found.sector >= 0 && !(sectors[found.sector].lotag & lock_bit) && isuseoperated(sectors[found.sector].lotag)) {
+  if (found.sector >= 0 && !(sectors[found.sector].lotag & sector_kind::locked) &&
+      isuseoperated(sectors[found.sector].lotag)) {
     if (!holds_activator_or_master(found.sector)) actuatesector(found.sector, p.sprite);
     return;
   }
   const int16_t own = sprites[p.sprite].sector;
-  if (!valid_sector(own) || (sectors[own].lotag & lock_bit)) return;
+  if (!valid_sector(own) || (sectors[own].lotag & sector_kind::locked)) return;
   if (!isfootoperated(sectors[own].lotag)) {
     if (found.wall >= 0) useswitch(index, found.wall, 0);
   } else if (!holds_activator_or_master(own)) {
@@ -271,7 +271,7 @@ void open_key(playerrec& p, int16_t index) {
   const bool watching = p.remoteview >= 0;
   if (!watching && found.sector < 0 && found.wall < 0 && found.sprite < 0 && isfootoperated(sectors[own].lotag))
     found.sector = own;
-  if (found.sector >= 0 && (sectors[found.sector].lotag & lock_bit)) return;
+  if (found.sector >= 0 && (sectors[found.sector].lotag & sector_kind::locked)) return;
   if (sectors[own].lotag == 2 && found.sprite < 0 && found.wall < 0) {
     int16_t faced = -1;
     if (lookhitsprite(p.sprite, &faced) <= use_range) found.sprite = faced;

@@ -5,6 +5,7 @@
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"
+#include "engine/world/records.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
@@ -89,8 +90,6 @@ void script_fall() {
 
 namespace {
 
-constexpr uint8_t space_key = 57;
-
 void put_back_at_start(playerrec& player, spriterec& actor, actorrec& record) {
   movetostartspot(script_player);
   player.preveyex = player.eyex;
@@ -109,7 +108,7 @@ void put_back_at_start(playerrec& player, spriterec& actor, actorrec& record) {
 }
 
 void restore_body(playerrec& player, spriterec& actor) {
-  actor.cstat = 257;
+  actor.cstat = sprite_flag::blocking;
   actor.shading = -12;
   actor.clipdist = 64;
   actor.scalex = 42;
@@ -161,7 +160,7 @@ void script_resetplayer() {
       player.mode = player_mode::restart;
     } else {
       player.mode = player_mode::menu;
-      kbd_state[space_key] = 0;
+      kbd_state[key::space] = 0;
       setmenu(menu_screen::load_last_save);
     }
     killit_state = killit::stop;

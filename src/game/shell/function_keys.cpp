@@ -408,8 +408,8 @@ void takescreenshot() {
     result = "SCREEN SAVED";
     soundatlistener(sound::message_beep);
   }
-  std::snprintf(quotetable[quote::screenshot].data(), quote_length, "%s", result);
-  show(quote::screenshot, viewed_player());
+  std::snprintf(quotetable[quote::game_line].data(), quote_length, "%s", result);
+  show(quote::game_line, viewed_player());
 }
 
 void printcharwise(int32_t, int32_t, const char* text, int32_t) {

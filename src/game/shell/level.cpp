@@ -1,6 +1,7 @@
 // Starting a game and entering a level, with the small services of level entry: the loading screen, the
 // view window, the sky, the network barrier and the resets of clocks and counters.
 #include "game/shell/level.h"
+#include "game/content/quotes.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 
@@ -52,7 +53,6 @@
 
 namespace {
 
-constexpr int16_t quote_message = 103;
 constexpr int user_map_level = 7;
 // Floors that start the player with bare hands.
 constexpr int16_t bare_start_floors[] = {200, 859, 1082};
@@ -144,8 +144,8 @@ void check_versions(uint8_t mode) {
 
 void show_level_messages() {
   const auto show = [](const char* text) {
-    std::snprintf(quotetable[quote_message].data(), quote_length, "%s", text);
-    showquote(quote_message, &local_player(), 1);
+    std::snprintf(quotetable[quote::game_line].data(), quote_length, "%s", text);
+    showquote(quote::game_line, &local_player(), 1);
   };
   char version[32];
   std::snprintf(version, sizeof version, "xBrax v%d.%d", version_major, version_minor);

@@ -98,7 +98,7 @@ void give_sprite_to_player(int16_t index, int16_t p, uint8_t mode, uint8_t& colo
   sprite.shading = 0;
   sprite.scalex = 42;
   sprite.scaley = 36;
-  sprite.cstat = 0x101;
+  sprite.cstat = sprite_flag::blocking;
   sprite.offx = 0;
   sprite.clipdist = 64;
   if (!(mode & player_mode::level_ended) || pl.prevhealth == 0) {

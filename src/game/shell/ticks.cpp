@@ -1,5 +1,6 @@
 // The tick pump runs every tick whose inputs are all there; the game tick advances the world by one tick.
 #include "game/shell/ticks.h"
+#include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 
@@ -29,17 +30,17 @@
 
 namespace {
 
-constexpr int16_t quote_net_save = 122;
 constexpr int max_save_slot = 9;
 
 bool has_action(int16_t player, uint32_t bits) { return (tickinputs[player].actions & bits) != 0; }
 
 void show_net_save_quote(int16_t requester, const char* others_text, const char* own_text) {
   if (requester == myconnectindex)
-    std::snprintf(quotetable[quote_net_save].data(), quote_length, "%s", own_text);
+    std::snprintf(quotetable[quote::network_save].data(), quote_length, "%s", own_text);
   else
-    std::snprintf(quotetable[quote_net_save].data(), quote_length, "%s%s", playernames[requester].data(), others_text);
-  showquote(quote_net_save, &players[myconnectindex], 1);
+    std::snprintf(quotetable[quote::network_save].data(), quote_length, "%s%s", playernames[requester].data(),
+                  others_text);
+  showquote(quote::network_save, &players[myconnectindex], 1);
 }
 
 // A network save or load asked for in the last tick's input. Returns 1 when a game was loaded.

@@ -376,7 +376,7 @@ void placechasecamera(playerrec& player, int32_t* x, int32_t* y, int32_t* z, int
   const int32_t nz = (horizon - 100) << 7;
   spriterec& body = sprites[player.sprite];
   const int16_t saved_cstat = body.cstat;
-  body.cstat = static_cast<int16_t>(body.cstat & ~0x101);
+  body.cstat = static_cast<int16_t>(body.cstat & ~sprite_flag::blocking);
 
   locatesector(*x, *y, *z, sector);
   if (*sector < 0) {

@@ -89,10 +89,10 @@ bool start_of(int16_t shooter, shotrec* shot) {
 
 rayhit cast(const shotrec& shot, int32_t x, int32_t y, int32_t z, int32_t angle, int32_t vz) {
   spriterec& s = sprites[shot.shooter];
-  s.cstat = static_cast<int16_t>(s.cstat & ~0x101);
+  s.cstat = static_cast<int16_t>(s.cstat & ~sprite_flag::blocking);
   rayhit hit{};
   castray(x, y, z, shot.sector, sin_at(angle + 512), sin_at(angle), vz << 6, &hit, clipmask::shots);
-  s.cstat = static_cast<int16_t>(s.cstat | 0x101);  // set, not restored
+  s.cstat = static_cast<int16_t>(s.cstat | sprite_flag::blocking);  // set, not restored
   return hit;
 }
 
@@ -554,7 +554,7 @@ struct aimsearch {
 bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   const spriterec& t = sprites[i];
   if (&t == &a.shooter || t.scalex == 0 || t.aux < 0) return false;
-  if ((t.cstat & 0x101) != 0x101 || (t.cstat & static_cast<int16_t>(0x8000))) return false;
+  if ((t.cstat & sprite_flag::blocking) != sprite_flag::blocking || (t.cstat & sprite_flag::invisible)) return false;
   const bool enemy = isenemysprite(&t) != 0;
   if ((list == status::actors || list == status::dormant) && !enemy) return false;
   if (a.player && (enemy || t.tile == tile::player || t.tile == tile::heavy)) {
