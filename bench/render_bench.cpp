@@ -24,6 +24,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/freed_sprites.h"
 #include "game/content/tiles.h"
+#include "game/players/player_movement.h"
 #include "game/players/player_record.h"
 #include "game/script/compiler.h"
 #include "game/sectors/machinery.h"
@@ -33,6 +34,7 @@
 #include "reference_fill.h"
 #include "starter/builders/hand_sectors.h"
 #include "starter_data.h"
+#include "support/player_placing.h"
 
 namespace {
 
@@ -61,7 +63,6 @@ constexpr Waypoint route[] = {{512, 1536},   {800, 400},   {1536, -128}, {1200, 
                               {2950, -2000}, {2950, -800}, {1536, -500}, {1536, -128},  {2300, 400},  {2700, 1024},
                               {3500, 1024},  {4300, 1024}, {4700, 1500}, {4600, 400}};
 constexpr int walk_steps = 64;
-constexpr int32_t eye_height = 40 << 8;
 
 double leg_length(size_t leg) { return std::hypot(route[leg].x - route[leg - 1].x, route[leg].y - route[leg - 1].y); }
 
@@ -101,7 +102,7 @@ bool load_level() {
       walk.clear();
       return false;
     }
-    eye.z = floorheightat(eye.sector, eye.x, eye.y) - eye_height;
+    eye.z = floorheightat(eye.sector, eye.x, eye.y) - (standing_eye << 8);
     const int32_t sway = (step % 16 < 8 ? 1 : -1) * ((step % 8) * 32 - 128);
     eye.angle = static_cast<int16_t>((vectorangle(to.x - from.x, to.y - from.y) + sway) & angle_mask);
     walk.push_back(eye);
@@ -113,13 +114,7 @@ bool load_level() {
 
 // The player's view from one spot of the walk, as the game draws it: the linked areas and the mirror first.
 void draw_view(const Eye& eye) {
-  playerrec& player = players[0];
-  player.eyex = player.preveyex = eye.x;
-  player.eyey = player.preveyey = eye.y;
-  player.eyez = player.preveyez = eye.z;
-  player.angle = player.prevangle = eye.angle;
-  player.horizon = player.prevhorizon = 100;
-  player.sector = eye.sector;
+  place_eye(players[0], eye.x, eye.y, eye.z, eye.angle, eye.sector);
   drawplayerview(0, 65536);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/sdl_state.h"
 #include "platform/transport_choice.h"
 #include "platform_fixture.h"
+#include "support/program_exit.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ TEST_F(Renderer, OnlyTheSoftwareRendererIsAccepted) {
 TEST_F(VideoStart, AFailedStartIsFatal) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exit_status([] { start_display(320, 200); }), 1);
+  EXPECT_EQ(exit_status_of([] { start_display(320, 200); }), 1);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("QUARNSDL: SDL_Init() failed!\nQUARNSDL: SDL_GetError() says"),
             std::string::npos);
 }

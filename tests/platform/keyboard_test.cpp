@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl_state.h"
 #include "platform_fixture.h"
+#include "support/program_exit.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(Keyboard, ClosingTheWindowExitsWithoutError) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exit_status([] { events_pump(); }), 0);
+  EXPECT_EQ(exit_status_of([] { events_pump(); }), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Exit through SDL\n"), std::string::npos);
 }
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/fatal.h"
 #include "base/log.h"
 #include "platform/display.h"
 
@@ -67,12 +66,6 @@ void push_mouse_button(uint8_t button, bool down) {
   event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   SDL_PushEvent(&event);
 }
-
-namespace {
-[[noreturn]] void throw_exit(int status) { throw Exited{status}; }
-}  // namespace
-
-void catch_exits(bool on) { set_process_exit(on ? throw_exit : nullptr); }
 
 std::string read_file(const std::string& path) {
   std::ifstream file(path);

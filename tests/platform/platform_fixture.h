@@ -27,26 +27,6 @@ void push_key(SDLKey sym, bool down, int mod = KMOD_NONE);
 void press_key(SDLKey sym, int mod = KMOD_NONE);  // down and up
 void push_mouse_button(uint8_t button, bool down);
 
-struct Exited {
-  int status;
-};
-// While on, the process exit of `FatalExit` throws `Exited` instead of ending the test.
-void catch_exits(bool on);
-
-// The status `body` exits with, or -1 when it returns.
-template <typename Body>
-int exit_status(Body&& body) {
-  catch_exits(true);
-  int status = -1;
-  try {
-    body();
-  } catch (const Exited& exited) {
-    status = exited.status;
-  }
-  catch_exits(false);
-  return status;
-}
-
 std::string read_file(const std::string& path);
 
 // The driver's environment variables (and SDL's choice of video driver) as they were when the scope began, put

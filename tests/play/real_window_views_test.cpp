@@ -20,6 +20,7 @@
 #include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
+#include "game/players/player_movement.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
@@ -29,6 +30,7 @@
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
+#include "support/player_placing.h"
 #include "support/test_folder.h"
 #include "support/virtual_display.h"
 #include "transport/player_list.h"
@@ -72,19 +74,8 @@ const Spot spots[] = {
 };
 
 void stand(const Spot& spot) {
-  playerrec& p = players[myconnectindex];
-  int16_t sector = -1;
-  findsector(spot.x, spot.y, &sector);
-  ASSERT_GE(sector, 0) << spot.name;
-  p.eyex = p.preveyex = spot.x;
-  p.eyey = p.preveyey = spot.y;
-  p.eyez = p.preveyez = sectors[sector].floorheight - 40 * 256;
-  p.angle = p.prevangle = spot.angle;
-  p.horizon = p.prevhorizon = spot.horizon;
-  switchspritesector(p.sprite, sector);
-  p.sector = sector;
-  sprites[p.sprite].x = spot.x, sprites[p.sprite].y = spot.y, sprites[p.sprite].z = sectors[sector].floorheight;
-  setplayerpalette(&p);
+  ASSERT_TRUE(stand_on_floor(players[myconnectindex], spot.x, spot.y, standing_eye << 8, spot.angle, spot.horizon))
+      << spot.name;
 }
 
 // Switches every monitor on as using it does, without the view through the camera that the use starts.

@@ -17,6 +17,7 @@
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
+#include "support/player_placing.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 
@@ -45,19 +46,7 @@ void count_and_refill() {
 }
 
 void stand(int32_t x, int32_t y, int32_t above_floor, int16_t angle, int32_t horizon) {
-  playerrec& p = players[myconnectindex];
-  int16_t sector = -1;
-  findsector(x, y, &sector);
-  ASSERT_GE(sector, 0);
-  p.eyex = p.preveyex = x;
-  p.eyey = p.preveyey = y;
-  p.eyez = p.preveyez = sectors[sector].floorheight - above_floor;
-  p.angle = p.prevangle = angle;
-  p.horizon = p.prevhorizon = horizon;
-  switchspritesector(p.sprite, sector);
-  p.sector = sector;
-  sprites[p.sprite].x = x, sprites[p.sprite].y = y, sprites[p.sprite].z = sectors[sector].floorheight;
-  setplayerpalette(&p);
+  ASSERT_TRUE(stand_on_floor(players[myconnectindex], x, y, above_floor, angle, horizon));
 }
 
 struct Spot {

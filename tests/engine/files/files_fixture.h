@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/bytes.h"
-#include "base/fatal.h"
 #include "engine/files/group_files.h"
+#include "support/program_exit.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -85,18 +85,9 @@ struct Ending {
 // Runs `body`, catching the program's end, and returns how it ended and what it printed.
 template <typename Body>
 Ending ending_of(Body&& body) {
-  struct Exited {
-    int status;
-  };
-  set_process_exit([](int status) { throw Exited{status}; });
   testing::internal::CaptureStdout();
   Ending ending;
-  try {
-    body();
-  } catch (const Exited& exited) {
-    ending.status = exited.status;
-  }
+  ending.status = exit_status_of(body);
   ending.text = testing::internal::GetCapturedStdout();
-  set_process_exit(nullptr);
   return ending;
 }

@@ -22,13 +22,18 @@ class Prediction : public ::testing::Test {
   }
   void TearDown() override { netplayercount = 1; }
 
-  // Predicts the next tick from `input`, then runs the real tick with it; returns whether the prediction
-  // held the real player's eye, angle and horizon.
-  static bool predicted_then_real(const inputrec& input) {
+  // Queues `input` as the own player's next tick and predicts it.
+  static void predict(const inputrec& input) {
     const int32_t tick = inputcount[0];
     inputring[tick & 255][0] = input;
     inputcount[0] = tick + 1;
     predictmovement();
+  }
+
+  // Predicts the next tick from `input`, then runs the real tick with it; returns whether the prediction
+  // held the real player's eye, angle and horizon.
+  static bool predicted_then_real(const inputrec& input) {
+    predict(input);
     run(1, input);
     const playerrec& p = players[0];
     return predictstate.x == p.eyex && predictstate.y == p.eyey && predictstate.z == p.eyez &&
@@ -79,9 +84,7 @@ TEST_F(Prediction, AJumpUnderWayLeavesAWadingEyeWhereItIs) {
   predictstate.z = -2048;  // crouched low in the water
   predictstate.jumptime = 181;
   predictstate.jumplatch = 1;
-  inputring[0][0] = with(action::jump);
-  inputcount[0] = 1;
-  predictmovement();
+  predict(with(action::jump));
   EXPECT_NE(predictstate.velz, 0);
   EXPECT_EQ(predictstate.z - predictstate.velz, -2048);
 }
@@ -100,11 +103,7 @@ TEST_F(Prediction, ADifferenceRestartsFromTheRealPlayer) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(predicted_then_real(with(0, 2560)));
   // Two more ticks of input sampled ahead; then the real player is moved by something the prediction
   // could not know.
-  for (int i = 0; i < 2; ++i) {
-    inputring[inputcount[0] & 255][0] = with(0, 2560);
-    ++inputcount[0];
-    predictmovement();
-  }
+  for (int i = 0; i < 2; ++i) predict(with(0, 2560));
   gametickcount = 5;
   players[0].eyex += 300;
   checkprediction();
@@ -120,9 +119,7 @@ TEST_F(Prediction, ADeadPlayerLooksStraightAheadAndTheSpriteKeepsItsFlags) {
   body.cstat = 0x0101;
   predictstate.horizon = 180;
   body.aux = 0;
-  inputring[0][0] = with(action::look_up);
-  inputcount[0] = 1;
-  predictmovement();
+  predict(with(action::look_up));
   EXPECT_EQ(predictstate.horizon, 100);
   EXPECT_EQ(body.cstat, 0x0101);
 }
@@ -144,9 +141,7 @@ TEST_F(Prediction, OutsideTheMapThePredictionReadsTheFirstSector) {
   passwalls = 1;
   predictstate.sector = -1;
   predictstate.z = -16384;  // high above the first room's floor
-  inputring[0][0] = with(0);
-  inputcount[0] = 1;
-  predictmovement();
+  predict(with(0));
   passwalls = 0;
   EXPECT_GT(predictstate.velz, 0) << "falls toward the first sector's floor";
 }

@@ -22,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/mode_tables.h"
 #include "support/picture.h"
+#include "support/player_placing.h"
 #include "transport/player_list.h"
 
 void GameView::SetUp() {
@@ -60,12 +61,7 @@ void GameView::SetUp() {
 
   playerrec& p = players[0];
   p = {};
-  p.eyex = p.preveyex = start.x;
-  p.eyey = p.preveyey = start.y;
-  p.eyez = p.preveyez = start.z;
-  p.angle = p.prevangle = start.angle;
-  p.horizon = p.prevhorizon = 100;
-  p.sector = start.sector;
+  place_eye(p, start.x, start.y, start.z, start.angle, start.sector);
   p.sprite = body;
   p.remoteview = -1;
   p.cranesprite = -1;
