@@ -84,6 +84,21 @@ int32_t next_handle() {
   return static_cast<int32_t>(handle_counter);
 }
 
+// Changes the voice of `handle` under the lock and returns 0; `unknown` (error 5 set) when no voice has the
+// handle, -1 (error 2) when the mixer is not installed.
+template <typename Change>
+int32_t change_voice(int32_t handle, int32_t unknown, Change&& change) {
+  if (!ts.installed) return TS_SetError(2);
+  AudioCritical critical;
+  voicerec* voice = TS_FindVoice(handle);
+  if (!voice) {
+    TS_SetError(5);
+    return unknown;
+  }
+  change(*voice);
+  return 0;
+}
+
 // Stops a voice and reports it to the done callback, called without the lock held.
 int32_t stop_handle(int32_t handle) {
   uint32_t value = 0;
@@ -380,28 +395,14 @@ int32_t TS_StopAll() {
 }
 
 int32_t TS_StopLooping(int32_t handle) {
-  if (!ts.installed) return TS_SetError(2);
-  AudioCritical critical;
-  voicerec* voice = TS_FindVoice(handle);
-  if (!voice) {
-    TS_SetError(5);
-    return -2;
-  }
-  voice->loop_count = 0;
-  voice->loop_start = voice->loop_end = {};
-  return 0;
+  return change_voice(handle, -2, [](voicerec& voice) {
+    voice.loop_count = 0;
+    voice.loop_start = voice.loop_end = {};
+  });
 }
 
 int32_t TS_SetVoiceLevels(int32_t handle, int32_t volume, int32_t left, int32_t right) {
-  if (!ts.installed) return TS_SetError(2);
-  AudioCritical critical;
-  voicerec* voice = TS_FindVoice(handle);
-  if (!voice) {
-    TS_SetError(5);
-    return -2;
-  }
-  TS_ApplyLevels(*voice, volume, left, right);
-  return 0;
+  return change_voice(handle, -2, [&](voicerec& voice) { TS_ApplyLevels(voice, volume, left, right); });
 }
 
 int32_t TS_Position3D(int32_t handle, int32_t angle, int32_t distance) {
@@ -411,21 +412,11 @@ int32_t TS_Position3D(int32_t handle, int32_t angle, int32_t distance) {
 }
 
 int32_t TS_SetSampleRate(int32_t handle, uint32_t rate) {
-  if (!ts.installed) return TS_SetError(2);
-  AudioCritical critical;
-  voicerec* voice = TS_FindVoice(handle);
-  if (!voice) return TS_SetError(5);
-  TS_ComputeStep(*voice, rate, 0);
-  return 0;
+  return change_voice(handle, -1, [&](voicerec& voice) { TS_ComputeStep(voice, rate, 0); });
 }
 
 int32_t TS_SetPitchOffset(int32_t handle, int32_t pitch) {
-  if (!ts.installed) return TS_SetError(2);
-  AudioCritical critical;
-  voicerec* voice = TS_FindVoice(handle);
-  if (!voice) return TS_SetError(5);
-  TS_ComputeStep(*voice, voice->rate, pitch);
-  return 0;
+  return change_voice(handle, -1, [&](voicerec& voice) { TS_ComputeStep(voice, voice.rate, pitch); });
 }
 
 int32_t TS_HandleActive(int32_t handle) {

@@ -73,6 +73,12 @@ int32_t scaled(int32_t design, int32_t extent, int32_t screen) {
   return muldiv(design << 16, extent, screen);
 }
 
+// A design coordinate on an element's axis: scaled and then moved by the element's offset, unless the element
+// spans the whole screen.
+int32_t placed(int32_t design, int32_t extent, int32_t screen, int32_t offset) {
+  return extent == screen ? design << 16 : scaled(design, extent, screen) + offset;
+}
+
 bool frag_setup_rows() { return menuscreen == menu_screen::hud_setup && (menucursor == 2 || menucursor == 5); }
 bool frag_setup_wide() { return menuscreen == menu_screen::hud_setup && menucursor == 2; }
 
@@ -162,26 +168,17 @@ int32_t statusbarxpos(int32_t x) {
 }
 
 int32_t statusbarypos(int32_t y) {
-  if (StatusBarHeight == screenheight) return y << 16;
-  return scaled(y, StatusBarHeight, screenheight) + hudlayout[hud_element::status_bar].yoffset;
+  return placed(y, StatusBarHeight, screenheight, hudlayout[hud_element::status_bar].yoffset);
 }
 
 int32_t fragbarxpos(int32_t x) {
-  if (FragBarWidth == screenwidth) return x << 16;
-  return scaled(x, FragBarWidth, screenwidth) + hudlayout[hud_element::frag_bar].xoffset;
+  return placed(x, FragBarWidth, screenwidth, hudlayout[hud_element::frag_bar].xoffset);
 }
 
 int32_t fragbarypos(int32_t y) { return scaled(y, FragBarHeight, screenheight); }
 
-int32_t menuxpos(int32_t x) {
-  if (MenuWidth == screenwidth) return x << 16;
-  return scaled(x, MenuWidth, screenwidth) + hudlayout[hud_element::menu].xoffset;
-}
-
-int32_t menuypos(int32_t y) {
-  if (MenuHeight == screenheight) return y << 16;
-  return scaled(y, MenuHeight, screenheight) + hudlayout[hud_element::menu].yoffset;
-}
+int32_t menuxpos(int32_t x) { return placed(x, MenuWidth, screenwidth, hudlayout[hud_element::menu].xoffset); }
+int32_t menuypos(int32_t y) { return placed(y, MenuHeight, screenheight, hudlayout[hud_element::menu].yoffset); }
 
 int32_t messagexpos(int32_t x, char alignment) {
   const int32_t s = scaled(x, MessagesWidth, screenwidth);

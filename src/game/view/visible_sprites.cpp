@@ -186,13 +186,20 @@ void interpolate(context& c) {
   }
 }
 
+// A view sprite made from the one being prepared, for its held weapon or its shadow: an eighth as high, while
+// the original is raised to a height of 4 at least.
+spriterec& append_copy(context& c) {
+  spriterec& copy = viewsprites[viewspritecount++];
+  copy = c.e;
+  copy.status = prepared;
+  copy.scaley = static_cast<uint8_t>(c.e.scaley >> 3);
+  if (c.e.scaley < 4) c.e.scaley = 4;
+  return copy;
+}
+
 void append_held_weapon(context& c, const playerrec& p) {
   if (viewspritecount >= max_view_sprites) return;
-  spriterec& w = viewsprites[viewspritecount++];
-  w = c.e;
-  w.status = prepared;
-  w.scaley = static_cast<uint8_t>(c.e.scaley >> 3);
-  if (c.e.scaley < 4) c.e.scaley = 4;
+  spriterec& w = append_copy(c);
   w.cstat = 0;
   if (p.weapon > weapon::kick && weapon::valid(p.weapon)) w.tile = weapon_tiles[p.weapon];
   w.z = c.s.parent == -1 ? c.s.z - 13056 : p.eyez - 3072;
@@ -435,11 +442,7 @@ outcome shadow(context& c) {
         (sector.lotag & 0xFF) > 2 || s.status == 4 || s.status == 5 || s.tile == tile::drone || s.tile == tile::floater;
     const int32_t h = on_floor ? sector.floorheight : c.a.floor_below;
     if (s.z - h < 2048 && viewer.eyez < h) {
-      spriterec& shade = viewsprites[viewspritecount++];
-      shade = c.e;
-      shade.status = prepared;
-      shade.scaley = static_cast<uint8_t>(c.e.scaley >> 3);
-      if (c.e.scaley < 4) c.e.scaley = 4;
+      spriterec& shade = append_copy(c);
       shade.shading = 127;
       shade.cstat = static_cast<int16_t>(shade.cstat | 2);
       shade.z = h;
