@@ -19,7 +19,8 @@ inline constexpr int16_t link_plane = 13;
 inline constexpr int16_t mirror = 560;  // also the floor of the room behind a mirror, where no enemy stays
 inline constexpr int16_t player = 1405;
 inline constexpr int16_t map_figure = 1400;      // the player on the overhead map, then three walking frames
-inline constexpr int16_t player_walking = 1420;  // four frames of five views; the multi-player figures run to 1526
+inline constexpr int16_t player_walking = 1420;  // four frames of five views, then the other players' figures
+inline constexpr int16_t player_figures_end = 1526;
 
 // Parallax skies: a ceiling tile picks a set, whose pieces follow it.
 inline constexpr int16_t sky_stars = 78;
@@ -406,6 +407,7 @@ inline constexpr int16_t respawn_marker = 3190;  // then 3200 and 3210 as the ti
 inline constexpr int16_t respawn_marker_half = 3200;
 inline constexpr int16_t respawn_marker_late = 3210;
 inline constexpr int16_t trail_copy = 4095;  // a fading copy of its source
+inline constexpr int16_t trail_copy_2 = 3999;
 inline constexpr int16_t shootable_switch = 4359;
 inline constexpr int16_t shootable_switch_2 = 4361;
 inline constexpr int16_t slime_pool = 4389;  // does not burn
@@ -416,6 +418,17 @@ inline constexpr int16_t paper = 4460;
 inline constexpr int16_t landed_paper = paper + 1;
 inline constexpr int16_t flicker = 4525;  // 4525..4528
 inline constexpr int16_t lightning_bolt = 4890;
+inline constexpr int16_t drifter = 1272;       // drifts and sinks slowly until something stops it
+inline constexpr int16_t blood_spurt = 1620;   // thrown up from a wound in the colours of the gore
+inline constexpr int16_t stain_source = 2200;  // a tiny scripted effect; a pool it makes takes palette 7
+inline constexpr int16_t teleport_flare = 2612;
+inline constexpr int16_t blocking_debris = 551;  // also breaks like the shattering objects
+// Lights whose shade blinks by the tick, each at the pace of its `lotag`; they block as well.
+inline constexpr int16_t blinking_light = 925;     // and 926
+inline constexpr int16_t blinking_light_2 = 1007;  // 1007..1009
+inline constexpr int16_t blinking_light_3 = 1046;
+// A wall picture whose next two are loaded with it.
+inline constexpr int16_t three_picture_wall = 336;
 
 // Enemies with movement of their own, and the scripts' other built-in cases.
 inline constexpr int16_t drone = 1880;    // steers straight at its goal, keeps under ceilings

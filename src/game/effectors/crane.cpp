@@ -17,6 +17,20 @@ namespace {
 
 constexpr int16_t carried_player = -2;
 
+// The stage of a crane's round, in its first work word.
+namespace stage {
+constexpr int32_t waiting = 0;
+constexpr int32_t to_pickup = 1;
+constexpr int32_t lowering = 2;
+constexpr int32_t closing = 3;
+constexpr int32_t holding = 4;  // counts ten ticks in the third work word
+constexpr int32_t lifting = 5;
+constexpr int32_t to_drop = 6;
+constexpr int32_t setting_down = 7;
+constexpr int32_t lifting_empty = 8;
+constexpr int32_t back = 9;
+}  // namespace stage
+
 struct crane_points {
   int32_t drop_x, drop_y;
   int32_t pickup_x, pickup_y;
@@ -63,7 +77,7 @@ void wait_for_load(int16_t index, const crane_points& points) {
     sprites[load].y = points.pickup_y;
   }
   s.angle = static_cast<int16_t>(vectorangle(points.pickup_x - s.x, points.pickup_y - s.y));
-  a.work[0] = 1;
+  a.work[0] = stage::to_pickup;
 }
 
 void grab(int16_t index) {
@@ -83,7 +97,7 @@ void grab(int16_t index) {
     });
     if (load >= 0) s.parent = load;
   }
-  a.work[0] = 4;
+  a.work[0] = stage::holding;
   a.work[2] = 0;
 }
 
@@ -98,61 +112,61 @@ void let_go(int16_t index) {
     }
   }
   s.parent = -1;
-  actors[index].work[0] = 8;
+  actors[index].work[0] = stage::lifting_empty;
 }
 
 void crane_state(int16_t index, const crane_points& points) {
   spriterec& s = sprites[index];
   actorrec& a = actors[index];
   switch (a.work[0]) {
-    case 0:
+    case stage::waiting:
       wait_for_load(index, points);
       break;
-    case 1:
+    case stage::to_pickup:
       speed_up(s, 184);
       s.tile = tile::crane_moving;
       move_by_velocity(index, 0);
-      if (s.sector == a.work[1]) a.work[0] = 2;
+      if (s.sector == a.work[1]) a.work[0] = stage::lowering;
       break;
-    case 2:
+    case stage::lowering:
       s.z += 1536;
       if (height_above_floor(s) < 16384 && s.tile > tile::crane) --s.tile;
-      if (height_above_floor(s) < 5120) a.work[0] = 3;
+      if (height_above_floor(s) < 5120) a.work[0] = stage::closing;
       break;
-    case 3:
+    case stage::closing:
       if (s.tile < tile::crane_closed) ++s.tile;
       if (s.tile == tile::crane_closed) grab(index);
       break;
-    case 4:
-      if (++a.work[2] >= 10) a.work[0] = 5;
+    case stage::holding:
+      if (++a.work[2] >= 10) a.work[0] = stage::lifting;
       break;
-    case 5:
-    case 8:
+    case stage::lifting:
+    case stage::lifting_empty:
       s.z -= 1536;
-      if (a.work[0] == 8 && s.tile < tile::crane_closed && height_above_floor(s) > 8192) ++s.tile;
+      if (a.work[0] == stage::lifting_empty && s.tile < tile::crane_closed && height_above_floor(s) > 8192) ++s.tile;
       if (s.z < points.top) {
-        a.work[0] = a.work[0] == 5 ? 6 : 9;
+        a.work[0] = a.work[0] == stage::lifting ? stage::to_drop : stage::back;
         s.velx = 0;
       }
       break;
-    case 6: {
+    case stage::to_drop: {
       speed_up(s, 192);
       s.angle = static_cast<int16_t>(vectorangle(points.drop_x - s.x, points.drop_y - s.y));
       move_by_velocity(index, 0);
       const int32_t dx = points.drop_x - s.x;
       const int32_t dy = points.drop_y - s.y;
-      if (dx * dx + dy * dy < 16384) a.work[0] = 7;
+      if (dx * dx + dy * dy < 16384) a.work[0] = stage::setting_down;
       break;
     }
-    case 7:
+    case stage::setting_down:
       s.z += 1536;
       if (height_above_floor(s) < 16384) {
         if (s.tile >= tile::crane_moving) --s.tile;
         if (s.tile < tile::crane_moving) let_go(index);
       }
       break;
-    case 9:
-      a.work[0] = 0;
+    case stage::back:
+      a.work[0] = stage::waiting;
       break;
     default:
       break;

@@ -618,7 +618,7 @@ fixture_tick fixture_machine(int16_t tile) {
     case tile::fountain + 2:
     case tile::fountain + 3:
       return tick_fountain;
-    case 1272:
+    case tile::drifter:
       return tick_drifter;
     default:
       if (tile::one_of(tile::breakable_fixtures, tile)) return tick_breakable;

@@ -156,19 +156,22 @@ int32_t draw_medium(int32_t x, int32_t y, const char* text, int8_t shade, int16_
   return x;
 }
 
+// The text line of each of the frag bar's four rows of four players.
+constexpr int32_t frag_row_y(int32_t row) { return 2 + 8 * row; }
+
 // A frag-bar row folded for the two-row layout; false for a y that is no row.
 bool fold_frag_row(int32_t& x, int32_t& y) {
   const int32_t l = FragBarLayout != 0 ? 1 : 0;
   switch (y) {
-    case 2:
+    case frag_row_y(0):
       return true;
-    case 10:
+    case frag_row_y(1):
       y = (y - 2) * (1 - l) + 2, x += 320 * l;
       return true;
-    case 18:
+    case frag_row_y(2):
       y = (y - 2) / (l + 1) + 2;
       return true;
-    case 26:
+    case frag_row_y(3):
       y = (y - 2) / (2 * l + 1) + 2, x += 320 * l;
       return true;
     default:

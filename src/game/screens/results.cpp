@@ -464,22 +464,8 @@ void showlevelresults(uint8_t flag) {
   FX_SetFPReverbLevel(0);
 
   if (flag == 0 && netplayercount < 2 && episodeended && returnlevel == 0) {
-    switch (curvolume) {
-      case 0:
-        episode_1();
-        break;
-      case 1:
-        episode_2();
-        break;
-      case 2:
-        episode_3();
-        break;
-      case 3:
-        episode_4();
-        break;
-      default:
-        break;
-    }
+    constexpr void (*episode_endings[])() = {episode_1, episode_2, episode_3, episode_4};
+    if (curvolume >= 0 && curvolume < 4) episode_endings[curvolume]();
   }
   me().viewpalette = viewpalette_id::base;
   kbd_pump_and_clear();

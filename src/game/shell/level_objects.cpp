@@ -155,8 +155,8 @@ void scan_wall_tile(int16_t index) {
     case tile::lamps[1]:
       mark_if_missing(tile);
       return;
-    case 336:
-      mark_range_if_missing(336, 338);
+    case tile::three_picture_wall:
+      mark_range_if_missing(tile::three_picture_wall, tile::three_picture_wall + 2);
       return;
     case tile::breakable_screens[0]:
     case tile::breakable_screens[1]:

@@ -24,17 +24,17 @@ struct tilerange {
 };
 
 // Marked whenever they are missing, in this order.
-constexpr tilerange fixed_ranges_before[] = {{2822, 2916},
-                                             {tile::footprints[0], 553},
+constexpr tilerange fixed_ranges_before[] = {{tile::medium_font_base + '!', tile::medium_font_base + '~' + 1},
+                                             {tile::footprints[0], tile::footprints[0] + 3},
                                              {tile::big_font_letters, tile::big_font_apostrophe},
-                                             {tile::fire, 2284},
+                                             {tile::fire, tile::fire + 14},
                                              {tile::fire_2, tile::cracking_knuckles},
                                              {tile::cracking_knuckles, tile::cracking_knuckles + 4},
                                              {tile::pistol_held, tile::pistol_held + 3},
-                                             {tile::explosion, 1911}};
+                                             {tile::explosion, tile::explosion + 21}};
 constexpr tilerange fixed_ranges_after[] = {{tile::pistol_lowered, tile::nailer_body}};
 constexpr tilerange fixed_ranges_last[] = {
-    {tile::body_pieces[0], tile::fire}, {tile::metal_scrap, 2419}, {tile::smoke, tile::smoke + 4}};
+    {tile::body_pieces[0], tile::fire}, {tile::metal_scrap, tile::scrap + 29}, {tile::smoke, tile::smoke + 4}};
 
 // What a sprite of a tile can show: the frames from its tile on, and further marks.
 struct spriteframes {
@@ -102,17 +102,17 @@ void marktileforcache(int32_t tile) {
 
 void precachefixedtiles() {
   if (ScreenSize >= 8) {
-    mark_if_missing(2462);
+    mark_if_missing(tile::status_bar);
     if (gameplayers > 1) {
-      mark_if_missing(2465);
+      mark_if_missing(tile::frag_bar);
       mark_range(3072, 3135);
     }
   }
-  marktileforcache(502);
+  marktileforcache(tile::viewing_screen_2);
   mark_ranges(fixed_ranges_before);
-  marktileforcache(952);
+  marktileforcache(tile::bullet_hole);
   mark_ranges(fixed_ranges_after);
-  marktileforcache(550);
+  marktileforcache(tile::footprints[0]);
   mark_ranges(fixed_ranges_last);
 }
 
@@ -122,7 +122,7 @@ void precachespritetiles(int16_t index) {
   int32_t frames = 1;
   if (sprite.tile == tile::player) {
     frames = gameplayers > 1 ? 5 : 0;
-    if (gameplayers > 1) mark_range(tile::player_walking, 1526);
+    if (gameplayers > 1) mark_range(tile::player_walking, tile::player_figures_end);
   } else if (const spriteframes* entry = frames_of(sprite.tile)) {
     frames = entry->frames;
     for (int16_t mark : entry->marks)
@@ -148,8 +148,8 @@ void precachemaptiles() {
     if (!in_memory(sector.ceiltile)) {
       marktileforcache(sector.ceiltile);
       if (sector.ceiltile == tile::sky_dunes) {
-        marktileforcache(90);
-        marktileforcache(91);
+        marktileforcache(tile::sky_dunes + 1);
+        marktileforcache(tile::sky_dunes + 2);
       }
     }
     for (int16_t i = sectorspritehead[s]; i >= 0; i = sectorspritenext[i]) {

@@ -512,7 +512,7 @@ void final_kinds(context& c) {
       if (c.a.work[0] > 1) e.cstat = static_cast<int16_t>(e.cstat & ~4);
       if (c.a.work[0] > 2) e.cstat = static_cast<int16_t>(e.cstat & ~0xC);
       return;
-    case 3999:
+    case tile::trail_copy_2:
     case tile::trail_copy: {
       if (!valid_sprite(s.parent) || sprites[s.parent].status >= free_list) return;
       const spriterec& parent = sprites[s.parent];
