@@ -171,7 +171,7 @@ void shaded_fixture(int8_t shade, const Spawned& s) {
   to_list(s, status::fixtures);
 }
 void dim_fixture(const Spawned& s) { shaded_fixture(-16, s); }
-void dark_fixture(const Spawned& s) { shaded_fixture(-127, s); }
+void glowing_fixture(const Spawned& s) { shaded_fixture(-127, s); }
 void charge(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.shading = -16;
@@ -842,7 +842,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {990, 990, hittable_fixture},
     {160, 160, lit_fixture},
     {tile::spray, tile::spray, dim_fixture},
-    {2333, 2333, dark_fixture},
+    {tile::glowing_fixture, tile::glowing_fixture, glowing_fixture},
     {1079, 1079, charge},
     {1247, 1247, charge},
     {546, 549, door_fixture},

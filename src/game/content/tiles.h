@@ -186,6 +186,12 @@ inline constexpr int16_t locked_poster = 1280;  // covered by the next while the
 inline constexpr int16_t locked_poster_cover = 1293;
 inline constexpr int16_t locked_screen = 1289;
 inline constexpr int16_t locked_screen_2 = 1298;
+// Sprites that the parental lock hides.
+inline constexpr int16_t locked_sprites[60] = {568,  577,  603,  693,  753,  768,  769,  774,  779,  869,  963,  964,
+                                               965,  1280, 1289, 1294, 1298, 1306, 1312, 1317, 1321, 1323, 1324, 1325,
+                                               1334, 1335, 1336, 1347, 1358, 1359, 1395, 2254, 2300, 2301, 2302, 2303,
+                                               2304, 2305, 2307, 2308, 2309, 3450, 4427, 4470, 4498, 4545, 4557, 4560,
+                                               4561, 4562, 4591, 4592, 4864, 4866, 4871, 4872, 4874, 4946, 4947, 4957};
 
 // What a shot breaks: lamps (each breaks into the next tile), screens, grilles and glass.
 inline constexpr int16_t lamps[6] = {120, 122, 124, 701, 703, 705};
@@ -418,9 +424,10 @@ inline constexpr int16_t paper = 4460;
 inline constexpr int16_t landed_paper = paper + 1;
 inline constexpr int16_t flicker = 4525;  // 4525..4528
 inline constexpr int16_t lightning_bolt = 4890;
-inline constexpr int16_t drifter = 1272;       // drifts and sinks slowly until something stops it
-inline constexpr int16_t blood_spurt = 1620;   // thrown up from a wound in the colours of the gore
-inline constexpr int16_t stain_source = 2200;  // a tiny scripted effect; a pool it makes takes palette 7
+inline constexpr int16_t glowing_fixture = 2333;  // drawn at full brightness, run by the script
+inline constexpr int16_t drifter = 1272;          // drifts and sinks slowly until something stops it
+inline constexpr int16_t blood_spurt = 1620;      // thrown up from a wound in the colours of the gore
+inline constexpr int16_t stain_source = 2200;     // a tiny scripted effect; a pool it makes takes palette 7
 inline constexpr int16_t teleport_flare = 2612;
 inline constexpr int16_t blocking_debris = 551;  // also breaks like the shattering objects
 // Lights whose shade blinks by the tick, each at the pace of its `lotag`; they block as well.

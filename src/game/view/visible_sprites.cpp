@@ -37,18 +37,19 @@ bool listed(const std::array<int16_t, N>& tiles, int32_t tile) {
   return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
 }
 
-constexpr std::array<int16_t, 6> self_lit_tiles{550, 672, 673, 674, 1226, 4389};
-constexpr std::array<int16_t, 6> unlit_tiles{925, 926, 1007, 1008, 1009, 1046};
+constexpr std::array<int16_t, 6> self_lit_tiles{tile::footprints[0], tile::footprints[1], tile::footprints[2],
+                                                tile::footprints[3], tile::blood_pool,    tile::slime_pool};
+constexpr std::array<int16_t, 6> unlit_tiles{tile::blinking_light,       tile::blinking_light + 1,
+                                             tile::blinking_light_2,     tile::blinking_light_2 + 1,
+                                             tile::blinking_light_2 + 2, tile::blinking_light_3};
 constexpr std::array<int16_t, 3> respawn_markers{tile::respawn_marker, tile::respawn_marker_half,
                                                  tile::respawn_marker_late};
-constexpr std::array<int16_t, 60> lockout_tiles{568,  577,  603,  693,  753,  768,  769,  774,  779,  869,  963,  964,
-                                                965,  1280, 1289, 1294, 1298, 1306, 1312, 1317, 1321, 1323, 1324, 1325,
-                                                1334, 1335, 1336, 1347, 1358, 1359, 1395, 2254, 2300, 2301, 2302, 2303,
-                                                2304, 2305, 2307, 2308, 2309, 3450, 4427, 4470, 4498, 4545, 4557, 4560,
-                                                4561, 4562, 4591, 4592, 4864, 4866, 4871, 4872, 4874, 4946, 4947, 4957};
-constexpr std::array<int16_t, 13> gib_tiles{2390, 2391, 2392, 2393, 2394, 2395, 2396,
-                                            2397, 2400, 2404, 2408, 2412, 2416};
-constexpr std::array<int16_t, 4> shadowless_tiles{tile::explosion, tile::metal_objects[0], 551, 4427};
+// Scrap drawn in the gore's colours: the glass shards, and the first of each piece of metal and wood.
+constexpr std::array<int16_t, 13> gib_tiles{
+    tile::scrap,      tile::scrap + 1,      tile::scrap + 2,     tile::scrap + 3,   tile::scrap + 4,
+    tile::scrap + 5,  tile::scrap + 6,      tile::scrap + 7,     tile::metal_scrap, tile::metal_scrap + 4,
+    tile::wood_scrap, tile::wood_scrap + 4, tile::wood_scrap + 8};
+constexpr std::array<int16_t, 4> shadowless_tiles{tile::explosion, tile::metal_objects[0], tile::blocking_debris, 4427};
 constexpr std::array<int16_t, 11> glowing_tiles{tile::double_health,
                                                 tile::tracer,
                                                 tile::freezer_shot,
@@ -56,7 +57,7 @@ constexpr std::array<int16_t, 11> glowing_tiles{tile::double_health,
                                                 tile::shrinker_hit,
                                                 tile::explosion,
                                                 tile::small_explosion_ring,
-                                                2333,
+                                                tile::glowing_fixture,
                                                 tile::shrinker_form_shot,
                                                 tile::nail,
                                                 tile::rocket};
@@ -162,7 +163,7 @@ outcome special_kinds(context& c) {
     }
   }
   if (t == 4890) c.e.shading = -127;
-  if (Out && listed(lockout_tiles, t)) {
+  if (Out && tile::one_of(tile::locked_sprites, t)) {
     hide(c.e);
     return outcome::done;
   }
