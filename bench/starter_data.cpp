@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/packed.h"
 #include "game/shell/demo_header.h"
@@ -13,7 +14,6 @@
 #include "game/shell/demos.h"
 #include "game/shell/level.h"
 #include "game_fuzz.h"
-#include "platform/game_clock.h"
 
 namespace {
 

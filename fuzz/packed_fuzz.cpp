@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/files/cache.h"
 #include "engine/files/packed.h"
 #include "fuzz_support.h"
 

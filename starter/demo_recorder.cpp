@@ -2,7 +2,6 @@
 // clock while a fixed route steers the keys, and the recording it makes is kept. The same route gives the
 // same file on every run, and the file plays back exactly, since it is the game's own record of its inputs.
 // It runs after the archive is made, whose checksum the demo's header carries.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>

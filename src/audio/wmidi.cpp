@@ -2,6 +2,7 @@
 #include "audio/wmidi.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "os/midi_device.h"

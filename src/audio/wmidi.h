@@ -2,7 +2,6 @@
 // stream buffers handed to the MIDI device, or, in immediate mode (the device reset), is sent at once.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "audio/sequencer.h"

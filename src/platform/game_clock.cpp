@@ -3,6 +3,7 @@
 #include "platform/game_clock.h"
 
 #include "base/log.h"
+#include "engine/engine_hooks.h"
 #include "os/clock.h"
 
 namespace {

@@ -1,10 +1,8 @@
-// The game clock: `timerclock` counts whole units (120 a second in the game) of the monotonic clock. It moves
-// only when polled.
+// The game clock: `timerclock` (declared with the engine's hooks) counts whole units (120 a second in the game) of the
+// monotonic clock. It moves only when polled.
 #pragma once
 
 #include <cstdint>
-
-#include "engine/engine_hooks.h"  // timerclock, which this clock advances
 
 // Starts the clock at `rate` units a second; 0, also when it already runs (the rate then stays).
 int32_t clock_startup(int32_t rate);

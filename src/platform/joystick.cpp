@@ -4,7 +4,6 @@
 
 #include "platform/driver_log.h"
 #include "platform/mouse.h"
-#include "platform/sdl_state.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <cstddef>
 #include <utility>
 
 #include "platform/controls.h"

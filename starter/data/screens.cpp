@@ -2,8 +2,6 @@
 #include "starter/data/screens.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
 
 #include "game/content/tiles.h"
 #include "starter/data/paint.h"

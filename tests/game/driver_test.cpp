@@ -1,8 +1,6 @@
 // The game driver's own pieces: virtual time, folders, captured exits and output, pictures.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "base/fatal.h"
 #include "base/log.h"
 #include "engine/files/tiles.h"

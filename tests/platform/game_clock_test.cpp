@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/engine_hooks.h"
 #include "os/clock.h"
 #include "platform/game_clock.h"
 

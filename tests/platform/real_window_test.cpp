@@ -8,7 +8,6 @@
 #include <iterator>
 #include <string>
 
-#include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "platform/controls.h"
 #include "platform/display.h"

@@ -14,29 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "audio/fx.h"
 #include "base/bytes.h"
-#include "base/crc.h"
 #include "engine/render/screen.h"
-#include "engine/world/records.h"
-#include "engine/world/trig.h"
-#include "game/actors/actor_record.h"
 #include "game/config/config.h"
-#include "game/content/effector_kinds.h"
 #include "game/content/weapons.h"
-#include "game/hud/hud_layout.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/shell/demo_header.h"
 #include "game/shell/demos.h"
 #include "game/shell/game_state.h"
-#include "game/sound/sound_layer.h"
-#include "platform/display.h"
 #include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
-#include "support/world_hash.h"
 #include "transport/player_list.h"
 
 namespace {

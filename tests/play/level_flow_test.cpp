@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "game/config/config.h"
 #include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -10,7 +10,6 @@
 
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
-#include "game/actors/actor_record.h"
 #include "game/content/effector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/world/records.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "support/game_run.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/crc.h"
-#include "engine/files/group_files.h"
 #include "engine/render/screen.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"

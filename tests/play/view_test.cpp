@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/players/player_record.h"

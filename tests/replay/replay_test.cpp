@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/players/player_record.h"
-#include "game/shell/demos.h"
 #include "game/shell/game_state.h"
 #include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
-#include "transport/player_list.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/world/records.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "starter/walk_by_keys.h"

@@ -3,7 +3,6 @@
 // With BRAX_FRAMES set, the frames are written there as pictures.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

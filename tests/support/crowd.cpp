@@ -13,7 +13,6 @@
 #include "game/actors/spawn.h"
 #include "game/players/player_record.h"
 #include "game/script/compiler.h"
-#include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "game/shell/ticks.h"
 

@@ -1,7 +1,6 @@
 // Standard output redirected to a temporary file.
 #include "support/output_capture.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>

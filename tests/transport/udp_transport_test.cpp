@@ -24,7 +24,6 @@
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 #include "transport/stable.h"
-#include "transport/transport.h"
 #include "transport/udp.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include "engine/render/masked.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/planes.h"
+#include "engine/render/screen.h"
+#include "engine/render/view.h"
 #include "engine/render/visible.h"
-#include "engine/render/walls.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 

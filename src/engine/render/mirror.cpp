@@ -3,7 +3,6 @@
 // the tile's columns are the target's rows and the image lands transposed.
 #include "engine/render/mirror.h"
 
-#include <algorithm>
 #include <array>
 
 #include "base/fixed.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/render/view.h"
+#include "engine/render/screen.h"
 
 extern int32_t flatstepx1, flatstepy1, flatstepx2, flatstepy2;
 extern uint8_t flatshiftx, flatshifty;

@@ -5,10 +5,7 @@
 #include <algorithm>
 
 #include "base/fixed.h"
-#include "engine/engine_hooks.h"
-#include "engine/files/tiles.h"
 #include "engine/render/column_loop.h"
-#include "engine/render/pixel_loops.h"
 #include "engine/render/planes.h"
 #include "engine/render/sky.h"
 #include "engine/render/visible.h"

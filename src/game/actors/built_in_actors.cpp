@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/world/clipping.h"
-#include "engine/world/geometry.h"
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"

@@ -8,7 +8,6 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/built_in_actors.h"
 #include "game/actors/movers.h"
-#include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"

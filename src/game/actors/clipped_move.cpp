@@ -1,6 +1,5 @@
 // Clipped movement of actors by a per-tick displacement, with the game's own rules on where an enemy may go,
 // and the drag of a moving sector's walls behind its effector.
-#include "base/fixed.h"
 #include "engine/files/tiles.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"

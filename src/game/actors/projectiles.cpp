@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "base/util.h"
-#include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"

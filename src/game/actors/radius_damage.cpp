@@ -7,7 +7,6 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
-#include "game/actors/pieces.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"

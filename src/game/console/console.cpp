@@ -3,18 +3,16 @@
 #include "game/console/console.h"
 
 #include <strings.h>
-#include <algorithm>
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <list>
 #include <string>
 
 #include "audio/music.h"
 #include "base/log.h"
-#include "engine/files/tiles.h"
+#include "engine/engine_hooks.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
@@ -24,7 +22,6 @@
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

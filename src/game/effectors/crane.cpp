@@ -1,7 +1,6 @@
 // The crane: it waits over its pickup spot, lowers its claw, grabs a grounded player or the last actor or
 // fixture there, carries the load to its drop spot and comes back. Its spots, top height and chain sprite are
 // kept in the moving-wall tables from spawn.
-#include <cstdlib>
 
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
@@ -11,7 +10,6 @@
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
-#include "transport/player_list.h"
 
 namespace {
 

@@ -19,9 +19,7 @@
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
-#include "game/sound/sound_layer.h"
 #include "game/weapons/shooting.h"
-#include "transport/player_list.h"
 
 namespace {
 

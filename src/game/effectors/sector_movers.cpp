@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "base/util.h"
-#include "engine/world/geometry.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/content/effector_kinds.h"

@@ -16,7 +16,6 @@
 #include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
 #include "game/sound/sound_layer.h"
-#include "transport/player_list.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
-#include "game/players/player_tick.h"
+#include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "transport/player_list.h"
 

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "audio/fx.h"
-#include "base/fixed.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/render/frame.h"

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "engine/engine_hooks.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
@@ -17,7 +18,6 @@
 #include "game/menus/menus.h"
 #include "game/sound/sound_layer.h"
 #include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/game_functions.h"
 #include "platform/keyboard.h"
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/engine_hooks.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
 #include "game/content/sounds.h"
@@ -21,7 +22,6 @@
 #include "game/shell/level.h"
 #include "game/sound/sound_layer.h"
 #include "platform/events.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"

@@ -2,8 +2,8 @@
 // and the big font.
 #include <algorithm>
 
-#include "audio/fx.h"
 #include "base/fixed.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
@@ -23,7 +23,6 @@
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

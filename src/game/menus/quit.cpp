@@ -1,12 +1,11 @@
 // Leaving the game from the quit confirmation or at another player's goodbye.
-#include "audio/fx.h"
+#include "engine/engine_hooks.h"
 #include "game/content/sounds.h"
 #include "game/menus/menus.h"
 #include "game/players/local_input.h"
 #include "game/players/player_record.h"
 #include "game/shell/exit.h"
 #include "game/sound/sound_layer.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"

@@ -6,7 +6,6 @@
 #include "audio/music.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
-#include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/script/tables.h"

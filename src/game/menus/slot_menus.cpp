@@ -6,6 +6,7 @@
 
 #include "audio/fx.h"
 #include "base/fixed.h"
+#include "engine/engine_hooks.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
@@ -25,7 +26,6 @@
 #include "game/shell/ticks.h"
 #include "game/sound/sound_layer.h"
 #include "platform/events.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"

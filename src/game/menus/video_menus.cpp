@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/engine_hooks.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "game/config/config.h"
@@ -18,7 +19,6 @@
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
 #include "platform/display.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

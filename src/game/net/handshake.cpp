@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "base/log.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "game/config/config.h"
 #include "game/hud/messages.h"
@@ -16,7 +17,6 @@
 #include "game/shell/game_state.h"
 #include "game/shell/level.h"
 #include "game/shell/startup.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/transport.h"
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine_hooks.h"
 #include "game/net/input_fields.h"
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
 #include "game/players/player_tick.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "transport/transport.h"
 
 namespace {

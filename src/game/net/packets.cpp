@@ -1,6 +1,5 @@
 // The receiving end of network play: every packet another machine sends is taken here, by its first byte.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "audio/music.h"

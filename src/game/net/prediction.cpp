@@ -5,18 +5,15 @@
 #include <array>
 
 #include "base/fixed.h"
-#include "base/util.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
-#include "game/content/kinds.h"
 #include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/players/player_movement.h"
 #include "game/players/player_record.h"
-#include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "transport/player_list.h"
 

@@ -14,7 +14,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/messages.h"
-#include "game/players/player_counters.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/view_and_death.h"
 #include "game/players/weapon_choice.h"

@@ -7,7 +7,6 @@
 #include "game/content/weapons.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "base/fixed.h"
 #include "engine/engine_hooks.h"

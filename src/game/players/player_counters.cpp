@@ -18,7 +18,6 @@
 #include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
-#include "transport/player_list.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "audio/fx.h"
 #include "audio/music.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
@@ -46,7 +47,6 @@
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
-#include "platform/game_clock.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"
 

@@ -3,7 +3,6 @@
 #include "game/screens/cutscenes.h"
 
 #include <array>
-#include <cstring>
 #include <new>
 #include <span>
 

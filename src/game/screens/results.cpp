@@ -14,7 +14,6 @@
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
-#include "engine/render/view.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"

@@ -1,6 +1,5 @@
 // Two commands with more to them: the script's "fall", with its hard and soft landings, and "resetplayer",
 // which restarts the level alone or puts a network player back at a start spot.
-#include "base/fixed.h"
 #include "engine/engine_hooks.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"

@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "base/fixed.h"
 #include "base/log.h"
-#include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
-#include "engine/world/geometry.h"
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
-#include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
-#include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/files/tiles.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/players/player_record.h"

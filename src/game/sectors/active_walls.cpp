@@ -1,6 +1,5 @@
 // Walls that animate by themselves: viewing screens that flicker to static and back, force fields that
 // shimmer; and the viewing screen that shows what a camera sees.
-#include <algorithm>
 
 #include "engine/world/records.h"
 #include "engine/world/trig.h"

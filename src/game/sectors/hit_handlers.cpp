@@ -2,7 +2,6 @@
 // spark, objects topple or burst, and actors and players get a pending hit.
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 #include "engine/files/tiles.h"
 #include "engine/world/clipping.h"

@@ -1,7 +1,5 @@
 // Operating a door or lift sector: each kind starts its height animations or hands the work to its sector
 // effectors, and starts or stops the sector's sound sprite.
-#include <algorithm>
-#include <iterator>
 
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"

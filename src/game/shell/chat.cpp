@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/engine_hooks.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
 #include "game/config/config.h"
@@ -15,7 +16,6 @@
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"

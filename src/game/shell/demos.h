@@ -1,11 +1,8 @@
 // Demo recording and playback, and the title loop that plays the demos between games.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-
-#include "game/players/player_record.h"
 
 inline constexpr int demo_block_records = 2520;
 

@@ -8,6 +8,7 @@
 
 #include "audio/music.h"
 #include "base/fatal.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"

@@ -4,6 +4,7 @@
 
 #include "audio/fx.h"
 #include "audio/music.h"
+#include "engine/engine_hooks.h"
 #include "engine/render/frame.h"
 #include "game/config/config.h"
 #include "game/console/console.h"

@@ -2,6 +2,7 @@
 // waiting screen of a network game.
 #include "audio/fx.h"
 #include "audio/music.h"
+#include "engine/engine_hooks.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"

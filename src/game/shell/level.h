@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "game/players/player_record.h"
-
 void launchgame(uint8_t volume, uint8_t level, uint8_t skill);
 void beginlevel(uint8_t mode);
 void showloadingscreen();

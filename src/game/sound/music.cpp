@@ -3,7 +3,6 @@
 #include "game/sound/music.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include "base/crc.h"
 #include "base/log.h"
 #include "base/paths.h"
-#include "base/util.h"
 #include "engine/files/group_files.h"
 #include "game/config/config.h"
 #include "game/shell/game_state.h"

@@ -2,12 +2,8 @@
 // aim assistance of players, and the short look rays that movers use.
 #include "game/weapons/shooting.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "base/fixed.h"
 #include "base/util.h"
-#include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"

@@ -7,7 +7,6 @@
 #include <random>
 #include <string>
 
-#include "engine/files/group_files.h"
 #include "engine/world/records.h"
 #include "files_fixture.h"
 

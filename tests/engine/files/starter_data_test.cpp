@@ -7,7 +7,6 @@
 
 #include "base/bytes.h"
 #include "base/crc.h"
-#include "engine/files/cache.h"
 #include "engine/files/group_files.h"
 #include "engine/files/map_file.h"
 #include "engine/files/tiles.h"

@@ -3,11 +3,9 @@
 // frame undrawn inside closed rooms, at every screen size, and keep their recorded checksums.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/render/masked.h"
-#include "engine/render/mirror.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/view.h"
 #include "engine/render/visible.h"

@@ -4,11 +4,12 @@
 #include <numeric>
 
 #include "engine/files/tiles.h"
-#include "engine/render/masked.h"
 #include "engine/render/mirror.h"
 #include "engine/render/render_fixture.h"
+#include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/render/visible.h"
+#include "engine/world/records.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_fixture.h"
 #include "engine/render/view.h"

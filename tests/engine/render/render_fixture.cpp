@@ -2,9 +2,7 @@
 #include "engine/render/render_fixture.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/crc.h"
 #include "engine/files/tiles.h"

@@ -6,10 +6,8 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/world/records.h"
 #include "starter/builders/map_builder.h"
 
 // Colours are hue * 32 + level; level 31 is the brightest and each shade row darkens by one level.

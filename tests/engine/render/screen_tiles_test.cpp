@@ -10,7 +10,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_fixture.h"
 #include "engine/render/view.h"
-#include "engine/world/trig.h"
 #include "support/trig_tables.h"
 
 namespace {

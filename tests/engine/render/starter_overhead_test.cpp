@@ -8,7 +8,6 @@
 #include "engine/render/overhead.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/screen_fixture.h"
-#include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "support/starter_art.h"
 

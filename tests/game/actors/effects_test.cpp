@@ -3,7 +3,6 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
-#include "game/actors/pieces.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 

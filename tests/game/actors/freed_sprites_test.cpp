@@ -5,7 +5,6 @@
 #include "actor_world.h"
 #include "game/actors/movers.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
 
 using actor_world::place;
 

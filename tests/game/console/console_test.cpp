@@ -1,10 +1,10 @@
 // The console: its variables and commands as typed or read from the startup file, and its line editor.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "base/log.h"
+#include "engine/engine_hooks.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/menus/menus.h"
@@ -13,7 +13,6 @@
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "game/sound/music.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"

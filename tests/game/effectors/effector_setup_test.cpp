@@ -1,6 +1,5 @@
 // The spawn's set-up of effectors: what each kind keeps of its sector, its partners, and the broken maps that
 // end the program.
-#include <cstring>
 
 #include "effector_fixture.h"
 #include "support/program_exit.h"

@@ -2,9 +2,11 @@
 // track, and the walk that survives an effector freeing itself.
 #include <cstring>
 
-#include "game/effectors/effector_steps.h"
-
 #include "effector_fixture.h"
+#include "engine/world/records.h"
+#include "game/actors/actor_record.h"
+#include "game/actors/status_walk.h"
+#include "game/players/player_record.h"
 #include "support/program_exit.h"
 
 using namespace world_fixture;

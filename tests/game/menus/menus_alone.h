@@ -1,6 +1,7 @@
 // The menus open on their own, outside a running game, with no key, button or mouse input pending.
 #pragma once
 
+#include "engine/engine_hooks.h"
 #include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "platform/controls.h"

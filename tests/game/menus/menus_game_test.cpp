@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/menus/menus.h"
@@ -15,7 +16,6 @@
 #include "game/saves/savegame.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -10,8 +10,6 @@
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "game/view/player_view.h"
-#include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

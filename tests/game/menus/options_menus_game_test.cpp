@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "audio/fx.h"
+#include "engine/engine_hooks.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
-#include "game/menus/menus.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
 #include "game/view/player_view.h"
 #include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

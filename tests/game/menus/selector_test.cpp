@@ -4,16 +4,14 @@
 #include <array>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/menus/menus_alone.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
-#include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
-#include "transport/player_list.h"
 
 namespace {
 

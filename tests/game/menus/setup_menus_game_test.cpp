@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
 #include "game/menus/menu_screens.h"
@@ -18,7 +18,6 @@
 #include "game/view/player_view.h"
 #include "platform/controls.h"
 #include "platform/display.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

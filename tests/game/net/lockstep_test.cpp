@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
@@ -22,7 +23,6 @@
 #include "game/shell/ticks.h"
 #include "game/sound/taunts.h"
 #include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"

@@ -5,7 +5,6 @@
 #include "engine/world/records.h"
 #include "game/content/weapons.h"
 #include "game/players/player_tick.h"
-#include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "player_world.h"
 

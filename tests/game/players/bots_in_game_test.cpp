@@ -6,14 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/world/records.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
 #include "support/test_folder.h"
-#include "transport/player_list.h"
 
 namespace {
 

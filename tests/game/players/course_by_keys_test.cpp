@@ -13,21 +13,17 @@
 
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
-#include "engine/world/trig.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_record.h"
-#include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "key_player.h"
 #include "platform/game_functions.h"
 #include "player_world.h"
 #include "starter/builders/map_builder.h"
 #include "support/game_run.h"
 #include "support/test_folder.h"
-#include "transport/player_list.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/sector_kinds.h"

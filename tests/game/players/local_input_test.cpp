@@ -6,7 +6,6 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/render/screen.h"
-#include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
 #include "game/net/net_game.h"

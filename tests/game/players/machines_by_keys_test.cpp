@@ -16,7 +16,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
-#include "game/sectors/machinery.h"
+#include "game/players/player_record.h"
 #include "key_player.h"
 #include "platform/game_functions.h"
 #include "player_world.h"

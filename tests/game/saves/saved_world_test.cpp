@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/crc.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
@@ -27,7 +28,6 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/menus/menu_screens.h"
-#include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/sectors/machinery.h"
@@ -35,7 +35,6 @@
 #include "game/shell/level_objects.h"
 #include "game/shell/ticks.h"
 #include "platform/controls.h"
-#include "platform/game_clock.h"
 #include "platform/game_functions.h"
 #include "platform/keyboard.h"
 #include "starter/builders/map_builder.h"

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,16 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/files/packed.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
-#include "game/menus/menus.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

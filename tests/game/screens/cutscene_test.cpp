@@ -8,16 +8,10 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
-#include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "game/screens/anm_player.h"
 #include "game/screens/cutscenes.h"
-#include "game/shell/game_state.h"
-#include "platform/game_clock.h"
-#include "platform/keyboard.h"
 #include "shown_screen.h"
 #include "support/starter_art.h"
-#include "support/virtual_clock.h"
 
 namespace {
 

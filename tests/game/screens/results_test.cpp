@@ -7,16 +7,13 @@
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "game/config/config.h"
 #include "game/players/player_record.h"
 #include "game/screens/results.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "shown_screen.h"
 #include "support/starter_art.h"
-#include "support/virtual_clock.h"
 #include "transport/player_list.h"
 
 namespace {

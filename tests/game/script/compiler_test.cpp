@@ -14,7 +14,6 @@
 #include "game/script/compiled.h"
 #include "game/script/compiler.h"
 #include "game/script/script_files.h"
-#include "game/script/tables.h"
 #include "os/console.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"

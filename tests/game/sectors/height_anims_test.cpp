@@ -5,7 +5,6 @@
 #include "game/actors/actor_record.h"
 #include "game/players/player_world.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 
 namespace {
 

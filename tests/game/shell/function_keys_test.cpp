@@ -3,16 +3,15 @@
 
 #include <cstdio>
 
+#include "engine/engine_hooks.h"
 #include "game/config/config.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
-#include "game/shell/demos.h"
 #include "game/shell/function_keys.h"
 #include "game/shell/game_state.h"
-#include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

@@ -14,7 +14,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
-#include "game/hud/status_bar.h"
+#include "game/players/player_record.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 #include "game/shell/palettes.h"

@@ -1,11 +1,8 @@
 // The game's view of the first starter level with its status bar, at the sizes the game offers.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
-#include "engine/render/view.h"
 #include "engine/render/visible.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"

@@ -4,9 +4,9 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/content/weapons.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/player_world.h"
-#include "game/sectors/machinery.h"
 #include "game/shell/game_state.h"
 #include "game/weapons/shooting.h"
 
