@@ -130,8 +130,8 @@ Tile shot(const Model& m, const Pose& pose, int32_t cx, int32_t cy, int32_t rise
                             static_cast<int8_t>(ay - p.height / 2))};
 }
 
-// The rivet pistol, grip at the origin: a slab-sided slide over a frame, the rivet feed along its right side.
-Model rivet_pistol(float slide_back = 0, bool flash = false) {
+// The pistol, grip at the origin: a slab-sided slide over a frame, the rivet feed along its right side.
+Model pistol(float slide_back = 0, bool flash = false) {
   Model m = {
       box(0, -0.6f, -0.5f, 1.3f, 1.7f, 3.9f, Ramp::grey, 7, 0.2f),                  // the grip
       box(0, 3.0f, 4.0f, 1.4f, 6.4f, 1.1f, Ramp::grey, 10, 0.4f),                   // the frame
@@ -249,8 +249,8 @@ Model howler(bool loaded, float smoke = 0, bool flash = false, bool hands = true
   return m;
 }
 
-// A charge: a squat drum with a steel cap and a lamp.
-Model charge() {
+// A bomb: a squat drum with a steel cap and a lamp.
+Model bomb() {
   return {rod(Solid::rod_z, 0, 0, 0, 2.6f, 2.6f, 2.0f, Ramp::red, 12, 0.4f),
           rod(Solid::rod_z, 0, 0, 2.3f, 2.0f, 2.0f, 0.5f, Ramp::steel, 12, 0.6f),
           rod(Solid::rod_z, 0, 0, -2.2f, 2.7f, 2.7f, 0.3f, Ramp::grey, 9, 0.4f),
@@ -448,19 +448,19 @@ void add_weapon_views(TileSet& tiles) {
     tiles[tile] = shot(m, pose, cx, cy, rise);
   };
   // The boot kicking up into the view, and at the top of its swing.
-  put(tile::boot_kicking, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
-  put(tile::boot_raised, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
+  put(tile::kicking_leg, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
+  put(tile::kicking_leg_raised, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
 
-  // The rivet pistol: at rest, firing with its slide back, kicking up; then the reload: lowered and turned,
+  // The pistol: at rest, firing with its slide back, kicking up; then the reload: lowered and turned,
   // its grip open, the left hand bringing a fresh feed and slapping it home.
-  const Pose pistol{.x = 7.5f, .y = 28, .z = -11, .yaw = 0.035f, .pitch = -0.025f, .roll = -0.02f};
-  put(tile::pistol_held, in_right_hand(rivet_pistol()), pistol, 184, 164);
-  put(tile::pistol_held + 1, in_right_hand(rivet_pistol(1.5f, true)), pistol, 184, 164);
-  put(tile::pistol_held + 2, in_right_hand(rivet_pistol(0.8f)),
+  const Pose pistol_pose{.x = 7.5f, .y = 28, .z = -11, .yaw = 0.035f, .pitch = -0.025f, .roll = -0.02f};
+  put(tile::pistol_held, in_right_hand(pistol()), pistol_pose, 184, 164);
+  put(tile::pistol_held + 1, in_right_hand(pistol(1.5f, true)), pistol_pose, 184, 164);
+  put(tile::pistol_held + 2, in_right_hand(pistol(0.8f)),
       {.x = 7.5f, .y = 27, .z = -10, .yaw = 0.035f, .pitch = 0.015f, .roll = -0.02f}, 181, 164);
-  put(tile::pistol_lowered, in_right_hand(rivet_pistol()),
+  put(tile::pistol_lowered, in_right_hand(pistol()),
       {.x = 8, .y = 26, .z = -14, .yaw = 0.03f, .pitch = -0.055f, .roll = -0.06f}, 194, 150);
-  put(tile::pistol_open, in_right_hand(rivet_pistol()),
+  put(tile::pistol_open, in_right_hand(pistol()),
       {.x = 7, .y = 26, .z = -11, .yaw = 0.05f, .pitch = 0.025f, .roll = -0.12f}, 224, 140, 12);
   Model feed = {rod(Solid::rod_z, 0, 2.2f, 3.2f, 0.9f, 0.9f, 3.0f, Ramp::gold, 14, 0.7f),
                 rod(Solid::rod_z, 0, 2.2f, 6.3f, 0.6f, 0.6f, 0.3f, Ramp::steel, 13, 0.7f)};
@@ -502,12 +502,12 @@ void add_weapon_views(TileSet& tiles) {
   put(tile::howler_held + 2, howler(false, 1), {.x = 10, .y = 20, .z = -8, .yaw = 0.015f, .pitch = 0.005f}, 165, 96);
   put(tile::howler_held + 3, howler(true, 2), tube, 165, 96);
 
-  // A charge held, drawn back to throw, and the empty hand after.
-  Model held = placed(charge(), 0, 3.2f, 2.2f);
+  // A bomb held, drawn back to throw, and the empty hand after.
+  Model held = placed(bomb(), 0, 3.2f, 2.2f);
   append(held, gripping_hand());
-  put(tile::charge_held, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
-  put(tile::charge_held + 1, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
-  put(tile::charge_held + 2, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191, 170);
+  put(tile::bomb_held, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
+  put(tile::bomb_held + 1, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
+  put(tile::bomb_held + 2, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191, 170);
 
   // The shard cannon, in its two forms, and the glow of its emitter at rest and firing.
   const Pose shard{.x = 9, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.02f};
@@ -531,12 +531,12 @@ void add_weapon_views(TileSet& tiles) {
   put(tile::twin_howler_held + 1, twin_howler(true), {.x = 12, .y = 31, .z = -12.5f, .yaw = 0.03f, .pitch = -0.005f},
       269, 158);
 
-  // The left hand (mirrored for the right) holding a limpet mine, pressing it on, drawing back.
-  put(tile::limpet_hand, open_hand(true, 0.8f),
+  // The left hand (mirrored for the right) holding a wall mine, pressing it on, drawing back.
+  put(tile::wall_mine_hand, open_hand(true, 0.8f),
       {.x = -4.5f, .y = 21, .z = -9, .yaw = 0.01f, .pitch = 0.02f, .roll = -0.18f}, 139, 179);
-  put(tile::limpet_hand + 1, open_hand(true, 0.2f),
+  put(tile::wall_mine_hand + 1, open_hand(true, 0.2f),
       {.x = -4.0f, .y = 24, .z = -8, .yaw = 0.01f, .pitch = 0.05f, .roll = -0.2f}, 139, 179);
-  put(tile::limpet_hand + 2, open_hand(true, 0.6f),
+  put(tile::wall_mine_hand + 2, open_hand(true, 0.6f),
       {.x = -5.0f, .y = 19, .z = -11, .yaw = 0, .pitch = -0.02f, .roll = -0.12f}, 139, 179);
 
   // The arc lance at rest, pushed back while it fires, and the arc leaping between its prongs.
@@ -597,12 +597,12 @@ Picture lying(Model m, int32_t w, int32_t h) {
 }  // namespace
 
 void add_weapon_pickups(TileSet& tiles) {
-  tiles[tile::rivet_pistol_pickup] = {lying(rivet_pistol(), 24, 16)};
+  tiles[tile::pistol_pickup] = {lying(pistol(), 24, 16)};
   tiles[tile::nailer_pickup] = {lying(nailer(0, false, false), 32, 16)};
   tiles[tile::howler_pickup] = {lying(howler(true, 0, false, false), 40, 18)};
   tiles[tile::arc_lance_pickup] = {lying(arc_lance(0, false, false), 36, 18)};
   tiles[tile::shard_cannon_pickup] = {lying(shard_cannon(Ramp::teal, false, false), 36, 18)};
-  tiles[tile::thrown_bomb] = {lying(charge(), 14, 16)};
+  tiles[tile::thrown_bomb] = {lying(bomb(), 14, 16)};
   tiles[tile::scattergun_pickup] = {lying(scattergun(0, false, false), 40, 16)};
   tiles[tile::twin_howler_pickup] = {lying(twin_howler(false, false), 32, 18)};
 }
@@ -631,7 +631,7 @@ void add_effects(TileSet& tiles) {
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
                         {Solid::ellipsoid, 0, -11, 6, 2, 4, 2, Ramp::fire, 15}};
   for (int32_t v = 0; v < 7; ++v) tiles[tile::rocket + v] = {render_model_twelfths(rocket, v, 24, 12)};
-  tiles[tile::tripwire_bomb] = {render_model(
+  tiles[tile::wall_mine] = {render_model(
       {{Solid::box, 0, 0, 3, 5, 2, 3, Ramp::olive, 12}, {Solid::ellipsoid, 0, 2, 4, 1.5f, 1, 1.5f, Ramp::red, 15}}, 0,
       12, 8)};
   Picture beam(4, 2, colour(Ramp::red, 14));

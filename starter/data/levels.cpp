@@ -149,9 +149,9 @@ MapPlan second_level() {
   return plan;
 }
 
-// A trip-wire bomb on a wall: its beam runs along the bomb's angle, out from the wall, at ankle height.
-Thing tripwire_bomb(int32_t x, int32_t y, int16_t angle) {
-  Thing t = thing(tile::tripwire_bomb, x, y, angle);
+// A wall mine: its beam runs along the mine's angle, out from the wall, at ankle height.
+Thing wall_mine(int32_t x, int32_t y, int16_t angle) {
+  Thing t = thing(tile::wall_mine, x, y, angle);
   t.sprite.cstat = sprite_flag::wall_aligned;
   return t;
 }
@@ -205,13 +205,13 @@ MapPlan third_level() {
       thing(tile::double_health, 5400, -800),
       thing(tile::plate_vest, 2800, -800),
       card(5200, 2400, 23),
-      tripwire_bomb(3204, 2880, 0),
+      wall_mine(3204, 2880, 0),
       blast,
       canister,
       chained_charge(3300, 3540, rock_fall, 30),
       chained_charge(3612, 3540, rock_fall, 60),
       thing(tile::plate_vest, 3400, 4000),
-      thing(tile::charge_crate, 3520, 4000),
+      thing(tile::bomb_crate, 3520, 4000),
       thing(tile::medkit, 3456, 4120),
   };
   MapPlan plan = plan_of(boxes, {400, 768}, 0, things);
@@ -592,7 +592,7 @@ MapPlan first_level() {
                     -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
   plan.rooms = {hall, doorway, yard, pool, corridor, store, deep, closet};
   plan.things = {
-      thing(tile::rivet_pistol_pickup, 1024, 1536),
+      thing(tile::pistol_pickup, 1024, 1536),
       thing(tile::nailer_belt, 1200, 1536),
       thing(tile::medpatch, 2600, 1800),
       enemy(tile::trooper, 1500, -2000, 512),

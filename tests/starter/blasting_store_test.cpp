@@ -51,7 +51,7 @@ TEST(BlastingStore, TheTripWireGoesOffAndTheCanisterFiresTheChargesThatClearTheR
       {"walk over the wire",
        [&](int32_t ticks) {
          walk_to(3456, 3200);
-         return count_of(tile::tripwire_bomb) == 0 || ticks > 120;
+         return count_of(tile::wall_mine) == 0 || ticks > 120;
        }},
       {"the blast carries over to the canister and the charges",
        [&](int32_t ticks) {

@@ -105,7 +105,7 @@ void tick_frozen(Creature& c) {
       c.player.quickkicktime = 14;
     return;
   }
-  if (weapon != tile::freezer_shot) shatter(c);
+  if (weapon != tile::arc_bolt) shatter(c);
 }
 
 bool holds_on(const Creature& c) {
@@ -300,7 +300,7 @@ void tick_loose(Creature& c) {
     soundfromsprite(sound::creature_dies, c.index);
     ++c.player.enemieskilled;
     let_go(c);
-    if (weapon == tile::freezer_shot) {
+    if (weapon == tile::arc_bolt) {
       soundfromsprite(sound::creature_frozen, c.index);
       c.work[0] = state::frozen;
       c.work[3] = 0;

@@ -440,7 +440,7 @@ constexpr TileRun<EffectMover> built_in_effects[] = {
     {tile::teleport_flash, tile::teleport_flash, run_script},
     {tile::blood_spurt, tile::blood_spurt, run_script},
     {tile::sparkle, tile::sparkle, run_script},
-    {tile::shrinker_hit, tile::shrinker_hit, run_script},
+    {tile::shard_splash, tile::shard_splash, run_script},
     {tile::force_field_spark, tile::force_field_spark, run_script},
     {tile::explosion, tile::explosion, run_script},
     {tile::stain_source, tile::stain_source, run_script},

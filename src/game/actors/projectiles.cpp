@@ -97,7 +97,7 @@ enum class Outcome { flies_on, impact, gone };
 
 Outcome hit_sprite(int16_t index, int16_t victim) {
   spriterec& p = sprites[index];
-  if (p.tile == tile::freezer_shot && sprites[victim].spritepal == 1 &&
+  if (p.tile == tile::arc_bolt && sprites[victim].spritepal == 1 &&
       (isenemysprite(&sprites[victim]) || sprites[victim].tile == tile::player)) {
     shatter_into_ice(index);
     return Outcome::gone;
@@ -113,7 +113,7 @@ Outcome hit_sprite(int16_t index, int16_t victim) {
 
 Outcome hit_wall(int16_t index, int16_t wall, const Flight& flight) {
   spriterec& p = sprites[index];
-  const bool bounces = p.tile == tile::freezer_shot;
+  const bool bounces = p.tile == tile::arc_bolt;
   if (!bounces && p.tile != tile::rocket && p.tile != tile::goo && mirror_wall(wall)) {
     reflect(p, wall);
     p.parent = index;
@@ -142,7 +142,7 @@ Outcome hit_plane(int16_t index, int16_t sector, const Flight& flight) {
     }
     ceilingwashit(sector);
   }
-  if (p.tile != tile::freezer_shot) return Outcome::impact;
+  if (p.tile != tile::arc_bolt) return Outcome::impact;
   bounce_off_slope(index);
   move_by_velocity(index, projectile_clip);
   p.aux = static_cast<int16_t>(p.aux >> 1);
@@ -185,9 +185,9 @@ bool impact(int16_t index, int32_t hit, const Flight& flight) {
     return false;
   }
   if (p.tile == tile::rocket) explode_missile(index, hit, flight);
-  if (p.tile == tile::shrinker_blast) {
-    spawn(index, tile::shrinker_hit);
-    soundfromsprite(sound::shrinker_hit, index);
+  if (p.tile == tile::shard_burst) {
+    spawn(index, tile::shard_splash);
+    soundfromsprite(sound::shard_splash, index);
     hitradius(index, blast_radius_1646, 0, 0, 0, 0);
   }
   if (p.tile == tile::spit) return true;
@@ -205,7 +205,7 @@ void fade_spit(int16_t index) {
 void fly(int16_t index) {
   spriterec& p = sprites[index];
   actorrec& record = actors[index];
-  if (p.tile == tile::freezer_shot && !(p.vely > 0 && p.aux > 1 && (p.velx != 0 || p.velz != 0))) {
+  if (p.tile == tile::arc_bolt && !(p.vely > 0 && p.aux > 1 && (p.velx != 0 || p.velz != 0))) {
     shatter_into_ice(index);
     return;
   }
@@ -234,7 +234,7 @@ void fly(int16_t index) {
     freesprite(index);
     return;
   }
-  if ((flight.hit & hit::kind_mask) != hit::sprite && p.tile != tile::freezer_shot)
+  if ((flight.hit & hit::kind_mask) != hit::sprite && p.tile != tile::arc_bolt)
     flight.hit = plane_hit(index, flight.hit);
   if (p.tile == tile::tracer) leave_trail(index);
   if (p.tile == tile::goo && p.velz < 6144) p.velz = static_cast<int16_t>(p.velz + gravity - 112);
@@ -312,8 +312,8 @@ void tick_projectile(int16_t index) {
     case tile::spit:
     case tile::tracer:
     case tile::goo:
-    case tile::freezer_shot:
-    case tile::shrinker_blast:
+    case tile::arc_bolt:
+    case tile::shard_burst:
     case tile::rocket:
       fly(index);
       break;
@@ -327,7 +327,7 @@ void tick_projectile(int16_t index) {
       break;
     }
     case tile::blast:
-    case tile::foot_shot:
+    case tile::kick_shot:
       freesprite(index);
       break;
     default:

@@ -85,7 +85,7 @@ bool told_only(int16_t list, int16_t tile) {
 void tell_of_blast(int16_t blast, int16_t victim, int32_t radius, int32_t lift) {
   const spriterec& s = sprites[blast];
   const spriterec& j = sprites[victim];
-  if (s.tile == tile::shrinker_blast && !blocking_or_hittable(j)) return;
+  if (s.tile == tile::shard_burst && !blocking_or_hittable(j)) return;
   if (spritedist3d(&s, &j) >= radius) return;
   if (isenemysprite(&j) && !lineofsight(j.x, j.y, j.z + lift, j.sector, s.x, s.y, s.z + lift, s.sector)) return;
   spritewashit(victim, blast);
@@ -95,10 +95,10 @@ bool can_be_hurt(int16_t blast, int16_t victim) {
   const spriterec& s = sprites[blast];
   const spriterec& j = sprites[victim];
   if (j.aux < 0 || victim == blast) return false;
-  const bool kind = j.tile == tile::tripwire_bomb || isenemysprite(&j) || j.tile == tile::ball ||
+  const bool kind = j.tile == tile::wall_mine || isenemysprite(&j) || j.tile == tile::ball ||
                     j.tile == tile::striped_ball || blocking_or_hittable(j) || j.tile == tile::reactor;
   if (!kind) return false;
-  if (s.tile == tile::shrinker_blast && j.tile != tile::heavy && (victim == s.parent || j.scalex < 24)) return false;
+  if (s.tile == tile::shard_burst && j.tile != tile::heavy && (victim == s.parent || j.scalex < 24)) return false;
   return !(s.tile == tile::rolling_bomb && victim == s.parent);
 }
 
@@ -132,12 +132,12 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   record.hit_angle = static_cast<int16_t>(vectorangle(j.x - s.x, j.y - s.y));
   if (s.tile == tile::rocket && j.aux > 0)
     record.hit_tile = tile::rocket;
-  else if (s.tile == tile::shrinker_blast)
-    record.hit_tile = tile::shrinker_blast;
+  else if (s.tile == tile::shard_burst)
+    record.hit_tile = tile::shard_burst;
   else
     record.hit_tile = tile::blast;
 
-  if (s.tile == tile::shrinker_blast && s.aux == 0) {
+  if (s.tile == tile::shard_burst && s.aux == 0) {
     record.hit_damage = 0;
     return;
   }
@@ -170,7 +170,7 @@ constexpr int16_t blast_lists[] = {status::static_sprites, status::actors,  stat
 
 void hitradius(int16_t blast, int32_t radius, int32_t d1, int32_t d2, int32_t d3, int32_t d4) {
   const spriterec& s = sprites[blast];
-  const bool reaches_walls = !(s.tile == tile::shrinker_blast || (s.tile == tile::rocket && s.scalex <= 10));
+  const bool reaches_walls = !(s.tile == tile::shard_burst || (s.tile == tile::rocket && s.scalex <= 10));
   if (reaches_walls) hit_walls_and_ceilings(blast, radius);
 
   const int32_t lift_draw = enginerand() & 8191;
@@ -195,7 +195,7 @@ int32_t ifhitweapon(int16_t index) {
     return -1;
   }
   if (sprite.tile != tile::player) {
-    if (record.hit_damage == 0 && record.hit_tile == tile::shrinker_blast && sprite.scalex < 24) return -1;
+    if (record.hit_damage == 0 && record.hit_tile == tile::shard_burst && sprite.scalex < 24) return -1;
     sprite.aux = static_cast<int16_t>(sprite.aux - record.hit_damage);
     if (sprite.tile != tile::flying_gun && sprite_in_use(sprite.parent)) sprite.parent = record.hit_source;
   } else {
@@ -207,10 +207,10 @@ int32_t ifhitweapon(int16_t index) {
     playerrec& player = players[p];
     const int16_t source = record.hit_source;
     const bool source_is_player = sprite_in_use(source) && sprites[source].tile == tile::player;
-    if (godmode && record.hit_tile != tile::shrinker_blast) return -1;
+    if (godmode && record.hit_tile != tile::shard_burst) return -1;
     if (source_is_player && gametype == cooperative && !friendlyfire) return -1;
     sprite.aux = static_cast<int16_t>(sprite.aux - record.hit_damage);
-    if (sprite_in_use(source) && sprite.aux < 1 && record.hit_tile != tile::freezer_shot) {
+    if (sprite_in_use(source) && sprite.aux < 1 && record.hit_tile != tile::arc_bolt) {
       sprite.aux = 0;
       player.lastattacker = source;
       if (source_is_player && source != index) player.killerplayer = sprites[source].vely;

@@ -33,7 +33,7 @@ int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_cast<int16_t
 // Wall and floor sprites that keep their own set-up whatever their tags.
 bool aligned_exception(int16_t tile) {
   return tile == 4397 || tile == 4502 || tile == tile::shootable_switch_2 || tile == tile::shootable_switch ||
-         tile == tile::tripwire_bomb || tile == tile::viewing_screen_2 || tile == tile::viewing_screen ||
+         tile == tile::wall_mine || tile == tile::viewing_screen_2 || tile == tile::viewing_screen ||
          (tile >= tile::explosive_object && tile <= tile::explosive_object + 3);
 }
 
@@ -277,8 +277,8 @@ constexpr int16_t built_in_enemies[] = {tile::critter,
                                         tile::brute_on_post};
 
 bool pickup_item(int16_t tile) {
-  return (tile >= tile::rivet_pistol_pickup && tile <= tile::shard_cannon_pickup) ||
-         (tile >= tile::limpet_pickup && tile <= tile::twin_howler_pickup) || tile == tile::arc_cells ||
+  return (tile >= tile::pistol_pickup && tile <= tile::shard_cannon_pickup) ||
+         (tile >= tile::wall_mine_pickup && tile <= tile::twin_howler_pickup) || tile == tile::arc_cells ||
          (tile >= tile::scatter_shells && tile <= tile::twin_rockets) ||
          (tile >= tile::howler_rockets && tile <= tile::pellet_box) ||
          (tile >= tile::medpatch && tile <= tile::thruster_pack) || tile == tile::night_goggles ||

@@ -301,7 +301,7 @@ void hard_target(const Spawned& s) {
   sprite_of(s).cstat |= sprite_flag::blocking;
   to_list(s, status::dormant);
 }
-void tripwire_bomb(const Spawned& s) {
+void wall_mine(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (sprite.lotag > curskill) {
     remove_spawned(s.index);
@@ -594,7 +594,7 @@ void explosion(const Spawned& s) {
       sprite.shading = -127;
       sprite.cstat |= sprite_flag::centred;
       break;
-    case tile::shrinker_hit:
+    case tile::shard_splash:
       size(sprite, 32);
       break;
     case tile::smoke:
@@ -855,7 +855,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {tile::crane, tile::crane, crane},
     // Dormant sprites.
     {1353, 1353, hard_target},
-    {tile::tripwire_bomb, tile::tripwire_bomb, tripwire_bomb},
+    {tile::wall_mine, tile::wall_mine, wall_mine},
     {tile::burst, tile::burst, burst},
     {603, 603, channel_target},
     {753, 753, channel_target},
@@ -874,7 +874,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {901, 902, ball},
     {1324, 1324, solid_target},
     {tile::stuck_bomb, tile::stuck_bomb, stuck_bomb},
-    {26, 26, thrown_bomb},
+    {tile::thrown_bomb, tile::thrown_bomb, thrown_bomb},
     {1960, 1960, flying_gun},
     {578, 578, bobbing_marker},
     {1088, 1088, bobbing_marker},
@@ -924,7 +924,7 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {tile::paper, tile::paper, sheet},
     {tile::bubble, tile::bubble, bubbles},
     {tile::spit, tile::spit, explosion},
-    {tile::shrinker_hit, tile::shrinker_hit, explosion},
+    {tile::shard_splash, tile::shard_splash, explosion},
     {tile::explosion, tile::explosion, explosion},
     {tile::small_explosion_ring, tile::small_explosion_ring, explosion},
     {tile::fire, tile::fire, explosion},

@@ -150,13 +150,13 @@ inline constexpr int16_t acid_plane = 4240;
 
 // What the player's weapons fire. A shot's tile is also the weapon tile of the hit it makes, and most of them
 // are pictures of the weapon in the player's hands as well.
-inline constexpr int16_t foot_shot = 2521;  // the kick's attack
+inline constexpr int16_t kick_shot = 2521;
 inline constexpr int16_t bullet = 2595;
 inline constexpr int16_t pellet = 2613;
 inline constexpr int16_t nail = 2536;
-inline constexpr int16_t shrinker_shot = 2556;  // becomes a shrinker blast
-inline constexpr int16_t limpet_shot = 2563;    // laid as a tripwire bomb on the wall it reaches
-inline constexpr int16_t shrinker_form_shot = 2448;
+inline constexpr int16_t shard_cannon_shot = 2556;  // flies as a shard burst
+inline constexpr int16_t wall_mine_shot = 2563;     // laid as a wall mine on the wall it reaches
+inline constexpr int16_t shard_spread_shot = 2448;
 
 // Switches. A card slot takes a key card; a two-state switch is a pair of tiles, off then on, and so is a
 // combination switch; a four-way switch steps round its four tiles.
@@ -257,13 +257,13 @@ inline constexpr int16_t shocking_fixture = 1069;                      // using 
 inline constexpr int16_t money_wall = 867;                             // pays out money as it breaks into the next
 inline constexpr int16_t broken_money_wall = 888;
 
-// Weapons lying about to be picked up; the charge's is the thrown bomb's tile.
-inline constexpr int16_t rivet_pistol_pickup = 21;
+// Weapons lying about to be picked up; the bomb's is the thrown bomb's tile.
+inline constexpr int16_t pistol_pickup = 21;
 inline constexpr int16_t nailer_pickup = 22;
 inline constexpr int16_t howler_pickup = 23;
 inline constexpr int16_t arc_lance_pickup = 24;
 inline constexpr int16_t shard_cannon_pickup = 25;
-inline constexpr int16_t limpet_pickup = 27;
+inline constexpr int16_t wall_mine_pickup = 27;
 inline constexpr int16_t scattergun_pickup = 28;
 inline constexpr int16_t twin_howler_pickup = 29;
 inline constexpr int16_t shard_spread_model = 32;  // the second form in another player's hands, and its icon
@@ -275,7 +275,7 @@ inline constexpr int16_t twin_rockets = 42;
 inline constexpr int16_t howler_rockets = 44;
 inline constexpr int16_t shatter_box = 45;
 inline constexpr int16_t shard_pack = 46;
-inline constexpr int16_t charge_crate = 47;
+inline constexpr int16_t bomb_crate = 47;
 inline constexpr int16_t pellet_box = 49;
 inline constexpr int16_t medpatch = 51;
 inline constexpr int16_t medkit = 52;
@@ -343,13 +343,13 @@ inline constexpr int16_t torso = player_pieces[0];  // each of the player's piec
 inline constexpr int16_t heavy = 1550;              // always moves at its full pace
 inline constexpr int16_t tracer = 1625;             // leaves trail pieces of its own tile
 inline constexpr int16_t falling_wreck = 1346;
-inline constexpr int16_t sparkle = 1630;         // a freezer shot shattering, a thing reappearing or respawning
-inline constexpr int16_t goo = 1636;             // splats the view of the player it hits
-inline constexpr int16_t freezer_shot = 1641;    // bounces; a kill by it leaves the victim its own killer
-inline constexpr int16_t shrinker_blast = 1646;  // shrinks rather than hurts; reaches no walls
+inline constexpr int16_t sparkle = 1630;      // an arc bolt shattering, a thing reappearing or respawning
+inline constexpr int16_t goo = 1636;          // splats the view of the player it hits
+inline constexpr int16_t arc_bolt = 1641;     // bounces; a kill by it leaves the victim its own killer
+inline constexpr int16_t shard_burst = 1646;  // shrinks rather than hurts; reaches no walls
 inline constexpr int16_t chain = 1647;
 inline constexpr int16_t rolling_bomb = 1650;  // a contact bomb that rolls and bounces
-inline constexpr int16_t shrinker_hit = 1656;
+inline constexpr int16_t shard_splash = 1656;
 inline constexpr int16_t blast = 1670;  // the weapon tile of a plain explosion's hit
 // A trooper may be placed in one of several poses from its block of pictures (1680..1751); each wakes as a
 // trooper. Only the plain one keeps out of shallow water while on its feet.
@@ -393,7 +393,7 @@ inline constexpr int16_t wood_scrap = 2408;
 inline constexpr int16_t carried_scrap = metal_scrap;  // spawns the tile in its `vely` where it lands; a blimp's scrap
 inline constexpr int16_t pistol_casing = 2533;         // 2534 tumbling
 inline constexpr int16_t pellet_casing = 2535;
-inline constexpr int16_t tripwire_bomb = 2566;
+inline constexpr int16_t wall_mine = 2566;  // laid, it goes off when its beam is crossed
 inline constexpr int16_t tripwire_beam = 2567;
 inline constexpr int16_t burst = 2590;
 // The 128 pieces of a burst's shell share its tile; a hit on one pushes the burst.
@@ -450,10 +450,10 @@ inline constexpr int16_t lurker = 675;         // an enemy that sleeps where it 
 inline constexpr int16_t double_health = 100;  // a pickup whose health may rise to twice the full
 
 // The player's hands and weapons as the player sees them, drawn over the view; several are shots as well.
-inline constexpr int16_t boot_kicking = foot_shot;  // the boot kicking up into the view
-inline constexpr int16_t boot_raised = 2522;        // at the top of its swing
-inline constexpr int16_t pistol_held = 2524;        // 2525 firing, 2526 kicking up
-inline constexpr int16_t pistol_lowered = 2528;     // the reload: lowered and turned, then its grip open
+inline constexpr int16_t kicking_leg = kick_shot;    // the boot kicking up into the view
+inline constexpr int16_t kicking_leg_raised = 2522;  // at the top of its swing
+inline constexpr int16_t pistol_held = 2524;         // 2525 firing, 2526 kicking up
+inline constexpr int16_t pistol_lowered = 2528;      // the reload: lowered and turned, then its grip open
 inline constexpr int16_t pistol_open = 2529;
 inline constexpr int16_t pistol_feed = 2530;     // a fresh feed in the other hand
 inline constexpr int16_t reloading_hand = 2532;  // slapping it home
@@ -462,17 +462,18 @@ inline constexpr int16_t scattergun_flash = 2615;
 inline constexpr int16_t scattergun_kick = 2616;
 inline constexpr int16_t scattergun_pump = 2617;  // 2617..2619: the pump worked back and forward
 inline constexpr int16_t nailer_body = nail;
-inline constexpr int16_t nailer_barrels = 2537;              // 2537..2540, a step further round each frame
-inline constexpr int16_t nailer_flash = 2541;                // and 2542
-inline constexpr int16_t howler_held = 2544;                 // then firing, smoking, and loaded again as it settles
-inline constexpr int16_t charge_held = 2573;                 // then drawn back to throw, and the empty hand after
-inline constexpr int16_t shard_cannon_held = shrinker_shot;  // 2557 firing
-inline constexpr int16_t shard_spread_held = 2554;           // its second form, 2555 firing
-inline constexpr int16_t shard_cannon_glow = 2558;           // the emitter at rest
-inline constexpr int16_t shard_cannon_flare = 2559;          // 2559..2562 while it fires
-inline constexpr int16_t twin_howler_held = 2510;            // 2511 firing; mirrored for the left hand
-inline constexpr int16_t limpet_held = tripwire_bomb;
-inline constexpr int16_t limpet_hand = limpet_shot;  // 2563..2565: holding, pressing on, drawing back; the card's too
+inline constexpr int16_t nailer_barrels = 2537;                  // 2537..2540, a step further round each frame
+inline constexpr int16_t nailer_flash = 2541;                    // and 2542
+inline constexpr int16_t howler_held = 2544;                     // then firing, smoking, and loaded again as it settles
+inline constexpr int16_t bomb_held = 2573;                       // then drawn back to throw, and the empty hand after
+inline constexpr int16_t shard_cannon_held = shard_cannon_shot;  // 2557 firing
+inline constexpr int16_t shard_spread_held = 2554;               // its second form, 2555 firing
+inline constexpr int16_t shard_cannon_glow = 2558;               // the emitter at rest
+inline constexpr int16_t shard_cannon_flare = 2559;              // 2559..2562 while it fires
+inline constexpr int16_t twin_howler_held = 2510;                // 2511 firing; mirrored for the left hand
+inline constexpr int16_t wall_mine_held = wall_mine;
+inline constexpr int16_t wall_mine_hand =
+    wall_mine_shot;  // 2563..2565: holding, pressing on, drawing back; the card's too
 inline constexpr int16_t arc_lance_held = 2548;
 inline constexpr int16_t arc_lance_firing = 2550;
 inline constexpr int16_t arc_lance_arc = 2551;      // 2551..2553: the arc leaping between its prongs

@@ -419,11 +419,11 @@ void tick_conveyor(int16_t index) {
       case status::effects:
         if (swept_off_conveyor(sp.tile))
           sp.scalex = sp.scaley = 0;
-        else if (sp.tile != tile::tripwire_bomb && sp.tile != tile::tripwire_beam)
+        else if (sp.tile != tile::wall_mine && sp.tile != tile::tripwire_beam)
           push_on_conveyor(i, dx, dy);
         break;
       case status::fixtures:
-        if (sp.tile != tile::tripwire_bomb) push_on_conveyor(i, dx, dy);
+        if (sp.tile != tile::wall_mine) push_on_conveyor(i, dx, dy);
         break;
       default:
         break;

@@ -1,5 +1,5 @@
 // The mover of the fixtures' list: objects of the level that react to players, hits and channels without being
-// monsters: trip-wire bombs, canisters and chains of charges, burning furniture, touch plates, master switches,
+// monsters: wall mines, canisters and chains of charges, burning furniture, touch plates, master switches,
 // lights, screens, fountains, drips, breakables, the crane and the fixtures that run their script.
 #include <cstdlib>
 
@@ -136,7 +136,7 @@ void lay_beam(int16_t index) {
   }
 }
 
-void tripwire_blast(int16_t index) {
+void wall_mine_blast(int16_t index) {
   spriterec& s = sprites[index];
   sound_at(sound::big_explosion, index);
   spawnscrap(index, 5);
@@ -155,12 +155,12 @@ void tripwire_blast(int16_t index) {
   freesprite(index);
 }
 
-// A lit fuse only burns down; otherwise the bomb takes hits, arms, lays its beam and watches it.
-void tick_tripwire(int16_t index) {
+// A lit fuse only burns down; otherwise the mine takes hits, arms, lays its beam and watches it.
+void tick_wall_mine(int16_t index) {
   spriterec& s = sprites[index];
   actorrec& a = actors[index];
   if (a.work[2] > 0) {
-    if (--a.work[2] == 8) tripwire_blast(index);
+    if (--a.work[2] == 8) wall_mine_blast(index);
     return;
   }
   const int16_t health = s.aux;
@@ -565,8 +565,8 @@ using fixture_tick = void (*)(int16_t);
 
 fixture_tick fixture_machine(int16_t tile) {
   switch (tile) {
-    case tile::tripwire_bomb:
-      return tick_tripwire;
+    case tile::wall_mine:
+      return tick_wall_mine;
     case tile::canister:
       return tick_canister;
     case tile::charge:

@@ -40,7 +40,7 @@ bool never_teleports(int16_t tile) {
     case tile::fire + 1:
     case tile::fire_2:
     case tile::fire_2 + 1:
-    case tile::tripwire_bomb:
+    case tile::wall_mine:
     case tile::tripwire_beam:
       return true;
     default:

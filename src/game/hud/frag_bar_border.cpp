@@ -36,14 +36,14 @@ struct weaponicon {
 };
 // By weapon; the kick and the detonator have none.
 constexpr std::array<weaponicon, weapon::count> weapon_icons{{{0, 0, 0, 0},
-                                                              {tile::rivet_pistol_pickup, 8, 7, 60000},
+                                                              {tile::pistol_pickup, 8, 7, 60000},
                                                               {tile::scattergun_pickup, -1, 9, 45000},
                                                               {tile::nailer_pickup, -1, 9, 45000},
                                                               {tile::howler_pickup, 4, 9, 45000},
                                                               {tile::thrown_bomb, 16, 13, 20000},
                                                               {tile::shard_cannon_pickup, 6, 14, 30000},
                                                               {tile::twin_howler_pickup, 3, 9, 45000},
-                                                              {tile::limpet_pickup, 10, 12, 75000},
+                                                              {tile::wall_mine_pickup, 10, 12, 75000},
                                                               {tile::arc_lance_pickup, 1, 6, 45000},
                                                               {0, 0, 0, 0},
                                                               {tile::shard_spread_model, 6, 4, 30000}}};

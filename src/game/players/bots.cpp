@@ -97,9 +97,9 @@ void dodge(botctx& b) {
   for (int16_t j = statusspritehead[status::projectiles]; j >= 0; j = statusspritenext[j]) {
     const spriterec& s = sprites[j];
     int32_t weight;
-    if (s.tile == tile::freezer_shot || s.tile == tile::chain) {
+    if (s.tile == tile::arc_bolt || s.tile == tile::chain) {
       weight = 4;
-    } else if (s.tile == tile::rocket || s.tile == tile::shrinker_blast) {
+    } else if (s.tile == tile::rocket || s.tile == tile::shard_burst) {
       weight = 16;
     } else {
       continue;
@@ -343,10 +343,10 @@ int32_t botitemwant(int16_t player, int16_t tile) {
   const int32_t health = sprites[p.sprite].aux;
   const auto below = [&](int32_t slot, int32_t want) { return p.ammo[slot] < ammo_limit[slot] ? want : 0; };
   switch (tile) {
-    case tile::rivet_pistol_pickup:
+    case tile::pistol_pickup:
       return 5;
     case tile::nailer_pickup:
-    case tile::limpet_pickup:
+    case tile::wall_mine_pickup:
       return 50;
     case tile::howler_pickup:
       return 200;
@@ -371,7 +371,7 @@ int32_t botitemwant(int16_t player, int16_t tile) {
       return below(weapon::howler, 50);
     case tile::shard_pack:
       return below(weapon::shard_cannon, 10);
-    case tile::charge_crate:
+    case tile::bomb_crate:
       return below(weapon::bomb, 30);
     case tile::pellet_box:
       return below(weapon::scattergun, 25);

@@ -26,9 +26,9 @@ constexpr int32_t drowning_damage = 32;    // 1/8 of a health point, in 1/256 po
 
 // The pickup tile of each weapon, dropped by "tossweapon".
 constexpr int16_t deathdroptiles[weapon::count] = {
-    tile::foot_shot,     tile::rivet_pistol_pickup, tile::scattergun_pickup,   tile::nailer_pickup,
-    tile::howler_pickup, tile::thrown_bomb,         tile::shard_cannon_pickup, tile::twin_howler_pickup,
-    tile::limpet_pickup, tile::arc_lance_pickup,    tile::thrown_bomb,         tile::shard_cannon_pickup};
+    tile::kick_shot,        tile::pistol_pickup,    tile::scattergun_pickup,   tile::nailer_pickup,
+    tile::howler_pickup,    tile::thrown_bomb,      tile::shard_cannon_pickup, tile::twin_howler_pickup,
+    tile::wall_mine_pickup, tile::arc_lance_pickup, tile::thrown_bomb,         tile::shard_cannon_pickup};
 
 spriterec& body(const playerrec* player) { return sprites[player->sprite]; }
 
@@ -96,7 +96,7 @@ void tick_jetpack(playerrec* p) {
 
 void tick_quick_kick(playerrec* p) {
   if (p->quickkicktime <= 0 || body(p).spritepal == 1) return;
-  if (--p->quickkicktime == 8) shoot(p->sprite, tile::foot_shot);
+  if (--p->quickkicktime == 8) shoot(p->sprite, tile::kick_shot);
 }
 
 // The hand shows the card to the lock; at the twelfth tick the lock works and the card is spent.

@@ -297,7 +297,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
   spriterec& by = sprites[j];
   if (by.tile == tile::rocket) by.aux = static_cast<int16_t>(by.aux * 2);
-  if (!is_blood_free_enemy(s.tile) && by.tile != tile::freezer_shot) {
+  if (!is_blood_free_enemy(s.tile) && by.tile != tile::arc_bolt) {
     const int16_t blood = spawn(j, tile::gibs);
     if (blood >= 0) {
       spriterec& b = sprites[blood];
@@ -328,14 +328,14 @@ bool enemy_reacts(int16_t i, int16_t j) {
     switchspritestatus(i, status::actors);
     actors[i].sleeptime = 1536;
   }
-  return !((s.scalex < 24 || s.tile == tile::heavy) && by.tile == tile::shrinker_blast);
+  return !((s.scalex < 24 || s.tile == tile::heavy) && by.tile == tile::shard_burst);
 }
 
 void record_hit(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
   spriterec& by = sprites[j];
   if (s.status == status::dormant) return;
-  const bool spares = by.tile == tile::freezer_shot &&
+  const bool spares = by.tile == tile::arc_bolt &&
                       ((s.tile == tile::player && s.spritepal == 1) || (hurts_owner_1641 == 0 && i == by.parent));
   if (!spares) {
     actorrec& a = actors[i];
@@ -348,7 +348,7 @@ void record_hit(int16_t i, int16_t j) {
   const int16_t p = s.vely;
   if (p < 0 || p >= max_players) return;
   if (players[p].remoteview >= 0) end_camera_view(players[p]);
-  if (s.scalex < 24 && by.tile == tile::shrinker_blast) return;
+  if (s.scalex < 24 && by.tile == tile::shard_burst) return;
   const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == tile::player;
   if (!from_player && curskill > 2) by.aux = static_cast<int16_t>(by.aux + (by.aux >> 1));
 }
@@ -356,7 +356,7 @@ void record_hit(int16_t i, int16_t j) {
 void hit_actor_or_player(int16_t i, int16_t j) {
   const spriterec& s = sprites[i];
   if ((s.cstat & sprite_flag::wall_aligned) && s.lotag == 0 && s.hitag == 0 && s.status == 0) return;
-  if ((i == sprites[j].parent && sprites[j].tile != tile::freezer_shot) || s.status == status::projectiles) return;
+  if ((i == sprites[j].parent && sprites[j].tile != tile::arc_bolt) || s.status == status::projectiles) return;
   if (isenemysprite(&s) && !enemy_reacts(i, j)) return;
   record_hit(i, j);
 }

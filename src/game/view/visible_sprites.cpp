@@ -52,25 +52,25 @@ constexpr std::array<int16_t, 13> gib_tiles{
 constexpr std::array<int16_t, 4> shadowless_tiles{tile::explosion, tile::metal_objects[0], tile::blocking_debris, 4427};
 constexpr std::array<int16_t, 11> glowing_tiles{tile::double_health,
                                                 tile::tracer,
-                                                tile::freezer_shot,
-                                                tile::shrinker_blast,
-                                                tile::shrinker_hit,
+                                                tile::arc_bolt,
+                                                tile::shard_burst,
+                                                tile::shard_splash,
                                                 tile::explosion,
                                                 tile::small_explosion_ring,
                                                 tile::glowing_fixture,
-                                                tile::shrinker_form_shot,
+                                                tile::shard_spread_shot,
                                                 tile::nail,
                                                 tile::rocket};
 // What another player is seen holding, by weapon.
 constexpr std::array<int16_t, weapon::count> weapon_tiles{0,
-                                                          tile::rivet_pistol_pickup,
+                                                          tile::pistol_pickup,
                                                           tile::scattergun_pickup,
                                                           tile::nailer_pickup,
                                                           tile::howler_pickup,
                                                           tile::thrown_bomb,
                                                           tile::shard_cannon_pickup,
                                                           tile::twin_howler_pickup,
-                                                          tile::limpet_pickup,
+                                                          tile::wall_mine_pickup,
                                                           tile::arc_lance_pickup,
                                                           tile::thrown_bomb,
                                                           tile::shard_spread_model};
@@ -301,7 +301,7 @@ outcome per_kind(context& c) {
       }
       floor_palette(e);
       return outcome::next;
-    case tile::tripwire_bomb:
+    case tile::wall_mine:
       return outcome::done;
     case tile::burst_child: {
       if (e.status != 5) return outcome::done;
@@ -343,8 +343,8 @@ outcome per_kind(context& c) {
         e.scaley = static_cast<uint8_t>(e.scaley + 8);
       }
       return outcome::next;
-    case tile::shrinker_blast:
-    case tile::shrinker_form_shot:
+    case tile::shard_burst:
+    case tile::shard_spread_shot:
       e.tile = static_cast<int16_t>(t + ((timerclock >> 4) & 3));
       return outcome::next;
     case tile::rocket: {

@@ -300,9 +300,9 @@ void fire_kick(shotrec shot) {
     return;
   }
   const int16_t marker =
-      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::foot_shot, -15, 0, 0,
+      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::kick_shot, -15, 0, 0,
                    static_cast<int16_t>(shot.angle & angle_mask), 32, 0, shot.shooter, status::projectiles);
-  sprites[marker].aux = static_cast<int16_t>(strength(tile::foot_shot) + (enginerand() & 7));
+  sprites[marker].aux = static_cast<int16_t>(strength(tile::kick_shot) + (enginerand() & 7));
   if (shot.player >= 0) {
     const int16_t smoke = spawn(marker, tile::smoke);
     if (smoke >= 0) sprites[smoke].z -= 2048;
@@ -314,7 +314,7 @@ void fire_kick(shotrec shot) {
   if (hit.wall >= 0) {
     const int16_t w = struck_wall(hit.wall, hit.z);
     if (walls[w].tile != tile::card_slot && walls[w].tile != tile::card_slot_2)
-      wallwashit(marker, w, hit.x, hit.y, hit.z, tile::foot_shot);
+      wallwashit(marker, w, hit.x, hit.y, hit.z, tile::kick_shot);
     if (shot.player >= 0) useswitch(shot.player, w, 0);
   } else {
     const int16_t t = sprites[hit.sprite].tile;
@@ -332,7 +332,7 @@ int32_t aim_at_nearest(const shotrec& shot, int32_t over, int32_t speed, int32_t
   return (target.preveyez - shot.z + over) * speed / dist;
 }
 
-void fire_shrinker(shotrec shot) {
+void fire_shard_burst(shotrec shot) {
   spriterec& s = sprites[shot.shooter];
   actor_flash(s);
   if (shot.player < 0) {
@@ -350,7 +350,7 @@ void fire_shrinker(shotrec shot) {
   }
   const int16_t ball =
       createsprite(shot.sector, shot.x + (sin_at(shot.angle + 1024) >> 12), shot.y + (sin_at(shot.angle + 512) >> 12),
-                   shot.z + 512, tile::shrinker_blast, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask), 768,
+                   shot.z + 512, tile::shard_burst, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask), 768,
                    static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   sprites[ball].cstat = 128;
   sprites[ball].clipdist = 32;
@@ -365,7 +365,7 @@ int32_t look_ray(const spriterec& s, int32_t z, int16_t* hit_sprite, int16_t* hi
   return ApproxDistance2D(hit.x - s.x, hit.y - s.y);
 }
 
-void fire_mine(shotrec shot) {
+void fire_wall_mine(shotrec shot) {
   int32_t bob = 0;
   if (shot.player >= 0) {
     shot.vz = view_slope(players[shot.player]) << 5;
@@ -380,7 +380,7 @@ void fire_mine(shotrec shot) {
   const int16_t behind = walls[hit.wall].othersector;
   if (sectors[hit.sector].lotag > 2 || (behind >= 0 && sectors[behind].lotag > 2)) return;
   const int16_t mine =
-      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::tripwire_bomb, -16, 4, 5,
+      createsprite(hit.sector, hit.x, hit.y, hit.z, tile::wall_mine, -16, 4, 5,
                    static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::fixtures);
   spriterec& m = sprites[mine];
   m.hitag = mine;
@@ -397,7 +397,7 @@ void fire_mine(shotrec shot) {
     freesprite(mine);
     return;
   }
-  soundfromsprite(sound::mine_set, mine);
+  soundfromsprite(sound::wall_mine_set, mine);
   if (shot.player >= 0) --players[shot.player].ammo[weapon::wall_mine];
 }
 
@@ -460,7 +460,7 @@ void fire_missile(shotrec shot, int16_t tile) {
   spriterec& s = sprites[shot.shooter];
   actor_flash(s);
   int32_t speed = 644;
-  if (tile == tile::freezer_shot) shot.z += 768;
+  if (tile == tile::arc_bolt) shot.z += 768;
   int16_t homing = -1;
   if (shot.player < 0) {
     int32_t d = 0;
@@ -493,7 +493,7 @@ void fire_missile(shotrec shot, int16_t tile) {
                    static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   spriterec& m = sprites[j];
   m.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
-  if (tile == tile::freezer_shot) {
+  if (tile == tile::arc_bolt) {
     m.vely = static_cast<int16_t>(bounces_1641);
     m.scalex = static_cast<uint8_t>(m.scalex >> 1);
     m.scaley = static_cast<uint8_t>(m.scaley >> 1);
@@ -516,7 +516,7 @@ void fire_missile(shotrec shot, int16_t tile) {
       const int32_t turn = 120 - (enginerand() & 255);
       m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
       m.scalex = m.scaley = 24;
-    } else if (tile != tile::freezer_shot) {
+    } else if (tile != tile::arc_bolt) {
       m.scalex = m.scaley = 30;
       m.aux = static_cast<int16_t>(m.aux / 4);
     }
@@ -606,14 +606,14 @@ void shoot(int16_t sprite, int16_t tile) {
     case tile::smoke_puff + 3:
       fire_splat(shot, tile);
       break;
-    case tile::foot_shot:
+    case tile::kick_shot:
       fire_kick(shot);
       break;
-    case tile::shrinker_shot:
-      fire_shrinker(shot);
+    case tile::shard_cannon_shot:
+      fire_shard_burst(shot);
       break;
-    case tile::limpet_shot:
-      fire_mine(shot);
+    case tile::wall_mine_shot:
+      fire_wall_mine(shot);
       break;
     case tile::goo:
     case tile::spit:
@@ -625,7 +625,7 @@ void shoot(int16_t sprite, int16_t tile) {
       fire_lobbed(shot, tile);
       break;
     case tile::rocket:
-    case tile::freezer_shot:
+    case tile::arc_bolt:
       fire_missile(shot, tile);
       break;
     default:

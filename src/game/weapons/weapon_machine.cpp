@@ -61,7 +61,7 @@ bool wall_mine_fits(const weapontick& t) {
   if (hit.wall >= 0 && (here.lotag > 2 || walls[hit.wall].masktile == tile::force_field)) return false;
   for (int16_t j = sectorspritehead[hit.sector]; j >= 0; j = sectorspritenext[j]) {
     const spriterec& m = sprites[j];
-    if (m.tile != tile::tripwire_bomb) continue;
+    if (m.tile != tile::wall_mine) continue;
     const int64_t dx = m.x - hit.x, dy = m.y - hit.y, dz = m.z - hit.z;
     if (dz > -3072 && dz < 3072 && dx * dx + dy * dy < mine_reach_squared) return false;
   }
@@ -95,7 +95,7 @@ bool start_rule(const weapontick& t) {
       return ammo[weapon::bomb] > 0;
     case weapon::shard_cannon:
       if (ammo[weapon::shard_cannon] <= 0) return false;
-      sound(t, sound::shard_fire);
+      sound(t, sound::shard_cannon_fire);
       return true;
     case weapon::twin_howler:
       if (ammo[weapon::twin_howler] <= 0) return false;
@@ -108,7 +108,7 @@ bool start_rule(const weapontick& t) {
       return true;
     case weapon::arc_lance:
       if (ammo[weapon::arc_lance] <= 0) return false;
-      sound(t, sound::arc_fire);
+      sound(t, sound::arc_lance_fire);
       return true;
     case weapon::detonator:
       p.holddelay = 0;
@@ -165,7 +165,7 @@ void eject_casing(const weapontick& t, int16_t tile, bool back) {
 void frame_kick(const weapontick& t, int16_t& f) {
   ++f;
   if (f == 7) {
-    fire(t, tile::foot_shot);
+    fire(t, tile::kick_shot);
   } else if (f == 14) {
     f = t.fire() ? static_cast<int16_t>((enginerand() & 3) + 1) : 0;
   }
@@ -293,7 +293,7 @@ void frame_wall_mine(const weapontick& t, int16_t& f) {
   playerrec& p = t.p;
   if (f < 4) {
     hold_still(p);
-    if (f == 3) fire(t, tile::limpet_shot);
+    if (f == 3) fire(t, tile::wall_mine_shot);
   }
   if (f == 16) {
     f = 0;
@@ -309,7 +309,7 @@ void frame_arc_lance(const weapontick& t, int16_t& f) {
   if (f >= 4) {
     if (t.fire()) {
       f = 1;
-      sound(t, sound::arc_fire);
+      sound(t, sound::arc_lance_fire);
     } else {
       f = 0;
     }
@@ -319,7 +319,7 @@ void frame_arc_lance(const weapontick& t, int16_t& f) {
   if (f == 3) {
     --p.ammo[weapon::arc_lance];
     flash(t);
-    fire(t, tile::freezer_shot);
+    fire(t, tile::arc_bolt);
     pick_next_weapon(&p);
   }
   if (t.body.scalex < 32) f = 0;
@@ -363,7 +363,7 @@ void advance(const weapontick& t) {
       frame_bomb(t, f);
       break;
     case weapon::shard_cannon:
-      frame_shard_cannon(t, f, weapon::shard_cannon, tile::shrinker_shot);
+      frame_shard_cannon(t, f, weapon::shard_cannon, tile::shard_cannon_shot);
       break;
     case weapon::twin_howler:
       frame_twin_howler(t, f);
@@ -378,7 +378,7 @@ void advance(const weapontick& t) {
       frame_detonator(t, f);
       break;
     case weapon::shard_spread:
-      frame_shard_cannon(t, f, weapon::shard_spread, tile::shrinker_form_shot);
+      frame_shard_cannon(t, f, weapon::shard_spread, tile::shard_spread_shot);
       break;
     default:
       break;

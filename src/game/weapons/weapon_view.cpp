@@ -87,7 +87,7 @@ bool drawcardhand(const viewctx& v) {
   if (p.cardanim <= 10) {
     drawweaponspritepal(x, y, tile::card_hand, v.shade, 2 | mirrored, pal);
   } else {
-    drawweaponspritepal(x, y, static_cast<int16_t>(tile::limpet_hand + p.cardanim / 8), v.shade, 2, pal);
+    drawweaponspritepal(x, y, static_cast<int16_t>(tile::wall_mine_hand + p.cardanim / 8), v.shade, 2, pal);
   }
   return true;
 }
@@ -109,7 +109,7 @@ void drawkick(const viewctx& v) {
   if (k < 1 || k > 11 || !alive(v)) return;
   constexpr int32_t shift[] = {0, -8, -16, -32, -64, -84, -108, -108, -108, -72, -32, -8};
   const int32_t d = shift[k];
-  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), tile::boot_kicking, v.shade, 2 | mirrored,
+  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), tile::kicking_leg, v.shade, 2 | mirrored,
                       v.kick_palette);
 }
 
@@ -136,9 +136,9 @@ void draw_quick_kick(const viewctx& v) {
   viewctx leg = v;
   leg.palette = v.kick_palette;
   if (k >= 5 && k <= 9) {
-    weapon_picture(leg, 144, 214, tile::boot_raised, 127, 2 | mirrored);
+    weapon_picture(leg, 144, 214, tile::kicking_leg_raised, 127, 2 | mirrored);
   } else {
-    weapon_picture(leg, 80, 250, tile::boot_kicking, 127, 2 | mirrored);
+    weapon_picture(leg, 80, 250, tile::kicking_leg, 127, 2 | mirrored);
   }
 }
 
@@ -161,9 +161,9 @@ void view_kick(const viewctx& v, int32_t f) {
   viewctx k = v;
   k.palette = v.kick_palette;
   if (f >= 5 && f <= 9) {
-    weapon_picture(k, 160, 214, tile::boot_raised);
+    weapon_picture(k, 160, 214, tile::kicking_leg_raised);
   } else {
-    weapon_picture(k, 220, 250, tile::boot_kicking);
+    weapon_picture(k, 220, 250, tile::kicking_leg);
   }
 }
 
@@ -256,7 +256,7 @@ void view_howler(viewctx v, int32_t f) {
 
 void view_bomb(viewctx v, int32_t f) {
   if (f == 0) {
-    weapon_picture(v, 190, 260, tile::charge_held);
+    weapon_picture(v, 190, 260, tile::bomb_held);
     return;
   }
   if (f <= 6) {
@@ -266,7 +266,7 @@ void view_bomb(viewctx v, int32_t f) {
   } else if (f <= 19) {
     v.raise += 126 - 9 * f;
   }
-  weapon_picture(v, 190, 250, static_cast<int16_t>(tile::charge_held + (f <= 4 ? 0 : f <= 11 ? 1 : 2)));
+  weapon_picture(v, 190, 250, static_cast<int16_t>(tile::bomb_held + (f <= 4 ? 0 : f <= 11 ? 1 : 2)));
 }
 
 void view_shard_cannon(viewctx v, int32_t f, bool second) {
@@ -309,8 +309,8 @@ void view_wall_mine(viewctx v, int32_t f) {
   v.sway += 8;
   v.raise -= 10;
   if (f > 6) v.raise -= 8 * f;
-  if (f < 4) weapon_picture(v, 142, 234, tile::limpet_held);
-  const int16_t hand = static_cast<int16_t>(tile::limpet_hand + f / 4);
+  if (f < 4) weapon_picture(v, 142, 234, tile::wall_mine_held);
+  const int16_t hand = static_cast<int16_t>(tile::wall_mine_hand + f / 4);
   weapon_picture(v, 130, 249, hand);
   weapon_picture(v, 152, 249, hand, 127, 2 | mirrored);
 }

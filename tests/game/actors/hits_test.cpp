@@ -3,6 +3,7 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/shell/game_state.h"
 
@@ -38,15 +39,15 @@ TEST_F(Hits, ActorTakesItsPendingHitOnce) {
   EXPECT_EQ(sprites[victim].aux, 18);
 }
 
-TEST_F(Hits, ShrinkingBlastSparesSmallSprites) {
+TEST_F(Hits, ShardBurstSparesSmallSprites) {
   const int16_t victim = place(0, 200, 200, 0, 1680, status::actors);
   sprites[victim].aux = 30;
   sprites[victim].scalex = 20;
-  pending(victim, 1646, 0, -1);
+  pending(victim, tile::shard_burst, 0, -1);
   EXPECT_EQ(ifhitweapon(victim), -1);
   EXPECT_EQ(actors[victim].hit_damage, 0);  // stays pending
   sprites[victim].scalex = 40;
-  EXPECT_EQ(ifhitweapon(victim), 1646);
+  EXPECT_EQ(ifhitweapon(victim), tile::shard_burst);
   EXPECT_EQ(sprites[victim].aux, 30);
 }
 

@@ -73,7 +73,7 @@ TEST_F(Pieces, NextWeaponFollowsThePlayersOrder) {
   player.ammo[weapon::scattergun] = 0;
   player.hasweapon[weapon::howler] = 1;
   player.ammo[weapon::howler] = 12;
-  pick_next_weapon(&player);  // digits: 77 skipped, 0 = weapon 9 (not held), 5 = weapon 4
+  pick_next_weapon(&player);  // digits: 77 skipped, 0 the arc lance (not held), 5 the howler
   EXPECT_EQ(player.weapon, weapon::howler);
   EXPECT_EQ(player.prevweapon, weapon::nailer);
 

@@ -3,6 +3,7 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
+#include "game/content/tiles.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
 
@@ -32,7 +33,7 @@ class Projectiles : public ::testing::Test {
 };
 
 TEST_F(Projectiles, MissileExplodesAtAWall) {
-  const int16_t missile = shot(2605, 3900, 0, 1024);
+  const int16_t missile = shot(tile::rocket, 3900, 0, 1024);
   sprites[missile].vely = -1;
   for (int i = 0; i < 20 && sprite_in_use(missile); ++i) tick_projectiles();
   EXPECT_FALSE(sprite_in_use(missile));
@@ -41,7 +42,7 @@ TEST_F(Projectiles, MissileExplodesAtAWall) {
 
 TEST_F(Projectiles, SkyCeilingSwallowsAShot) {
   sectors[0].ceilflags = plane_flag::sky;
-  const int16_t missile = shot(2605, 2048, 0, 0);
+  const int16_t missile = shot(tile::rocket, 2048, 0, 0);
   sprites[missile].velz = -4096;
   sprites[missile].vely = -1;
   sprites[missile].z = -16000;
@@ -50,22 +51,22 @@ TEST_F(Projectiles, SkyCeilingSwallowsAShot) {
   EXPECT_EQ(count_on(status::effects, 1890), 0);
 }
 
-TEST_F(Projectiles, FreezerShotBouncesUntilItsBouncesAreSpent) {
-  const int16_t freezer = shot(1641, 2048, 0, 1024);
-  sprites[freezer].vely = 3;
-  sprites[freezer].aux = 40;
+TEST_F(Projectiles, ArcBoltBouncesUntilItsBouncesAreSpent) {
+  const int16_t bolt = shot(tile::arc_bolt, 2048, 0, 1024);
+  sprites[bolt].vely = 3;
+  sprites[bolt].aux = 40;
   int ticks = 0;
-  while (sprite_in_use(freezer) && ticks < 200) {
+  while (sprite_in_use(bolt) && ticks < 200) {
     tick_projectiles();
     ++ticks;
   }
-  EXPECT_FALSE(sprite_in_use(freezer));
+  EXPECT_FALSE(sprite_in_use(bolt));
   EXPECT_EQ(count_on(status::static_sprites, 1630) + count_on(status::effects, 1630), 1);
 }
 
 TEST_F(Projectiles, SpentShotsVanishAtOnce) {
   const int16_t a = shot(1670, 2048, 0, 0);
-  const int16_t b = shot(2521, 2048, 0, 0);
+  const int16_t b = shot(tile::kick_shot, 2048, 0, 0);
   tick_projectiles();
   EXPECT_FALSE(sprite_in_use(a));
   EXPECT_FALSE(sprite_in_use(b));
@@ -87,7 +88,7 @@ TEST_F(Projectiles, BounceOffTheFloorReflectsTheFall) {
     SCOPED_TRACE(c.slope);
     actor_world::build_rooms(1);
     sectors[0].floorslope = c.slope;
-    const int16_t s = shot(1641, 2048, c.angle, c.speed);
+    const int16_t s = shot(tile::arc_bolt, 2048, c.angle, c.speed);
     sprites[s].z = -100;  // nearer the floor than the ceiling
     sprites[s].velz = 1000;
     bounce_off_slope(s);

@@ -179,27 +179,27 @@ TEST_F(Fixtures, FlickeringLightThatGoesOutComesBackATickLater) {
   EXPECT_EQ(sprites[light].tile, 634);
 }
 
-// A hit lights a trip-wire bomb's fuse at 16; the fuse burns one a tick from the next tick on, and the bomb
+// A hit lights a wall mine's fuse at 16; the fuse burns one a tick from the next tick on, and the mine
 // goes off as it reaches 8.
-TEST_F(Fixtures, TripwireBombGoesOffEightTicksAfterAHit) {
+TEST_F(Fixtures, WallMineGoesOffEightTicksAfterAHit) {
   const int16_t s = add_box(0, 0, 1024, 1024);
-  const int16_t bomb = add_fixture(s, tile::tripwire_bomb, 0, 0);
-  sprites[bomb].aux = 20;
-  actors[bomb].hit_tile = 1000;  // a pistol
-  actors[bomb].hit_damage = 5;
+  const int16_t mine = add_fixture(s, tile::wall_mine, 0, 0);
+  sprites[mine].aux = 20;
+  actors[mine].hit_tile = 1000;  // a pistol
+  actors[mine].hit_damage = 5;
   tick_fixtures();
-  EXPECT_EQ(actors[bomb].work[2], 16);
+  EXPECT_EQ(actors[mine].work[2], 16);
   int32_t ticks = 0;
-  while (sprite_in_use(bomb) && ticks < 20) {
+  while (sprite_in_use(mine) && ticks < 20) {
     tick_fixtures();
     ++ticks;
   }
   EXPECT_EQ(ticks, 8);
 }
 
-// A trip-wire bomb lays its beam in pieces of 1024 from itself to the wall it faces. Where a broken map gives
+// A wall mine lays its beam in pieces of 1024 from itself to the wall it faces. Where a broken map gives
 // the ray no wall to end on (here the west wall leads into a room far to the east), no piece is laid, where
-// otherwise a piece every 1024 units of an endless ray would fill the sprite table; the bomb still watches.
+// otherwise a piece every 1024 units of an endless ray would fill the sprite table; the mine still watches.
 TEST_F(Fixtures, TripwireBeamReachesTheFacingWallAndNeverIntoNothing) {
   for (const bool broken : {false, true}) {
     world_fixture::clear_world();
@@ -211,15 +211,15 @@ TEST_F(Fixtures, TripwireBeamReachesTheFacingWallAndNeverIntoNothing) {
       walls[west].othersector = far_room;
       walls[west].otherwall = sectors[far_room].firstwall;
     }
-    const int16_t bomb = add_fixture(room, tile::tripwire_bomb, 0, 0);
-    sprites[bomb].x = 3584;
-    actors[bomb].work[5] = 1024;  // facing west
+    const int16_t mine = add_fixture(room, tile::wall_mine, 0, 0);
+    sprites[mine].x = 3584;
+    actors[mine].work[5] = 1024;  // facing west
     for (int32_t tick = 0; tick < 34; ++tick) tick_fixtures();
     int32_t pieces = 0;
     for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s])
       pieces += sprites[s].tile == tile::tripwire_beam;
     SCOPED_TRACE(broken ? "broken map" : "sound map");
-    EXPECT_EQ(actors[bomb].work[0], 33);  // armed
+    EXPECT_EQ(actors[mine].work[0], 33);  // armed
     EXPECT_EQ(pieces, broken ? 0 : 4);
   }
 }
