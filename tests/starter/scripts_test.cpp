@@ -4,8 +4,10 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "game/content/sounds.h"
+#include "game/content/weapons.h"
 #include "game/script/compiled.h"
 #include "game/script/compiler.h"
 #include "game/script/tables.h"
@@ -82,6 +84,35 @@ TEST_F(StarterScripts, SoundsPlayedByNumberHaveFilesOfTheirOwn) {
         EXPECT_NE(file(other), file(sound)) << "shared with " << other;
       }
     }
+  }
+}
+
+// "addweapon" and "addammo" name a weapon by the game's own number: a pickup whose number in the scripts is off
+// hands out another weapon.
+TEST_F(StarterScripts, WeaponNumbersAreTheGames) {
+  std::map<std::string, int32_t> defined;
+  std::istringstream defs(files().at("DEFS.CON"));
+  for (std::string line; std::getline(defs, line);) {
+    std::istringstream words(line);
+    std::string keyword, name;
+    int32_t value = 0;
+    if (words >> keyword >> name >> value && keyword == "define") defined[name] = value;
+  }
+  using namespace weapon;
+  const std::pair<const char*, int16_t> weapons[] = {{"BOOT_WEAPON", kick},
+                                                     {"PISTOL_WEAPON", pistol},
+                                                     {"SCATTERGUN_WEAPON", scattergun},
+                                                     {"NAILER_WEAPON", nailer},
+                                                     {"HOWLER_WEAPON", howler},
+                                                     {"CHARGE_WEAPON", bomb},
+                                                     {"SHARD_WEAPON", shard_cannon},
+                                                     {"TWIN_HOWLER_WEAPON", twin_howler},
+                                                     {"LIMPET_WEAPON", wall_mine},
+                                                     {"ARC_WEAPON", arc_lance},
+                                                     {"SHARD_SPREAD_WEAPON", shard_spread}};
+  for (const auto& [name, number] : weapons) {
+    ASSERT_TRUE(defined.count(name)) << name;
+    EXPECT_EQ(defined[name], number) << name;
   }
 }
 
