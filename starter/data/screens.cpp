@@ -351,8 +351,8 @@ void add_screens(TileSet& tiles) {
                                                   {"F10", "quit"}})};
   tiles[tile::credits_page] = {
       text_page("CREDITS", {{"Design", "the Kessel crew"}, {"Code", "the Kessel crew"}, {"Art", "made by the build"}})};
-  tiles[2505] = {text_page("THANKS", {{"Players", "for coming back"}, {"Testers", "for breaking it"}})};
-  tiles[2506] = {
+  tiles[tile::thanks_page] = {text_page("THANKS", {{"Players", "for coming back"}, {"Testers", "for breaking it"}})};
+  tiles[tile::story_page] = {
       text_page("THE STORY",
                 {{"2291", "Kessel Reach opens"}, {"2298", "the drones go feral"}, {"2299", "Brax Tovar is sent in"}})};
   tiles[tile::ending_still] = {ending("SALVAGED", "The intake is clear. The deep shafts wait.", Ramp::sky)};

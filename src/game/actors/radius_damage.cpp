@@ -28,12 +28,6 @@ bool blocking_or_hittable(const spriterec& sprite) {
   return (sprite.cstat & (sprite_flag::blocks_move | sprite_flag::blocks_hitscan)) != 0;
 }
 
-bool is_one_of(int16_t tile, std::initializer_list<int16_t> tiles) {
-  for (const int16_t t : tiles)
-    if (t == tile) return true;
-  return false;
-}
-
 // Sectors reached by the blast, each entered once; walls and ceilings within the radius are hit.
 void hit_walls_and_ceilings(int16_t blast, int32_t radius) {
   std::array<int16_t, max_sectors> queue;
@@ -79,7 +73,7 @@ void hit_walls_and_ceilings(int16_t blast, int32_t radius) {
 // Static sprites, sleepers, effects and a few breakable kinds are only told of the hit.
 bool told_only(int16_t list, int16_t tile) {
   return list == status::static_sprites || list == status::dormant || list == status::effects ||
-         is_one_of(tile, {951, 908, 910, tile::blood_source, 978});
+         tile::one_of({951, 908, 910, tile::blood_source, 978}, tile);
 }
 
 void tell_of_blast(int16_t blast, int16_t victim, int32_t radius, int32_t lift) {
@@ -148,13 +142,15 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   else
     record.hit_damage = static_cast<int16_t>(draw_damage(bounds.d1, bounds.d2));
 
-  if (!is_one_of(j.tile, {1975, tile::free_mover, tile::flying_gun, tile::large_walker, tile::deep_swimmer,
-                          tile::twin_gunner, tile::brute})) {
+  if (!tile::one_of({1975, tile::free_mover, tile::flying_gun, tile::large_walker, tile::deep_swimmer,
+                     tile::twin_gunner, tile::brute},
+                    j.tile)) {
     if (j.velx < 0) j.velx = 0;
     j.velx = static_cast<int16_t>(j.velx + 4 * s.aux);
   }
-  if (is_one_of(j.tile, {1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864, 753, 869, 1353, tile::ball,
-                         tile::striped_ball}))
+  if (tile::one_of({1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864, 753, 869, tile::plain_crate,
+                    tile::ball, tile::striped_ball},
+                   j.tile))
     spritewashit(victim, blast);
 
   if (j.tile != tile::blast && sprite_in_use(s.parent)) {
@@ -216,8 +212,9 @@ int32_t ifhitweapon(int16_t index) {
       if (source_is_player && source != index) player.killerplayer = sprites[source].vely;
       record.hit_source = player.sprite;
     }
-    const int32_t k = is_one_of(record.hit_tile, {1238, tile::thrown_bomb, 981, tile::charge, tile::timed_charge,
-                                                  tile::blast, tile::rocket})
+    const int32_t k = tile::one_of({1238, tile::thrown_bomb, tile::bursting_fixture, tile::charge, tile::timed_charge,
+                                    tile::blast, tile::rocket},
+                                   record.hit_tile)
                           ? 4
                           : 2;
     player.velx += record.hit_damage * cosine(record.hit_angle) * k;

@@ -52,7 +52,7 @@ void reset_map_record(int16_t index) {
 }
 
 void take_switch(spriterec& sprite) {
-  const bool fixed_colour = sprite.tile == 130 || sprite.tile == 170;
+  const bool fixed_colour = sprite.tile == tile::card_slot || sprite.tile == tile::card_slot_2;
   if (fixed_colour || sprite.spritepal == 0 || (gameplayers >= 2 && gametype != cooperative)) {
     sprite.cstat |= sprite_flag::blocking;
     if (!fixed_colour) sprite.spritepal = 0;

@@ -386,11 +386,11 @@ void flying_gun(const Spawned& s) {
 }
 void sleeping_prop(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
-  if (monstersoff && sprite.tile == 675) {
+  if (monstersoff && sprite.tile == tile::lurker) {
     remove_spawned(s.index);
     return;
   }
-  if (sprite.tile == 675) sprite.clipdist = 24;
+  if (sprite.tile == tile::lurker) sprite.clipdist = 24;
   const int32_t flip = enginerand() & 4;
   sprite.cstat = static_cast<int16_t>(flip | sprite_flag::blocking);
   to_list(s, status::dormant);

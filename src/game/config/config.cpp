@@ -54,7 +54,9 @@ constexpr const char* default_macros[10] = {
     "Keep running, it suits you.", "I saw that coming.",   "Another one for the tally.", "You call that cover?",
     "Regroup and try harder.",     "Good game. Once more?"};
 
-constexpr int32_t default_weapon_choice[10] = {3, 4, 5, 7, 8, 6, 0, 2, 9, 1};
+constexpr int32_t default_weapon_choice[10] = {
+    weapon::nailer,       weapon::howler, weapon::bomb,       weapon::twin_howler, weapon::wall_mine,
+    weapon::shard_cannon, weapon::kick,   weapon::scattergun, weapon::arc_lance,   weapon::pistol};
 
 struct keydefrec {
   const char* function;

@@ -71,7 +71,9 @@ inline constexpr int16_t loading_screen = 3281;
 inline constexpr int16_t dark_backdrop = 2456;  // behind the saved-game lists and the closing statistics
 inline constexpr int16_t help_page = 3280;
 inline constexpr int16_t help_page_2 = 2445;
-inline constexpr int16_t credits_page = 2504;  // 2504..2506
+inline constexpr int16_t credits_page = 2504;  // the first of three pages, turned in order
+inline constexpr int16_t thanks_page = 2505;
+inline constexpr int16_t story_page = 2506;
 inline constexpr int16_t menu_title_bar = 2457;
 inline constexpr int16_t menu_logo = 2499;
 inline constexpr int16_t menu_logo_badge = 2503;  // beside the logo when the data set has four episodes
@@ -125,7 +127,8 @@ inline constexpr int16_t hanging_chain = 6061;  // drawn 8 pixels to the left an
 
 // What a player meets on its way.
 inline constexpr int16_t night_ceiling = 200;  // 200..202 light the view green; floor 200 burns now and then
-inline constexpr int16_t creaky_floor = 342;   // and 343
+inline constexpr int16_t night_ceiling_last = 202;
+inline constexpr int16_t creaky_floor = 342;                    // and 343
 inline constexpr int16_t footprints[4] = {550, 672, 673, 674};  // chosen at random
 inline constexpr int16_t bubble = 661;
 inline constexpr int16_t shock_floor = 859;
@@ -196,7 +199,8 @@ inline constexpr int16_t locked_sprites[60] = {568,  577,  603,  693,  753,  768
 // What a shot breaks: lamps (each breaks into the next tile), screens, grilles and glass.
 inline constexpr int16_t lamps[6] = {120, 122, 124, 701, 703, 705};
 inline constexpr int16_t broken_screen = 357;  // 357..359, chosen at random
-inline constexpr int16_t grille = 407;         // a grille sprite or a wall's masked grille
+inline constexpr int16_t broken_screen_last = 359;
+inline constexpr int16_t grille = 407;  // a grille sprite or a wall's masked grille
 inline constexpr int16_t shot_grille = 411;
 inline constexpr int16_t floor_grille = 412;  // a floor under a grille, opened when the grille is shot
 inline constexpr int16_t open_floor_grille = 416;
@@ -234,7 +238,7 @@ inline constexpr int16_t sleeping_fixtures[14] = {904,  1026, 1062, 1227, 1228, 
 inline constexpr int16_t breakable_fixtures[4] = {1232, 4580, 4581, 4582};
 inline constexpr int16_t scripted_fixtures[14] = {662,  904,  921,  1026, 1062, 1227, 1228,
                                                   1229, 1238, 1240, 1250, 1255, 1390, 2333};
-inline constexpr int16_t wooden_object = 911;  // an explosive hit splinters it
+inline constexpr int16_t wooden_object = 911;  // an explosive hit splinters it; touching it hurts
 inline constexpr int16_t wooden_object_wreck = 939;
 inline constexpr int16_t glass_cabinet = 969;  // cracks into the next, which then breaks open
 inline constexpr int16_t cracked_glass_cabinet = 1003;

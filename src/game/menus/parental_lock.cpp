@@ -3,6 +3,7 @@
 #include "engine/files/tiles.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
@@ -21,10 +22,10 @@ void lockwalls() {
     const int16_t index = activewalls[static_cast<size_t>(i)].wall;
     if (index < 0 || index >= max_walls) continue;
     wallrec& wall = walls[static_cast<size_t>(index)];
-    if (wall.tile == 1280) {
-      wall.tile = 1293;
-    } else if (wall.tile == 1289 || wall.tile == 1298) {
-      wall.tile = 268;
+    if (wall.tile == tile::locked_poster) {
+      wall.tile = tile::locked_poster_cover;
+    } else if (wall.tile == tile::locked_screen || wall.tile == tile::locked_screen_2) {
+      wall.tile = tile::screen_static;
     }
   }
 }
@@ -34,7 +35,7 @@ void restorewalls() {
     const int16_t index = activewalls[static_cast<size_t>(i)].wall;
     if (index < 0 || index >= max_walls) continue;
     wallrec& wall = walls[static_cast<size_t>(index)];
-    if (wall.tile >= 357 && wall.tile <= 359) continue;
+    if (wall.tile >= tile::broken_screen && wall.tile <= tile::broken_screen_last) continue;
     if (wall.aux >= 0 && wall.aux < max_tiles) wall.tile = wall.aux;
   }
 }

@@ -225,7 +225,7 @@ void killplayernow(playerrec* p) {
 
 void setplayerpalette(playerrec* p) {
   const sectorrec& sector = sectors[player_read_sector(*p)];
-  const bool night_ceiling = sector.ceiltile >= 200 && sector.ceiltile <= 202;
+  const bool night_ceiling = sector.ceiltile >= tile::night_ceiling && sector.ceiltile <= tile::night_ceiling_last;
   if (p->nightvision || night_ceiling)
     p->viewpalette = viewpalette_id::nightvision;
   else if (sector.lotag == 2)

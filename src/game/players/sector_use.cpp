@@ -1,6 +1,5 @@
 // What a player's sector does to it (level end, timed exit, secret place, one-shot sound), and the Open
 // key: the switch, door, lift, object or camera monitor in front of the player, and camera views.
-#include <algorithm>
 
 #include "base/fixed.h"
 #include "engine/world/geometry.h"
@@ -32,9 +31,7 @@ constexpr int32_t use_range = 1280;
 // Sprites that never react to Open, though a wider search may meet them.
 constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 1323, 3450, 1334, 1336, 1395, 4864, 4866};
 
-bool unusable(int16_t tile) {
-  return std::find(std::begin(unusable_tiles), std::end(unusable_tiles), tile) != std::end(unusable_tiles);
-}
+bool unusable(int16_t tile) { return tile::one_of(unusable_tiles, tile); }
 
 bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
 
@@ -94,7 +91,7 @@ void end_camera_view(playerrec& p) {
   p.remoteview = -1;
   findsector(p.eyex, p.eyey, &p.sector);
   setplayerpalette(&p);
-  for (int16_t i = statusspritehead[1]; i >= 0; i = statusspritenext[i])
+  for (int16_t i = statusspritehead[status::actors]; i >= 0; i = statusspritenext[i])
     if (sprites[i].tile == tile::camera) sprites[i].vely = 0;
   kbd_state[key::escape] = 0;
 }
@@ -154,7 +151,7 @@ void press_exit_button(playerrec& p, int16_t button) {
 
 void watch_monitor(playerrec& p, int16_t monitor) {
   spriterec& m = sprites[monitor];
-  for (int16_t i = statusspritehead[1]; i >= 0; i = statusspritenext[i]) {
+  for (int16_t i = statusspritehead[status::actors]; i >= 0; i = statusspritenext[i]) {
     spriterec& camera = sprites[i];
     if (camera.tile != tile::camera || camera.vely != 0 || camera.lotag != m.hitag) continue;
     camera.vely = 1;

@@ -1,7 +1,6 @@
 // The view of a player (slope look, glance, roll, horizon), the end of a kick and the dying player.
 #include "game/players/view_and_death.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "audio/fx.h"
@@ -40,9 +39,7 @@ constexpr int16_t quote_killed = quote::kill_messages + 1;
 // Tiles whose destruction by a kick sets off the respawn points of their `vely` channel.
 constexpr int16_t respawning_tiles[] = {603, 753, 1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864};
 
-bool respawns_when_kicked(int16_t tile) {
-  return std::find(std::begin(respawning_tiles), std::end(respawning_tiles), tile) != std::end(respawning_tiles);
-}
+bool respawns_when_kicked(int16_t tile) { return tile::one_of(respawning_tiles, tile); }
 
 // The local glance keys work only in a running game with nothing else taking the keys.
 bool local_glance_allowed(const playerrec& p) {

@@ -489,15 +489,15 @@ void rebuild_after_load(bool music_followed_level) {
   for (int i = 0; i < activewallcount; ++i) {
     wallrec& wall = walls[static_cast<size_t>(activewalls[i].wall)];
     if (Out == 1) {
-      if (wall.tile == 1280) wall.tile = 1293;
-      if (wall.tile == 1289 || wall.tile == 1298) wall.tile = 268;
+      if (wall.tile == tile::locked_poster) wall.tile = tile::locked_poster_cover;
+      if (wall.tile == tile::locked_screen || wall.tile == tile::locked_screen_2) wall.tile = tile::screen_static;
     } else if (Out == 0 && wall.aux >= 0 && wall.aux < max_tiles) {
       wall.tile = wall.aux;
     }
   }
   mover_wall_count = mover_walls_in_use();
   interp_count = 0;
-  for (int16_t i = statusspritehead[3]; i >= 0;) {
+  for (int16_t i = statusspritehead[status::effectors]; i >= 0;) {
     const int16_t next = statusspritenext[static_cast<size_t>(i)];
     const spriterec& effector = sprites[static_cast<size_t>(i)];
     const int32_t floor = static_cast<int32_t>(offsetof(sectorrec, floorheight)) + effector.sector * 40;

@@ -34,12 +34,12 @@ constexpr int16_t pellet_puffs[] = {tile::smoke_puff + 1, tile::smoke_puff, tile
 constexpr int16_t wall_flags_touch = 0x55;
 
 bool is_explosive(int16_t tile) {
-  return tile == tile::thrown_bomb || tile == 981 || tile == tile::tracer || tile == tile::blast ||
+  return tile == tile::thrown_bomb || tile == tile::bursting_fixture || tile == tile::tracer || tile == tile::blast ||
          tile == tile::rocket;
 }
 
 bool breaks_mirror(int16_t tile) {
-  return tile == 1238 || tile == tile::thrown_bomb || tile == 981 || tile == tile::charge ||
+  return tile == 1238 || tile == tile::thrown_bomb || tile == tile::bursting_fixture || tile == tile::charge ||
          tile == tile::timed_charge || tile == tile::blast || tile == tile::rocket;
 }
 
@@ -465,7 +465,8 @@ void wallwashit(int16_t attacker, int16_t wall, int32_t x, int32_t y, int32_t z,
     hit_light_wall(attacker, wall);
   } else if (is_screen(w.tile)) {
     spawnwallshards(attacker, wall, 30);
-    w.tile = static_cast<int16_t>(tile::broken_screen + static_cast<uint32_t>(enginerand()) % 3);
+    w.tile = static_cast<int16_t>(tile::broken_screen + static_cast<uint32_t>(enginerand()) %
+                                                            (tile::broken_screen_last - tile::broken_screen + 1));
     play(sound::smash, attacker);
   } else if (w.tile == tile::money_wall) {
     w.tile = tile::broken_money_wall;
@@ -621,7 +622,7 @@ void playertouchwall(playerrec* player, int32_t hit) {
   };
   if ((code & hit::kind_mask) == hit::sprite) {
     const int16_t touched = static_cast<int16_t>(code & 0xFFF);
-    if (sprites[touched].tile == 911 && p.hurtcooldown < 8) {
+    if (sprites[touched].tile == tile::wooden_object && p.hurtcooldown < 8) {
       hurt();
       play(sound::pain, p.sprite);
     }

@@ -91,7 +91,7 @@ void list_switches() {
   int count = 0;
   for (int16_t i = statusspritehead[status::static_sprites]; i >= 0; i = statusspritenext[i]) {
     const spriterec& sw = sprites[i];
-    if (std::find(std::begin(switch_tiles), std::end(switch_tiles), sw.tile) == std::end(switch_tiles)) continue;
+    if (!tile::one_of(switch_tiles, sw.tile)) continue;
     if (std::find(lotags.begin(), lotags.begin() + count, sw.lotag) != lotags.begin() + count) continue;
     if (count >= max_switch_lotags) exitprogram_failure("\nToo many switches (64 max).");
     lotags[count++] = sw.lotag;
