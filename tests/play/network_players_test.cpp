@@ -131,9 +131,9 @@ void PrintTo(const wholegame& game, std::ostream* out) {
   *out << ", " << game.players << " players, " << (game.deathmatch ? "deathmatch" : "cooperative");
 }
 
-// Whether every machine prints the text, each that has not yet getting a key about once a second meanwhile: a
-// deathmatch shows its totals on every machine between levels, until a key. Shift does nothing else, in the
-// console or in the level.
+// Whether every machine prints the text, each one that has not yet printed it getting Shift about once a second
+// meanwhile: a deathmatch shows its totals on every machine between levels, until a key. Shift does nothing
+// else, in the console or in the level.
 bool all_print_given_keys(NetworkMachines& machines, const std::string& text, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   for (;;) {

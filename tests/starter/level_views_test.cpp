@@ -122,11 +122,10 @@ TEST_F(LevelViews, ClosedCeilingDoorsShowOneWholeDoorOnEitherSide) {
   const std::string folder = std::getenv("BRAX_STARTER");
   const std::string machines = folder + "/machines.map";
   ASSERT_GE(grpmount((folder + "/addon.grp").c_str()), 0);
-  for (const std::string& name :
-       {"E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ADDON.MAP", machines.c_str()}) {
+  for (const char* name : {"E1L2.MAP", "E1L3.MAP", "E2L1.MAP", "E3L1.MAP", "E4L1.MAP", "ADDON.MAP", machines.c_str()}) {
     int32_t x, y, z;
     int16_t angle, sector = 0;
-    ASSERT_EQ(load(name.c_str(), &x, &y, &z, &angle, &sector), 0) << name;
+    ASSERT_EQ(load(name, &x, &y, &z, &angle, &sector), 0) << name;
     int32_t faces = 0;
     for (int16_t s = 0; s < mapsectorcount; ++s)
       for (int16_t w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; ++w) {
