@@ -17,6 +17,7 @@
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
 #include "game/shell/game_state.h"
+#include "game/shell/level_objects.h"
 #include "game/shell/palettes.h"
 #include "game/view/player_view.h"
 #include "platform/display.h"
@@ -39,6 +40,10 @@ void GameView::SetUp() {
   ASSERT_EQ(art, 0) << log << refused_art_file();
   ASSERT_EQ(loadmapfile("E1L1.MAP", &start.x, &start.y, &start.z, &start.angle, &start.sector), 0);
   setblendtable(blendtable);
+  // The map is loaded bare, without the level's scan: it has no mirrors, animated walls, clouds, light cyclers
+  // or moving parts, and none of an earlier game's.
+  mirrorcount = activewallcount = cloudsectorcount = cycling_count = 0;
+  interp_count = 0;
 
   set_player_list(1, 0);
   gameplayers = 1;
