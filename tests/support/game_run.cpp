@@ -21,6 +21,7 @@
 #include "game/shell/game_state.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "support/picture.h"
 #include "support/program_exit.h"
@@ -37,20 +38,20 @@ std::thread::id main_thread;
 bool stopping = false;
 bool presented = false;  // a frame went to the display since the last clock reading
 bool just_presented = false;
-void (*display_present)() = nullptr;
+void (*drivers_present)() = nullptr;
 
 // Each frame the program presents is kept for pictures; the display then shows it as usual.
 void present_and_keep() {
   keep_shown_frame();
   presented = true;
-  if (display_present) display_present();
+  if (drivers_present) drivers_present();
 }
 
 // The display driver installs its calls when it starts, and again on a new mode.
 void watch_presentation() {
   DisplayCalls calls = display_calls();
   if (calls.present == present_and_keep) return;
-  display_present = calls.present;
+  drivers_present = calls.present;
   calls.present = present_and_keep;
   set_display_calls(calls);
 }
@@ -108,6 +109,7 @@ GameRun::~GameRun() {
   MUSIC_Stop();
   grpunmountall();
   engineshutdown();
+  display_close();
 }
 
 GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::function<bool()> driver) {
@@ -147,7 +149,7 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
   forget_shown_frame();
   if (display_calls().present == present_and_keep) {
     DisplayCalls calls = display_calls();
-    calls.present = display_present;
+    calls.present = drivers_present;
     set_display_calls(calls);
   }
   std::fflush(stdout);

@@ -17,7 +17,7 @@ class GameRun {
   // `console` is what the console prompts read; `step_us` is how far time moves at each clock reading.
   explicit GameRun(std::string console = "y", unsigned step_us = 8000);
   // Whatever the last run left open goes, as the end of its process would take it: a later test finds no mixer
-  // running, no archive open and no engine tables or tile cache.
+  // running, no archive open, no engine tables or tile cache and no window.
   ~GameRun();
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
