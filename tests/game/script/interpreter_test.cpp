@@ -61,6 +61,8 @@ class Interpreter : public ::testing::Test {
     build_room();
     players = {};
     tickinputs = {};
+    tickrate = 120;  // an animation's clock goes on by the tick's length
+    ticksperframe = 26;
     gameplayers = 1;
     gametype = 0;
     curskill = 1;

@@ -68,6 +68,7 @@ class SoundLayer : public ::testing::Test {
     viewedplayer = 0;
     players[0] = {};
     players[0].sector = -1;
+    sprites.fill({});  // the sources are plain sprites, not an earlier world's emitters
     resetspritelists();
     opensoundfx();
   }
