@@ -177,8 +177,12 @@ int64_t largest_tile_bytes() {
 // The cache arena: room for every tile at once, at least 1 MiB, smaller in 64 KiB steps when the heap
 // refuses. False when not even 64 KiB could be had. Zeroed slack follows the cache's bytes: the drawers
 // address a tile by masks and steps that may run past its end (a side of 1, a height that is no power of
-// two), and the last block of the arena has nothing after it.
+// two), and the last block of the arena has nothing after it. The arena of an earlier load goes first: its
+// blocks' owners learn of it as of an eviction.
 bool create_arena(int64_t needed) {
+  setupcache(nullptr, 0);
+  std::free(arena);
+  arena = nullptr;
   int64_t size = needed < min_arena_bytes ? min_arena_bytes : needed > max_arena_bytes ? max_arena_bytes : needed;
   size &= ~int64_t{15};
   const int64_t slack = (largest_tile_bytes() + arena_slack_bytes + 15) & ~int64_t{15};
@@ -321,6 +325,8 @@ int32_t loadartfiles(const char* pattern, const char* /*gamefolder: opening thro
   if (pattern == nullptr || std::strlen(pattern) < art_digits_at + 3) return -1;
   art_pattern = pattern;
   refused_art.clear();
+  grpclose(art_reader.handle);  // the file that an earlier load's tiles were last read from
+  art_reader = ArtReader{};
   tilewidth.fill(0);
   tileheight.fill(0);
   tileanim.fill(0);

@@ -280,6 +280,18 @@ TEST_F(Art, ArenaHoldsEveryTileOnceTheyPassOneMebibyte) {
   EXPECT_EQ(cachesize, 1024 * 1100 + 16);
 }
 
+TEST_F(Art, ArtLoadedAgainTakesTheEarlierArenasPlace) {
+  folder.write("tiles000.art", make_art(0, {{1024, 1100}, {3, 3}}));
+  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(pixels_of(0), expected({1024, 1100}));
+  folder.write("tiles000.art", make_art(0, {{2, 2, 0, 7}}));
+  ASSERT_EQ(load(), 0);
+  EXPECT_TRUE(no_handle_left_open("tiles000.art"));  // the file the first tile came from is closed
+  EXPECT_EQ(tilepixels[0], nullptr);                 // and its block went with the arena
+  EXPECT_EQ(cachesize, 1 << 20);
+  EXPECT_EQ(pixels_of(0), expected({2, 2, 0, 7}));
+}
+
 // The drawers may read past a tile (a side of 1, a height that is no power of two); past the arena's last
 // block they read zeroes, as far as the largest tile and 32 KiB more.
 TEST_F(Art, ZeroedSlackFollowsTheArenasLastBlock) {
