@@ -56,10 +56,15 @@ uint32_t world_and_lists_hash() {
   return add(crc, statusspriteprev);
 }
 
+class Crowd : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open_starter_art()); }
+  void TearDown() override { close_starter_art(); }
+};
+
 }  // namespace
 
-TEST(Crowd, ItsFirstTicksLeaveTheSameWorld) {
-  open_starter_art();
+TEST_F(Crowd, ItsFirstTicksLeaveTheSameWorld) {
   struct Case {
     int32_t enemies;
     uint32_t hash;
@@ -73,8 +78,7 @@ TEST(Crowd, ItsFirstTicksLeaveTheSameWorld) {
 }
 
 // The movers' tick runs in the game's fixed tables: a crowd's fight, shots and debris included, takes no memory.
-TEST(Crowd, ATickAllocatesNoMemory) {
-  open_starter_art();
+TEST_F(Crowd, ATickAllocatesNoMemory) {
   ASSERT_TRUE(set_up_crowd(1000));
   const int64_t before = allocations;
   for (int32_t tick = 0; tick < ticks_per_fight; ++tick) tick_the_crowd();

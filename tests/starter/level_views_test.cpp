@@ -48,6 +48,7 @@ int32_t load(const char* name, int32_t* x, int32_t* y, int32_t* z, int16_t* angl
 class LevelViews : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(open_starter_art()); }
+  static void TearDownTestSuite() { close_starter_art(); }
 
   void SetUp() override {
     screen.assign(static_cast<size_t>(width) * height, unpainted);

@@ -19,3 +19,8 @@ void open_starter_art() {
   const std::string log = testing::internal::GetCapturedStdout();
   ASSERT_EQ(art, 0) << log;
 }
+
+void close_starter_art() {
+  engineshutdown();
+  grpunmountall();
+}
