@@ -29,6 +29,7 @@ namespace {
 
 constexpr uint8_t ready_mark = 0xF4;
 constexpr uint32_t peer_timeout_ms = 60000;
+constexpr uint64_t stay_us = 3000000;  // how long a player who leaves waits for its last packets to arrive
 
 enum class phase { connecting, exchanging_ids, awaiting_ready, running };
 
@@ -278,6 +279,27 @@ void open_host(const networkfile& file) {
   if (!host) FatalExit(1, "Error creating server!\n");
 }
 
+// The last packets of a player who leaves (its leave, its goodbye) are still on their way, and ENet resends
+// them only while the host is serviced: each connection is asked to close once all sent on it has been
+// acknowledged, and the host stays until every one of them has come so far, or for a few seconds. What comes
+// meanwhile is dropped.
+void stay_until_delivered() {
+  std::vector<ENetPeer*> open;
+  for (const stablerecord& r : records) {
+    if (r.own || !r.peer || !r.connected) continue;
+    enet_peer_disconnect_later(r.peer, 0);
+    open.push_back(r.peer);
+  }
+  const auto delivered = [](const ENetPeer* peer) {
+    return peer->state != ENET_PEER_STATE_CONNECTED && peer->state != ENET_PEER_STATE_DISCONNECT_LATER;
+  };
+  const uint64_t start = os_clock_us();
+  ENetEvent event;
+  while (!std::all_of(open.begin(), open.end(), delivered) && os_clock_us() - start < stay_us)
+    if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+      enet_packet_destroy(event.packet);
+}
+
 void at_exit() { stable_shutdown(); }
 
 }  // namespace
@@ -312,6 +334,7 @@ void stable_shutdown() {
   early.clear();
   own_packets.clear();
   if (host) {
+    if (state == phase::running) stay_until_delivered();
     enet_host_flush(host);
     enet_host_destroy(host);
     host = nullptr;

@@ -40,6 +40,7 @@ void append_checksum(std::vector<uint8_t>& datagram) {
 // Drops the packets the peer has acknowledged, all but the last one sent, which a quiet line sends again.
 void follow_acknowledgement(udpstreampeer& p, uint8_t byte) {
   const int32_t expected = acknowledged_index(p, byte);
+  p.confirmed = std::max(p.confirmed, expected);
   if (expected <= p.acknowledged) return;
   while (p.acknowledged < expected && p.kept.size() > 1) {
     p.kept.pop_front();
@@ -117,6 +118,12 @@ std::vector<uint8_t> udpstream::service(int32_t peer, int32_t now) {
   } else {
     p.lastsendtime += 4;
   }
+  return transmit(peer);
+}
+
+std::vector<uint8_t> udpstream::acknowledge(int32_t peer) {
+  udpstreampeer& p = peers[peer];
+  if (p.sendnext >= p.sendend && !p.kept.empty()) --p.sendnext;
   return transmit(peer);
 }
 

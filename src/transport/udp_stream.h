@@ -28,7 +28,8 @@ struct udpstreampeer {
   int32_t acknowledged = 0;
   int32_t sendnext = 0;
   int32_t sendend = 0;
-  int32_t sent = 0;  // one past the newest packet ever transmitted: no acknowledgement can name more
+  int32_t sent = 0;       // one past the newest packet ever transmitted: no acknowledgement can name more
+  int32_t confirmed = 0;  // the next packet the peer expects, as it last told us: all before it arrived
   // Receiving: the next packet expected, and those after it that came first.
   int32_t recvseq = 0;
   std::array<std::optional<std::vector<uint8_t>>, early_window> early;
@@ -54,6 +55,13 @@ struct udpstream {
   // Half a second without sending: ask for what we miss and send the last packet again. Returns the datagram
   // to send, empty for none.
   std::vector<uint8_t> service(int32_t peer, int32_t now);
+
+  // Whether the peer has told us that every packet queued for it arrived.
+  bool settled(int32_t peer) const { return peers[peer].confirmed >= peers[peer].sendend; }
+
+  // A datagram that tells the peer at once what has arrived from it: the next packet due, else the last one
+  // again; empty when nothing was ever queued.
+  std::vector<uint8_t> acknowledge(int32_t peer);
 
   // A datagram from the peer: the packets it delivers, in order (none for a damaged, duplicated or early one).
   std::vector<std::vector<uint8_t>> receive(int32_t peer, const uint8_t* datagram, int32_t length);

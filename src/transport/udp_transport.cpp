@@ -34,6 +34,9 @@ namespace {
 constexpr uint32_t greeting_interval_ms = 3000;
 constexpr uint32_t greeting_answer_interval_ms = 1000;
 constexpr int32_t max_slots = 17;  // the own interface and sixteen players
+// How long a player who leaves keeps resending what the others have not confirmed.
+constexpr uint64_t stay_us = 3000000;
+constexpr uint64_t answer_interval_us = 33000;
 
 struct udpplayer {
   netaddress address;
@@ -50,6 +53,7 @@ int32_t slot_count = 0;  // players, the own one included
 udpstream stream;
 std::deque<std::pair<int16_t, std::vector<uint8_t>>> arrived;  // packets to hand out, in order
 std::array<uint32_t, max_slots> last_greeting_answer{};
+std::array<uint64_t, max_slots> last_acknowledgement{};
 volatile std::sig_atomic_t connectabort = 0;
 uint16_t own_id = 0;
 bool running = false;  // the handshake is over: refusals are reported and take a player's address
@@ -363,6 +367,21 @@ void answer_late_greeting(int32_t slot) {
   send_greeting(slots[slot].address);
 }
 
+bool listed(int32_t player) {
+  for (int32_t p = playerlisthead; p >= 0; p = playerlistnext[p])
+    if (p == player) return true;
+  return false;
+}
+
+// Tells a player at once what has arrived from it, at most once a tick: a player who has left is sent
+// nothing else, but it keeps the line until it hears that its last packets arrived.
+void answer(int32_t slot) {
+  const uint64_t now = os_clock_us();
+  if (now - last_acknowledgement[slot] < answer_interval_us) return;
+  last_acknowledgement[slot] = now;
+  send_datagram(slots[slot].address, stream.acknowledge(slot - 1));
+}
+
 void receive_datagrams() {
   for (int32_t budget = 0; budget < 64 && arrived.empty(); ++budget) {
     uint8_t datagram[max_datagram];
@@ -377,6 +396,7 @@ void receive_datagrams() {
     }
     for (auto& packet : stream.receive(slot - 1, datagram, length))
       arrived.emplace_back(static_cast<int16_t>(slot - 1), std::move(packet));
+    if (!listed(slot - 1)) answer(slot);
   }
 }
 
@@ -384,6 +404,35 @@ void service_resends() {
   for (int32_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
     if (p == own_index()) continue;
     send_datagram(slots[p + 1].address, stream.service(p, timerclock));
+  }
+}
+
+bool everything_confirmed() {
+  for (int32_t p = playerlisthead; p >= 0; p = playerlistnext[p])
+    if (p != own_index() && slots[p + 1].address.address != 0 && !stream.settled(p)) return false;
+  return true;
+}
+
+// The last packets of a player who leaves (its leave, its goodbye) may be lost on the way, and only this side
+// can send them again: before the socket closes, the line is kept until every other player has confirmed all
+// that was sent to it, or for a few seconds. Whatever comes meanwhile is answered, so that a peer who leaves
+// too hears that its own last packets arrived; none of it reaches the game.
+void stay_until_delivered() {
+  const uint64_t start = os_clock_us();
+  while (!everything_confirmed() && os_clock_us() - start < stay_us) {
+    clock_advance();
+    service_resends();
+    for (int32_t budget = 0; budget < 64; ++budget) {
+      uint8_t datagram[max_datagram];
+      udpendpoint from{};
+      const int32_t length = receive_datagram(from, datagram, sizeof datagram);
+      if (length <= 0) break;
+      const int32_t slot = slot_of(from);
+      if (slot == 0 || length == greeting_bytes) continue;
+      stream.receive(slot - 1, datagram, length);
+      answer(slot);
+    }
+    os_sleep_ms(1);
   }
 }
 
@@ -413,6 +462,7 @@ void udp_startup(uint8_t, uint8_t, uint8_t) {
 
 void udp_shutdown() {
   if (!gcom && udpsocket < 0) return;
+  if (running && netplayercount > 1) stay_until_delivered();
   CONSOLE_Log("UDP NETWORK TRANSPORT DEINITIALIZING...\n");
   CONSOLE_Log("  ...freeing gcom structure...\n");
   delete gcom;

@@ -353,3 +353,43 @@ TEST(UdpStream, AnAcknowledgementThatComesLateDropsNothing) {
   sender.receive(1, to_sender[10].data(), static_cast<int32_t>(to_sender[10].size()));
   EXPECT_EQ(sender.peers[1].acknowledged, 40);
 }
+
+// A player who leaves keeps its line only until the other side has everything: it must never take itself for
+// heard while a packet is missing, and it must come to be heard through loss. The other side, which no longer
+// sends anything of its own, answers what comes with its last packet again.
+TEST(UdpStream, ALeaverIsSettledOnlyOnceThePeerHasEverything) {
+  Line line;
+  line.loss_percent = 30;
+  EXPECT_TRUE(line.a.settled(1));
+  const auto packets = numbered(40);
+  int now = 0;
+  for (size_t i = 0; i < 30; ++i, now += 4) {
+    line.send(packets[i], now);
+    line.tick(now);
+  }
+  for (size_t i = 30; i < packets.size(); ++i) {  // the leave and the keep-alives after it
+    line.a.queue(1, reinterpret_cast<const uint8_t*>(packets[i].data()), static_cast<int32_t>(packets[i].size()), now);
+    line.carry(line.to_b, line.a.transmit(1));
+  }
+  EXPECT_FALSE(line.a.settled(1));
+  for (int step = 0; step < 2000 && !line.a.settled(1); ++step, now += 4) {
+    line.carry(line.to_b, line.a.service(1, now));
+    while (!line.to_b.empty()) {
+      const std::vector<uint8_t> d = line.to_b.front();
+      line.to_b.pop_front();
+      for (const auto& packet : line.b.receive(0, d.data(), static_cast<int32_t>(d.size())))
+        line.heard.emplace_back(packet.begin(), packet.end());
+      line.carry(line.to_a, line.b.acknowledge(0));
+    }
+    while (!line.to_a.empty()) {
+      const std::vector<uint8_t> d = line.to_a.front();
+      line.to_a.pop_front();
+      line.a.receive(1, d.data(), static_cast<int32_t>(d.size()));
+      if (line.a.settled(1)) {
+        ASSERT_EQ(line.heard, packets) << "settled at step " << step;
+      }
+    }
+  }
+  EXPECT_TRUE(line.a.settled(1));
+  EXPECT_EQ(line.heard, packets);
+}
