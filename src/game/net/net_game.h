@@ -75,6 +75,10 @@ void processnetpacketsfromsampler();
 void handlenetpacket(int16_t sender, int32_t length);  // the packet in `netpacketbuf`
 void checkquickexit();                                 // LCtrl + LAlt + Delete, honoured once
 void begin_network_exit();                             // from now on no packet starts a game or another exit
+void forget_network_exit();                            // a new start of the program in the same process
+// Whether an input of the player that carries its leave has come for a tick not yet run: one that every other
+// machine has or will have. In master and slave play that is one the first player has relayed.
+bool leaveonitsway(int16_t player);
 void exchangeplayerinfo();
 void sendexitkeepalives();
 void predictmovement();

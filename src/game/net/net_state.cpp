@@ -1,6 +1,9 @@
 // The state of network play.
+#include <algorithm>
+
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
+#include "game/shell/game_state.h"
 
 std::array<std::array<inputrec, max_players>, input_ring_ticks> inputring;
 std::array<int32_t, max_players> inputcount;
@@ -33,4 +36,16 @@ void take_roster() {
   for_each_listed_player([](int16_t p) {
     if (roster.count < max_players) roster.players[roster.count++] = p;
   });
+}
+
+bool leaveonitsway(int16_t player) {
+  if (player < 0 || player >= max_players) return false;
+  int32_t until = inputcount[player];
+  if (networkmode == 0) {
+    const int16_t first = roster.first();
+    until = std::min(until, myconnectindex == first ? mastersendtick : inputcount[first]);
+  }
+  for (int32_t tick = gametickcount; tick < until; ++tick)
+    if (inputring[tick & 255][player].actions & action::leave) return true;
+  return false;
 }

@@ -291,6 +291,7 @@ bool taken_now(int16_t sender, uint8_t type) {
 }  // namespace
 
 void begin_network_exit() { exit_begun = true; }
+void forget_network_exit() { exit_begun = false; }
 
 void handlenetpacket(int16_t sender, int32_t length) {
   packetlength = std::clamp<int32_t>(length, 0, sizeof netpacketbuf);

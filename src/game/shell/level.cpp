@@ -5,6 +5,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,7 @@
 #include "game/shell/fades.h"
 #include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
+#include "game/shell/ticks.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
@@ -211,7 +213,7 @@ int32_t level_slot(int32_t volume, int32_t level) {
 
 void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
   wait_for_skill_voice();
-  waitforeverybody();
+  waitforeverybodyatnewgame();
   levelrunning = 0;
   if (enteredlevel >= 0 && gameplayers > 1 && gametype != 1) {
     local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
@@ -421,8 +423,11 @@ void setupsky(int16_t tile) {
 
 void reset_ready_counts() { playerready.fill(0); }
 
-void waitforeverybody() {
-  if (netplayercount < 2) return;
+namespace {
+
+// Sends the ready message and takes packets until every player of the list has sent as many. With
+// `leavers_go`, a player whose leave is on its way is not waited for, and the own leave ends the program.
+void meet_everybody(bool leavers_go) {
   CONSOLE_Log("waitforeverybody()\n");
   const uint8_t ready = packet::ready;
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
@@ -431,11 +436,30 @@ void waitforeverybody() {
   for (;;) {
     events_pump_idle();
     processnetpackets();
+    if (leavers_go && leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
     bool all = true;
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      all = all && static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]);
+      all = all && ((leavers_go && leaveonitsway(p)) ||
+                    static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]));
     if (all) return;
   }
+}
+
+}  // namespace
+
+void waitforeverybody() {
+  if (netplayercount > 1) meet_everybody(false);
+}
+
+void waitforeverybodyatnewgame() {
+  if (netplayercount < 2) return;
+  if (leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
+  meet_everybody(true);
+  std::array<int16_t, max_players> leavers{};
+  int32_t count = 0;
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+    if (leaveonitsway(p)) leavers[count++] = p;
+  for (int32_t i = 0; i < count; ++i) carryoutleave(leavers[i]);
 }
 
 void resetclocks() {

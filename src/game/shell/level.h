@@ -8,6 +8,11 @@ void beginlevel(uint8_t mode);
 void showloadingscreen();
 void setupsky(int16_t tile);
 void waitforeverybody();
+// The same where a new game begins: a new game starts on each machine when its packet comes, at whatever tick
+// of the old level each has reached, so a player whose leave was sent but not yet run here may be out of the
+// game elsewhere already, its program ended. Such a leave is carried out on every machine before the new
+// level, and nobody waits for the leaver.
+void waitforeverybodyatnewgame();
 void reset_ready_counts();
 void resetclocks();
 void clearlevelcounters();

@@ -153,6 +153,7 @@ void begin_afresh() {
   reset_menus();
   chatline[0] = '\0';
   chattarget = -1;
+  forget_network_exit();
   players.fill(playerrec{});
   gamedir[0] = usermapname[0] = '\0';
   logoshown = 0;

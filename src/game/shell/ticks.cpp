@@ -87,7 +87,9 @@ void take_tick_inputs() {
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) tickinputs[p] = inputring[gametickcount & 255][p];
 }
 
-void remove_leaving_player(int16_t p) {
+}  // namespace
+
+void carryoutleave(int16_t p) {
   finishdemorecording();
   if (p == myconnectindex) exitprogram(" ");
   if (viewedplayer == p) viewedplayer = playerlistnext[p] != -1 ? playerlistnext[p] : playerlisthead;
@@ -117,10 +119,12 @@ void remove_leaving_player(int16_t p) {
         "happens in 5-8\nplayer mode as a different network scheme is used.");
 }
 
+namespace {
+
 void remove_leaving_players() {
   for (int16_t p = playerlisthead; p != -1;) {
     const int16_t next = playerlistnext[p];
-    if (has_action(p, action::leave)) remove_leaving_player(p);
+    if (has_action(p, action::leave)) carryoutleave(p);
     p = next;
   }
 }

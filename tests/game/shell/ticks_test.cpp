@@ -1,7 +1,10 @@
 // The tick pump and the game tick: which ticks run, in what order their work happens, and what a tick
-// leaves for the other machines.
+// leaves for the other machines, and how the players meet where a new game begins.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "../players/player_world.h"
@@ -10,6 +13,9 @@
 #include "engine/render/screen.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/hud/messages.h"
+#include "game/net/input_fields.h"
+#include "game/net/lockstep.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
 #include "game/saves/savegame.h"
@@ -17,7 +23,10 @@
 #include "game/shell/game_state.h"
 #include "game/shell/level.h"
 #include "game/shell/ticks.h"
+#include "platform/game_clock.h"
+#include "support/program_exit.h"
 #include "support/test_folder.h"
+#include "transport/dispatch.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -148,4 +157,146 @@ TEST(FrameLoop, SmoothRatioFromTheUnitsSinceTheLastTick) {
   EXPECT_EQ(clamp_smoothratio(-3), 0);
   EXPECT_EQ(clamp_smoothratio(4), 65536);
   EXPECT_EQ(clamp_smoothratio(200000), 65536);  // no wrap-around
+}
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+// The packets that come to this machine, in order, and the ready messages it sends. Should the machine wait on
+// after they are all taken, everybody's ready comes after a while, so that a wrong wait ends the test.
+std::deque<std::pair<int16_t, bytes>> arriving;
+int32_t readies_sent = 0;
+int32_t empty_polls = 0;
+bool waited_on = false;
+
+const transportops barrier_transport = {
+    [](uint8_t, uint8_t, uint8_t) {},
+    [] {},
+    [](int32_t, const void* data, int32_t length) {
+      if (length == 1 && *static_cast<const uint8_t*>(data) == packet::ready) ++readies_sent;
+    },
+    [](int16_t* sender, void* buffer) -> int16_t {
+      if (arriving.empty() && !waited_on && ++empty_polls > 1000) {
+        waited_on = true;
+        for (int16_t p = 0; p < netplayercount; ++p)
+          if (p != myconnectindex) arriving.push_back({p, {packet::ready}});
+      }
+      if (arriving.empty()) return 0;
+      auto [from, data] = arriving.front();
+      arriving.pop_front();
+      *sender = from;
+      std::memcpy(buffer, data.data(), data.size());
+      return static_cast<int16_t>(data.size());
+    },
+    [] {},
+    [] { return 0; },
+    [](const void*, int32_t) -> uint16_t { return 0; },
+    [](int32_t, const void*, int32_t, int32_t) {},
+    [] {},
+    [] {},
+    [](int32_t, int32_t) {},
+    [] {},
+    [] {},
+    [](int16_t value) { return value; },
+};
+
+// Three players of a network game; player 2 leaves.
+class NewGame : public Ticks {
+ protected:
+  void SetUp() override {
+    Ticks::SetUp();
+    replace_transport(&barrier_transport);
+  }
+  void TearDown() override {
+    replace_transport(nullptr);
+    netplayercount = 1;
+    networkmode = 1;
+    myconnectindex = 0;
+  }
+  static void three_players(uint8_t mode, int16_t own) {
+    players_in_one_room(3);
+    netplayercount = 3;
+    myconnectindex = own;
+    networkmode = mode;
+    take_roster();
+    playerready.fill(0);
+    arriving.clear();
+    readies_sent = empty_polls = 0;
+    waited_on = false;
+    std::strcpy(playernames[2].data(), "LEAVER");
+  }
+  static bytes leave_packet() {
+    inputrec leave{};
+    leave.actions = action::leave;
+    bytes packet(1 + max_encoded_input);
+    packet[0] = packet::first_peer_input;
+    packet.resize(1 + encode_input(leave, inputrec{}, packet.data() + 1));
+    return packet;
+  }
+  static bool listed(int16_t player) {
+    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+      if (p == player) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+// A new game begins on each machine when its packet comes, at whatever tick of the old level each has reached.
+// A leave sent for a tick not yet run here may have been carried out elsewhere already, where the leaver is no
+// longer sent a ready and from where it has gone: every machine carries it out before the new level and waits
+// for the others alone. In master and slave play a leave counts once the first player has relayed it, as every
+// machine hears before the first player's ready.
+TEST_F(NewGame, ALeaveOnItsWayIsCarriedOutBeforeTheNewLevelOnEveryMachine) {
+  struct scene {
+    const char* what;
+    uint8_t mode;
+    int16_t own;
+    bool comes_while_meeting;  // else it came before the new game
+    int32_t relayed;           // master and slaves: the ticks the first player has relayed
+    bool carried_out;
+  };
+  const scene scenes[] = {
+      {"peer to peer, the leave here before the new game", 1, 0, false, 0, true},
+      {"peer to peer, the leave coming while the others meet", 1, 0, true, 0, true},
+      {"master and slaves, the leave relayed", 0, 1, false, 1, true},
+      {"master and slaves, the leave not yet relayed", 0, 1, false, 0, false},
+  };
+  for (const scene& s : scenes) {
+    three_players(s.mode, s.own);
+    const int16_t other = s.own == 0 ? 1 : 0;
+    if (s.comes_while_meeting) {
+      arriving.push_back({other, {packet::ready}});
+      arriving.push_back({2, leave_packet()});
+    } else {
+      inputring[0][2].actions = action::leave;
+      inputcount[2] = 1;
+      inputcount[0] = s.relayed;
+      arriving.push_back({other, {packet::ready}});
+      if (!s.carried_out) arriving.push_back({2, {packet::ready}});  // the leaver plays on into the new level
+    }
+    waitforeverybodyatnewgame();
+    EXPECT_FALSE(waited_on) << s.what;
+    EXPECT_EQ(listed(2), !s.carried_out) << s.what;
+    EXPECT_TRUE(listed(0) && listed(1)) << s.what;
+    EXPECT_EQ(gameplayers, s.carried_out ? 2 : 3) << s.what;
+    if (s.carried_out) {
+      EXPECT_STREQ(messagelines[0].data(), "LEAVER is history!") << s.what;
+    }
+  }
+}
+
+// The leaver itself, which took the new game before its own leave ran, leaves then: it neither joins the new
+// level nor keeps the others waiting.
+TEST_F(NewGame, ALeaverThatTakesTheNewGameLeaves) {
+  three_players(1, 2);
+  inputring[0][2].actions = action::leave;
+  inputcount[2] = 1;
+  clock_startup(120);  // the leave sends its keep-alives a tick apart
+  enteredlevel = -1;
+  EXPECT_EQ(exit_status_of([] { waitforeverybodyatnewgame(); }), 0);
+  clock_stop();
+  forget_network_exit();
+  EXPECT_EQ(readies_sent, 0);
 }
