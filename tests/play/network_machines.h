@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -87,11 +88,20 @@ class NetworkMachines {
     folder_.write(name(k) + "/net.cfg", text);
   }
 
+  // Machine k plays its sound into `file` (SDL's disk output, 16-bit stereo at 44100 frames a second) with
+  // the music, the level's ambient sounds and the other players' sounds off, so that the test hears what else
+  // it plays.
+  void capture_sound(int k, const std::string& file) { sound_captures_[k] = file; }
+
   void start(const std::string& arguments) {
     for (int k = 0; k < count_; ++k) {
       const std::filesystem::path path = folder_.path() / name(k);
       std::filesystem::create_directories(path);
-      folder_.write(name(k) + "/brax3d.cfg", "[Screen Setup]\nFullscreen = 0\nScreenWidth = 640\nScreenHeight = 480\n");
+      const auto capture = sound_captures_.find(k);
+      const bool heard = capture != sound_captures_.end();
+      folder_.write(name(k) + "/brax3d.cfg",
+                    std::string("[Screen Setup]\nFullscreen = 0\nScreenWidth = 640\n") + "ScreenHeight = 480\n" +
+                        (heard ? "[Sound Setup]\nMusicToggle = 0\nAmbienceToggle = 0\nOpponentSoundToggle = 0\n" : ""));
       if (!std::filesystem::exists(path / "net.cfg")) {
         std::vector<std::string> others;
         for (int j = 0; j < count_; ++j)
@@ -103,10 +113,12 @@ class NetworkMachines {
         if (entry.is_regular_file() && entry.path().extension() != ".sav" && entry.path().extension() != ".a")
           std::filesystem::create_symlink(entry.path(), path / file);
       }
-      ProgramSetting setting{.display = k < windows_ ? displays_[k].get() : nullptr,
-                             .game_dir = path.string(),
-                             .seconds = seconds_,
-                             .audio = "SDL_AUDIODRIVER=dummy"};
+      ProgramSetting setting{
+          .display = k < windows_ ? displays_[k].get() : nullptr,
+          .game_dir = path.string(),
+          .seconds = seconds_,
+          .audio = heard ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + capture->second + "' SDL_DISKAUDIODELAY=52"
+                         : "SDL_AUDIODRIVER=dummy"};
       programs_.push_back(std::make_unique<RunningProgram>(setting, path.string(), "-net net.cfg " + arguments));
     }
   }
@@ -185,4 +197,5 @@ class NetworkMachines {
   std::vector<std::unique_ptr<VirtualDisplay>> displays_;
   TestFolder folder_;
   std::vector<std::unique_ptr<RunningProgram>> programs_;
+  std::map<int, std::string> sound_captures_;
 };

@@ -1,9 +1,10 @@
 // Network games of many shipped programs on one machine, through each transport and in both schemes (peer to
 // peer, and master and slaves, where the first player relays every input): sixteen players in one level;
 // deathmatch and cooperative games of three and of sixteen that chat, taunt, save, change the level and load
-// together, one machine of which cannot load, and that a player leaves; a machine killed in a level; and two playing
-// through a relay that loses, repeats, reorders and delays their datagrams and then carries nothing for ten seconds.
-// Their sync bytes agree throughout, or each program would report "Out Of Sync".
+// together, one machine of which cannot load, and that a player leaves; a machine killed in a level; a taunt heard
+// on the other machine; two playing through a relay that loses, repeats, reorders and delays their datagrams and
+// then carries nothing for ten seconds; and three, each pair through a relay of its own, with loss or sending
+// their input every other tick. Their sync bytes agree throughout, or each program would report "Out Of Sync".
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -207,6 +210,8 @@ TEST_P(WholeNetworkGame, PlayersChatSaveChangeTheLevelLoadAndLeaveTogether) {
   pause_seconds(3);
   machines.close_console(first);
   pause_seconds(1);
+  // Each machine took the new game at a tick of the old level of its own; the new level is the same on all.
+  for (int k = 0; k < count; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
 
   // The first player loads the saved game: everybody meets at the load's two barriers, still in step.
   std::vector<int> barriers;
@@ -456,3 +461,150 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LossyNetwork, ::testing::Values("", "-netmode_stable"), transport_name);
+
+// A taunt (Alt and a function key) sent by one player plays on the other machine, unplaced, so on both sides
+// alike: the other machine's sound, captured with the music off, is nearly silent on its left, where the first
+// level's wind is not, until the taunt comes.
+namespace {
+
+constexpr int32_t capture_rate = 44100;
+constexpr std::uintmax_t capture_frame_bytes = 4;  // 16-bit stereo
+
+std::uintmax_t captured_frames(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size / capture_frame_bytes;
+}
+
+bool wait_for_frames(const std::string& path, std::uintmax_t frames) {
+  for (int tenth = 0; tenth < 600 && captured_frames(path) < frames; ++tenth)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return captured_frames(path) >= frames;
+}
+
+// The loudest stretch of 256 frames of the left side between two frames of the capture, as its RMS.
+double loudest_left(const std::string& path, std::uintmax_t from, std::uintmax_t to) {
+  const std::string bytes = read_text(path);
+  to = std::min<std::uintmax_t>(to, bytes.size() / capture_frame_bytes);
+  double loudest = 0;
+  for (std::uintmax_t start = from; start + 256 <= to; start += 256) {
+    double sum = 0;
+    for (std::uintmax_t frame = start; frame < start + 256; ++frame) {
+      int16_t left = 0;
+      std::memcpy(&left, bytes.data() + frame * capture_frame_bytes, sizeof left);
+      sum += static_cast<double>(left) * left;
+    }
+    loudest = std::max(loudest, std::sqrt(sum / 256));
+  }
+  return loudest;
+}
+
+}  // namespace
+
+class Taunt : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Taunt, PlaysOnTheOtherMachine) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  NetworkMachines machines(2, 1, 120);
+  ASSERT_TRUE(machines.displays_ready());
+  const std::string capture = (machines.folder(1) / "sound.raw").string();
+  machines.capture_sound(1, capture);
+  machines.start(std::string(GetParam()) + " /v1 /l1 /m");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[1].output();
+  const std::uintmax_t entered = captured_frames(capture);
+  // The sounds of entering the level die away first.
+  ASSERT_TRUE(wait_for_frames(capture, entered + 6 * capture_rate)) << machines[1].output();
+
+  const std::uintmax_t before = captured_frames(capture);
+  const double quiet = loudest_left(capture, before - capture_rate, before);
+  machines.keys(0, "keydown Alt_L keydown F1 sleep 0.25 keyup F1 keyup Alt_L");
+  ASSERT_TRUE(wait_for_frames(capture, before + 4 * capture_rate)) << machines[1].output();
+  const double taunt = loudest_left(capture, before, before + 4 * capture_rate);
+  EXPECT_LT(quiet, 300);
+  EXPECT_GT(taunt, 3000) << "before the taunt " << quiet;
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Taunt, ::testing::Values("", "-netmode_stable"), transport_name);
+
+// Three players, every pair of them through a relay of its own: the relays lose a tenth of the datagrams,
+// repeat as many and delay each by about 100 ms, so that some overtake others; or, without loss, the players
+// send their input every other tick only. One of them walks, so that the sync bytes follow the moves; they
+// chat, one leaves (its leave must reach both others through the loss), and the two play on, in step
+// throughout.
+struct threeplayers {
+  const char* transport;
+  const char* arguments;
+  bool lossy;
+};
+
+void PrintTo(const threeplayers& game, std::ostream* out) {
+  *out << (stable(game.transport) ? "stable transport" : "UDP") << " " << game.arguments
+       << (game.lossy ? ", lossy relays" : "");
+}
+
+class ThreeThroughRelays : public ::testing::TestWithParam<threeplayers> {};
+
+TEST_P(ThreeThroughRelays, StayInStepChatAndSeeALeaverOff) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  const threeplayers game = GetParam();
+  NetworkMachines machines(3, 3, 300);
+  ASSERT_TRUE(machines.displays_ready());
+  const std::string p = NetworkMachines::prefix();
+  // Machine j reaches machine k at `via(j, k)`; the relay between them sends what it carries from there.
+  const auto via = [&](int j, int k) { return p + "." + std::to_string(10 * (j + k + 1) + k + 1) + ":1635"; };
+  LossyRelay relay01(p + ".1", p + ".2", p + ".21", p + ".22", 1635);
+  LossyRelay relay02(p + ".1", p + ".3", p + ".31", p + ".33", 1635);
+  LossyRelay relay12(p + ".2", p + ".3", p + ".42", p + ".43", 1635);
+  for (LossyRelay* relay : {&relay01, &relay02, &relay12}) {
+    ASSERT_TRUE(relay->running());
+    if (game.lossy) relay->set_loss(10, 100);
+  }
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::string> others;
+    for (int j = 0; j < 3; ++j)
+      if (j != k) others.push_back(via(k, j));
+    machines.write_network_file(k, others);
+  }
+  machines.start(std::string(game.transport) + " " + game.arguments + " /v1 /l1");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 120)) << machines[0].output();
+  // The leaver is not the first player, whose leave would end a master and slave game for everybody.
+  const int first = first_player(machines, game.transport);
+  ASSERT_GE(first, 0) << machines[0].output();
+  const int talker = (first + 1) % 3, leaver = (first + 2) % 3;
+  pause_seconds(2);
+  machines.keys(first, "keydown Up sleep 2 keyup Up keydown Left sleep 0.5 keyup Left keydown Up sleep 1 keyup Up");
+  pause_seconds(8);
+
+  ASSERT_TRUE(machines.chat(talker, "through the relays")) << machines[talker].output();
+  for (int k : {first, leaver})
+    EXPECT_TRUE(machines[k].prints("XBRAX: THROUGH THE RELAYS", 30)) << machines[k].output();
+  EXPECT_TRUE(machines.console(leaver, "/quit")) << machines[leaver].output();
+  for (int k : {first, talker}) EXPECT_TRUE(machines[k].prints("is history!", 60)) << machines[k].output();
+
+  machines.keys(talker, "keydown Down sleep 1 keyup Down");
+  pause_seconds(5);
+  ASSERT_TRUE(machines.chat(first, "two of us")) << machines[first].output();
+  EXPECT_TRUE(machines[talker].prints("XBRAX: TWO OF US", 30)) << machines[talker].output();
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+    EXPECT_EQ(count_of(machines[k].output(), "INVALID GAME PACKET"), 0) << machines[k].output();
+  }
+  if (game.lossy) {
+    for (LossyRelay* relay : {&relay01, &relay02, &relay12}) {
+      EXPECT_GT(relay->dropped(), 0);
+      EXPECT_GT(relay->repeated(), 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, ThreeThroughRelays,
+                         ::testing::Values(threeplayers{"", "", true}, threeplayers{"-netmode_stable", "", true},
+                                           threeplayers{"", "/f2", false},
+                                           threeplayers{"-netmode_stable", "/f2 /i0", false}),
+                         [](const ::testing::TestParamInfo<threeplayers>& info) {
+                           const std::string arguments = info.param.arguments;
+                           return std::string(stable(info.param.transport) ? "Stable" : "Udp") +
+                                  (info.param.lossy ? "Lossy" : "") +
+                                  (arguments.find("/f2") != std::string::npos ? "SendFewer" : "") +
+                                  (arguments.find("/i0") != std::string::npos ? "MasterSlave" : "");
+                         });
