@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int16_t cooperative = 1;
-
 int32_t taxicab(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
 
 bool blocking_or_hittable(const spriterec& sprite) {
@@ -204,7 +202,7 @@ int32_t ifhitweapon(int16_t index) {
     const int16_t source = record.hit_source;
     const bool source_is_player = sprite_in_use(source) && sprites[source].tile == tile::player;
     if (godmode && record.hit_tile != tile::shard_burst) return -1;
-    if (source_is_player && gametype == cooperative && !friendlyfire) return -1;
+    if (source_is_player && gametype == game_type::cooperative && !friendlyfire) return -1;
     sprite.aux = static_cast<int16_t>(sprite.aux - record.hit_damage);
     if (sprite_in_use(source) && sprite.aux < 1 && record.hit_tile != tile::arc_bolt) {
       sprite.aux = 0;

@@ -24,7 +24,6 @@ uint8_t tripwire_mode;
 
 namespace {
 
-constexpr int16_t cooperative = 1;
 constexpr uint8_t useractor_enemy = 0x1;
 constexpr uint8_t useractor_stays_put = 0x2;
 
@@ -53,7 +52,7 @@ void reset_map_record(int16_t index) {
 
 void take_switch(spriterec& sprite) {
   const bool fixed_colour = sprite.tile == tile::card_slot || sprite.tile == tile::card_slot_2;
-  if (fixed_colour || sprite.spritepal == 0 || (gameplayers >= 2 && gametype != cooperative)) {
+  if (fixed_colour || sprite.spritepal == 0 || (gameplayers >= 2 && gametype != game_type::cooperative)) {
     sprite.cstat |= sprite_flag::blocking;
     if (!fixed_colour) sprite.spritepal = 0;
     return;
@@ -207,7 +206,7 @@ void set_up_enemy(const Spawned& spawned) {
 void size_and_keep_item(const Spawned& spawned) {
   spriterec& sprite = spawned.sprite();
   if (sprite.tile == tile::double_health) sprite.cstat |= sprite_flag::centred;
-  if (gameplayers < 2 || gametype == cooperative || sprite.tile != tile::access_card) {
+  if (gameplayers < 2 || gametype == game_type::cooperative || sprite.tile != tile::access_card) {
     sprite.scalex = sprite.scaley = sprite.tile == tile::scatter_shells ? 16 : 32;
     sprite.shading = -17;
     if (!spawned.created()) {

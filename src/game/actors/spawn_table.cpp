@@ -131,7 +131,7 @@ void removed(const Spawned& s) { remove_spawned(s.index); }
 void start_spot(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   size(sprite, 0);
-  const int16_t start_set = gametype == 2 ? 0 : static_cast<int16_t>(gametype);
+  const int16_t start_set = gametype == game_type::deathmatch_no_spawn ? 0 : static_cast<int16_t>(gametype);
   to_list(s, gameplayers >= 2 && sprite.lotag == start_set ? status::player_sprites : status::effects);
 }
 void player_double(const Spawned& s) {

@@ -59,7 +59,7 @@ bool ignored_key(uint8_t code) {
 }
 
 void closing_steps() {
-  if (gameplayers > 1 && gametype != 1) drawfragbar();
+  if (gameplayers > 1 && gametype != game_type::cooperative) drawfragbar();
   if (gameplayers == 1) {
     pausemode = 0;
     if (MusicToggle) MUSIC_Resume();

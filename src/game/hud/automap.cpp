@@ -136,7 +136,7 @@ void outer_walls(const maptransform& t) {
 void figures(const maptransform& t, int32_t zoom, int16_t angle) {
   for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
     if (p == viewedplayer && mapscroll) continue;
-    if (p != viewedplayer && gametype != 1) continue;
+    if (p != viewedplayer && gametype != game_type::cooperative) continue;
     const playerrec& player = players[p];
     if (!valid_sprite(player.sprite)) continue;
     const spriterec& s = sprites[player.sprite];

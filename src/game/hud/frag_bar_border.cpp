@@ -121,7 +121,7 @@ void drawfragbar() {
   if (top > 3 || (menuscreen == menu_screen::hud_setup && menucursor == 2)) row(320 * l, 8 * (1 - l));
   if (top > 7) row(0, 16 / (l + 1));
   if ((top > 7 && l == 1) || top > 11) row(320 * l, 24 / (2 * l + 1));
-  if (!(gameplayers > 1 && gametype != 1)) return;
+  if (!(gameplayers > 1 && gametype != game_type::cooperative)) return;
   for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
     const int32_t x = (p & 3) * 73, y = ((p >> 2) & 7) * 8 + 2;
     drawsmalltext(x + 21, y, playernames[p].data(), player_palette(p), 8346);

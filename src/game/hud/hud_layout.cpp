@@ -92,7 +92,7 @@ int32_t highest_listed_player() {
 
 int16_t hudaspect(int element) { return static_cast<int16_t>(element_size(element).aspect); }
 
-bool fragbarwanted() { return (gameplayers > 1 && gametype != 1) || frag_setup_rows(); }
+bool fragbarwanted() { return (gameplayers > 1 && gametype != game_type::cooperative) || frag_setup_rows(); }
 
 void updatehudlayout() {
   for (int element = 0; element < 5; ++element) {

@@ -182,7 +182,7 @@ void drawcamerascreen(int16_t camera) {
 
 void drawpositionreadout(int16_t index) {
   const playerrec& p = players[index];
-  const int32_t base = gameplayers < 2 || gametype == 1 ? 0 : gameplayers <= 4 ? 8 : 16;
+  const int32_t base = gameplayers < 2 || gametype == game_type::cooperative ? 0 : gameplayers <= 4 ? 8 : 16;
   const int32_t sector_lotag = valid_sector(p.sector) ? sectors[p.sector].lotag : 0;
   struct line {
     const char* format;

@@ -65,7 +65,7 @@ const inventoryitem* selected_item(const playerrec& p) {
                                                                                  : nullptr;
 }
 
-bool deathmatch() { return gameplayers > 1 && gametype != 1; }
+bool deathmatch() { return gameplayers > 1 && gametype != game_type::cooperative; }
 
 int32_t bar_scale() { return hudlayout[hud_element::status_bar].scale; }
 int16_t bar_aspect() { return hudaspect(hud_element::status_bar); }

@@ -116,10 +116,10 @@ void changesetuprow(int32_t row, int32_t direction) {
       setmonsterchoice((monsterchoice() + direction + 5) % 5);
       break;
     case 4:
-      if (menugametype == 0) menumarkers = !menumarkers;
+      if (menugametype == game_type::deathmatch) menumarkers = !menumarkers;
       break;
     case 5:
-      if (menugametype == 1) menufriendlyfire = !menufriendlyfire;
+      if (menugametype == game_type::cooperative) menufriendlyfire = !menufriendlyfire;
       break;
     default:
       return;
@@ -130,7 +130,7 @@ void changesetuprow(int32_t row, int32_t direction) {
 
 void startnetgame() {
   menurespawnmonsters = menuskill == 3;
-  menurespawnitems = menugametype == 0;
+  menurespawnitems = menugametype == game_type::deathmatch;
   menurespawninventory = 1;
   const std::array<uint8_t, 11> packet{packet::new_game,
                                        static_cast<uint8_t>(menulevel),
@@ -383,10 +383,10 @@ bool netsetupscreen() {
   drawbigfonttext(36, 96, 0, 0, "MONSTERS");
   drawmenutext(150, 89,
                monsterchoice() == 4 ? "NONE" : title_of(skilltitles[static_cast<size_t>(std::clamp(menuskill, 0, 3))]));
-  drawbigfonttext(36, 112, 0, greyif(menugametype != 0), "MARKERS");
-  if (menugametype == 0) drawmenutext(150, 105, menumarkers ? "ON" : "OFF");
-  drawbigfonttext(36, 128, 0, greyif(menugametype != 1), "FR. FIRE");
-  if (menugametype == 1) drawmenutext(150, 121, menufriendlyfire ? "ON" : "OFF");
+  drawbigfonttext(36, 112, 0, greyif(menugametype != game_type::deathmatch), "MARKERS");
+  if (menugametype == game_type::deathmatch) drawmenutext(150, 105, menumarkers ? "ON" : "OFF");
+  drawbigfonttext(36, 128, 0, greyif(menugametype != game_type::cooperative), "FR. FIRE");
+  if (menugametype == game_type::cooperative) drawmenutext(150, 121, menufriendlyfire ? "ON" : "OFF");
   drawbigfonttext(36, 144, 0, greyif(usermapname[0] == '\0'), "USER MAP");
   if (usermapname[0] != '\0') drawmenutext(150, 137, usermapname);
   drawbigfonttext(36, 160, 0, 0, "START GAME");
@@ -453,7 +453,8 @@ bool quittotitlescreen() {
     kbd_pump_and_clear();
     me().mode = player_mode::demo;
     if (demomode == 1) finishdemorecording();
-    if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != 1) showlevelresults(1);
+    if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != game_type::cooperative)
+      showlevelresults(1);
     enteredlevel = -1;
     setmenu(menu_screen::main_menu);
     return false;

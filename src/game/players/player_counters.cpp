@@ -177,7 +177,9 @@ int16_t keycard_bit(int32_t palette) {
   }
 }
 
-bool hears_own_sounds(const playerrec* player) { return player_index(player) == viewedplayer || gametype == 1; }
+bool hears_own_sounds(const playerrec* player) {
+  return player_index(player) == viewedplayer || gametype == game_type::cooperative;
+}
 
 int32_t tickplayercounters(playerrec* p) {
   ++p->leveltime;

@@ -75,7 +75,8 @@ bool sector_lotag(playerrec& p, int16_t index) {
   }
   if (lotag >= 10000 && lotag <= 16382) {
     const int32_t sound = lotag - 10000;
-    if ((index == viewedplayer || gametype == 1) && valid_sound(sound)) soundfromsprite(sound, p.sprite);
+    if ((index == viewedplayer || gametype == game_type::cooperative) && valid_sound(sound))
+      soundfromsprite(sound, p.sprite);
     sector.lotag = 0;
   }
   return false;

@@ -473,7 +473,7 @@ void showlevelresults(uint8_t flag) {
   MUSIC_Stop();
   stop_sounds();
 
-  if (totalsplayers > 1 && gametype != 1) multiplayer_totals(flag);
+  if (totalsplayers > 1 && gametype != game_type::cooperative) multiplayer_totals(flag);
   if (flag != 0 || gameplayers > 1) return;
   level_statistics();
 }

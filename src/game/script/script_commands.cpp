@@ -148,7 +148,7 @@ void stop_sound(const scriptoperands& o) {
 
 void global_sound(const scriptoperands& o) {
   if (!valid_sound(o[0]) || !valid_player(viewedplayer)) return;
-  if (script_player == viewedplayer || gametype == 1) {
+  if (script_player == viewedplayer || gametype == game_type::cooperative) {
     soundfromsprite(o[0], players[viewedplayer].sprite);
   }
 }

@@ -68,7 +68,7 @@ void exitprogram(const char* message) {
   closedemofiles();
 
   if (!quickexitdone) {
-    if (enteredlevel >= 0 && totalsplayers > 1 && gametype != 1 && text[0] == ' ') {
+    if (enteredlevel >= 0 && totalsplayers > 1 && gametype != game_type::cooperative && text[0] == ' ') {
       players[myconnectindex].mode &= static_cast<uint8_t>(~player_mode::menu);
       showlevelresults(1);
     }

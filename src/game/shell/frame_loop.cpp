@@ -46,12 +46,14 @@ void carry_out_fullscreen_request() {
 
 // Respawn rules of a network game by the game type chosen: 0 items and inventory, 1 inventory only, 2 none.
 void set_network_respawns() {
-  if (menugametype == 0) respawninventory = menurespawninventory = respawnitems = menurespawnitems = 1;
-  if (menugametype == 1) {
+  if (menugametype == game_type::deathmatch)
+    respawninventory = menurespawninventory = respawnitems = menurespawnitems = 1;
+  if (menugametype == game_type::cooperative) {
     respawninventory = menurespawninventory = 1;
     respawnitems = menurespawnitems = 0;
   }
-  if (menugametype == 2) respawninventory = menurespawninventory = respawnitems = menurespawnitems = 0;
+  if (menugametype == game_type::deathmatch_no_spawn)
+    respawninventory = menurespawninventory = respawnitems = menurespawnitems = 0;
   menurespawnmonsters = menuskill == 4 ? 1 : 0;
 }
 

@@ -121,7 +121,7 @@ void resize_view() {
 }
 
 void next_view_player() {
-  if (!(gametype == 1 || playing_demo()) || !take_function(gamefunc::see_coop_view)) return;
+  if (!(gametype == game_type::cooperative || playing_demo()) || !take_function(gamefunc::see_coop_view)) return;
   viewedplayer = playerlistnext[viewedplayer] != -1 ? playerlistnext[viewedplayer] : playerlisthead;
   palettechanged = 1;
 }
@@ -383,7 +383,7 @@ std::string screenshot_name() {
     std::string list;
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
       std::string entry = file_safe(playernames[p].data());
-      if (menugametype == 0 || menugametype == 2)
+      if (menugametype == game_type::deathmatch || menugametype == game_type::deathmatch_no_spawn)
         entry += "(" + std::to_string(players[p].fragcount - players[p].suicides) + ") vs ";
       else
         entry += " vs ";

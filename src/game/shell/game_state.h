@@ -9,6 +9,12 @@
 // The running game, filled by `beginlevel` from the next-game values.
 extern int32_t gameplayers;  // players including computer ones; 1 in single player
 extern int32_t gametype;     // 0 deathmatch with respawning items, 1 cooperative, 2 deathmatch without
+// The kinds of game, in `gametype` and `menugametype`.
+namespace game_type {
+inline constexpr int32_t deathmatch = 0;  // items come back
+inline constexpr int32_t cooperative = 1;
+inline constexpr int32_t deathmatch_no_spawn = 2;
+}  // namespace game_type
 extern int32_t curvolume, curlevel, curskill;
 extern int32_t respawnmonsters, respawnitems, respawninventory, markers, friendlyfire, monstersoff;
 

@@ -215,7 +215,7 @@ void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
   wait_for_skill_voice();
   waitforeverybodyatnewgame();
   levelrunning = 0;
-  if (enteredlevel >= 0 && gameplayers > 1 && gametype != 1) {
+  if (enteredlevel >= 0 && gameplayers > 1 && gametype != game_type::cooperative) {
     local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
     showlevelresults(1);
   }
@@ -235,7 +235,7 @@ void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
   playerrec& first = players[0];
   first.mapzoom = 768;
   first.mode = 0;
-  if (menugametype != 1) {
+  if (menugametype != game_type::cooperative) {
     first.weapon = weapon::pistol;
     first.hasweapon[weapon::kick] = first.hasweapon[weapon::pistol] = first.hasweapon[weapon::detonator] = 1;
     first.ammo[weapon::pistol] = weapon::starting_pistol_rounds;
@@ -479,7 +479,8 @@ void clearlevelcounters() {
 
 void movetostartspot(int16_t player) {
   int32_t spot = player;
-  if (gameplayers > 1 && gametype != 1) spot = startspotcount > 0 ? enginerand() % startspotcount : 0;
+  if (gameplayers > 1 && gametype != game_type::cooperative)
+    spot = startspotcount > 0 ? enginerand() % startspotcount : 0;
   if (spot < 0 || spot >= startspotcount) return;
   const startspotrec& s = startspots[spot];
   playerrec& pl = players[player];

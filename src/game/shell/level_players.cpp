@@ -40,7 +40,7 @@ struct carriedrec {
   int16_t firstaidcharge, steroidcharge, decoycharge, jetfuel, nightcharge, scubacharge, bootcharge;
 };
 
-bool carries_equipment() { return gameplayers > 1 && gametype == 1 && enteredlevel >= 0; }
+bool carries_equipment() { return gameplayers > 1 && gametype == game_type::cooperative && enteredlevel >= 0; }
 
 carriedrec carry(const playerrec& p) {
   return {static_cast<uint8_t>(p.mouseaim & 255),
@@ -211,8 +211,8 @@ void initplayerstate(int16_t p, uint8_t mode) {
   quake_timer = 0;
   interp_count = 0;
 
-  const bool fresh =
-      (netplayercount < 2 && !(mode & player_mode::level_ended)) || (netplayercount >= 2 && gametype != 1);
+  const bool fresh = (netplayercount < 2 && !(mode & player_mode::level_ended)) ||
+                     (netplayercount >= 2 && gametype != game_type::cooperative);
   if (fresh) {
     givestartweapons(p);
     clearinventory(p);
@@ -243,7 +243,7 @@ void clearplayerstatus(int16_t p) {
   pl.horizon = pl.prevhorizon = 140;
   pl.horizonadj = 0, pl.stepcounter = 0, pl.grounded = 0, pl.leveltime = 0, pl.recentre = 9, pl.breath = 390;
   pl.firelatch = 0, pl.uselatch = 0, pl.cardsprite = -1;
-  pl.keycards = (gameplayers > 1 && gametype != 1) ? 7 : 0;
+  pl.keycards = (gameplayers > 1 && gametype != game_type::cooperative) ? 7 : 0;
   pl.gunglow = 0, pl.onteleporter = 0, pl.onsprite = 0, pl.viewpalette = viewpalette_id::base;
   if (pl.steroidcharge < 400) pl.steroidcharge = 0, pl.invitem = shown_item::none;
   pl.nightvision = 0, pl.jetlift = 0, pl.decoysprite = -1;

@@ -134,7 +134,7 @@ void place_bullet_hole(int16_t marker, int16_t w) {
   move_by_velocity(hole, clipmask::movement);
 }
 
-bool coop_without_friendly_fire() { return gametype == 1 && !friendlyfire; }
+bool coop_without_friendly_fire() { return gametype == game_type::cooperative && !friendlyfire; }
 
 void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, int16_t marker) {
   spriterec& m = sprites[marker];
@@ -554,7 +554,7 @@ bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   const bool enemy = isenemysprite(&t) != 0;
   if ((list == status::actors || list == status::dormant) && !enemy) return false;
   if (a.player && (enemy || t.tile == tile::player || t.tile == tile::heavy)) {
-    if (gametype == 1 && t.tile == tile::player) return false;
+    if (gametype == game_type::cooperative && t.tile == tile::player) return false;
     if (a.player->weapon == weapon::shard_cannon && t.scalex < 30 && !tile::is_clinging_creature(t.tile)) return false;
     if (a.player->weapon == weapon::arc_lance && t.spritepal == 1) return false;
   }
