@@ -12,6 +12,7 @@
 #include "game/shell/demo_header.h"
 
 #include "game/shell/demos.h"
+#include "game/shell/game_state.h"
 #include "game/shell/level.h"
 #include "game_fuzz.h"
 
@@ -44,7 +45,7 @@ int one_demo(const uint8_t* data, size_t size) {
 // turning and firing, in packed blocks.
 void seed(int argc, char** argv) {
   demoheaderrec header{};
-  header.version = demo_version;
+  header.version = own_version;
   for (int k = 0; k < 4; ++k) header.groupcrcs[k] = groupcrc[k];
   header.volume = 0, header.level = 0, header.skill = 1, header.players = 1;
   std::vector<inputrec> records(120);

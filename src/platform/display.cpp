@@ -268,7 +268,7 @@ int32_t display_enter_mode(int32_t, int32_t width, int32_t height) {
   choose_shown_size(width, height);
   display_open_surface(width, height);
   take_render_sizes();
-  graphicsmode = 200;
+  graphicsmode = graphics_mode_on;
   return 0;
 }
 

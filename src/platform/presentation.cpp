@@ -77,7 +77,7 @@ void display_present() {
   if (!display_surface) return;
   copy_whole_frame();
   SDL_UpdateRect(display_surface, 0, 0, 0, 0);
-  if (mirror_fill && graphicsmode == 200 && framebuffer) {
+  if (mirror_fill && graphicsmode == graphics_mode_on && framebuffer) {
     std::memset(framebuffer, mirror_colour, static_cast<size_t>(screenwidth) * screenheight);
     ++mirror_colour;
   }

@@ -202,7 +202,7 @@ TEST(Demo, LoadingASavedGameFinishesTheRecording) {
   const std::vector<uint8_t> file = folder.read("demo1.dmo");
   ByteReader header(file);
   EXPECT_EQ(static_cast<int32_t>(header.u32()), ticks_at_load);  // one player: one record a tick
-  EXPECT_GT(file.size(), static_cast<size_t>(demo_header_size(demo_version, 1)));
+  EXPECT_GT(file.size(), static_cast<size_t>(demo_header_size(own_version, 1)));
 }
 
 // A demo that claims no records, or more than its file holds, never runs a tick it does not have: the
@@ -212,7 +212,7 @@ TEST(Demo, AnEmptyOrCutShortDemoRunsNoTicks) {
   OutputCapture output;
   link_starter_archive();
   demoheaderrec empty{};
-  empty.version = demo_version;
+  empty.version = own_version;
   empty.players = 1;
   std::vector<uint8_t> file = encode_demo_header(empty);
   folder.write("demo1.dmo", file);

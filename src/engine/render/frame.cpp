@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t ageing_interval = 8;
 int32_t last_ageing_clock = 0;
 
-constexpr uint8_t graphics_mode_on = 200;
 constexpr int font_characters = 128;
 constexpr int glyph_rows = 8;
 

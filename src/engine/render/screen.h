@@ -13,7 +13,8 @@ extern int32_t screenheight;
 extern int32_t bytesperrow;
 extern uint8_t* framebuffer;  // 8-bit pixels, bytesperrow apart; null while no mode is set
 extern std::array<int32_t, max_screen_height + 1> rowoffsets;
-extern uint8_t graphicsmode;  // 200 once a game mode is set
+inline constexpr uint8_t graphics_mode_on = 200;
+extern uint8_t graphicsmode;  // `graphics_mode_on` once a game mode is set
 extern uint8_t videokind;     // 1 the screen surface, 2 while a tile is the target
 
 // Inclusive pixel bounds of the 3D view.

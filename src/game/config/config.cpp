@@ -671,7 +671,7 @@ void CONFIG_ReadSlotTitles() {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) continue;
     int32_t version = 0;
-    if (readpacked(&version, 4, 1, file) == 0 && (version == demo_version || has_older_ways(version))) {
+    if (readpacked(&version, 4, 1, file) == 0 && (version == own_version || has_older_ways(version))) {
       int32_t count = 0;
       char title[19] = {};
       if (readpacked(&count, 4, 1, file) == 0 && readpacked(title, 19, 1, file) == 0)

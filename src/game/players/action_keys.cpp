@@ -28,7 +28,6 @@ namespace {
 
 // The keys that act once per press.
 constexpr uint32_t press_mask = 0xFB799F00u;
-constexpr int16_t steroids_full = 400;
 constexpr int16_t decoy_drop = 7680;
 
 // Inventory items in the order they are cycled, with their charges and names.

@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr int16_t steroids_running = 400;  // a charge below this counts down; 400 is a full, unused pack
-constexpr int32_t drowning_damage = 32;    // 1/8 of a health point, in 1/256 points
+constexpr int32_t drowning_damage = 32;  // 1/8 of a health point, in 1/256 points
 
 // The pickup tile of each weapon, dropped by "tossweapon".
 constexpr int16_t deathdroptiles[weapon::count] = {
@@ -59,7 +58,7 @@ void tick_idle(playerrec* p) {
 }
 
 void tick_steroids(playerrec* p) {
-  if (p->steroidcharge < 1 || p->steroidcharge >= steroids_running) return;
+  if (p->steroidcharge < 1 || p->steroidcharge >= steroids_full) return;
   if (--p->steroidcharge == 0) pick_shown_item(p);
   if ((p->steroidcharge & 7) == 0 && hears_own_sounds(p)) play(sound::adrenal_heartbeat, p);
 }

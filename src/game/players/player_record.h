@@ -247,6 +247,8 @@ inline constexpr int32_t idle_time = 777;
 inline constexpr int32_t relief_time = 5720;
 inline constexpr int32_t relief_sound_time = 5694;
 inline constexpr int32_t relief_over_time = 5668;
+// A full, unused pack of steroids; a lower `steroidcharge` counts down while they work.
+inline constexpr int16_t steroids_full = 400;
 
 extern std::array<playerrec, max_players> players;
 extern std::array<inputrec, max_players> tickinputs;

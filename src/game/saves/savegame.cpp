@@ -69,7 +69,6 @@ int32_t writerawfile(const char* name, const void* data, int32_t length) {
 
 namespace {
 
-constexpr int32_t save_version = 119;
 constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
 
 // Everything the file holds, in the order of its blocks; addresses of the script as byte offsets.
@@ -187,7 +186,7 @@ int32_t to_offset(int32_t address) { return address - script_address_base; }
 bool is_offset(int32_t offset) { return offset >= 0 && offset < 4 * script_words && (offset & 3) == 0; }
 
 void capture(savesnapshot& s, int32_t slot) {
-  s.version = save_version;
+  s.version = own_version;
   s.players = gameplayers;
   s.title.fill(0);
   // A title of 19 characters fills the block without an end; every reader ends it.
@@ -602,7 +601,7 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
   auto header = std::make_unique<saveheaderrec>();
   auto read = [&](void* data, int32_t size, int32_t count) { return grpreadpacked(data, size, count, handle) == 0; };
   if (!read(&header->version, 4, 1)) return grpclose(handle), -1;
-  if (header->version != save_version) {
+  if (header->version != own_version) {
     showquote(quote_version, &players[myconnectindex], 1);
     grpclose(handle);
     return 1;
@@ -663,7 +662,7 @@ int32_t loadsavegame(int32_t slot) {
   const bool read = forblocks(*staging, [&](const char*, void* data, int32_t size, int32_t count, int32_t) {
     if (grpreadpacked(data, size, count, handle) != 0) return false;
     ++block;
-    if (block == 1 && staging->version != save_version) return header_right = false, false;
+    if (block == 1 && staging->version != own_version) return header_right = false, false;
     if (block == 2 && staging->players != netplayercount) return header_right = false, false;
     return true;
   });

@@ -21,14 +21,14 @@ bool is_old_demo_version(uint8_t version) {
 }
 
 int32_t demo_header_size(uint8_t version, int32_t players) {
-  if (version == demo_version) return demo_header_bytes + players * per_player_bytes_119;
+  if (version == own_version) return demo_header_bytes + players * per_player_bytes_119;
   return demo_header_bytes - 16 + players * per_player_bytes_old;
 }
 
 std::vector<uint8_t> encode_demo_header(const demoheaderrec& h) {
   ByteWriter w;
   w.u32(h.records);
-  w.u8(demo_version);
+  w.u8(own_version);
   for (uint32_t crc : h.groupcrcs) w.u32(crc);
   w.u8(h.volume), w.u8(h.level), w.u8(h.skill), w.u8(h.gametype), w.u8(h.friendlyfire);
   w.u16(h.players);
@@ -49,7 +49,7 @@ std::optional<demoheaderrec> decode_demo_header(std::span<const uint8_t> bytes) 
   demoheaderrec h{};
   h.records = r.u32();
   h.version = r.u8();
-  const bool current = h.version == demo_version;
+  const bool current = h.version == own_version;
   if (current)
     for (uint32_t& crc : h.groupcrcs) crc = r.u32();
   h.volume = r.u8(), h.level = r.u8(), h.skill = r.u8(), h.gametype = r.u8(), h.friendlyfire = r.u8();

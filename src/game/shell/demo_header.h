@@ -8,7 +8,6 @@
 #include <span>
 #include <vector>
 
-inline constexpr uint8_t demo_version = 119;
 inline constexpr int demo_header_bytes = 690;
 
 struct demoheaderrec {

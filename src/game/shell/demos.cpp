@@ -65,7 +65,7 @@ std::string recorded_demo_path() {
 
 demoheaderrec header_of_this_game() {
   demoheaderrec h{};
-  h.version = demo_version;
+  h.version = own_version;
   for (int i = 0; i < 4; ++i) h.groupcrcs[i] = groupcrc[i];
   h.volume = static_cast<uint8_t>(curvolume), h.level = static_cast<uint8_t>(curlevel);
   h.skill = static_cast<uint8_t>(curskill), h.gametype = static_cast<uint8_t>(menugametype);
@@ -104,7 +104,7 @@ void close_recording_file() {
 }
 
 bool accepted_version(uint8_t version) {
-  if (version == demo_version) return true;
+  if (version == own_version) return true;
   const auto& accepted = plays_as_v13() ? v13_versions : later_versions;
   return version == accepted[0] || version == accepted[1] || version == accepted[2];
 }
@@ -112,10 +112,10 @@ bool accepted_version(uint8_t version) {
 void refuse_version(const std::string& name, uint8_t version) {
   if (plays_as_v13())
     CONSOLE_Log("%s is a demo version %d. We want v. %d, %d, %d or %d (1.3d versions)\n", name.c_str(), version,
-                v13_versions[0], v13_versions[1], v13_versions[2], demo_version);
+                v13_versions[0], v13_versions[1], v13_versions[2], own_version);
   else
     CONSOLE_Log("%s is a demo version %d. We want v. %d, %d, %d, or %d (1.5 Plasma versions)\n", name.c_str(), version,
-                later_versions[0], later_versions[1], later_versions[2], demo_version);
+                later_versions[0], later_versions[1], later_versions[2], own_version);
 }
 
 // True when the demo was made with the archives mounted now; otherwise says which ones differ.
@@ -149,7 +149,7 @@ void commit_header(const demoheaderrec& h) {
   if (usermapname[0] != '\0') menulevel = 7, menuvolume = 0;
   for (int p = 0; p < gameplayers; ++p) {
     players[p].mouseaim = h.mouseaim[p];
-    if (h.version == demo_version) playerweaponorder[p] = h.weaponorders[p];
+    if (h.version == own_version) playerweaponorder[p] = h.weaponorders[p];
   }
 }
 
@@ -360,7 +360,7 @@ int32_t opendemoplayback(int32_t number) {
     grpclose(handle);
     return 0;
   }
-  if (version == demo_version && !same_archives(*header)) {
+  if (version == own_version && !same_archives(*header)) {
     grpclose(handle);
     return 0;
   }

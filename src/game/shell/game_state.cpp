@@ -22,7 +22,7 @@ int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menures
 
 int32_t demomode;
 uint8_t playversion;
-const std::array<int32_t, 7> demoversiontable = {demo_version,     v13_versions[0],   v13_versions[1],
+const std::array<int32_t, 7> demoversiontable = {own_version,      v13_versions[0],   v13_versions[1],
                                                  v13_versions[2],  later_versions[0], later_versions[1],
                                                  later_versions[2]};
 

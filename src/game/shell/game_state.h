@@ -24,6 +24,7 @@ extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, 
 
 extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
 extern uint8_t playversion;
+inline constexpr uint8_t own_version = 119;  // the version byte of this program's demos, saved games and settings
 extern const std::array<int32_t, 7> demoversiontable;  // this program's version, then the older releases'
 // The version bytes of the older releases' demos and saved games, oldest first: three of the 1.3 data sets'
 // releases and three of the later ones'. The first two of each set keep older ways of play.

@@ -18,7 +18,7 @@ namespace {
 demoheaderrec sample(uint16_t players) {
   demoheaderrec h{};
   h.records = 2520u * players;
-  h.version = demo_version;
+  h.version = own_version;
   h.groupcrcs = {0x11111111, 0x22222222, 0, 0};
   h.volume = 2, h.level = 9, h.skill = 4, h.gametype = 1, h.friendlyfire = 1;
   h.players = players;
