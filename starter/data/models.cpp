@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -714,110 +715,121 @@ void add_hud_icons(TileSet& tiles) {
 
 void add_figures(TileSet& tiles) {
   // Brax: standing, walking, crouching, jumping, falling, swimming, dying.
-  add_views(tiles, 1405, {brax(0)}, 48, 80);
-  add_views(tiles, 1420, {brax(0.06f), brax(0), brax(-0.06f), brax(0)}, 48, 80);
-  add_views(tiles, 1440, {brax_crouched(0)}, 48, 80);
-  add_views(tiles, 1450, {brax(0.02f)}, 48, 80);
-  add_views(tiles, 1465, {brax(0.1f)}, 48, 80);
-  add_views(tiles, 1470, {brax(-0.1f)}, 48, 80);
-  add_views(tiles, 1480, {brax_swimming(0.05f), brax_swimming(-0.05f)}, 96, 80);
+  add_views(tiles, tile::player, {brax(0)}, 48, 80);
+  add_views(tiles, tile::player_walking, {brax(0.06f), brax(0), brax(-0.06f), brax(0)}, 48, 80);
+  add_views(tiles, tile::player + 35, {brax_crouched(0)}, 48, 80);
+  add_views(tiles, tile::player + 45, {brax(0.02f)}, 48, 80);
+  add_views(tiles, tile::player + 60, {brax(0.1f)}, 48, 80);
+  add_views(tiles, tile::player + 65, {brax(-0.1f)}, 48, 80);
+  add_views(tiles, tile::player + 75, {brax_swimming(0.05f), brax_swimming(-0.05f)}, 96, 80);
   // The rest of the block that other players' figures load: a crouching stride, the rise and the top of a
   // jump, a swimming stroke, the fall to the floor and lying there.
-  add_views(tiles, 1445, {brax_crouched(0.05f)}, 48, 80);
-  add_views(tiles, 1455, {brax(0.04f), brax(0.07f)}, 48, 80);
-  add_views(tiles, 1475, {brax_swimming(0)}, 96, 80);
-  add_views(tiles, 1490, {brax_falling(0.2f), brax_falling(0.4f), brax_falling(0.6f), brax_falling(0.8f)}, 96, 80);
-  add_views(tiles, 1515, {brax_falling(1)}, 96, 80);
+  add_views(tiles, tile::player + 40, {brax_crouched(0.05f)}, 48, 80);
+  add_views(tiles, tile::player + 50, {brax(0.04f), brax(0.07f)}, 48, 80);
+  add_views(tiles, tile::player + 70, {brax_swimming(0)}, 96, 80);
+  add_views(tiles, tile::player + 85, {brax_falling(0.2f), brax_falling(0.4f), brax_falling(0.6f), brax_falling(0.8f)},
+            96, 80);
+  add_views(tiles, tile::player + 110, {brax_falling(1)}, 96, 80);
   add_views(tiles, 1795, {brax(0.04f)}, 48, 80);
-  for (int32_t f = 0; f < 5; ++f) add_single(tiles, 1510 + f, brax_falling(static_cast<float>(f + 1) / 5), 96, 80, 2);
+  for (int32_t f = 0; f < 5; ++f)
+    add_single(tiles, tile::player + 105 + f, brax_falling(static_cast<float>(f + 1) / 5), 96, 80, 2);
   // The scrapper: stand, walk, aim, fire, flinch, dying.
-  // 1680 and 1681 show it before its first action; its standing views follow its dying pictures, since
-  // the sentry post's tile, 1682, lies between.
-  add_single(tiles, 1680, scrapper(0), 40, 48, 0);
-  add_single(tiles, 1681, scrapper(0), 40, 48, 2);
-  add_views(tiles, 1725, {scrapper(0)}, 40, 48);
-  add_views(tiles, 1685, {scrapper(0.07f), scrapper(0), scrapper(-0.07f), scrapper(0)}, 40, 48);
-  add_views(tiles, 1705, {scrapper(0)}, 40, 48);
+  // Its first two tiles show it before its first action; its standing views follow its dying pictures, since
+  // the sentry post's tile lies between.
+  add_single(tiles, tile::trooper, scrapper(0), 40, 48, 0);
+  add_single(tiles, tile::trooper_turned, scrapper(0), 40, 48, 2);
+  add_views(tiles, tile::trooper_standing, {scrapper(0)}, 40, 48);
+  add_views(tiles, tile::trooper + 5, {scrapper(0.07f), scrapper(0), scrapper(-0.07f), scrapper(0)}, 40, 48);
+  add_views(tiles, tile::trooper + 25, {scrapper(0)}, 40, 48);
   Model firing = scrapper(0);
   firing.push_back(ball(0, 22, 22, 4, 4, 4, Ramp::fire, 15));
-  add_views(tiles, 1710, {firing}, 40, 48);
-  add_views(tiles, 1715, {toppled(scrapper(0.1f), 0.15f)}, 40, 48);
+  add_views(tiles, tile::trooper + 30, {firing}, 40, 48);
+  add_views(tiles, tile::trooper_crouching, {toppled(scrapper(0.1f), 0.15f)}, 40, 48);
   // Its dying pictures and the last of them, where it lies, are seen from one side whichever way it faces.
-  for (int32_t f = 0; f < 4; ++f) add_single(tiles, 1720 + f, scrapper_wrecked(f), 72, 48, 2);
-  add_single(tiles, 1682, sentry(), 40, 40, 0);
+  for (int32_t f = 0; f < 4; ++f) add_single(tiles, tile::trooper + 40 + f, scrapper_wrecked(f), 72, 48, 2);
+  add_single(tiles, tile::trooper_on_post, sentry(), 40, 40, 0);
   // The rest of the scrapper's block, loaded with it: its back and right side before its first action, its
   // heap, a crouched stride seen all round, a crouched shot, and two heaps of the sentry's wreck.
-  add_single(tiles, 1683, scrapper(0), 40, 48, 4);
-  add_single(tiles, 1684, scrapper(0), 40, 48, 6);
-  add_single(tiles, 1724, scrapper_wrecked(4), 72, 48, 2);
-  add_views(tiles, 1730, {toppled(scrapper(0.07f), 0.3f), toppled(scrapper(0), 0.3f), toppled(scrapper(-0.07f), 0.3f)},
-            40, 48);
+  add_single(tiles, tile::trooper + 3, scrapper(0), 40, 48, 4);
+  add_single(tiles, tile::trooper + 4, scrapper(0), 40, 48, 6);
+  add_single(tiles, tile::trooper + 44, scrapper_wrecked(4), 72, 48, 2);
+  add_views(tiles, tile::trooper + 50,
+            {toppled(scrapper(0.07f), 0.3f), toppled(scrapper(0), 0.3f), toppled(scrapper(-0.07f), 0.3f)}, 40, 48);
   Model crouched_firing = toppled(scrapper(0), 0.3f);
   crouched_firing.push_back(ball(0, 22, 16, 4, 4, 4, Ramp::fire, 15));
-  add_views(tiles, 1745, {crouched_firing}, 40, 48);
-  add_single(tiles, 1750, sentry_wrecked(true), 72, 40, 2);
-  add_single(tiles, 1751, sentry_wrecked(false), 72, 40, 2);
-  add_views(tiles, 2000, {warden(0), warden(2)}, 48, 52);
-  add_views(tiles, 2010, {warden(-2, true)}, 48, 52);
-  add_views(tiles, 2120, {husk(0)}, 44, 72);
-  add_views(tiles, 2125, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
-  add_single(tiles, 2145, husk_down(), 96, 40, 2);
-  add_views(tiles, 2630, {colossus(0)}, 112, 140);
-  add_views(tiles, 2635, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
-  for (int32_t f = 0; f < 4; ++f) add_single(tiles, 2655 + f, colossus_falling(f), 224, 140, 2);
+  add_views(tiles, tile::trooper + 65, {crouched_firing}, 40, 48);
+  add_single(tiles, tile::trooper + 70, sentry_wrecked(true), 72, 40, 2);
+  add_single(tiles, tile::trooper + 71, sentry_wrecked(false), 72, 40, 2);
+  add_views(tiles, tile::gun_pilot, {warden(0), warden(2)}, 48, 52);
+  add_views(tiles, tile::gun_pilot + 10, {warden(-2, true)}, 48, 52);
+  add_views(tiles, tile::crawler, {husk(0)}, 44, 72);
+  add_views(tiles, tile::crawler + 5, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
+  add_single(tiles, tile::crawler + 25, husk_down(), 96, 40, 2);
+  add_views(tiles, tile::large_walker, {colossus(0)}, 112, 140);
+  add_views(tiles, tile::large_walker + 5, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
+  for (int32_t f = 0; f < 4; ++f) add_single(tiles, tile::large_walker + 25 + f, colossus_falling(f), 224, 140, 2);
   add_views(tiles, 5000, {mite(0.08f), mite(-0.08f)}, 28, 16);
   add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
 
   // Ammunition and gear lying about (the weapons themselves are modelled with their views).
-  add_single(tiles, 27, {block(0, 0, 4, 6, 6, 4, Ramp::olive, 11), ball(0, 0, 9, 2, 2, 2, Ramp::red, 15)}, 18, 16);
+  add_single(tiles, tile::limpet_pickup,
+             {block(0, 0, 4, 6, 6, 4, Ramp::olive, 11), ball(0, 0, 9, 2, 2, 2, Ramp::red, 15)}, 18, 16);
   add_single(tiles, 32, gun(Ramp::violet, 20, 3), 32, 18);
-  const std::pair<int32_t, Ramp> ammo[] = {{37, Ramp::teal},   {40, Ramp::rust},  {41, Ramp::gold},
-                                           {42, Ramp::sky},    {44, Ramp::olive}, {45, Ramp::brick},
-                                           {46, Ramp::violet}, {47, Ramp::red},   {49, Ramp::sand}};
+  const std::pair<int32_t, Ramp> ammo[] = {
+      {tile::arc_cells, Ramp::teal},    {tile::scatter_shells, Ramp::rust},  {tile::nailer_belt, Ramp::gold},
+      {tile::twin_rockets, Ramp::sky},  {tile::howler_rockets, Ramp::olive}, {tile::shatter_box, Ramp::brick},
+      {tile::shard_pack, Ramp::violet}, {tile::charge_crate, Ramp::red},     {tile::pellet_box, Ramp::sand}};
   for (const auto& [tile, ramp] : ammo) add_single(tiles, tile, crate(ramp, 12, 9), 20, 16);
-  add_single(tiles, 51, medical(Ramp::cream), 20, 16);
-  add_single(tiles, 52, medical(Ramp::grey), 24, 18);
-  add_single(tiles, 53, field_surgeon(), 22, 18);
-  add_single(tiles, 54, {block(0, 0, 10, 9, 4, 10, Ramp::steel, 13), block(0, 4, 14, 6, 1, 4, Ramp::gold, 12)}, 24, 24);
-  add_single(tiles, 55, adrenal_shot(), 12, 18);
-  add_single(tiles, 56, rebreather(), 20, 18);
-  add_single(tiles, 57, thruster_pack(), 20, 22);
-  add_single(tiles, 59, night_goggles(), 22, 12);
+  add_single(tiles, tile::medpatch, medical(Ramp::cream), 20, 16);
+  add_single(tiles, tile::medkit, medical(Ramp::grey), 24, 18);
+  add_single(tiles, tile::field_surgeon, field_surgeon(), 22, 18);
+  add_single(tiles, tile::plate_vest,
+             {block(0, 0, 10, 9, 4, 10, Ramp::steel, 13), block(0, 4, 14, 6, 1, 4, Ramp::gold, 12)}, 24, 24);
+  add_single(tiles, tile::adrenal_shot, adrenal_shot(), 12, 18);
+  add_single(tiles, tile::rebreather, rebreather(), 20, 18);
+  add_single(tiles, tile::thruster_pack, thruster_pack(), 20, 22);
+  add_single(tiles, tile::night_goggles, night_goggles(), 22, 12);
   // The access card is blue; palettes 21 and 23 make the red and the yellow one.
-  add_single(tiles, 60, access_card(), 16, 14);
-  add_single(tiles, 61, mag_boots(), 20, 14);
-  add_single(tiles, 100, {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);
-  add_single(tiles, 1348, decoy_puppet(), 14, 22);
+  add_single(tiles, tile::access_card, access_card(), 16, 14);
+  add_single(tiles, tile::mag_boots, mag_boots(), 20, 14);
+  add_single(tiles, tile::double_health,
+             {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);
+  add_single(tiles, tile::decoy_puppet, decoy_puppet(), 14, 22);
 
   // Machines and creatures the game runs itself.
   const Model reactor = {block(0, 0, 20, 12, 12, 20, Ramp::steel, 12), ball(0, 0, 44, 9, 9, 6, Ramp::teal, 15),
                          block(0, 12, 24, 6, 1, 6, Ramp::gold, 13)};
   const Model spent = {block(0, 0, 8, 12, 12, 8, Ramp::grey, 7), ball(0, 0, 18, 6, 6, 3, Ramp::grey, 5)};
-  for (const int32_t t : {578, 1088}) add_single(tiles, t, reactor, 32, 56);
-  for (const int32_t t : {579, 1096}) add_single(tiles, t, spent, 32, 56);
-  for (const int32_t t : {580, 581, 1089, 1090, 1091, 1092})
+  for (const int32_t t : {tile::machine, tile::machine_2}) add_single(tiles, t, reactor, 32, 56);
+  for (const int32_t t : {tile::spent_machine, tile::spent_machine_2}) add_single(tiles, t, spent, 32, 56);
+  for (const int32_t t : std::initializer_list<int32_t>{tile::machine_part, tile::machine_part + 1, tile::machine_2 + 1,
+                                                        tile::machine_2 + 2, tile::machine_2 + 3, tile::machine_part_2})
     add_single(tiles, t, {block(0, 0, 6, 6, 6, 6, Ramp::steel, 11)}, 16, 16);
-  add_single(tiles, 901, {ball(0, 0, 4, 4, 4, 4, Ramp::red, 14)}, 10, 10);
-  add_single(tiles, 902, {ball(0, 0, 4, 4, 4, 4, Ramp::cream, 15)}, 10, 10);
-  add_single(tiles, 903, {block(0, 0, 1, 6, 6, 1, Ramp::grey, 2)}, 14, 4);
+  add_single(tiles, tile::ball, {ball(0, 0, 4, 4, 4, 4, Ramp::red, 14)}, 10, 10);
+  add_single(tiles, tile::striped_ball, {ball(0, 0, 4, 4, 4, 4, Ramp::cream, 15)}, 10, 10);
+  add_single(tiles, tile::ball_pocket, {block(0, 0, 1, 6, 6, 1, Ramp::grey, 2)}, 14, 4);
   for (int32_t f = 0; f < 5; ++f)
-    add_single(tiles, 1267 + f,
+    add_single(tiles, tile::critter + f,
                {ball(0, 0, 8, 6, 6, 8 - f, Ramp::gold, 14 - f), block(0, 0, 18, 1, 1, 4, Ramp::grey, 8)}, 16, 24);
   // The flying turret, seen from seven sides over half a turn, level and then turning hard. Shot down, it
   // spins as it falls through the same pictures.
   for (int32_t v = 0; v < 7; ++v) {
-    tiles[1960 + v] = {render_model_twelfths(flying_turret(false), v, 48, 52)};
-    tiles[1967 + v] = {render_model_twelfths(flying_turret(true), v, 48, 52)};
+    tiles[tile::flying_gun + v] = {render_model_twelfths(flying_turret(false), v, 48, 52)};
+    tiles[tile::flying_gun + 7 + v] = {render_model_twelfths(flying_turret(true), v, 48, 52)};
   }
   // The clinging creature: a flat crawler, waiting, leaping and holding on.
-  for (int32_t f = 0; f < 8; ++f) add_single(tiles, 2370 + f, mite(f % 2 ? 0.1f : -0.1f), 28, 16, f % 5);
-  add_single(tiles, 2590, {ball(0, 0, 8, 6, 6, 8, Ramp::violet, 13)}, 16, 18);
-  for (const int32_t t : {2300, 2309}) add_single(tiles, t, {block(0, 0, 4, 4, 4, 4, Ramp::rust, 11)}, 12, 10);
-  add_single(tiles, 4359, {block(0, 0, 14, 2, 8, 14, Ramp::gold, 12)}, 20, 30);
-  add_single(tiles, 4361, {block(0, 0, 2, 8, 14, 2, Ramp::gold, 10)}, 32, 8);
-  for (const int32_t t : {1346, 2491}) add_single(tiles, t, {block(0, 0, 6, 4, 4, 6, Ramp::red, 12)}, 12, 14);
+  for (int32_t f = 0; f < 8; ++f)
+    add_single(tiles, tile::clinging_creature + f, mite(f % 2 ? 0.1f : -0.1f), 28, 16, f % 5);
+  add_single(tiles, tile::burst, {ball(0, 0, 8, 6, 6, 8, Ramp::violet, 13)}, 16, 18);
+  for (const int32_t t : {tile::flame_column, tile::flame_column_tall})
+    add_single(tiles, t, {block(0, 0, 4, 4, 4, 4, Ramp::rust, 11)}, 12, 10);
+  add_single(tiles, tile::shootable_switch, {block(0, 0, 14, 2, 8, 14, Ramp::gold, 12)}, 20, 30);
+  add_single(tiles, tile::shootable_switch_2, {block(0, 0, 2, 8, 14, 2, Ramp::gold, 10)}, 32, 8);
+  for (const int32_t t : {tile::falling_wreck, tile::falling_wreck_2})
+    add_single(tiles, t, {block(0, 0, 6, 4, 4, 6, Ramp::red, 12)}, 12, 14);
   for (int32_t f = 0; f < 5; ++f) add_single(tiles, 680 + f, {ball(0, 0, 6, 5, 5, 6, Ramp::olive, 10 + f)}, 14, 14);
-  for (int32_t f = 0; f < 4; ++f) add_single(tiles, 2448 + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
+  for (int32_t f = 0; f < 4; ++f)
+    add_single(tiles, tile::shrinker_form_shot + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
 }
 
 }  // namespace starter
