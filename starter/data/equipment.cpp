@@ -623,9 +623,11 @@ void add_effects(TileSet& tiles) {
     for (int32_t f = 0; f < run.count; ++f)
       tiles[run.first + f] = {burst(run.size, f, run.count, run.ramp, static_cast<uint32_t>(run.first))};
   // Spit that has stopped fades by its shade, which steps it through sixteen more pictures of a thinning splat.
-  for (int32_t f = 0; f < 16; ++f) tiles[1364 + f] = {fading(burst(16, 3, 4, Ramp::green, 1360), f + 1, 17, 1364u)};
+  for (int32_t f = 0; f < 16; ++f)
+    tiles[tile::spit + 4 + f] = {fading(burst(16, 3, 4, Ramp::green, 1360), f + 1, 17, 1364u)};
   // A blast's last pictures: the fire gone to a drifting cloud of smoke.
-  for (int32_t f = 0; f < 5; ++f) tiles[1906 + f] = {fading(burst(64, 9, 16, Ramp::grey, 1906u + f), f + 1, 7, 1906u)};
+  for (int32_t f = 0; f < 5; ++f)
+    tiles[tile::explosion + 16 + f] = {fading(burst(64, 9, 16, Ramp::grey, 1906u + f), f + 1, 7, 1906u)};
   // Rockets: a body with a flame, seen from seven sides over half a turn.
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
@@ -638,13 +640,13 @@ void add_effects(TileSet& tiles) {
   tiles[tile::tripwire_beam] = {beam};
   tiles[tile::bullet_hole] = {chunk(Ramp::grey, 4, 9)};
   tiles[tile::pistol_casing] = {chunk(Ramp::gold, 3, 10)};
-  tiles[2534] = {chunk(Ramp::gold, 3, 12)};  // the casing tumbling, its other side up
+  tiles[tile::pistol_casing + 1] = {chunk(Ramp::gold, 3, 12)};  // the casing tumbling, its other side up
   tiles[tile::pellet_casing] = {chunk(Ramp::red, 4, 11)};
   tiles[tile::blood_pool] = {chunk(Ramp::red, 24, 12)};
   for (int32_t i = 0; i < 4; ++i) tiles[tile::footprints[i]] = {footprint(i % 2 == 0, i / 2)};
   tiles[tile::money] = {chunk(Ramp::red, 6, 13)};
   for (int32_t i = 0; i < 25; ++i)
-    tiles[2245 + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
+    tiles[tile::body_pieces[0] + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
   for (int32_t i = 0; i < 8; ++i) tiles[tile::gibs + i] = {chunk(Ramp::red, 8 + i % 3 * 3, 2286u + i)};
   for (int32_t i = 0; i < 3; ++i) tiles[tile::glass_shard + i] = {chunk(Ramp::sky, 6 + i * 2, 1031u + i)};
   // Scrap: shards of glass, then bent metal, then splinters of wood.
@@ -656,9 +658,9 @@ void add_effects(TileSet& tiles) {
   for (int32_t i = 0; i < 24; ++i)
     tiles[tile::torso + i] = {chunk(i < 8 ? Ramp::olive : Ramp::flesh, 6 + i % 4 * 2, 1520u + i)};
   for (int32_t i = 0; i < 12; ++i)
-    tiles[1768 + i] = {chunk(i < 4 ? Ramp::steel : Ramp::rust, 6 + i % 4 * 2, 1768u + i)};
+    tiles[tile::trooper_pieces[0] + i] = {chunk(i < 4 ? Ramp::steel : Ramp::rust, 6 + i % 4 * 2, 1768u + i)};
   for (int32_t i = 0; i < 12; ++i)
-    tiles[2201 + i] = {chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, 2201u + i)};
+    tiles[tile::crawler_pieces[0] + i] = {chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, 2201u + i)};
 }
 
 void add_frag_bar(TileSet& tiles) {

@@ -385,15 +385,15 @@ void add_fixtures(TileSet& tiles) {
   for (int32_t t = tile::force_field_bright; t <= tile::force_field_last; ++t)
     tiles[t] = {force_field(static_cast<uint32_t>(t))};
   // What the parental lock hides (1280, and the screens 1289 and 1298) and the cover it puts on the poster.
-  tiles[1280] = {club_poster(false)};
-  tiles[1293] = {club_poster(true)};
-  tiles[1289] = {dancer_screen(1289)};
-  tiles[1298] = {dancer_screen(1298)};
+  tiles[tile::locked_poster] = {club_poster(false)};
+  tiles[tile::locked_poster_cover] = {club_poster(true)};
+  tiles[tile::locked_screen] = {dancer_screen(tile::locked_screen)};
+  tiles[tile::locked_screen_2] = {dancer_screen(tile::locked_screen_2)};
   tiles[tile::grille] = {vent()};
   tiles[tile::shot_grille] = {vent()};
   tiles[tile::floor_grille] = {vent()};
   tiles[tile::open_floor_grille] = {open_vent()};
-  for (int32_t f = 0; f < 4; ++f) tiles[921 + f] = {spray(f)};
+  for (int32_t f = 0; f < 4; ++f) tiles[tile::spray + f] = {spray(f)};
   // Cracked glass steps its masked tile on from the crack, one picture a tick, until the way opens.
   tiles[tile::window_glass] = {glass_pane()};
   for (int32_t stage = 0; stage <= 5; ++stage) tiles[tile::cracked_glass + stage] = {broken_glass(stage)};
@@ -404,13 +404,13 @@ void add_fixtures(TileSet& tiles) {
        {293, 297, 301, 305, 336, 337, 338, 360, 361, 362, 363, 867, 888, 4120, 4123, 4125, 4127, 4128, 4129})
     tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
   tiles[tile::night_ceiling] = {floor_of(Ramp::grey, 1, 4, 1201)};
-  tiles[201] = {floor_of(Ramp::grey, 1, 4, 1202)};
-  tiles[202] = {floor_of(Ramp::grey, 1, 4, 1203)};
+  tiles[tile::night_ceiling + 1] = {floor_of(Ramp::grey, 1, 4, 1202)};
+  tiles[tile::night_ceiling + 2] = {floor_of(Ramp::grey, 1, 4, 1203)};
   tiles[tile::shock_floor] = {floor_of(Ramp::fire, 3, 12, 1205)};
   tiles[tile::slime_floor] = {floor_of(Ramp::green, 4, 12, 1207)};
   tiles[tile::acid_plane] = {floor_of(Ramp::violet, 2, 8, 1209)};
   tiles[tile::creaky_floor] = {floor_of(Ramp::sky, 8, 12, 1211)};
-  tiles[343] = {floor_of(Ramp::sky, 6, 10, 1213)};
+  tiles[tile::creaky_floor + 1] = {floor_of(Ramp::sky, 6, 10, 1213)};
   // Control sprites 1 to 12 (13 stays empty: the linked view shows through it).
   for (int32_t n = 1; n <= 12; ++n) tiles[n] = {marker(n, n == 1 ? Ramp::red : Ramp::blue)};
   for (int32_t v = 0; v < 5; ++v) tiles[tile::camera + v] = {camera(v)};
@@ -419,12 +419,12 @@ void add_fixtures(TileSet& tiles) {
   tiles[tile::camera_corner] = {view_corner(false)};
   tiles[tile::camera_edge] = {view_corner(true)};
   tiles[tile::camera_light] = {recording_light()};
-  tiles[351] = {screen(0, 351)};
+  tiles[tile::screen_noise] = {screen(0, tile::screen_noise)};
   for (int32_t d = 0; d < 4; ++d) {
     Picture arrow(16, 16);
     for (int32_t i = 0; i < 8; ++i)
       draw_line(arrow, 8 - i, 2 + i * 3 / 2, 8 + i, 2 + i * 3 / 2, colour(Ramp::green, 14 - d * 2));
-    tiles[1400 + d] = {arrow};
+    tiles[tile::map_figure + d] = {arrow};
   }
   tiles[603] = {marker(0, Ramp::grey)};
   for (const int32_t t : {3190, 3200, 3210}) tiles[t] = {marker(t / 10 % 10, Ramp::violet)};

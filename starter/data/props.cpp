@@ -216,11 +216,11 @@ void add_props(TileSet& tiles) {
   tiles[tile::canister] = {render_model(barrel(Ramp::red), three_quarter, 24, 32)};
   // Explosive objects: bottles of gas, a drum of solvent.
   tiles[tile::explosive_object] = {render_model(bottle(Ramp::green), three_quarter, 16, 32)};
-  tiles[547] = {render_model(bottle(Ramp::gold), three_quarter, 16, 32)};
-  tiles[548] = {render_model(bottle(Ramp::blue), three_quarter, 16, 32)};
-  tiles[549] = {render_model(barrel(Ramp::olive), three_quarter, 24, 32)};
-  tiles[908] = {render_model(chair(), three_quarter, 28, 32)};
-  tiles[910] = {render_model(table(), three_quarter, 40, 24)};
+  tiles[tile::explosive_object + 1] = {render_model(bottle(Ramp::gold), three_quarter, 16, 32)};
+  tiles[tile::explosive_object + 2] = {render_model(bottle(Ramp::blue), three_quarter, 16, 32)};
+  tiles[tile::explosive_object + 3] = {render_model(barrel(Ramp::olive), three_quarter, 24, 32)};
+  tiles[tile::furniture] = {render_model(chair(), three_quarter, 28, 32)};
+  tiles[tile::furniture_2] = {render_model(table(), three_quarter, 40, 24)};
   tiles[951] = {render_model(wooden_crate(), three_quarter, 32, 24)};
   tiles[978] = {render_model(stool(), three_quarter, 20, 20)};
   tiles[tile::blood_source] = {render_model(bench(), three_quarter, 40, 16)};
@@ -231,7 +231,7 @@ void add_props(TileSet& tiles) {
   tiles[tile::fountain] = {render_model(fountain(0), three_quarter, 24, 24)};
   for (int32_t jet = 1; jet <= 3; ++jet)
     tiles[tile::fountain + jet] = {render_model(fountain(jet), three_quarter, 24, 40)};
-  tiles[567] = {render_model(broken_fountain(), three_quarter, 24, 12)};
+  tiles[tile::broken_fountain] = {render_model(broken_fountain(), three_quarter, 24, 12)};
   tiles[tile::crane_chain] = {chain_links(8, 64)};
   for (int32_t f = 0; f < 4; ++f)
     tiles[tile::crane + f] = {render_model(claw(f == 0 ? 1 : f == 2 ? 0 : 0.5f), 0, 24, 28)};
@@ -240,24 +240,24 @@ void add_props(TileSet& tiles) {
   tiles[1080] = {render_model(satchel(Ramp::red), 2, 20, 14)};
   tiles[1081] = {render_model(satchel(Ramp::red), 4, 20, 14)};
   tiles[tile::timed_charge] = {render_model(satchel(Ramp::green), three_quarter, 20, 14)};
-  tiles[1248] = {render_model(satchel(Ramp::gold), three_quarter, 20, 14)};
+  tiles[tile::timed_charge + 1] = {render_model(satchel(Ramp::gold), three_quarter, 20, 14)};
   tiles[tile::timed_charge_last] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
-  tiles[1272] = {render_model(buoy(), three_quarter, 20, 24)};
-  tiles[551] = {render_model(glass_globe(), three_quarter, 18, 24)};
+  tiles[tile::drifter] = {render_model(buoy(), three_quarter, 20, 24)};
+  tiles[tile::blocking_debris] = {render_model(glass_globe(), three_quarter, 18, 24)};
   tiles[552] = {render_model(glass_bottle(), three_quarter, 12, 24)};
   tiles[tile::light_shaft] = {beam_of_light()};
   for (int32_t f = 0; f < 4; ++f) {
     tiles[tile::shaded_flicker + f] = {wall_lamp(3 - f, Ramp::cream)};
     tiles[tile::flicker + f] = {flame(f)};
-    tiles[2296 + f] = {smoke(f)};
+    tiles[tile::smoke_puff + f] = {smoke(f)};
   }
   tiles[tile::drip] = {drop_of_water()};
-  tiles[925] = {bulb(Ramp::red, true)};
-  tiles[926] = {bulb(Ramp::red, false)};
-  for (int32_t f = 0; f < 3; ++f) tiles[1007 + f] = {bulb(Ramp::gold, f != 1)};
-  tiles[1046] = {bulb(Ramp::green, true)};
+  tiles[tile::blinking_light] = {bulb(Ramp::red, true)};
+  tiles[tile::blinking_light + 1] = {bulb(Ramp::red, false)};
+  for (int32_t f = 0; f < 3; ++f) tiles[tile::blinking_light_2 + f] = {bulb(Ramp::gold, f != 1)};
+  tiles[tile::blinking_light_3] = {bulb(Ramp::green, true)};
   tiles[tile::chain_end] = {chain_links(6, 16)};
-  tiles[1861] = {chain_links(6, 8)};
+  tiles[tile::chain_end + 1] = {chain_links(6, 8)};
   const struct {
     int16_t tile;
     Ramp paper;
