@@ -772,13 +772,13 @@ void add_figures(TileSet& tiles) {
   add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
 
   // Ammunition and gear lying about (the weapons themselves are modelled with their views).
-  add_single(tiles, tile::limpet_pickup,
+  add_single(tiles, tile::wall_mine_pickup,
              {block(0, 0, 4, 6, 6, 4, Ramp::olive, 11), ball(0, 0, 9, 2, 2, 2, Ramp::red, 15)}, 18, 16);
   add_single(tiles, 32, gun(Ramp::violet, 20, 3), 32, 18);
   const std::pair<int32_t, Ramp> ammo[] = {
       {tile::arc_cells, Ramp::teal},    {tile::scatter_shells, Ramp::rust},  {tile::nailer_belt, Ramp::gold},
       {tile::twin_rockets, Ramp::sky},  {tile::howler_rockets, Ramp::olive}, {tile::shatter_box, Ramp::brick},
-      {tile::shard_pack, Ramp::violet}, {tile::charge_crate, Ramp::red},     {tile::pellet_box, Ramp::sand}};
+      {tile::shard_pack, Ramp::violet}, {tile::bomb_crate, Ramp::red},       {tile::pellet_box, Ramp::sand}};
   for (const auto& [tile, ramp] : ammo) add_single(tiles, tile, crate(ramp, 12, 9), 20, 16);
   add_single(tiles, tile::medpatch, medical(Ramp::cream), 20, 16);
   add_single(tiles, tile::medkit, medical(Ramp::grey), 24, 18);
@@ -829,7 +829,7 @@ void add_figures(TileSet& tiles) {
     add_single(tiles, t, {block(0, 0, 6, 4, 4, 6, Ramp::red, 12)}, 12, 14);
   for (int32_t f = 0; f < 5; ++f) add_single(tiles, 680 + f, {ball(0, 0, 6, 5, 5, 6, Ramp::olive, 10 + f)}, 14, 14);
   for (int32_t f = 0; f < 4; ++f)
-    add_single(tiles, tile::shrinker_form_shot + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
+    add_single(tiles, tile::shard_spread_shot + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
 }
 
 }  // namespace starter

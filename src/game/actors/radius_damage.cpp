@@ -140,7 +140,7 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
   else
     record.hit_damage = static_cast<int16_t>(draw_damage(bounds.d1, bounds.d2));
 
-  if (!tile::one_of({1975, tile::free_mover, tile::flying_gun, tile::large_walker, tile::deep_swimmer,
+  if (!tile::one_of({tile::steady_target, tile::free_mover, tile::flying_gun, tile::large_walker, tile::deep_swimmer,
                      tile::twin_gunner, tile::brute},
                     j.tile)) {
     if (j.velx < 0) j.velx = 0;

@@ -368,8 +368,9 @@ inline constexpr int16_t trooper_crouch_walk_3 = 1744;
 inline constexpr int16_t trooper_pictures_end = 1752;
 inline constexpr int16_t chain_end = 1860;  // 1861 while the chain swings out
 inline constexpr int16_t explosion = 1890;
-inline constexpr int16_t flying_gun = 1960;  // its `parent` is the locator it flies to
-inline constexpr int16_t gun_pilot = 2000;   // what a shot-down flying gun leaves
+inline constexpr int16_t flying_gun = 1960;     // its `parent` is the locator it flies to
+inline constexpr int16_t steady_target = 1975;  // a hit neither turns it nor knocks it back
+inline constexpr int16_t gun_pilot = 2000;      // what a shot-down flying gun leaves
 // Both keep to their sectors; the first wakes without a sound and is not loaded ahead with the pilot.
 inline constexpr int16_t silent_gun_pilot_on_post = 2001;
 inline constexpr int16_t gun_pilot_on_post = 2045;

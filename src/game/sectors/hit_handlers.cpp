@@ -288,8 +288,8 @@ bool is_blood_free_enemy(int16_t tile) {
 }
 
 bool keeps_its_facing(int16_t tile) {
-  return tile == tile::flying_gun || tile == 1975 || tile == tile::free_mover || tile == tile::large_walker ||
-         tile == tile::deep_swimmer || tile == tile::twin_gunner || tile == tile::brute;
+  return tile == tile::flying_gun || tile == tile::steady_target || tile == tile::free_mover ||
+         tile == tile::large_walker || tile == tile::deep_swimmer || tile == tile::twin_gunner || tile == tile::brute;
 }
 
 // An enemy reacts to the hit at once; false when the hit ends there.
