@@ -108,12 +108,11 @@ std::vector<uint8_t> udpstream::service(int32_t peer, int32_t now) {
   if (now < p.lastsendtime) p.lastsendtime = now;
   if (p.lastsendtime + resend_after >= now) return {};
   p.resendrequest = static_cast<uint8_t>(p.requestseen + 1);
-  if (p.sendnext >= p.acknowledged + max_unacknowledged && !p.kept.empty()) {
-    // Held back by a peer that acknowledges nothing: the oldest packet it lacks goes again.
+  // Everything sent, or held back by a peer that acknowledges nothing: the line goes again from the oldest
+  // packet the peer lacks, which is the last one when it has all the others. A receiver does not ask for a
+  // packet that the next one or two overtook, so after the last packets of a stream only this brings it.
+  if ((p.sendnext >= p.sendend || p.sendnext >= p.acknowledged + max_unacknowledged) && !p.kept.empty()) {
     p.sendnext = p.acknowledged;
-    p.lastsendtime = now;
-  } else if (p.sendnext >= p.sendend && !p.kept.empty()) {
-    --p.sendnext;
     p.lastsendtime = now;
   } else {
     p.lastsendtime += 4;

@@ -52,8 +52,8 @@ struct udpstream {
   // acknowledgement).
   std::vector<uint8_t> transmit(int32_t peer);
 
-  // Half a second without sending: ask for what we miss and send the last packet again. Returns the datagram
-  // to send, empty for none.
+  // Half a second without sending: ask for what we miss and send again from the oldest packet the peer has
+  // not acknowledged (the last one when it has the rest). Returns the datagram to send, empty for none.
   std::vector<uint8_t> service(int32_t peer, int32_t now);
 
   // Whether the peer has told us that every packet queued for it arrived.

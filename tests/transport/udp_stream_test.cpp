@@ -393,3 +393,26 @@ TEST(UdpStream, ALeaverIsSettledOnlyOnceThePeerHasEverything) {
   EXPECT_TRUE(line.a.settled(1));
   EXPECT_EQ(line.heard, packets);
 }
+
+// The receiver waits for a packet that the next one or two overtook without asking for it; once the sender
+// has nothing more to send, its quiet line must bring the missing one itself.
+TEST(UdpStream, AQuietLineBringsAPacketLostJustBeforeTheEnd) {
+  udpstream sender, receiver;
+  std::vector<std::vector<uint8_t>> datagrams;
+  for (const char* text : {"0", "1", "2"}) {
+    sender.queue(0, reinterpret_cast<const uint8_t*>(text), 1, 0);
+    datagrams.push_back(sender.transmit(0));
+  }
+  auto heard_from = [&](const std::vector<uint8_t>& d) {
+    std::string heard;
+    for (const auto& packet : receiver.receive(0, d.data(), static_cast<int32_t>(d.size())))
+      heard += std::string(packet.begin(), packet.end());
+    return heard;
+  };
+  EXPECT_EQ(heard_from(datagrams[0]), "0");
+  EXPECT_EQ(heard_from(datagrams[2]), "");  // "1" was lost
+  receiver.queue(0, reinterpret_cast<const uint8_t*>("r"), 1, 0);
+  const std::vector<uint8_t> answer = receiver.transmit(0);  // acknowledges "0"
+  sender.receive(0, answer.data(), static_cast<int32_t>(answer.size()));
+  EXPECT_EQ(heard_from(sender.service(0, resend_after + 1)), "12");
+}
