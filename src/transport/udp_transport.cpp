@@ -382,6 +382,11 @@ void answer(int32_t slot) {
   send_datagram(slots[slot].address, stream.acknowledge(slot - 1));
 }
 
+// A datagram of one numbered 1-byte packet (a keep-alive) is as long as a greeting, and not one.
+bool is_greeting(const uint8_t* datagram, int32_t length) {
+  return length == greeting_bytes && datagram[3] == greeting_mark;
+}
+
 void receive_datagrams() {
   for (int32_t budget = 0; budget < 64 && arrived.empty(); ++budget) {
     uint8_t datagram[max_datagram];
@@ -390,7 +395,7 @@ void receive_datagrams() {
     if (length <= 0) return;
     const int32_t slot = slot_of(from);
     if (slot == 0 || length > max_datagram) continue;
-    if (length == greeting_bytes && datagram[3] == greeting_mark) {
+    if (is_greeting(datagram, length)) {
       answer_late_greeting(slot);
       continue;
     }
@@ -428,7 +433,7 @@ void stay_until_delivered() {
       const int32_t length = receive_datagram(from, datagram, sizeof datagram);
       if (length <= 0) break;
       const int32_t slot = slot_of(from);
-      if (slot == 0 || length == greeting_bytes) continue;
+      if (slot == 0 || is_greeting(datagram, length)) continue;
       stream.receive(slot - 1, datagram, length);
       answer(slot);
     }

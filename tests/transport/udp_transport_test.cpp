@@ -166,6 +166,56 @@ TEST(UdpTransport, APlayerWhosePortRefusesIsDroppedAndTheOthersPlayOn) {
 
 namespace {
 
+// One of two players who leave together, as every player does when one quits at the menus: a few packets, a
+// keep-alive last (its datagram is as long as a greeting), and at once the shutdown, which waits for what the
+// other has not confirmed. The result is 0 when that wait ended well before its three seconds.
+int leave_at_once(const std::string& file) {
+  start(udp, file);
+  if (netplayercount != 2) return 10;
+  const int16_t other = static_cast<int16_t>(1 - myconnectindex);
+  for (int i = 0; i < 3; ++i) {
+    const uint8_t packet[3] = {17, static_cast<uint8_t>(myconnectindex), static_cast<uint8_t>(i)};
+    udp_send(other, packet, 3);
+  }
+  const uint8_t keep_alive = 127;
+  udp_send(other, &keep_alive, 1);
+  const uint64_t start_us = os_clock_us();
+  udp_shutdown();
+  const uint64_t waited_ms = (os_clock_us() - start_us) / 1000;
+  std::printf("shutdown took %d ms\n", static_cast<int>(waited_ms));
+  return waited_ms < 2000 ? 0 : 50;
+}
+
+}  // namespace
+
+TEST(UdpTransport, PlayersWhoLeaveTogetherConfirmEachOthersLastPacketsAtOnce) {
+  TestFolder folder;
+  const int base = 60000 + getpid() % 5000;
+  std::vector<pid_t> children;
+  for (int k = 0; k < 2; ++k) {
+    const std::string file = folder.file("player" + std::to_string(k) + ".cfg");
+    std::ofstream(file) << "interface 127.0.0.1:" << base + k << "\nallow 127.0.0.1:" << base + 1 - k << "\n";
+    const pid_t child = fork();
+    if (child == 0) {
+      freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
+      const int status = leave_at_once(file);
+      std::fflush(stdout);
+      _exit(status);
+    }
+    children.push_back(child);
+  }
+  for (int k = 0; k < 2; ++k) {
+    int status = 0;
+    waitpid(children[k], &status, 0);
+    const std::vector<uint8_t> log = folder.read("log" + std::to_string(k) + ".txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "player " << k << " status " << WEXITSTATUS(status) << "\n"
+        << std::string(log.begin(), log.end());
+  }
+}
+
+namespace {
+
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 bool write_file(const std::string& path, const std::string& text) {
