@@ -99,16 +99,16 @@ TEST_F(StarterScripts, WeaponNumbersAreTheGames) {
     if (words >> keyword >> name >> value && keyword == "define") defined[name] = value;
   }
   using namespace weapon;
-  const std::pair<const char*, int16_t> weapons[] = {{"BOOT_WEAPON", kick},
+  const std::pair<const char*, int16_t> weapons[] = {{"KICK_WEAPON", kick},
                                                      {"PISTOL_WEAPON", pistol},
                                                      {"SCATTERGUN_WEAPON", scattergun},
                                                      {"NAILER_WEAPON", nailer},
                                                      {"HOWLER_WEAPON", howler},
-                                                     {"CHARGE_WEAPON", bomb},
-                                                     {"SHARD_WEAPON", shard_cannon},
+                                                     {"BOMB_WEAPON", bomb},
+                                                     {"SHARD_CANNON_WEAPON", shard_cannon},
                                                      {"TWIN_HOWLER_WEAPON", twin_howler},
-                                                     {"LIMPET_WEAPON", wall_mine},
-                                                     {"ARC_WEAPON", arc_lance},
+                                                     {"WALL_MINE_WEAPON", wall_mine},
+                                                     {"ARC_LANCE_WEAPON", arc_lance},
                                                      {"SHARD_SPREAD_WEAPON", shard_spread}};
   for (const auto& [name, number] : weapons) {
     ASSERT_TRUE(defined.count(name)) << name;
