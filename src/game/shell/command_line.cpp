@@ -50,7 +50,7 @@ bool has_digit_start(const std::string& value) {
 void set_fake_multiplayer(commandlinesettings& s, int32_t players) {
   s.fakeplayers = players;
   s.gameplayers = players;
-  s.gametype = s.menugametype = 0;
+  s.gametype = s.menugametype = game_type::deathmatch;
   s.markers = s.menumarkers = 1;
   s.respawnmonsters = s.menurespawnmonsters = 1;
   s.respawnitems = s.menurespawnitems = 1;
