@@ -18,21 +18,6 @@ constexpr int32_t bay_depth = 4096;
 constexpr int32_t hall_depth = 1536;
 constexpr int16_t start_channel = 1;  // the touch plate's: every activator and master switch listens on it
 
-namespace marker_tile {
-inline constexpr int16_t touch_plate = 3;
-inline constexpr int16_t light_cycler = 7;
-inline constexpr int16_t speed = 10;
-inline constexpr int16_t bobbing_marker = 578;
-inline constexpr int16_t charge = 1079;
-inline constexpr int16_t lightning_bolt = 4890;
-inline constexpr int16_t light_switch = 132;
-inline constexpr int16_t crate = 1232;
-inline constexpr int16_t crane = 1222;  // its drop spot; the chain of its hitag hangs over the pickup spot
-inline constexpr int16_t crane_chain = 1221;
-inline constexpr int16_t lever = 164;  // and 165 when pulled
-inline constexpr int16_t wall_lamp = 6030;
-}  // namespace marker_tile
-
 class HallPlan {
  public:
   HallPlan() {
@@ -41,7 +26,7 @@ class HallPlan {
     const Rect plate{256, 512, 768, 1024};
     hall_ = add_room({0, 0, 0, hall_depth}, 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
     island(hall_, plate, 0, -storey, tile::hazard_stripes);
-    Thing t = thing(marker_tile::touch_plate, 512, 768, 512);  // angle 512: it need not wait for a landing
+    Thing t = thing(control_tile::touch_plate, 512, 768, 512);  // angle 512: it need not wait for a landing
     t.sprite.lotag = start_channel;
     t.sprite.hitag = 1;  // once
     t.sprite.cstat = sprite_flag::invisible;
@@ -177,7 +162,7 @@ void add_moving_sectors(HallPlan& h) {
     // The engine counts its locators from its channel and comes round to locator 0 of its track.
     h.machine(car, effector::subway_engine, 0);
     h.machine(car, effector::subway_car, 0);
-    h.put(car, marker_tile::speed, h.bay_x(500), -300, 24);
+    h.put(car, control_tile::sector_speed, h.bay_x(500), -300, 24);
     h.put(b, control_tile::locator, h.bay_x(200), -1000, 0, 1);
     h.put(b, control_tile::locator, h.bay_x(640), -3700, 1, 1);
   }
@@ -189,7 +174,7 @@ void add_moving_sectors(HallPlan& h) {
     Thing& t = h.machine(train, effector::two_way_train, h.channel());
     t.sprite.angle = 1536;
     h.activator(train);
-    h.put(train, marker_tile::speed, h.bay_x(500), -300, 32);
+    h.put(train, control_tile::sector_speed, h.bay_x(500), -300, 32);
     h.put(b, control_tile::locator, h.bay_x(640), -100, 0);
     h.put(b, control_tile::locator, h.bay_x(640), -3700, 1);
   }
@@ -228,8 +213,8 @@ void add_moving_sectors(HallPlan& h) {
     h.machine(belt, effector::conveyor, h.channel());
     const int32_t fast = h.island(b, h.bay_rect(896, 256, 1152, 1792), 0, -storey, tile::hazard_stripes);
     h.machine(fast, effector::fast_conveyor, h.channel());
-    h.put(belt, marker_tile::crate, h.bay_x(640), -1500);
-    h.put(fast, marker_tile::crate, h.bay_x(1024), -1500);
+    h.put(belt, tile::freight_crate, h.bay_x(640), -1500);
+    h.put(fast, tile::freight_crate, h.bay_x(1024), -1500);
   }
 }
 
@@ -261,7 +246,7 @@ void add_planes_and_doors(HallPlan& h) {
     const int32_t drop =
         h.island(b, h.bay_rect(704, 512, 1152, 1536), -4096, -storey, tile::metal_plate, sector_kind::dropping_floors);
     h.machine(drop, effector::dropping_plane, h.channel());
-    h.put(drop, marker_tile::speed, h.bay_x(800), -1400, 64);
+    h.put(drop, control_tile::sector_speed, h.bay_x(800), -1400, 64);
     h.activator(drop);
   }
   {  // a floor mover and a ceiling mover, sent by the start
@@ -279,7 +264,7 @@ void add_planes_and_doors(HallPlan& h) {
     h.machine(piston, effector::piston, h.channel());
     const int32_t bob = h.island(b, h.bay_rect(512, 512, 768, 1536), 0, -storey / 2, tile::metal_plate);
     h.machine(bob, effector::bobbing_ceiling, h.channel());
-    h.put(bob, marker_tile::bobbing_marker, h.bay_x(640), -700);
+    h.put(bob, tile::machine, h.bay_x(640), -700);
     const int32_t smoke = h.island(b, h.bay_rect(896, 512, 1152, 1536), 8192, 0, tile::metal_plate);
     h.machine(smoke, effector::smoking_ceiling, h.channel());
   }
@@ -302,7 +287,7 @@ void add_planes_and_doors(HallPlan& h) {
     h.machine(high, effector::transport_elevator, h.channel());
     const int32_t gun = h.island(b, h.bay_rect(896, 512, 1152, 1536), 0, -storey, tile::metal_plate);
     h.machine(gun, effector::shooter, h.channel(), h.bay_x(1024), -1024, 512);
-    h.put(gun, marker_tile::speed, h.bay_x(960), -1400, 1360);
+    h.put(gun, control_tile::sector_speed, h.bay_x(960), -1400, 1360);
     h.activator(gun);
   }
 }
@@ -323,13 +308,13 @@ void add_lights_and_blasts(HallPlan& h) {
     const int32_t lamp = h.island(b, h.bay_rect(512, 512, 768, 1536), 0, -storey, tile::metal_plate);
     const int16_t c = h.channel();
     h.machine(lamp, effector::switched_light, c);
-    Thing& sw = h.put(b, marker_tile::light_switch, h.bay_x(640), -16, c, 0, 512);
+    Thing& sw = h.put(b, tile::light_switch, h.bay_x(640), -16, c, 0, 512);
     sw.sprite.cstat = sprite_flag::wall_aligned;
     sw.sprite.scalex = sw.sprite.scaley = 32;
     const int32_t storm = h.island(b, h.bay_rect(896, 512, 1152, 1536), 0, -storey, tile::metal_plate);
     const int16_t bolt = h.channel();
     h.machine(storm, effector::lightning, bolt);
-    h.put(storm, marker_tile::lightning_bolt, h.bay_x(1024), -900, 0, bolt);
+    h.put(storm, tile::lightning_bolt, h.bay_x(1024), -900, 0, bolt);
   }
   {  // a wall blown open by a chain of charges that a master switch arms
     const int32_t b = h.bay();
@@ -337,7 +322,7 @@ void add_lights_and_blasts(HallPlan& h) {
     const int16_t c = h.channel();
     h.machine(wall, effector::blast_opening, c, h.bay_x(640), -1024, 512);
     h.machine(wall, effector::blast_opening, c, h.bay_x(700), -1024, 0);
-    h.put(wall, marker_tile::charge, h.bay_x(500), -900, 30, c);
+    h.put(wall, tile::charge, h.bay_x(500), -900, 30, c);
     h.master_switch(wall, 15);
   }
   {  // two explosion series, the long one beside a ceiling that they bring down
@@ -357,7 +342,7 @@ void add_lights_and_blasts(HallPlan& h) {
     h.machine(to, effector::teleporter, c);
     h.machine(only, effector::receiving_teleporter, c);
     const int32_t glow = h.island(b, h.bay_rect(512, 256, 768, 512), 0, -storey, tile::metal_plate);
-    h.put(glow, marker_tile::light_cycler, h.bay_x(640), -384, 0, 0, 1536).sprite.shading = 24;
+    h.put(glow, control_tile::light_cycler, h.bay_x(640), -384, 0, 0, 1536).sprite.shading = 24;
   }
   {  // see-through anchors and links between two rooms of one channel, and a demo camera
     const int32_t b = h.bay();
@@ -396,9 +381,9 @@ void add_crane_and_controls(HallPlan& h) {
   {  // a crane that carries a crate from under its chain to its drop spot and back
     const int32_t b = h.bay();
     const int16_t c = h.channel();
-    h.put(b, marker_tile::crane, h.bay_x(900), -2400, 0, c);
-    h.put(b, marker_tile::crane_chain, h.bay_x(360), -2400, 0, c);
-    h.put(b, marker_tile::crate, h.bay_x(360), -2400);
+    h.put(b, tile::crane, h.bay_x(900), -2400, 0, c);
+    h.put(b, tile::crane_chain, h.bay_x(360), -2400, 0, c);
+    h.put(b, tile::freight_crate, h.bay_x(360), -2400);
   }
   {  // a locked door that a lever unlocks, and a point where a medkit appears when the start is broadcast
     const int32_t b = h.bay();
@@ -406,7 +391,7 @@ void add_crane_and_controls(HallPlan& h) {
     const int32_t door =
         h.island(b, h.bay_rect(320, 960, 960, 1088), 0, 0, tile::metal_plate, sector_kind::ceiling_door);
     h.put(door, control_tile::lock, h.bay_x(400), -1024, c).sprite.cstat = sprite_flag::invisible;
-    Thing& lever = h.put(b, marker_tile::lever, h.bay_x(200), -16, c, 0, 512);
+    Thing& lever = h.put(b, tile::lever, h.bay_x(200), -16, c, 0, 512);
     lever.sprite.cstat = sprite_flag::wall_aligned;
     lever.sprite.scalex = lever.sprite.scaley = 32;
     lever.on_floor = false;
@@ -421,12 +406,12 @@ void add_crane_and_controls(HallPlan& h) {
         sprite_flag::invisible;
     h.put(b, control_tile::sector_sound, h.bay_x(1080), -1000, 1000 + 200, 2048).sprite.cstat = sprite_flag::invisible;
     const int16_t c = h.channel();
-    Thing& lamp = h.put(b, marker_tile::wall_lamp, h.bay_x(320), -bay_depth + 8, 0, c, 512);
+    Thing& lamp = h.put(b, tile::warning_lamp, h.bay_x(320), -bay_depth + 8, 0, c, 512);
     lamp.sprite.cstat = sprite_flag::wall_aligned;
     lamp.on_floor = false;
     lamp.sprite.z = -storey + 4096;
     const int32_t blast = h.island(b, h.bay_rect(128, 3328, 512, 3968), 0, -storey, tile::metal_plate);
-    h.put(blast, marker_tile::charge, h.bay_x(320), -3840, 30, c);
+    h.put(blast, tile::charge, h.bay_x(320), -3840, 30, c);
     h.master_switch(blast, 60);
     h.mirror_at_back(b, 640, 1152);
     h.space_island(b, h.bay_rect(768, 1536, 1152, 2048));

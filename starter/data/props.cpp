@@ -224,7 +224,7 @@ void add_props(TileSet& tiles) {
   tiles[951] = {render_model(wooden_crate(), three_quarter, 32, 24)};
   tiles[978] = {render_model(stool(), three_quarter, 20, 20)};
   tiles[tile::blood_source] = {render_model(bench(), three_quarter, 40, 16)};
-  tiles[1232] = {render_model(freight_crate(), three_quarter, 40, 28)};
+  tiles[tile::freight_crate] = {render_model(freight_crate(), three_quarter, 40, 28)};
   tiles[4580] = {render_model(jar(Ramp::teal, 16), three_quarter, 16, 20)};
   tiles[4581] = {render_model(jar(Ramp::violet, 22), three_quarter, 16, 26)};
   tiles[4582] = {render_model(jar(Ramp::gold, 12), three_quarter, 16, 16)};

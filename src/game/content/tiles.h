@@ -238,7 +238,8 @@ inline constexpr int16_t sleeping_fixtures[14] = {904,  1026, 1062, 1227, 1228, 
 inline constexpr int16_t breakable_fixtures[4] = {1232, 4580, 4581, 4582};
 inline constexpr int16_t scripted_fixtures[14] = {662,  904,  921,  1026, 1062, 1227, 1228,
                                                   1229, 1238, 1240, 1250, 1255, 1390, 2333};
-inline constexpr int16_t wooden_object = 911;  // an explosive hit splinters it; touching it hurts
+inline constexpr int16_t freight_crate = 1232;  // a hit breaks it
+inline constexpr int16_t wooden_object = 911;   // an explosive hit splinters it; touching it hurts
 inline constexpr int16_t wooden_object_wreck = 939;
 inline constexpr int16_t glass_cabinet = 969;  // cracks into the next, which then breaks open
 inline constexpr int16_t cracked_glass_cabinet = 1003;
