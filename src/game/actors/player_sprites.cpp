@@ -23,8 +23,6 @@ namespace {
 constexpr int32_t decoy_width = 42;  // the full size a decoy grows to, 4 a tick
 constexpr int32_t decoy_height = 36;
 
-bool valid_player(int32_t p) { return p >= 0 && p < max_players; }
-
 // A decoy grows into view, walks a few steps along its player's heading, then stands facing back.
 void tick_decoy(int16_t index, const playerrec& player) {
   spriterec& sprite = sprites[index];

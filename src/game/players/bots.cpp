@@ -51,8 +51,6 @@ std::array<int16_t, max_sectors> botqueue;
 std::array<int16_t, max_sectors> botparent;
 std::array<uint8_t, max_sectors> botteleported;  // 1 when the entry was reached through a teleporter
 
-int32_t sin_at(int32_t a) { return sinelookup[a & angle_mask]; }
-
 // Squared distance over 2048, with the height counted a sixteenth; 64-bit so that far points cannot wrap.
 int64_t dot3shift11(int32_t dx, int32_t dy, int32_t dz) {
   const int64_t z = dz / 16;
@@ -104,7 +102,7 @@ void dodge(botctx& b) {
     } else {
       continue;
     }
-    const int32_t c = sin_at(s.angle + 512), sn = sin_at(s.angle);
+    const int32_t c = sine(s.angle + 512), sn = sine(s.angle);
     int32_t px = s.x, py = s.y, pz = s.z;
     for (int32_t k = 0; k < 9; ++k) {
       if (dot3shift11(px - b.x, py - b.y, pz - b.z) < 3072) {
@@ -129,7 +127,7 @@ void dodge(botctx& b) {
 
 int32_t wobble(const botctx& b) {
   const int32_t k = b.index * 13468 + timerclock;
-  return sin_at(k << 6) + sin_at((k + 4245) << 5) + sin_at((k + 6745) << 4) + sin_at(k * 8 + 125480);
+  return sine(k << 6) + sine((k + 4245) << 5) + sine((k + 6745) << 4) + sine(k * 8 + 125480);
 }
 
 int16_t clamp_byte(int32_t v) { return static_cast<int16_t>(v < -127 ? -127 : v > 127 ? 127 : v); }
@@ -148,7 +146,7 @@ bool fight(botctx& b) {
   if (p.weapon == weapon::howler) {
     rayhit hit{};
     hit.x = hit.y = 0x1FFFFFFF;
-    castray(b.x, b.y, b.z - eye_height, b.sector, sin_at(b.angle + 512), sin_at(b.angle),
+    castray(b.x, b.y, b.z - eye_height, b.sector, sine(b.angle + 512), sine(b.angle),
             (100 - p.horizon - p.horizonadj) << 5, &hit, clipmask::shots);
     const int64_t dx = hit.x - b.x, dy = hit.y - b.y;
     if (dx * dx + dy * dy < int64_t{2560} * 2560) actions &= ~action::fire;
@@ -171,10 +169,10 @@ bool fight(botctx& b) {
   b.movex += (goalx - b.x) * 2047 / d;
   b.movey += (goaly - b.y) * 2047 / d;
   if (r != 0) {
-    const bool behind = (b.x - target.x) * sin_at(target.angle) > (b.y - target.y) * sin_at(target.angle + 512);
+    const bool behind = (b.x - target.x) * sine(target.angle) > (b.y - target.y) * sine(target.angle + 512);
     const int32_t w = wobble(b) + (behind ? 8192 : -8192);
-    b.movex += (sin_at(aim + 1024) * w) >> 17;
-    b.movey += (sin_at(aim + 512) * w) >> 17;
+    b.movex += (sine(aim + 1024) * w) >> 17;
+    b.movey += (sine(aim + 512) * w) >> 17;
   }
   b.in.turn = static_cast<int8_t>(clamp_byte((((aim + 1024 - b.angle) & angle_mask) - 1024) >> 1));
   const int32_t dh = aim_horizon - p.horizon;
@@ -246,8 +244,8 @@ bool find_path(botctx& b) {
       const wallrec& a = walls[w];
       const wallrec& n = walls[a.nextpoint];
       const int32_t d = vectorangle(n.x - a.x, n.y - a.y);
-      botgoalx[i] = ((a.x + n.x) >> 1) + (sin_at(d) >> 8);
-      botgoaly[i] = ((a.y + n.y) >> 1) + (sin_at(d + 1536) >> 8);
+      botgoalx[i] = ((a.x + n.x) >> 1) + (sine(d) >> 8);
+      botgoaly[i] = ((a.y + n.y) >> 1) + (sine(d + 1536) >> 8);
       botgoalz[i] = sectors[next].floorheight - 8192;
       return true;
     };
@@ -325,8 +323,8 @@ void unstick(botctx& b) {
   if ((steps & 1) && botstuck[i] == 4) b.in.actions |= action::jump;
   if (steps & 2) b.in.actions |= action::crouch;
   const int32_t w = wobble(b);
-  b.movex += (sin_at(aim + 1024) * w) >> 17;
-  b.movey += (sin_at(aim + 512) * w) >> 17;
+  b.movex += (sine(aim + 1024) * w) >> 17;
+  b.movey += (sine(aim + 512) * w) >> 17;
   if ((botstuck[i] & 31) == 2) b.in.actions |= action::open;
   if ((botstuck[i] & 31) == 17) b.in.actions |= action::quick_kick;
   if (botstuck[i] > 32) {

@@ -9,6 +9,7 @@
 #include "game/content/weapons.h"
 
 inline constexpr int max_players = 16;
+constexpr bool valid_player(int32_t player) { return player >= 0 && player < max_players; }
 
 // Which palette the view is drawn with (stored as 4 bytes in saved games).
 enum class viewpalette_id : int32_t { base = 0, water = 1, nightvision = 2, title = 3, logo = 4, ending = 5 };

@@ -33,8 +33,6 @@ constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 13
 
 bool unusable(int16_t tile) { return tile::one_of(unusable_tiles, tile); }
 
-bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
-
 }  // namespace
 
 void next_level_after_exit_sector() {

@@ -9,6 +9,7 @@
 #include "game/actors/actor_record.h"
 #include "game/players/player_record.h"
 #include "game/script/interpreter.h"
+#include "game/sound/sound_layer.h"
 
 // The items of the script's inventory commands, by their first operand.
 namespace inventory_kind {
@@ -52,9 +53,6 @@ constexpr int32_t wrap_add(int32_t a, int32_t b) {
 constexpr int32_t wrap_sub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
-
-constexpr bool valid_sound(int32_t sound) { return sound >= 0 && sound < 450; }
-constexpr bool valid_player(int32_t player) { return player >= 0 && player < max_players; }
 
 // The script's own "fall", and the player reset of "resetplayer".
 void script_fall();

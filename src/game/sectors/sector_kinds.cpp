@@ -19,8 +19,6 @@ constexpr int16_t sound_sprite_limit = 1000;  // sound sprites have a lotag belo
 constexpr int16_t floor_plane = 1, ceiling_plane = 0;
 constexpr int16_t below = 1, above = -1;
 
-bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
-
 bool is_open(int16_t s) { return (sectors[s].lotag & sector_kind::open) != 0; }
 void toggle_open(int16_t s) { sectors[s].lotag = static_cast<int16_t>(sectors[s].lotag ^ sector_kind::open); }
 

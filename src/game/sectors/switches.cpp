@@ -62,8 +62,6 @@ struct switchuse {
   int32_t x, y;
 };
 
-bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
-
 int32_t missing_card_quote(uint8_t palette) { return quote::card_needed + (palette == 0 ? 0 : palette == 21 ? 1 : 2); }
 
 // A card slot used while no card is shown: starts the card animation, which uses the switch again later.

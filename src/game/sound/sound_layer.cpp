@@ -4,6 +4,7 @@
 #include "game/sound/sound_layer.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/sector_kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 
 #include <algorithm>
@@ -50,8 +51,9 @@ constexpr int32_t low_sound_drop = -1024;
 constexpr uint8_t pin = lock_pinned;
 
 // Sounds that sound close however far they are: capped in distance and lowered further under water.
-bool is_near_sound(int32_t sound) { return sound == 9 || sound == 14 || sound == 17; }
-bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
+bool is_near_sound(int32_t sound) {
+  return sound == sound::explosion || sound == sound::blast || sound == sound::big_explosion;
+}
 
 // Sounds whose voices ended and whose records are still to be removed. Written by the end callback (on the
 // audio thread under the audio lock, or on the main thread), drained by the main thread under the same lock.

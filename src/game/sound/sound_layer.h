@@ -7,6 +7,7 @@
 #include <cstdint>
 
 inline constexpr int max_sounds = 450;
+constexpr bool valid_sound(int32_t sound) { return sound >= 0 && sound < max_sounds; }
 inline constexpr int max_sound_instances = 4;
 
 // Flag bits of `sound_kind`.

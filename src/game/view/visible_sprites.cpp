@@ -108,7 +108,6 @@ struct context {
 
 void hide(spriterec& e) { e.scalex = e.scaley = 0; }
 void turn(spriterec& e, const rotation& r) { e.cstat = static_cast<int16_t>(r.flip ? e.cstat | 4 : e.cstat & ~4); }
-bool valid_player(int32_t p) { return p >= 0 && p < max_players; }
 bool valid_parent(const spriterec& s) { return sprite_in_use(s.parent); }
 
 void sector_light(spriterec& e) {

@@ -27,8 +27,6 @@
 
 namespace {
 
-int32_t sin_at(int32_t angle) { return sinelookup[angle & angle_mask]; }
-
 struct shotrec {
   int16_t shooter;
   int16_t sector;
@@ -76,8 +74,8 @@ bool start_of(int16_t shooter, shotrec* shot) {
   if (s.tile != tile::free_mover) {
     shot->z -= 1792;
     if (isenemysprite(&s) && s.tile != tile::floater) {
-      shot->x += sin_at(shot->angle + 1120) >> 7;
-      shot->y += sin_at(shot->angle + 608) >> 7;
+      shot->x += sine(shot->angle + 1120) >> 7;
+      shot->y += sine(shot->angle + 608) >> 7;
     }
   }
   return true;
@@ -87,7 +85,7 @@ rayhit cast(const shotrec& shot, int32_t x, int32_t y, int32_t z, int32_t angle,
   spriterec& s = sprites[shot.shooter];
   s.cstat = static_cast<int16_t>(s.cstat & ~sprite_flag::blocking);
   rayhit hit{};
-  castray(x, y, z, shot.sector, sin_at(angle + 512), sin_at(angle), vz << 6, &hit, clipmask::shots);
+  castray(x, y, z, shot.sector, sine(angle + 512), sine(angle), vz << 6, &hit, clipmask::shots);
   s.cstat = static_cast<int16_t>(s.cstat | sprite_flag::blocking);  // set, not restored
   return hit;
 }
@@ -349,7 +347,7 @@ void fire_shard_burst(shotrec shot) {
     }
   }
   const int16_t ball =
-      createsprite(shot.sector, shot.x + (sin_at(shot.angle + 1024) >> 12), shot.y + (sin_at(shot.angle + 512) >> 12),
+      createsprite(shot.sector, shot.x + (sine(shot.angle + 1024) >> 12), shot.y + (sine(shot.angle + 512) >> 12),
                    shot.z + 512, tile::shard_burst, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask), 768,
                    static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   sprites[ball].cstat = 128;
@@ -359,7 +357,7 @@ void fire_shard_burst(shotrec shot) {
 int32_t look_ray(const spriterec& s, int32_t z, int16_t* hit_sprite, int16_t* hit_wall, int32_t clip) {
   rayhit hit{};
   hit.x = hit.y = 0x1FFFFFFF;
-  castray(s.x, s.y, z, s.sector, sin_at(s.angle + 512), sin_at(s.angle), 0, &hit, clip);
+  castray(s.x, s.y, z, s.sector, sine(s.angle + 512), sine(s.angle), 0, &hit, clip);
   if (hit_sprite) *hit_sprite = hit.sprite;
   if (hit_wall) *hit_wall = hit.wall;
   return ApproxDistance2D(hit.x - s.x, hit.y - s.y);
@@ -451,7 +449,7 @@ void fire_lobbed(shotrec shot, int16_t tile) {
   const int32_t d = spritedist2d(&body, &s);
   int32_t vz = -d / 2;
   if (vz < -4096) vz = -2048;
-  createsprite(shot.sector, shot.x + (sin_at(shot.angle + 1024) >> 8), shot.y + (sin_at(shot.angle + 512) >> 8),
+  createsprite(shot.sector, shot.x + (sine(shot.angle + 1024) >> 8), shot.y + (sine(shot.angle + 512) >> 8),
                shot.z + 1536, tile, -64, 32, 32, static_cast<int16_t>(shot.angle & angle_mask),
                static_cast<int16_t>(d >> 4), static_cast<int16_t>(vz), shot.shooter, status::actors);
 }
@@ -487,10 +485,9 @@ void fire_missile(shotrec shot, int16_t tile) {
     if (tile == tile::rocket) soundfromsprite(sound::rocket_fire, shot.shooter);
   }
   const int32_t a = shot.angle;
-  const int16_t j =
-      createsprite(shot.sector, shot.x + sin_at(a + 860) / 448, shot.y + sin_at(a + 348) / 448, shot.z - 256, tile, 0,
-                   14, 14, static_cast<int16_t>(a & angle_mask), static_cast<int16_t>(speed),
-                   static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
+  const int16_t j = createsprite(shot.sector, shot.x + sine(a + 860) / 448, shot.y + sine(a + 348) / 448, shot.z - 256,
+                                 tile, 0, 14, 14, static_cast<int16_t>(a & angle_mask), static_cast<int16_t>(speed),
+                                 static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
   spriterec& m = sprites[j];
   m.aux = static_cast<int16_t>(strength(tile) + (enginerand() & 7));
   if (tile == tile::arc_bolt) {
@@ -504,15 +501,15 @@ void fire_missile(shotrec shot, int16_t tile) {
   if (shot.player < 0) {
     if (s.tile == tile::twin_gunner) {
       if (enginerand() & 1) {
-        m.x -= sin_at(a) >> 6, m.y -= sin_at(a + 1536) >> 6;
+        m.x -= sine(a) >> 6, m.y -= sine(a + 1536) >> 6;
         m.angle = static_cast<int16_t>((m.angle - 8) & angle_mask);
       } else {
-        m.x += sin_at(a) >> 6, m.y += sin_at(a + 1536) >> 6;
+        m.x += sine(a) >> 6, m.y += sine(a + 1536) >> 6;
         m.angle = static_cast<int16_t>((m.angle + 4) & angle_mask);
       }
       m.scalex = m.scaley = 42;
     } else if (s.tile == tile::deep_swimmer) {
-      m.x -= sin_at(a) / 56, m.y -= sin_at(a + 1536) / 56;
+      m.x -= sine(a) / 56, m.y -= sine(a + 1536) / 56;
       const int32_t turn = 120 - (enginerand() & 255);
       m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
       m.scalex = m.scaley = 24;
@@ -528,9 +525,9 @@ void fire_missile(shotrec shot, int16_t tile) {
     const int32_t lift = 256 - (enginerand() & 511);
     m.velz = static_cast<int16_t>(m.velz + lift);
     if (p.holddelay) {
-      m.x -= sin_at(a) / 644, m.y -= sin_at(a + 1536) / 644;
+      m.x -= sine(a) / 644, m.y -= sine(a + 1536) / 644;
     } else {
-      m.x += sin_at(a) >> 8, m.y += sin_at(a + 1536) >> 8;
+      m.x += sine(a) >> 8, m.y += sine(a + 1536) >> 8;
     }
     m.scalex = static_cast<uint8_t>(m.scalex >> 1);
     m.scaley = static_cast<uint8_t>(m.scaley >> 1);
@@ -640,12 +637,12 @@ int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow) {
   const int32_t a = s.angle;
   aimsearch search{s,
                    p,
-                   sin_at(a + 512 - half_angle),
-                   sin_at(a - half_angle),
-                   sin_at(a + 512 + half_angle),
-                   sin_at(a + half_angle),
-                   sin_at(a + 512),
-                   sin_at(a),
+                   sine(a + 512 - half_angle),
+                   sine(a - half_angle),
+                   sine(a + 512 + half_angle),
+                   sine(a + half_angle),
+                   sine(a + 512),
+                   sine(a),
                    0x7FFFFFFF,
                    -1};
   for (int16_t list : {status::player_sprites, status::player_doubles, status::actors, status::dormant}) {
@@ -689,8 +686,8 @@ int32_t lookhitsprite(int16_t sprite, int16_t* hit_sprite) {
 int32_t lookhitwall(playerrec* player, int16_t* hitwall) {
   rayhit hit{};
   hit.x = hit.y = 0x1FFFFFFF;
-  castray(player->eyex, player->eyey, player->eyez, player->sector, sin_at(player->angle + 512), sin_at(player->angle),
-          0, &hit, clipmask::movement);
+  castray(player->eyex, player->eyey, player->eyez, player->sector, sine(player->angle + 512), sine(player->angle), 0,
+          &hit, clipmask::movement);
   *hitwall = hit.wall;
   return ApproxDistance2D(hit.x - player->eyex, hit.y - player->eyey);
 }

@@ -25,7 +25,6 @@ namespace {
 constexpr int16_t mirrored = 4;  // orientation bit: drawn turned by 1024, so mirrored
 constexpr int16_t frozen_palette = 1;
 
-int32_t sin_at(int32_t angle) { return sinelookup[angle & angle_mask]; }
 int32_t jitter(int32_t mask) { return std::rand() & mask; }
 
 struct viewctx {
@@ -95,10 +94,10 @@ bool drawcardhand(const viewctx& v) {
 bool drawpunch(const viewctx& v) {
   if (v.p.punchanim == 0) return false;
   const int32_t c = std::min<int32_t>(v.p.punchanim, 32);
-  int32_t zoom = std::min<int32_t>(65536 - 4 * sin_at(64 * c + 512), 90612);
+  int32_t zoom = std::min<int32_t>(65536 - 4 * sine(64 * c + 512), 90612);
   if (zoom <= 40919) zoom = 40290;
   const int32_t x = (v.turn >> 4) + 222 - c;
-  const int32_t y = v.gy + 194 + (sin_at((c + 6) << 7) >> 9);
+  const int32_t y = v.gy + 194 + (sine((c + 6) << 7) >> 9);
   drawscreentile(x << 16, y << 16, zoom, 0, tile::fist, v.shade, v.palette,
                  tile_flag::design_space | tile_flag::whole_screen, 0, 0, screenwidth - 1, screenheight - 1);
   return true;
@@ -151,7 +150,7 @@ void draw_small_hands(viewctx v) {
     v.gy += 32 - stride;
     hand_phase += stride;
   }
-  const int32_t s10 = sin_at(hand_phase) >> 10, s8 = intabs(sin_at(hand_phase) >> 8);
+  const int32_t s10 = sine(hand_phase) >> 10, s8 = intabs(sine(hand_phase) >> 8);
   drawweaponsprite(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, tile::fist, v.shade, 2);
   drawweaponsprite(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, tile::fist, v.shade, 2 | mirrored);
 }
@@ -224,7 +223,7 @@ void view_scattergun(viewctx v, int32_t f) {
 void view_nailer(viewctx v, int32_t f) {
   const bool frozen = v.palette == frozen_palette;
   if (f > 0) {
-    v.raise -= sin_at(128 * f) >> 12;
+    v.raise -= sine(128 * f) >> 12;
     if (!frozen) v.sway += 1 - jitter(3);
   }
   weapon_picture(v, 168, 260, tile::nailer_body);
@@ -246,7 +245,7 @@ void view_nailer(viewctx v, int32_t f) {
 }
 
 void view_howler(viewctx v, int32_t f) {
-  const int32_t kick = sin_at(128 * f + 768) >> 11;
+  const int32_t kick = sine(128 * f + 768) >> 11;
   v.sway -= kick;
   v.raise += kick;
   v.gy *= 2;
@@ -275,7 +274,7 @@ void view_shard_cannon(viewctx v, int32_t f, bool second) {
   const uint8_t glow_palette = second ? 2 : 0;
   if (f == 0) {
     drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, tile::shard_cannon_glow,
-                        static_cast<int8_t>(16 - (sin_at(v.p.gunglow) >> 10)), 2, glow_palette);
+                        static_cast<int8_t>(16 - (sine(v.p.gunglow) >> 10)), 2, glow_palette);
     weapon_picture(v, 188, 240, second ? tile::shard_spread_held : tile::shard_cannon_held);
     return;
   }
@@ -384,10 +383,10 @@ void draw_splats(const viewctx& v) {
   if (p.splattime == 0) return;
   const int32_t count = std::clamp<int32_t>(p.splatcount, 0, static_cast<int32_t>(p.splatx.size()));
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t x = (sin_at((i + p.splattime) << 6) >> 10) + p.splatx[i] - v.turn;
+    const int32_t x = (sine((i + p.splattime) << 6) >> 10) + p.splatx[i] - v.turn;
     const int32_t y = p.splaty[i] - 4 * p.splattime + 200;
     const int32_t zoom = 4096 + 512 * p.splattime + 256 * i;
-    const int32_t angle = 256 - (intabs(sin_at((i + p.splattime) << 5)) >> 5);
+    const int32_t angle = 256 - (intabs(sine((i + p.splattime) << 5)) >> 5);
     drawscreentile(x << 16, y << 16, zoom, static_cast<int16_t>(angle), tile::visor_splat, 0, 0,
                    tile_flag::whole_screen, 0, 0, screenwidth - 1, screenheight - 1);
   }
@@ -400,12 +399,12 @@ void drawweaponview(int16_t player) {
   if (p.remoteview >= 0 || viewcamera >= 0 || p.thirdperson >= 1) return;
   const spriterec& body = sprites[p.sprite];
   const uint8_t palette = body.spritepal == frozen_palette ? frozen_palette : floor_palette(p);
-  const int32_t bob = body.scalex < 32 ? sin_at(p.gunsway << 2) >> 9 : sin_at(p.gunsway >> 1) >> 10;
+  const int32_t bob = body.scalex < 32 ? sine(p.gunsway << 2) >> 9 : sine(p.gunsway >> 1) >> 10;
   viewctx v{p,
             body,
             p.sideglance >> 1,
             intabs(p.sideglance) / 9,
-            70 - sin_at((p.gunsway >> 1) + 512) / 1536 - p.gunangle - 58,
+            70 - sine((p.gunsway >> 1) + 512) / 1536 - p.gunangle - 58,
             80 - p.gunraise * p.gunraise - intabs(bob) - 8 * p.landdip,
             static_cast<int8_t>(std::min<int32_t>(body.shading, 24)),
             palette,
