@@ -189,6 +189,11 @@ inline constexpr int16_t locked_poster = 1280;  // covered by the next while the
 inline constexpr int16_t locked_poster_cover = 1293;
 inline constexpr int16_t locked_screen = 1289;
 inline constexpr int16_t locked_screen_2 = 1298;
+// Targets that keep a respawn channel: set-up moves their hitag into `vely`, and destroying one, or the
+// script's "respawnhitag", sets off that channel. The silent one is set up alike but sets nothing off.
+inline constexpr int16_t channel_targets[13] = {603,  753,  1294, 1312, 1317, 1321, 1323,
+                                                1325, 1334, 1336, 1395, 3450, 4864};
+inline constexpr int16_t silent_channel_target = 4866;
 // Sprites that the parental lock hides.
 inline constexpr int16_t locked_sprites[60] = {568,  577,  603,  693,  753,  768,  769,  774,  779,  869,  963,  964,
                                                965,  1280, 1289, 1294, 1298, 1306, 1312, 1317, 1321, 1323, 1324, 1325,

@@ -29,9 +29,7 @@ namespace {
 constexpr int32_t use_range = 1280;
 
 // Sprites that never react to Open, though a wider search may meet them.
-constexpr int16_t unusable_tiles[] = {1325, 1312, 603, 753, 1294, 1317, 1321, 1323, 3450, 1334, 1336, 1395, 4864, 4866};
-
-bool unusable(int16_t tile) { return tile::one_of(unusable_tiles, tile); }
+bool unusable(int16_t tile) { return tile::one_of(tile::channel_targets, tile) || tile == tile::silent_channel_target; }
 
 }  // namespace
 

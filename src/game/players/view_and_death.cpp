@@ -36,10 +36,8 @@ constexpr int32_t kick_reach = 1400;
 constexpr int16_t quote_killed_by = quote::kill_messages;
 constexpr int16_t quote_killed = quote::kill_messages + 1;
 
-// Tiles whose destruction by a kick sets off the respawn points of their `vely` channel.
-constexpr int16_t respawning_tiles[] = {603, 753, 1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864};
-
-bool respawns_when_kicked(int16_t tile) { return tile::one_of(respawning_tiles, tile); }
+// A kick that destroys one of these sets off the respawn points of its `vely` channel.
+bool respawns_when_kicked(int16_t tile) { return tile::one_of(tile::channel_targets, tile); }
 
 // The local glance keys work only in a running game with nothing else taking the keys.
 bool local_glance_allowed(const playerrec& p) {

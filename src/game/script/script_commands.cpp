@@ -159,11 +159,9 @@ void sprite_sound(const scriptoperands&) {
   if (valid_sound(sound) && sound_instances(sound) == 0) soundfromsprite(sound, script_sprite);
 }
 
-constexpr int16_t respawn_by_vely[] = {603, 753, 1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864};
-
 void respawn_hitag(const scriptoperands&) {
   const spriterec& actor = script_spr();
-  for (const int16_t tile : respawn_by_vely) {
+  for (const int16_t tile : tile::channel_targets) {
     if (actor.tile != tile) continue;
     if (actor.vely != 0) triggerrespawns(actor.vely);
     return;
