@@ -42,7 +42,9 @@ bool leaveonitsway(int16_t player) {
   if (player < 0 || player >= max_players) return false;
   int32_t until = inputcount[player];
   if (networkmode == 0) {
+    // Before the first level there is no roster, and nothing has been relayed.
     const int16_t first = roster.first();
+    if (first < 0) return false;
     until = std::min(until, myconnectindex == first ? mastersendtick : inputcount[first]);
   }
   for (int32_t tick = gametickcount; tick < until; ++tick)
