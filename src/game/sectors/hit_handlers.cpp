@@ -419,6 +419,162 @@ void push_parent(int16_t i) {
   spawn(i, tile::explosion);
 }
 
+// A grille that a shot breaks, and the floor grille under it opens.
+void shoot_out_grille(int16_t i) {
+  spriterec& s = sprites[i];
+  turn_into(i, tile::shot_grille, -1);
+  if (sectors[s.sector].floortile == tile::floor_grille) sectors[s.sector].floortile = tile::open_floor_grille;
+  play(sound::smash, i);
+  debris(i, 16);
+}
+
+void break_relief(int16_t i) {
+  spriterec& s = sprites[i];
+  s.tile = s.tile == tile::relief_fixture ? tile::relief_fixture_broken : tile::relief_fixture_2_broken;
+  random_flip(s);
+  not_blocking(s);
+  spawn(i, tile::spray);
+  play(s.tile == tile::relief_fixture_broken ? sound::glass_shatter : sound::smash, i);
+}
+
+// Only an explosive splinters the wooden object, leaving its wreck.
+void wreck_wooden_object(int16_t i, int16_t j) {
+  spriterec& s = sprites[i];
+  if (!is_explosive(sprites[j].tile)) return;
+  scatter_pieces(i, tile::wood_scrap, 3, 64, false, 8);
+  s.tile = tile::wooden_object_wreck;
+  not_blocking(s);
+}
+
+// A cracked cabinet that still blocks drops a little, shattered, and no longer blocks.
+void knock_down_cabinet(int16_t i) {
+  spriterec& s = sprites[i];
+  if (!(s.cstat & sprite_flag::blocks_move)) return;
+  play(sound::glass_shatter, i);
+  s.z += 4096;
+  s.cstat = 0;
+  shards(i, 5);
+}
+
+// An object of one of the listed kinds reacts as its kind does; false for a sprite of none of them.
+bool hit_listed_object(int16_t i, int16_t j) {
+  spriterec& s = sprites[i];
+  if (tile::one_of(tile::shattering_objects, s.tile)) {
+    shatter_object(i);
+    return true;
+  }
+  if (tile::one_of(tile::bursting_objects, s.tile)) {
+    play(sound::smash, i);
+    debris(i, 16);
+    freesprite(i);
+    return true;
+  }
+  for (const auto& [whole, cracked] : tile::cracking_objects)
+    if (s.tile == whole) {
+      turn_into(i, cracked, sound::breaking);
+      return true;
+    }
+  if (tile::one_of(tile::toppling_objects, s.tile)) {
+    if (damage_of(j) != actor_strength(tile::bullet)) topple_and_burst(i);
+    return true;
+  }
+  if (tile::one_of(tile::tipping_objects, s.tile)) {
+    s.tile = tile::tipped_object;
+    s.cstat = 0;
+    return true;
+  }
+  if (std::any_of(std::begin(tile::hanging_objects), std::end(tile::hanging_objects),
+                  [&s](const tile::tile_change& h) { return h.from == s.tile; })) {
+    drop_what_it_holds(i);
+    return true;
+  }
+  if (tile::one_of(tile::burnable_objects, s.tile)) {
+    if (is_explosive(sprites[j].tile)) set_alight(i);
+    return true;
+  }
+  if (tile::one_of(tile::smoking_objects, s.tile)) {
+    spawn(i, tile::smoke);
+    freesprite(i);
+    return true;
+  }
+  if (tile::one_of(tile::crates, s.tile)) {
+    blow_up_crate(i, j);
+    return true;
+  }
+  return false;
+}
+
+// A fixture of its own kind reacts in its own way; false for a sprite that is none of them.
+bool hit_fixture(int16_t i, int16_t j) {
+  spriterec& s = sprites[i];
+  switch (s.tile) {
+    case tile::grille:
+      shoot_out_grille(i);
+      return true;
+    case tile::fountain:
+    case tile::fountain + 1:
+    case tile::fountain + 2:
+    case tile::fountain + 3:
+      s.tile = tile::broken_fountain;
+      spawn(i, tile::spray);
+      return true;
+    case tile::relief_fixture:
+    case tile::relief_fixture_2:
+      break_relief(i);
+      return true;
+    case tile::ball:
+    case tile::striped_ball:
+      knock_ball(i, j);
+      return true;
+    case tile::blood_source:
+      if (is_explosive(sprites[j].tile)) set_alight(i);
+      return true;
+    case tile::wooden_object:
+      wreck_wooden_object(i, j);
+      return true;
+    case tile::glass_cabinet:
+      s.tile = tile::cracked_glass_cabinet;
+      play(sound::glass_shatter, i);
+      shards(i, 10);
+      return true;
+    case tile::cracked_glass_cabinet:
+      knock_down_cabinet(i);
+      return true;
+    case tile::metal_objects[0]:
+    case tile::metal_objects[1]:
+      scatter_pieces(i, tile::metal_scrap, 15, 6, true, 0);
+      play(sound::smash, i);
+      freesprite(i);
+      return true;
+    case tile::bursting_fixture:
+      s.tile = tile::burst_fixture;
+      spawn(i, tile::spray);
+      play(sound::smash, i);
+      return true;
+    case tile::glass_object:
+      play(sound::glass_shatter, i);
+      shards(i, 10);
+      freesprite(i);
+      return true;
+    case tile::glass_globe:
+      s.tile = tile::cracked_globe;
+      play(sound::glass_shatter, i);
+      shards(i, 10);
+      return true;
+    case tile::cracked_globe:
+      burst_into_sparks(i);
+      return true;
+    case tile::wading_marker:
+      if (sprite_in_use(s.parent)) hit_actor_or_player(s.parent, j);
+      return true;
+    case tile::burst_child:
+      push_parent(i);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void breakwalltile(int16_t tile, int16_t sprite, int16_t wall) {
@@ -484,130 +640,8 @@ void spritewashit(int16_t hit_sprite, int16_t attacker) {
   const int16_t i = static_cast<int16_t>(hit_sprite & 0xFFF);
   const int16_t j = attacker;
   if (!sprite_in_use(i) || !sprite_in_use(j)) return;
-  spriterec& s = sprites[i];
-  if (tile::one_of(tile::shattering_objects, s.tile)) {
-    shatter_object(i);
-    return;
-  }
-  if (tile::one_of(tile::bursting_objects, s.tile)) {
-    play(sound::smash, i);
-    debris(i, 16);
-    freesprite(i);
-    return;
-  }
-  for (const auto& [whole, cracked] : tile::cracking_objects)
-    if (s.tile == whole) {
-      turn_into(i, cracked, sound::breaking);
-      return;
-    }
-  if (tile::one_of(tile::toppling_objects, s.tile)) {
-    if (damage_of(j) != actor_strength(tile::bullet)) topple_and_burst(i);
-    return;
-  }
-  if (tile::one_of(tile::tipping_objects, s.tile)) {
-    s.tile = tile::tipped_object;
-    s.cstat = 0;
-    return;
-  }
-  if (std::any_of(std::begin(tile::hanging_objects), std::end(tile::hanging_objects),
-                  [&s](const tile::tile_change& h) { return h.from == s.tile; })) {
-    drop_what_it_holds(i);
-    return;
-  }
-  if (tile::one_of(tile::burnable_objects, s.tile)) {
-    if (is_explosive(sprites[j].tile)) set_alight(i);
-    return;
-  }
-  if (tile::one_of(tile::smoking_objects, s.tile)) {
-    spawn(i, tile::smoke);
-    freesprite(i);
-    return;
-  }
-  if (tile::one_of(tile::crates, s.tile)) {
-    blow_up_crate(i, j);
-    return;
-  }
-  switch (s.tile) {
-    case tile::grille:
-      turn_into(i, tile::shot_grille, -1);
-      if (sectors[s.sector].floortile == tile::floor_grille) sectors[s.sector].floortile = tile::open_floor_grille;
-      play(sound::smash, i);
-      debris(i, 16);
-      return;
-    case tile::fountain:
-    case tile::fountain + 1:
-    case tile::fountain + 2:
-    case tile::fountain + 3:
-      s.tile = tile::broken_fountain;
-      spawn(i, tile::spray);
-      return;
-    case tile::relief_fixture:
-    case tile::relief_fixture_2:
-      s.tile = s.tile == tile::relief_fixture ? tile::relief_fixture_broken : tile::relief_fixture_2_broken;
-      random_flip(s);
-      not_blocking(s);
-      spawn(i, tile::spray);
-      play(s.tile == tile::relief_fixture_broken ? sound::glass_shatter : sound::smash, i);
-      return;
-    case tile::ball:
-    case tile::striped_ball:
-      knock_ball(i, j);
-      return;
-    case tile::blood_source:
-      if (is_explosive(sprites[j].tile)) set_alight(i);
-      return;
-    case tile::wooden_object:
-      if (!is_explosive(sprites[j].tile)) return;
-      scatter_pieces(i, tile::wood_scrap, 3, 64, false, 8);
-      s.tile = tile::wooden_object_wreck;
-      not_blocking(s);
-      return;
-    case tile::glass_cabinet:
-      s.tile = tile::cracked_glass_cabinet;
-      play(sound::glass_shatter, i);
-      shards(i, 10);
-      return;
-    case tile::cracked_glass_cabinet:
-      if (!(s.cstat & sprite_flag::blocks_move)) return;
-      play(sound::glass_shatter, i);
-      s.z += 4096;
-      s.cstat = 0;
-      shards(i, 5);
-      return;
-    case tile::metal_objects[0]:
-    case tile::metal_objects[1]:
-      scatter_pieces(i, tile::metal_scrap, 15, 6, true, 0);
-      play(sound::smash, i);
-      freesprite(i);
-      return;
-    case tile::bursting_fixture:
-      s.tile = tile::burst_fixture;
-      spawn(i, tile::spray);
-      play(sound::smash, i);
-      return;
-    case tile::glass_object:
-      play(sound::glass_shatter, i);
-      shards(i, 10);
-      freesprite(i);
-      return;
-    case tile::glass_globe:
-      s.tile = tile::cracked_globe;
-      play(sound::glass_shatter, i);
-      shards(i, 10);
-      return;
-    case tile::cracked_globe:
-      burst_into_sparks(i);
-      return;
-    case tile::wading_marker:
-      if (sprite_in_use(s.parent)) hit_actor_or_player(s.parent, j);
-      return;
-    case tile::burst_child:
-      push_parent(i);
-      return;
-    default:
-      hit_actor_or_player(i, j);
-      return;
-  }
+  if (hit_listed_object(i, j) || hit_fixture(i, j)) return;
+  hit_actor_or_player(i, j);
 }
 
 void playertouchwall(playerrec* player, int32_t hit) {
