@@ -11,8 +11,9 @@
 #include "engine/files/packed.h"
 #include "game/shell/demo_header.h"
 
+#include "game/players/game_clock.h"
+#include "game/players/running_game.h"
 #include "game/shell/demos.h"
-#include "game/shell/game_state.h"
 #include "game/shell/level.h"
 #include "game_fuzz.h"
 

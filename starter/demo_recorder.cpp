@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "engine/world/trig.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/shell/demos.h"
-#include "game/shell/game_state.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
 #include "platform/keyboard.h"

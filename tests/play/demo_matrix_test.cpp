@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/shell/demos.h"
-#include "game/shell/game_state.h"
 #include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -20,8 +20,9 @@
 
 #include "engine/world/records.h"
 #include "game/menus/menus.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -7,8 +7,8 @@
 
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
+#include "game/players/running_game.h"
 #include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "starter/walk_by_keys.h"
 #include "support/game_run.h"
 #include "support/test_folder.h"

@@ -11,7 +11,7 @@
 #include "engine/files/tiles.h"
 #include "engine/world/records.h"
 #include "game/content/tiles.h"
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
 #include "platform/keyboard.h"
 #include "starter/walk_by_keys.h"
 #include "support/game_run.h"

@@ -9,7 +9,7 @@
 #include "engine/files/tiles.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
 #include "game/shell/level.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"

@@ -11,9 +11,10 @@
 #include "game/actors/freed_sprites.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/script/compiler.h"
-#include "game/shell/game_state.h"
 #include "game/shell/ticks.h"
 
 namespace {

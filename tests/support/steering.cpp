@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
 #include "support/game_run.h"
 
 Steering steer(int16_t angle, int32_t hold_beyond, int32_t tap_every) {

@@ -7,7 +7,7 @@
 #include "engine/world/trig.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "game/shell/level_objects.h"
 #include "transport/player_list.h"
 

@@ -9,9 +9,10 @@
 #include "game/content/kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
 #include "game/script/actor_movement.h"
 #include "game/script/interpreter.h"
-#include "game/shell/game_state.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include "game/actors/status_walk.h"
 #include "game/config/config.h"
 #include "game/content/effector_kinds.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/view_state.h"
 #include "game/sound/sound_layer.h"
 #include "transport/player_list.h"
 

@@ -12,10 +12,12 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
 #include "game/script/actor_movement.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "game/content/kinds.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
+#include "game/players/game_clock.h"
 #include "game/script/compiled.h"
-#include "game/shell/game_state.h"
 
 std::array<int32_t, max_mover_walls> mover_wall_dx;
 std::array<int32_t, max_mover_walls> mover_wall_dy;

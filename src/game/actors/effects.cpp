@@ -14,12 +14,12 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/interpreter.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 
 namespace {

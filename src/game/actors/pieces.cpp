@@ -14,8 +14,8 @@
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/net/net_game.h"
+#include "game/players/running_game.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 
 std::array<int16_t, 1024> debris_queue;

@@ -11,10 +11,11 @@
 #include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
 #include "game/script/actor_movement.h"
 #include "game/script/interpreter.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 
 int16_t playersprite_owner;
 

@@ -15,8 +15,9 @@
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_spawn.h"
+#include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 uint8_t tripwire_mode;

@@ -18,10 +18,10 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
 #include "game/shell/exit.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 namespace {

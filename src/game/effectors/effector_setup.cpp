@@ -11,9 +11,9 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/effectors/effector_spawn.h"
+#include "game/players/running_game.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/exit.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -25,8 +25,9 @@ constexpr int16_t link_status = status::see_through_links;
 constexpr int16_t unclaimed_wall_hitag = 9999;
 
 [[noreturn]] void fatal(const char* format, int32_t a, int32_t b) {
-  std::snprintf(scratchtext, sizeof scratchtext, format, static_cast<long>(a), static_cast<long>(b));
-  exitprogram(scratchtext);
+  char message[160];
+  std::snprintf(message, sizeof message, format, static_cast<long>(a), static_cast<long>(b));
+  exitprogram(message);
 }
 
 // The lowest-numbered sprite in use of tile 1 with one of the kinds and the channel, other than `self`.

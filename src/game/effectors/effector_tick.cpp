@@ -11,7 +11,7 @@
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/typed_toggles.h"
 #include "game/sound/sound_layer.h"
 #include "transport/player_list.h"
 

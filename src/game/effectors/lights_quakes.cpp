@@ -13,10 +13,12 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 
 namespace {

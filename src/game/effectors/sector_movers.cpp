@@ -12,10 +12,10 @@
 #include "game/effectors/effector_steps.h"
 #include "game/hud/messages.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/exit.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
 #include "transport/player_list.h"
@@ -289,9 +289,10 @@ void tick_flying_turret(int16_t index) {
 }
 
 [[noreturn]] void no_locators(int32_t number) {
-  std::snprintf(scratchtext, sizeof scratchtext, "Could not find any locators for SE# 6 and 14 with a hitag of %ld.\n",
+  char message[96];
+  std::snprintf(message, sizeof message, "Could not find any locators for SE# 6 and 14 with a hitag of %ld.\n",
                 static_cast<long>(number));
-  exitprogram(scratchtext);
+  exitprogram(message);
 }
 
 int16_t track_sector(const actorrec& a) { return valid_sector(a.work[0]) ? static_cast<int16_t>(a.work[0]) : -1; }

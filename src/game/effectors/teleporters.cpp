@@ -13,7 +13,7 @@
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/view_state.h"
 #include "game/shell/level_objects.h"
 #include "game/sound/sound_layer.h"
 

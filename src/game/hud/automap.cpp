@@ -16,7 +16,8 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "transport/player_list.h"
 
 namespace {

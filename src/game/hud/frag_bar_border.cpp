@@ -17,7 +17,9 @@
 #include "game/hud/overlays.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "transport/player_list.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/config/config.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "platform/display.h"
 #include "transport/player_list.h"
 

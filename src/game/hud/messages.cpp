@@ -13,8 +13,8 @@
 #include "game/content/quotes.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
+#include "game/players/view_state.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 std::array<std::array<char, message_line_length>, 4> messagelines{};

@@ -25,15 +25,18 @@
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
+#include "game/hud/overlay_state.h"
 #include "game/hud/status_bar.h"
 #include "game/menus/menus.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/saves/savegame.h"
 #include "game/screens/cutscenes.h"
 #include "game/script/tables.h"
 #include "game/shell/chat.h"
 #include "game/shell/command_line.h"
-#include "game/shell/game_state.h"
 #include "game/shell/level.h"
 #include "game/shell/palettes.h"
 #include "game/sound/sound_layer.h"
@@ -200,27 +203,29 @@ void drawpositionreadout(int16_t index) {
                                     {"SECTL= %ld", sector_lotag, 57},
                                     {"SEED= %ld", randstate, 64},
                                     {"THOLD= %ld", p.teleporthold, 71}}};
+  char text[32];
   for (const line& l : lines) {
-    std::snprintf(scratchtext, sizeof scratchtext, l.format, static_cast<long>(l.value));
-    screenprint(200, base + l.y, engine_text_colour, -1, scratchtext, 1);
+    std::snprintf(text, sizeof text, l.format, static_cast<long>(l.value));
+    screenprint(200, base + l.y, engine_text_colour, -1, text, 1);
   }
 }
 
 void drawlockedlist() {
+  char text[64];
   int32_t y = 0;
   const int32_t last = screenheight - 6;
   for (int32_t i = 0; i < cacnum && y <= last; ++i) {
     if (lock_read(*cacheentries[i].lock) < lock_pinned) continue;
-    std::snprintf(scratchtext, sizeof scratchtext, "Locked- %ld: Leng:%ld, Lock:%ld", static_cast<long>(i),
+    std::snprintf(text, sizeof text, "Locked- %ld: Leng:%ld, Lock:%ld", static_cast<long>(i),
                   static_cast<long>(cacheentries[i].leng), static_cast<long>(lock_read(*cacheentries[i].lock)));
-    screenprint(0, y, engine_text_colour, -1, scratchtext, 1);
+    screenprint(0, y, engine_text_colour, -1, text, 1);
     y += 6;
   }
   y += 6;
   for (int32_t lump = 1; lump <= 10 && lump < max_taunt_lumps && y <= last; ++lump) {
     if (lock_read(rtslumplock[lump]) < lock_pinned) continue;
-    std::snprintf(scratchtext, sizeof scratchtext, "RTS Locked %ld:", static_cast<long>(lump));
-    screenprint(0, y, engine_text_colour, -1, scratchtext, 1);
+    std::snprintf(text, sizeof text, "RTS Locked %ld:", static_cast<long>(lump));
+    screenprint(0, y, engine_text_colour, -1, text, 1);
     y += 6;
   }
 }

@@ -18,8 +18,9 @@
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 statusbarshownrec statusbarshown{};

@@ -7,7 +7,7 @@
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
-#include "game/shell/game_state.h"
+#include "game/shell/chat.h"
 #include "game/shell/level_objects.h"
 #include "platform/keyboard.h"
 

@@ -9,8 +9,10 @@
 #include "game/net/input_fields.h"
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
+#include "game/players/bots.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "transport/transport.h"
 
 namespace {

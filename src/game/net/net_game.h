@@ -89,3 +89,8 @@ void carrypredictedeye(int32_t step, int32_t eyez);
 void checkoutofsync();
 void resetinputqueues();
 void resetpredictionstate();
+
+extern std::array<uint32_t, 16> programcrc;
+extern uint8_t networkmode;  // 0 master/slave, 1 peer-to-peer, 0xFF unset
+inline constexpr uint8_t network_mode_unset = 0xFF;
+extern uint8_t sendfewerfactor;

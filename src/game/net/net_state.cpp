@@ -3,7 +3,11 @@
 
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
+
+std::array<uint32_t, 16> programcrc;
+uint8_t networkmode = network_mode_unset;
+uint8_t sendfewerfactor = 1;
 
 std::array<std::array<inputrec, max_players>, input_ring_ticks> inputring;
 std::array<int32_t, max_players> inputcount;

@@ -12,9 +12,10 @@
 #include "game/actors/spawn.h"
 #include "game/content/tiles.h"
 #include "game/net/net_game.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_movement.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/typed_toggles.h"
 #include "transport/player_list.h"
 
 namespace {

@@ -16,11 +16,12 @@
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
 #include "game/players/view_and_death.h"
+#include "game/players/view_state.h"
 #include "game/players/weapon_choice.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "platform/keyboard.h"
 

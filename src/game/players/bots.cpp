@@ -21,6 +21,8 @@
 #include "game/script/tables.h"
 #include "transport/player_list.h"
 
+uint8_t playerai;
+
 std::array<int32_t, max_players> bottarget, botgoalx, botgoaly, botgoalz, botgoalsector, botgoalwall, botgoalitem,
     botstuck;
 

@@ -20,12 +20,13 @@
 #include "game/players/player_counters.h"
 #include "game/players/player_movement.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/actor_movement.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/chat.h"
 #include "game/shell/demos.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "platform/controls.h"
 #include "transport/player_list.h"
@@ -70,8 +71,9 @@ void count_frag(playerrec& p, int16_t victim) {
     ++p.suicides;
   }
   if (myconnectindex == playerlisthead) {
-    std::snprintf(scratchtext, sizeof scratchtext, "frag %d killed %d\n", killer + 1, victim + 1);
-    sendtexttoall(scratchtext);
+    char line[32];
+    std::snprintf(line, sizeof line, "frag %d killed %d\n", killer + 1, victim + 1);
+    sendtexttoall(line);
   }
   p.killerplayer = victim;
   redrawstatusbar = 1;

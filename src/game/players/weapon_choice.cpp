@@ -9,7 +9,9 @@
 #include "game/content/weapons.h"
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/view_state.h"
+
+std::array<int32_t, 12> weaponorder;
 
 namespace {
 

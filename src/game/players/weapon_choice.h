@@ -1,6 +1,7 @@
 // Choosing a weapon by its key, by previous and next, and holstering it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/players/player_record.h"
@@ -9,3 +10,6 @@
 // into) the holster instead.
 bool choose_weapon(playerrec& player, int16_t index, uint32_t pressed);
 void holster(playerrec& player);
+
+// The favourite weapon order: ten entries in use; the last two are 0 and travel with the rest in demos.
+extern std::array<int32_t, 12> weaponorder;

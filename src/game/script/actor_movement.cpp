@@ -13,10 +13,10 @@
 #include "game/content/kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 
 int16_t angle_delta(int32_t a, int32_t b) {
   a &= angle_mask;

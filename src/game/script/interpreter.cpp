@@ -6,11 +6,12 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/content/kinds.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
-#include "game/shell/game_state.h"
 
 int16_t script_sprite = 0;
 int16_t script_player = 0;

@@ -16,12 +16,14 @@
 #include "game/hud/messages.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
+#include "game/players/view_state.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 
 namespace {

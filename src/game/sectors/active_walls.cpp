@@ -6,8 +6,8 @@
 #include "game/actors/actor_record.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
+#include "game/players/view_state.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "game/shell/level_objects.h"
 #include "game/view/player_view.h"
 

@@ -3,8 +3,8 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/net/net_game.h"
+#include "game/players/game_clock.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 int32_t heightanimcount;

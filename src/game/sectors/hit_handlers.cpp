@@ -18,10 +18,11 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 #include "transport/player_list.h"
 

@@ -3,8 +3,8 @@
 #include "base/util.h"
 #include "engine/world/records.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 namespace {

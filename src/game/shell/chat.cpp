@@ -15,10 +15,15 @@
 #include "game/console/console.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"
+
+char scratchtext[2048];
+char chattext[41];
+int32_t inputlength;
 
 char chatline[80];
 int16_t chattarget = -1;

@@ -12,11 +12,18 @@
 #include "base/util.h"
 #include "engine/files/group_files.h"
 #include "game/config/config.h"
+#include "game/net/net_game.h"
+#include "game/players/bots.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
+#include "game/players/weapon_choice.h"
 #include "game/shell/demos.h"
-#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
 #include "os/console.h"
 #include "transport/transport.h"
 #include "transport/udp.h"
+
+std::string scriptfilename = start_script;
 
 uint8_t autostart;
 int32_t fakeplayers;

@@ -57,3 +57,6 @@ extern int32_t fakeplayers;
 extern uint8_t showpositionreadout, heapreport, nosound, nomusic;
 // Puts them back to their start values, for a program started again in the same process.
 void reset_command_line_values();
+
+extern std::string scriptfilename;  // the actor script, "GAME.CON" unless /x names another
+inline constexpr const char* start_script = "GAME.CON";

@@ -10,9 +10,10 @@
 #include "base/paths.h"
 #include "engine/files/group_files.h"
 #include "game/script/compiled.h"
-#include "game/shell/game_state.h"
 #include "os/console.h"
 #include "os/files.h"
+
+uint8_t datasetkind;
 
 const datasetidrec datasetidtable[known_data_sets + 1] = {
     {0x983AD923, "Brax Tovar 3D Unregistered Shareware v1.3D", 11035779},

@@ -32,3 +32,5 @@ bool is_known_data_set();
 // The v1.3D data sets, or an archive the table does not know whose actor script is of version 13: these
 // behave as the first release (title, exit picture, demo versions, music tracks).
 bool plays_as_v13();
+
+extern uint8_t datasetkind;  // 0..4

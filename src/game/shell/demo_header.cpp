@@ -3,7 +3,7 @@
 #include "game/content/weapons.h"
 
 #include "base/bytes.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 #include "game/shell/exit.h"
-#include "game/shell/game_state.h"
+
+std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;
 
 namespace {
 

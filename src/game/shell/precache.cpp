@@ -10,7 +10,7 @@
 #include "game/content/kinds.h"
 #include "game/content/tiles.h"
 #include "game/net/net_game.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "game/shell/level.h"
 #include "game/sound/sound_layer.h"
 

@@ -13,7 +13,7 @@
 #include "base/paths.h"
 #include "engine/files/group_files.h"
 #include "game/config/config.h"
-#include "game/shell/game_state.h"
+#include "game/sound/sound_layer.h"
 #include "os/midi_device.h"
 #include "transport/player_list.h"
 

@@ -24,10 +24,13 @@
 #include "game/content/kinds.h"
 #include "game/hud/messages.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "game/sound/taunts.h"
 #include "transport/player_list.h"
+
+uint8_t lowsoundmode;
 
 std::array<std::array<char, 14>, max_sounds> sound_files;
 std::array<int16_t, max_sounds> sound_pitch_start;

@@ -63,3 +63,5 @@ void menuentrysound();
 // The instance count of a sound as the game logic sees it (the script's "ifnosounds" and its kin), with the
 // ended voices accounted first.
 int32_t sound_instances(int32_t sound);
+
+extern uint8_t lowsoundmode;  // reduced sound and no music in a game of more than one player

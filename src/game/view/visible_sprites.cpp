@@ -20,9 +20,11 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/net/net_game.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/compiled.h"
-#include "game/shell/game_state.h"
 #include "game/view/player_view.h"
 #include "transport/player_list.h"
 

@@ -19,10 +19,10 @@
 #include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
 #include "game/script/compiled.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "game/sound/sound_layer.h"
 
 namespace {

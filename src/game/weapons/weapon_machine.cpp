@@ -16,7 +16,7 @@
 #include "game/players/player_counters.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/view_state.h"
 #include "game/sound/sound_layer.h"
 #include "game/weapons/shooting.h"
 #include "game/weapons/weapon_view.h"

@@ -18,7 +18,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/view_state.h"
 
 namespace {
 

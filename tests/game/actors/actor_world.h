@@ -8,9 +8,10 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/freed_sprites.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/script/compiled.h"
-#include "game/shell/game_state.h"
 #include "support/trig_tables.h"
 
 namespace actor_world {

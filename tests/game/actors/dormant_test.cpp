@@ -5,9 +5,10 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "transport/player_list.h"
 
 using actor_world::place;

@@ -3,8 +3,8 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
+#include "game/players/game_clock.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 
 using actor_world::place;
 

@@ -5,7 +5,8 @@
 #include "game/actors/movers.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
 
 using actor_world::place;
 

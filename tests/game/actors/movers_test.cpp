@@ -8,7 +8,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
 
 using actor_world::place;
 

@@ -7,8 +7,8 @@
 #include "game/actors/spawn.h"
 #include "game/content/weapons.h"
 #include "game/net/net_game.h"
+#include "game/players/running_game.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 
 using actor_world::place;
 

@@ -11,8 +11,10 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/effectors/effector_spawn.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/shell/level_objects.h"
 #include "transport/player_list.h"
 

@@ -2,6 +2,7 @@
 // end the program.
 
 #include "effector_fixture.h"
+#include "support/output_capture.h"
 #include "support/program_exit.h"
 
 using namespace world_fixture;
@@ -36,17 +37,18 @@ TEST_F(EffectorWorld, RotatingSectorFindsTheLowestPivotOfItsChannel) {
 TEST_F(EffectorWorld, BrokenMapsEndTheProgramWithTheirMessages) {
   const int16_t s = add_box(0, 0, 2048, 4096);
   const int16_t lonely = place_effector(s, 1024, 2048, 0, effector::rotating_sector, 5);
+  OutputCapture output;
   EXPECT_NE(exit_status_of([&] { set_up_effector(lonely); }), -1);
-  EXPECT_STREQ(scratchtext, "Found lonely Sector Effector (lotag 0) at (1024,2048)\n");
+  EXPECT_TRUE(output.contains("Found lonely Sector Effector (lotag 0) at (1024,2048)\n"));
 
   const int16_t train = place_effector(s, 10, 20, 0, effector::subway_engine, 1);
   EXPECT_NE(exit_status_of([&] { set_up_effector(train); }), -1);
-  EXPECT_STREQ(scratchtext, "Subway found no zero'd sectors with locators\nat (10,20).\n");
+  EXPECT_TRUE(output.contains("Subway found no zero'd sectors with locators\nat (10,20).\n"));
 
   mover_wall_count = max_mover_walls - 2;
   const int16_t wide = place_effector(s, 0, 0, 0, effector::sliding_sector, 0);
   EXPECT_NE(exit_status_of([&] { set_up_effector(wide); }), -1);
-  EXPECT_STREQ(scratchtext, "Too many moving sectors at (2048,4096).\n");
+  EXPECT_TRUE(output.contains("Too many moving sectors at (2048,4096).\n"));
 }
 
 TEST_F(EffectorWorld, BlastOpeningKeepsItsHeightsAndTakesItsPlace) {

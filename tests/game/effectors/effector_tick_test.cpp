@@ -7,6 +7,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/status_walk.h"
 #include "game/players/player_record.h"
+#include "support/output_capture.h"
 #include "support/program_exit.h"
 
 using namespace world_fixture;
@@ -101,8 +102,9 @@ TEST_F(EffectorWorld, SubwayWithoutLocatorsEndsTheProgramInItsFirstTick) {
   add_box(1024, 0, 2048, 1024);
   link_portals();
   add_effector(car, 512, 512, 0, effector::subway_engine, 3, 0);
+  OutputCapture output;
   EXPECT_NE(exit_status_of([] { tick_effectors(); }), -1);
-  EXPECT_STREQ(scratchtext, "Could not find any locators for SE# 6 and 14 with a hitag of 3.\n");
+  EXPECT_TRUE(output.contains("Could not find any locators for SE# 6 and 14 with a hitag of 3.\n"));
 }
 
 TEST_F(EffectorWorld, SubwayEngineBrakesHaltsAndSpeedsUpOverAStop) {

@@ -10,7 +10,7 @@
 #include "game/menus/menus.h"
 #include "game/menus/menus_alone.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "platform/keyboard.h"
 
 namespace {

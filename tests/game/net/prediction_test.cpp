@@ -6,7 +6,8 @@
 #include "../players/player_world.h"
 #include "engine/world/records.h"
 #include "game/net/net_game.h"
-#include "game/shell/game_state.h"
+#include "game/players/game_clock.h"
+#include "game/players/typed_toggles.h"
 #include "transport/player_list.h"
 
 using namespace player_world;

@@ -5,7 +5,7 @@
 #include "engine/world/records.h"
 #include "game/content/weapons.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "player_world.h"
 
 using namespace player_world;

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/players/game_clock.h"
 #include "game/players/player_record.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"

@@ -6,8 +6,8 @@
 #include "game/players/bots.h"
 #include "game/players/player_tick.h"
 #include "game/players/player_world.h"
+#include "game/players/running_game.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "transport/player_list.h"
 
 namespace {

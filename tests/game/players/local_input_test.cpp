@@ -11,7 +11,7 @@
 #include "game/net/net_game.h"
 #include "game/players/local_input.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"
 #include "player_world.h"

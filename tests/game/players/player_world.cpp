@@ -9,9 +9,12 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/content/tiles.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_tick.h"
+#include "game/players/running_game.h"
+#include "game/players/typed_toggles.h"
+#include "game/players/view_state.h"
 #include "game/script/tables.h"
-#include "game/shell/game_state.h"
 #include "support/trig_tables.h"
 #include "transport/player_list.h"
 

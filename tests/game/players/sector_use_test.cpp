@@ -5,7 +5,8 @@
 #include "engine/files/tiles.h"
 #include "engine/world/records.h"
 #include "game/players/player_tick.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "platform/keyboard.h"
 #include "player_world.h"
 

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "game/shell/game_state.h"
 #include "game/shell/palettes.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"

@@ -5,8 +5,8 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/players/game_clock.h"
 #include "game/script/compiled.h"
-#include "game/shell/game_state.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"

@@ -4,8 +4,8 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/players/player_world.h"
+#include "game/players/running_game.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/game_state.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/hud/messages.h"
-#include "game/shell/game_state.h"
+#include "game/shell/chat.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/shell/demo_header.h"
 #include "game/shell/demos.h"
-#include "game/shell/game_state.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 

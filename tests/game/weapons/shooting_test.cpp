@@ -7,7 +7,7 @@
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/player_world.h"
-#include "game/shell/game_state.h"
+#include "game/players/running_game.h"
 #include "game/weapons/shooting.h"
 
 namespace {

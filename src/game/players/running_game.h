@@ -1,0 +1,61 @@
+// The game being played: its kind, players, episode, level and skill and rule switches, the next game that
+// menus, command line, packets and exits choose, the version of play, the level flow and the start spots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The running game, filled by `beginlevel` from the next-game values.
+extern int32_t gameplayers;  // players including computer ones; 1 in single player
+extern int32_t gametype;     // 0 deathmatch with respawning items, 1 cooperative, 2 deathmatch without
+// The kinds of game, in `gametype` and `menugametype`.
+namespace game_type {
+inline constexpr int32_t deathmatch = 0;  // items come back
+inline constexpr int32_t cooperative = 1;
+inline constexpr int32_t deathmatch_no_spawn = 2;
+}  // namespace game_type
+extern int32_t curvolume, curlevel, curskill;
+extern int32_t respawnmonsters, respawnitems, respawninventory, markers, friendlyfire, monstersoff;
+extern uint8_t autoaimoffanswer;  // the host switched auto-aim off: 1 accepted, 2 refused
+extern int32_t totalsplayers;     // players of the game, for the totals at exit
+
+// The next game, chosen by menus, command line and packets.
+extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menurespawnmonsters, menurespawnitems,
+    menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
+
+extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
+extern uint8_t playversion;
+inline constexpr uint8_t own_version = 119;  // the version byte of this program's demos, saved games and settings
+extern const std::array<int32_t, 7> demoversiontable;  // this program's version, then the older releases'
+// The version bytes of the older releases' demos and saved games, oldest first: three of the 1.3 data sets'
+// releases and three of the later ones'. The first two of each set keep older ways of play.
+inline constexpr uint8_t v13_versions[3] = {27, 28, 29};
+inline constexpr uint8_t later_versions[3] = {116, 117, 118};
+constexpr bool has_older_ways(int32_t version) {
+  return version == v13_versions[0] || version == v13_versions[1] || version == later_versions[0] ||
+         version == later_versions[1];
+}
+
+// The program's version, shown at start-up and compared in the network handshake.
+inline constexpr int version_major = 19;
+inline constexpr int version_minor = 8;
+
+// Level flow.
+extern int16_t pausemode;     // 0 running
+extern int16_t enteredlevel;  // level number + 1 of the last level entered, -1 before the first
+extern uint8_t episodeended;
+extern int16_t returnlevel;                                 // level to return to after a secret level, 0 none
+extern int16_t secretlevel;                                 // the secret exit's target, 0 the default
+extern std::array<std::array<int16_t, 16>, 16> fragmatrix;  // kills by killer row and victim column
+
+struct startspotrec {
+  int32_t x, y, z;
+  int16_t angle;
+  int16_t sector;
+};
+static_assert(sizeof(startspotrec) == 16, "stored as is in saved games");
+extern std::array<startspotrec, 16> startspots;
+extern uint8_t startspotcount;
+
+// Puts every value above back to its start value.
+void reset_running_game();

@@ -1,0 +1,18 @@
+// Whose view is drawn and what the world asks of it: the viewed player, cameras, the map mode, the quake and
+// weapon flash, and the requests to draw the border, status bar and palette again.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t viewedplayer;
+extern int16_t viewcamera;    // camera sprite replacing the player's view, -1 none
+extern int16_t camerascreen;  // viewing screen that shows a camera
+extern uint8_t mapmode;       // 0 no map, 1 over the view, 2 full screen
+extern uint8_t mapscroll;     // the overhead map scrolls by the movement keys instead of following the player
+extern uint8_t quake_timer;
+extern int32_t flashuntil;  // the view keeps a weapon flash's brightness until timerclock reaches it
+extern uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
+extern int32_t cameradist, cameraclock;
+
+// Puts every value above back to its start value.
+void reset_view_state();
