@@ -104,21 +104,9 @@ bool floor_sprite_behind(const spriterec& sprite, int32_t depth, int32_t record)
   return side < 0;
 }
 
-}  // namespace
-
-void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
-  const spriterec& sprite = *spriteorder[slot];
-  const int32_t w = tilewidth[tile], h = tileheight[tile];
-  const bool xflip = sprite.cstat & sprite_flag::flip_x;
-  const bool yflip = sprite.cstat & sprite_flag::flip_y;
-  if (sprite.cstat & sprite_flag::one_sided) {
-    if (!yflip && eyez > sprite.z) return;
-    if (yflip && eyez <= sprite.z) return;
-  }
-  if (xflip) xoff = -xoff;
-  if (yflip) yoff = -yoff;
-
-  Polygon corners;
+// The sprite's rectangle in view space: the depth, lateral place and height of its four corners, the tile's
+// offsets already flipped with it. False when it lies at the eye's height, edge-on to the view.
+bool corners_in_view(const spriterec& sprite, int32_t w, int32_t h, int32_t xoff, int32_t yoff, Polygon& corners) {
   corners.count = 4;
   const int32_t dx = sprite.x - eyex, dy = sprite.y - eyey;
   int32_t d0 = dotshift10(eyecos, dx, eyesin, dy);
@@ -134,57 +122,56 @@ void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   corners.d = {d0, d1, d1 + td, d0 + td};
   corners.l = {l0, l1, l1 + tl, l0 + tl};
   const int32_t zc = muldiv(sprite.z - eyez, aspectyx, 81920);
-  if (zc == 0) return;
+  if (zc == 0) return false;
   corners.z = {zc, zc, zc, zc};
+  return true;
+}
 
-  const int32_t j0 = xflip ? 1 : 0, j1 = xflip ? 0 : 1, j3 = xflip ? 2 : 3;
-  if (!texture_axis(corners, j0, j1, &flatstepx1, &flatstepx2)) return;
-  if (!texture_axis(corners, j0, j3, &flatstepy1, &flatstepy2)) return;
-  const int32_t pu = corners.l[j0] << 12, pv = corners.d[j0] << 12;
-  surfzd = zc << 12;
-
+// The corners in the view's depth, wound the same way from below as from above, clipped to the four edges of
+// the view. False when nothing is left.
+bool clip_to_view(Polygon& corners) {
   for (int32_t k = 0; k < 4; ++k) corners.d[k] = mulshift16(corners.d[k], viewrange);
-  if (zc < 0) {
+  if (corners.z[0] < 0) {
     std::swap(corners.d[1], corners.d[3]);
     std::swap(corners.l[1], corners.l[3]);
   }
   Polygon clipped;
-  const bool visible =
-      clip(
-          corners, clipped, [](const Polygon& p, int32_t k) { return p.l[k] + p.d[k]; },
-          [](int32_t v) { return v >= 0; }) &&
-      clip(
-          clipped, corners, [](const Polygon& p, int32_t k) { return p.l[k] - p.d[k]; },
-          [](int32_t v) { return v <= 0; }) &&
-      clip(
-          corners, clipped, [](const Polygon& p, int32_t k) { return p.z[k] * halfviewwidth + p.d[k] * horizonrow; },
-          [](int32_t v) { return v >= 0; }) &&
-      clip(
-          clipped, corners,
-          [](const Polygon& p, int32_t k) { return p.z[k] * halfviewwidth + p.d[k] * (horizonrow - viewheight); },
-          [](int32_t v) { return v <= 0; });
-  if (!visible) return;
-  int32_t lx, rx;
-  if (!outline(corners, &lx, &rx)) return;
+  return clip(
+             corners, clipped, [](const Polygon& p, int32_t k) { return p.l[k] + p.d[k]; },
+             [](int32_t v) { return v >= 0; }) &&
+         clip(
+             clipped, corners, [](const Polygon& p, int32_t k) { return p.l[k] - p.d[k]; },
+             [](int32_t v) { return v <= 0; }) &&
+         clip(
+             corners, clipped, [](const Polygon& p, int32_t k) { return p.z[k] * halfviewwidth + p.d[k] * horizonrow; },
+             [](int32_t v) { return v >= 0; }) &&
+         clip(
+             clipped, corners,
+             [](const Polygon& p, int32_t k) { return p.z[k] * halfviewwidth + p.d[k] * (horizonrow - viewheight); },
+             [](int32_t v) { return v <= 0; });
+}
+
+// Each covered column's rows kept within the window's opening there; the right edge within the view.
+void keep_within_window(int32_t lx, int32_t& rx) {
   rx = std::min(rx, viewwidth);
   for (int32_t x = lx; x <= rx; ++x) {
     spritetop[x] = static_cast<int16_t>(std::max<int32_t>(spritetop[x], window_top(x)));
     spritebottom[x] = static_cast<int16_t>(std::min<int32_t>(spritebottom[x], window_bottom(x)));
   }
-  const int32_t depth = spritedepth[slot];
-  if (!apply_occlusion(lx, rx, Occluder::other, [&](int32_t, int32_t record, int32_t&, int32_t&) {
-        return floor_sprite_behind(sprite, depth, record);
-      }))
-    return;
+}
 
+// The span loops' surface: the tile's pixels, the light, and the texture steps per row and per column from
+// the corner (pu, pv) that the tile starts at. False when the tile has no pixels.
+bool set_up_surface(const spriterec& sprite, int16_t tile, int32_t pu, int32_t pv) {
   surfflags = sprite.cstat;
   surftile = tile;
   if (!tilepixels[tile]) fetchtile(tile);
   marktileused(tile);
-  if (!tilepixels[tile]) return;
+  if (!tilepixels[tile]) return false;
   surfpixels = tilepixels[tile];
   surfvis = sector_vis(mulshift16(spritevis, viewrange), sprite.sector);
 
+  const int32_t w = tilewidth[tile];
   int32_t xb = tilelog2[tile] & 15;
   const int32_t yb = tilelog2[tile] >> 4;
   if ((1 << xb) != w) {
@@ -203,6 +190,40 @@ void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
     setblendspanshifts(xb, yb);
   else
     setmaskedspanshifts(xb, yb);
+  return true;
+}
+
+}  // namespace
+
+void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
+  const spriterec& sprite = *spriteorder[slot];
+  const bool xflip = sprite.cstat & sprite_flag::flip_x;
+  const bool yflip = sprite.cstat & sprite_flag::flip_y;
+  if (sprite.cstat & sprite_flag::one_sided) {
+    if (!yflip && eyez > sprite.z) return;
+    if (yflip && eyez <= sprite.z) return;
+  }
+  if (xflip) xoff = -xoff;
+  if (yflip) yoff = -yoff;
+
+  Polygon corners;
+  if (!corners_in_view(sprite, tilewidth[tile], tileheight[tile], xoff, yoff, corners)) return;
+  const int32_t j0 = xflip ? 1 : 0, j1 = xflip ? 0 : 1, j3 = xflip ? 2 : 3;
+  if (!texture_axis(corners, j0, j1, &flatstepx1, &flatstepx2)) return;
+  if (!texture_axis(corners, j0, j3, &flatstepy1, &flatstepy2)) return;
+  const int32_t pu = corners.l[j0] << 12, pv = corners.d[j0] << 12;
+  surfzd = corners.z[0] << 12;
+
+  if (!clip_to_view(corners)) return;
+  int32_t lx, rx;
+  if (!outline(corners, &lx, &rx)) return;
+  keep_within_window(lx, rx);
+  const int32_t depth = spritedepth[slot];
+  if (!apply_occlusion(lx, rx, Occluder::other, [&](int32_t, int32_t record, int32_t&, int32_t&) {
+        return floor_sprite_behind(sprite, depth, record);
+      }))
+    return;
+  if (!set_up_surface(sprite, tile, pu, pv)) return;
   floorspriterows(lx, rx - 1);
 }
 
