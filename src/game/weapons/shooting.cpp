@@ -454,6 +454,76 @@ void fire_lobbed(shotrec shot, int16_t tile) {
                static_cast<int16_t>(d >> 4), static_cast<int16_t>(vz), shot.shooter, status::actors);
 }
 
+// An actor's missile flies at the nearest player's eyes as they stood at the last tick; a deep swimmer's flies
+// faster, from lower down. Returns the speed it flies at.
+int32_t aim_actor_missile(shotrec& shot, const spriterec& s, int32_t speed) {
+  int32_t d = 0;
+  const playerrec& target = players[nearestplayer(shot.shooter, &d)];
+  shot.angle = vectorangle(target.preveyex - shot.x, target.preveyey - shot.y);
+  if (s.tile == tile::twin_gunner) shot.z -= 8192;
+  if (s.tile == tile::deep_swimmer) {
+    speed = 772;
+    shot.z += 6144;
+  }
+  shot.vz = (target.preveyez - shot.z) * speed / spritedist2d(&sprites[target.sprite], &s);
+  if (isenemysprite(&s) && (s.hitag & 0x40)) shot.angle = s.angle + (enginerand() & 31) - 16;
+  return speed;
+}
+
+// A player's missile flies at the target that the aim finds, or along the slope of the view. Returns the
+// target, which the missile homes on, or -1.
+int16_t aim_player_missile(shotrec& shot, int32_t speed) {
+  const playerrec& p = players[shot.player];
+  const int16_t t = findaimtarget(shot.shooter, 48, p.autoaimlevel == 2);
+  if (t < 0) {
+    shot.vz = view_slope(p) * 81;
+    return -1;
+  }
+  const spriterec& target = sprites[t];
+  shot.vz = (target.z - shot.z - (aim_height(target) + 2048)) * speed / spritedist2d(&sprites[p.sprite], &target);
+  if (target.tile != tile::flying_gun) shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
+  return t;
+}
+
+// An actor's missile leaves by its kind: a twin gunner's from either barrel, larger; a deep swimmer's from its
+// side, turned at random; any other but an arc bolt larger than a player's, and weaker.
+void send_off_actor_missile(spriterec& m, const spriterec& s, int16_t tile, int32_t a) {
+  if (s.tile == tile::twin_gunner) {
+    if (enginerand() & 1) {
+      m.x -= sine(a) >> 6, m.y -= sine(a + 1536) >> 6;
+      m.angle = static_cast<int16_t>((m.angle - 8) & angle_mask);
+    } else {
+      m.x += sine(a) >> 6, m.y += sine(a + 1536) >> 6;
+      m.angle = static_cast<int16_t>((m.angle + 4) & angle_mask);
+    }
+    m.scalex = m.scaley = 42;
+  } else if (s.tile == tile::deep_swimmer) {
+    m.x -= sine(a) / 56, m.y -= sine(a + 1536) / 56;
+    const int32_t turn = 120 - (enginerand() & 255);
+    m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
+    m.scalex = m.scaley = 24;
+  } else if (tile != tile::arc_bolt) {
+    m.scalex = m.scaley = 30;
+    m.aux = static_cast<int16_t>(m.aux / 4);
+  }
+}
+
+// The twin howler's missiles are smaller and weaker, scattered a little, and leave from each barrel in turn.
+void send_off_twin_howler_missile(spriterec& m, const playerrec& p, int32_t a) {
+  m.aux = static_cast<int16_t>(m.aux / 4);
+  const int32_t turn = 16 - (enginerand() & 31);
+  m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
+  const int32_t lift = 256 - (enginerand() & 511);
+  m.velz = static_cast<int16_t>(m.velz + lift);
+  if (p.holddelay) {
+    m.x -= sine(a) / 644, m.y -= sine(a + 1536) / 644;
+  } else {
+    m.x += sine(a) >> 8, m.y += sine(a + 1536) >> 8;
+  }
+  m.scalex = static_cast<uint8_t>(m.scalex >> 1);
+  m.scaley = static_cast<uint8_t>(m.scaley >> 1);
+}
+
 void fire_missile(shotrec shot, int16_t tile) {
   spriterec& s = sprites[shot.shooter];
   actor_flash(s);
@@ -461,27 +531,9 @@ void fire_missile(shotrec shot, int16_t tile) {
   if (tile == tile::arc_bolt) shot.z += 768;
   int16_t homing = -1;
   if (shot.player < 0) {
-    int32_t d = 0;
-    const playerrec& target = players[nearestplayer(shot.shooter, &d)];
-    shot.angle = vectorangle(target.preveyex - shot.x, target.preveyey - shot.y);
-    if (s.tile == tile::twin_gunner) shot.z -= 8192;
-    if (s.tile == tile::deep_swimmer) {
-      speed = 772;
-      shot.z += 6144;
-    }
-    shot.vz = (target.preveyez - shot.z) * speed / spritedist2d(&sprites[target.sprite], &s);
-    if (isenemysprite(&s) && (s.hitag & 0x40)) shot.angle = s.angle + (enginerand() & 31) - 16;
+    speed = aim_actor_missile(shot, s, speed);
   } else {
-    const playerrec& p = players[shot.player];
-    const int16_t t = findaimtarget(shot.shooter, 48, p.autoaimlevel == 2);
-    if (t >= 0) {
-      const spriterec& target = sprites[t];
-      shot.vz = (target.z - shot.z - (aim_height(target) + 2048)) * speed / spritedist2d(&sprites[p.sprite], &target);
-      if (target.tile != tile::flying_gun) shot.angle = vectorangle(target.x - shot.x, target.y - shot.y);
-      homing = t;
-    } else {
-      shot.vz = view_slope(p) * 81;
-    }
+    homing = aim_player_missile(shot, speed);
     if (tile == tile::rocket) soundfromsprite(sound::rocket_fire, shot.shooter);
   }
   const int32_t a = shot.angle;
@@ -498,40 +550,10 @@ void fire_missile(shotrec shot, int16_t tile) {
   } else {
     m.vely = homing;
   }
-  if (shot.player < 0) {
-    if (s.tile == tile::twin_gunner) {
-      if (enginerand() & 1) {
-        m.x -= sine(a) >> 6, m.y -= sine(a + 1536) >> 6;
-        m.angle = static_cast<int16_t>((m.angle - 8) & angle_mask);
-      } else {
-        m.x += sine(a) >> 6, m.y += sine(a + 1536) >> 6;
-        m.angle = static_cast<int16_t>((m.angle + 4) & angle_mask);
-      }
-      m.scalex = m.scaley = 42;
-    } else if (s.tile == tile::deep_swimmer) {
-      m.x -= sine(a) / 56, m.y -= sine(a + 1536) / 56;
-      const int32_t turn = 120 - (enginerand() & 255);
-      m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
-      m.scalex = m.scaley = 24;
-    } else if (tile != tile::arc_bolt) {
-      m.scalex = m.scaley = 30;
-      m.aux = static_cast<int16_t>(m.aux / 4);
-    }
-  } else if (players[shot.player].weapon == weapon::twin_howler) {
-    const playerrec& p = players[shot.player];
-    m.aux = static_cast<int16_t>(m.aux / 4);
-    const int32_t turn = 16 - (enginerand() & 31);
-    m.angle = static_cast<int16_t>((m.angle + turn) & angle_mask);
-    const int32_t lift = 256 - (enginerand() & 511);
-    m.velz = static_cast<int16_t>(m.velz + lift);
-    if (p.holddelay) {
-      m.x -= sine(a) / 644, m.y -= sine(a + 1536) / 644;
-    } else {
-      m.x += sine(a) >> 8, m.y += sine(a + 1536) >> 8;
-    }
-    m.scalex = static_cast<uint8_t>(m.scalex >> 1);
-    m.scaley = static_cast<uint8_t>(m.scaley >> 1);
-  }
+  if (shot.player < 0)
+    send_off_actor_missile(m, s, tile, a);
+  else if (players[shot.player].weapon == weapon::twin_howler)
+    send_off_twin_howler_missile(m, players[shot.player], a);
   m.cstat = 128;
   m.clipdist = tile == tile::rocket ? 4 : 40;
 }
