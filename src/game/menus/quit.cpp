@@ -2,7 +2,7 @@
 #include "engine/engine_hooks.h"
 #include "game/content/sounds.h"
 #include "game/menus/menus.h"
-#include "game/players/local_input.h"
+#include "game/net/local_input.h"
 #include "game/players/player_record.h"
 #include "game/shell/exit.h"
 #include "game/sound/sound_layer.h"

@@ -8,13 +8,13 @@
 #include "engine/render/screen.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
+#include "game/net/local_input.h"
 #include "game/net/net_game.h"
-#include "game/players/local_input.h"
 #include "game/players/player_tick.h"
+#include "game/players/player_world.h"
 #include "game/players/running_game.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"
-#include "player_world.h"
 
 using namespace player_world;
 

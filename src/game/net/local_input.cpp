@@ -1,6 +1,6 @@
 // Gathers the local devices into `localinput`: the action bits, the turn and pitch, and the movement turned
 // into world axes. Three interface toggles (mouse aiming, aim assistance, weapon hiding) act at once here.
-#include "game/players/local_input.h"
+#include "game/net/local_input.h"
 
 #include <algorithm>
 #include <cstdio>
