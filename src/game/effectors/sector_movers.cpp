@@ -17,7 +17,6 @@
 #include "game/sectors/machinery.h"
 #include "game/shell/exit.h"
 #include "game/sound/sound_layer.h"
-#include "game/view/player_view.h"
 #include "transport/player_list.h"
 
 namespace {

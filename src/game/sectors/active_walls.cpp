@@ -1,5 +1,5 @@
 // Walls that animate by themselves: viewing screens that flicker to static and back, force fields that
-// shimmer; and the viewing screen that shows what a camera sees.
+// shimmer.
 
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
@@ -9,16 +9,12 @@
 #include "game/players/view_state.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/level_objects.h"
-#include "game/view/player_view.h"
 
 namespace {
 
 constexpr int32_t shimmer_step = 128;
 constexpr int32_t shimmer_end = 2048;
 constexpr int16_t field_just_hit = 1;
-
-constexpr int32_t camera_frames = 12;  // a camera is drawn into its screen once in this many frames
-constexpr int32_t camera_reach = 2048;
 
 bool shows_picture(int16_t tile) { return tile::one_of(tile::flickering_screens, tile); }
 
@@ -76,22 +72,5 @@ void tickactivewalls() {
     } else if (is_force_field(wall)) {
       shimmer(wall, state);
     }
-  }
-}
-
-void updatecamerascreen() {
-  if (camerascreen <= 0) return;
-  int32_t& frame = actors[camerascreen].work[0];
-  if (frame != camera_frames - 1) {
-    ++frame;
-    return;
-  }
-  frame = 0;
-  spriterec& screen = sprites[camerascreen];
-  const playerrec& viewer = players[viewedplayer];
-  if (viewer.remoteview >= 0) {
-    screen.parent = viewer.remoteview;
-  } else if (screen.parent >= 0 && spritedist3d(&sprites[viewer.sprite], &screen) < camera_reach) {
-    rendercameratile(screen.parent, screen.tile);
   }
 }

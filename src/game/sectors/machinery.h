@@ -64,7 +64,7 @@ void breakwalltile(int16_t tile, int16_t sprite, int16_t wall);
 
 // Viewing screens that flicker to static, force fields that shimmer; run on every second tick.
 void tickactivewalls();
-// Once per drawn frame: every 12th frame the camera shown by the current viewing screen is drawn into it.
-void updatecamerascreen();
 
+// The first locator sprite of the lotag in the sector (-1: in any sector); -1 when there is none.
+int16_t findlocator(int16_t lotag, int16_t sector);
 int16_t playerinsector(int16_t sector);  // first player whose sprite is in the sector, -1 none

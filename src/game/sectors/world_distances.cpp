@@ -71,3 +71,11 @@ int16_t playerinsector(int16_t sector) {
   }
   return -1;
 }
+
+int16_t findlocator(int16_t lotag, int16_t sector) {
+  for (int16_t i = statusspritehead[status::locators]; i >= 0; i = statusspritenext[i]) {
+    const spriterec& s = sprites[i];
+    if (s.lotag == lotag && (sector == -1 || s.sector == sector)) return i;
+  }
+  return -1;
+}

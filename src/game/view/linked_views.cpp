@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int16_t locator_list = 7;
 constexpr int16_t floor_link = 40, ceiling_link = 41;
 
 // The first effector of the lotag and hitag in any used slot; -1 when none.
@@ -107,12 +106,4 @@ void pancloudceilings() {
     s.ceilpanx = static_cast<uint8_t>(cloudx[i] >> 6);
     s.ceilpany = static_cast<uint8_t>(cloudy[i] >> 6);
   }
-}
-
-int16_t findlocator(int16_t lotag, int16_t sector) {
-  for (int16_t i = statusspritehead[locator_list]; i >= 0; i = statusspritenext[i]) {
-    const spriterec& s = sprites[i];
-    if (s.lotag == lotag && (sector == -1 || s.sector == sector)) return i;
-  }
-  return -1;
 }

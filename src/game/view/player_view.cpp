@@ -32,6 +32,7 @@
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
@@ -262,6 +263,27 @@ void recover_visibility(playerrec& player) {
     if (std::abs(player.viewvis - default_visibility) > 8) player.viewvis += (default_visibility - player.viewvis) >> 2;
   } else {
     player.viewvis = default_visibility;
+  }
+}
+
+constexpr int32_t camera_frames = 12;  // a camera is drawn into its screen once in this many frames
+constexpr int32_t camera_reach = 2048;
+
+// Once per drawn frame: every 12th frame the camera shown by the current viewing screen is drawn into it.
+void updatecamerascreen() {
+  if (camerascreen <= 0) return;
+  int32_t& frame = actors[camerascreen].work[0];
+  if (frame != camera_frames - 1) {
+    ++frame;
+    return;
+  }
+  frame = 0;
+  spriterec& screen = sprites[camerascreen];
+  const playerrec& viewer = players[viewedplayer];
+  if (viewer.remoteview >= 0) {
+    screen.parent = viewer.remoteview;
+  } else if (screen.parent >= 0 && spritedist3d(&sprites[viewer.sprite], &screen) < camera_reach) {
+    rendercameratile(screen.parent, screen.tile);
   }
 }
 

@@ -19,7 +19,6 @@ inline constexpr int32_t thumbnail_bytes = 16000;  // the saved-game picture, 16
 
 void drawplayerview(int16_t player, int32_t smoothratio);
 void rendercameratile(int16_t camera, int16_t tile);
-int16_t findlocator(int16_t lotag, int16_t sector);
 void pancloudceilings();
 // The floors and ceilings seen through the link planes of the viewed player's sector.
 void drawlinkedviews(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horizon, int32_t smoothratio);
