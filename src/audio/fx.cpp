@@ -148,6 +148,9 @@ int32_t FX_Position3D(int32_t handle, int32_t angle, int32_t distance) {
 }
 int32_t FX_StopHandle(int32_t handle) { return forwarded(TS_StopHandle(handle)); }
 int32_t FX_StopAll() { return forwarded(TS_StopAll()); }
+
+fxcountsrec FX_Counts() { return {TS_ActiveSounds.load(), TS_AllocateCalls.load(), TS_DeallocateCalls.load()}; }
+void FX_ResetCounts() { TS_ActiveSounds = TS_AllocateCalls = TS_DeallocateCalls = 0; }
 int32_t FX_StopLooping(int32_t handle) { return forwarded(TS_StopLooping(handle), true); }
 int32_t FX_SetSampleRate(int32_t handle, uint32_t rate) { return forwarded(TS_SetSampleRate(handle, rate)); }
 int32_t FX_SetVoiceLevels(int32_t handle, int32_t volume, int32_t left, int32_t right) {

@@ -74,6 +74,13 @@ int32_t FX_HandleActive(int32_t handle);
 int32_t FX_ActiveCount();
 int32_t FX_CanTakeVoice(int32_t priority);
 
+// The mixer's counters of sounds playing and of its buffer allocations, shown by the console's sound overlay.
+struct fxcountsrec {
+  int32_t active_sounds, allocate_calls, deallocate_calls;
+};
+fxcountsrec FX_Counts();
+void FX_ResetCounts();
+
 // Recording is not available on this platform.
 int32_t FX_StartCapture();
 void FX_EndCapture();

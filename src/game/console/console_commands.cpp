@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/fx.h"
 #include "audio/music.h"
-#include "audio/voice_mixer.h"
 #include "base/log.h"
 #include "engine/files/group_files.h"
 #include "game/config/config.h"
@@ -245,7 +245,7 @@ void CONSOLE_InitCommands() {
   variable("enablecubic", "Turn on/off Cubic Interpolation for VOCs", &enablecubic, 0);
   variable("transconsole", "Toggle the transparency of the console", &transconsole, 1);
   variable("debugjoystick", "Display info on the active joystick", &debugjoystick, 0);
-  TS_ActiveSounds = TS_AllocateCalls = TS_DeallocateCalls = 0;
+  FX_ResetCounts();
   variable("debugsound", "Display info on the active sounds", &debugsound, 0);
   variable("debugfileaccess", "Display info on file access", &debugfileaccess, 0);
   variable("tickrate", "Change the tick rate", &tickrate, tickrate, tick_variable_command);
@@ -291,11 +291,12 @@ void CONSOLE_DrawOverlays() {
   }
   if (debugsound) {
     drawsmalltext(2, 2, "Debug Sound", 17, 26);
-    std::snprintf(text, sizeof text, "Active sounds: %d", TS_ActiveSounds.load());
+    const fxcountsrec counts = FX_Counts();
+    std::snprintf(text, sizeof text, "Active sounds: %d", counts.active_sounds);
     drawsmalltext(2, 10, text, 23, 26);
-    std::snprintf(text, sizeof text, "Allocate Calls: %d", TS_AllocateCalls.load());
+    std::snprintf(text, sizeof text, "Allocate Calls: %d", counts.allocate_calls);
     drawsmalltext(2, 18, text, 23, 26);
-    std::snprintf(text, sizeof text, "Deallocate Calls: %d", TS_DeallocateCalls.load());
+    std::snprintf(text, sizeof text, "Deallocate Calls: %d", counts.deallocate_calls);
     drawsmalltext(2, 26, text, 23, 26);
   }
 }
