@@ -30,6 +30,19 @@ std::optional<std::string> read_starter_script(const char* name, int32_t) {
   return found->second;
 }
 
+// The names that DEFS.CON defines, with their numbers.
+std::map<std::string, int32_t> definitions() {
+  std::map<std::string, int32_t> defined;
+  std::istringstream defs(files().at("DEFS.CON"));
+  for (std::string line; std::getline(defs, line);) {
+    std::istringstream words(line);
+    std::string keyword, name;
+    int32_t value = 0;
+    if (words >> keyword >> name >> value && keyword == "define") defined[name] = value;
+  }
+  return defined;
+}
+
 class StarterScripts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -90,14 +103,7 @@ TEST_F(StarterScripts, SoundsPlayedByNumberHaveFilesOfTheirOwn) {
 // "addweapon" and "addammo" name a weapon by the game's own number: a pickup whose number in the scripts is off
 // hands out another weapon.
 TEST_F(StarterScripts, WeaponNumbersAreTheGames) {
-  std::map<std::string, int32_t> defined;
-  std::istringstream defs(files().at("DEFS.CON"));
-  for (std::string line; std::getline(defs, line);) {
-    std::istringstream words(line);
-    std::string keyword, name;
-    int32_t value = 0;
-    if (words >> keyword >> name >> value && keyword == "define") defined[name] = value;
-  }
+  std::map<std::string, int32_t> defined = definitions();
   using namespace weapon;
   const std::pair<const char*, int16_t> weapons[] = {{"KICK_WEAPON", kick},
                                                      {"PISTOL_WEAPON", pistol},
@@ -114,6 +120,88 @@ TEST_F(StarterScripts, WeaponNumbersAreTheGames) {
     ASSERT_TRUE(defined.count(name)) << name;
     EXPECT_EQ(defined[name], number) << name;
   }
+}
+
+// A sound that the scripts play under the game's name must be the number the game plays for that event, and the
+// scripts' own sounds must keep off every number the game plays, or the player hears one event's sound on another.
+TEST_F(StarterScripts, SoundNamesAreTheGames) {
+  std::map<std::string, int32_t> defined = definitions();
+  const std::pair<const char*, int16_t> sounds[] = {{"KICK_SWING", sound::kick_swing},
+                                                    {"RICOCHET", sound::ricochet},
+                                                    {"PISTOL_FIRE", sound::pistol_fire},
+                                                    {"PISTOL_RELOAD", sound::pistol_reload},
+                                                    {"PISTOL_COCK", sound::pistol_cock},
+                                                    {"NAILER_FIRE", sound::nailer_fire},
+                                                    {"ROCKET_FIRE", sound::rocket_fire},
+                                                    {"BALL_KNOCK", sound::ball_knock},
+                                                    {"EXPLOSION", sound::explosion},
+                                                    {"ARC_LANCE_FIRE", sound::arc_lance_fire},
+                                                    {"SHARD_CANNON_FIRE", sound::shard_cannon_fire},
+                                                    {"BLAST", sound::blast},
+                                                    {"WALL_MINE_SET", sound::wall_mine_set},
+                                                    {"BODY_THUD", sound::body_thud},
+                                                    {"SCATTERGUN_FIRE", sound::scattergun_fire},
+                                                    {"SCATTERGUN_PUMP", sound::scattergun_pump},
+                                                    {"LANDING", sound::landing},
+                                                    {"PLAYER_HURT", sound::player_hurt},
+                                                    {"PLAYER_DIES", sound::player_dies},
+                                                    {"PICKUP_CHIME", sound::pickup_chime},
+                                                    {"HEALTH_RESTORED", sound::health_restored}};
+  std::set<int32_t> games;
+  for (const auto& [name, number] : sounds) {
+    ASSERT_TRUE(defined.count(name)) << name;
+    EXPECT_EQ(defined[name], number) << name;
+    games.insert(number);
+  }
+  // Among them the numbers the scripts' enemies took before they had numbers of their own.
+  for (const int16_t taken :
+       {sound::crane_grab, sound::bomb_pickup, sound::pain, sound::monitor_on, sound::night_goggles,
+        sound::knuckle_crack, sound::use_item, sound::adrenal_rush, sound::relief_sigh})
+    games.insert(taken);
+  for (const char* own : {"SCRAPPER_SEE", "SCRAPPER_HURT", "SCRAPPER_DIE", "WARDEN_HUM", "HUSK_GROAN", "HUSK_DIE",
+                          "COLOSSUS_ROAR", "COLOSSUS_DIE", "WEAPON_TAKEN", "MITE_SPLAT"}) {
+    ASSERT_TRUE(defined.count(own)) << own;
+    EXPECT_FALSE(games.count(defined[own])) << own << " takes a number the game plays";
+    EXPECT_FALSE(std::string(sound_files[defined[own]].data()).empty()) << own;
+  }
+}
+
+// What the player hears on an event the game plays by number: a file made for that event.
+TEST_F(StarterScripts, TheGamesSoundsHaveFilesMadeForTheirEvents) {
+  const std::pair<int16_t, const char*> heard[] = {{sound::kick_swing, "BOOT.VOC"},
+                                                   {sound::ricochet, "RICOCHET.VOC"},
+                                                   {sound::click, "CLICK.VOC"},
+                                                   {sound::pistol_fire, "PISTOL.WAV"},
+                                                   {sound::pistol_reload, "RELOAD.VOC"},
+                                                   {sound::pistol_cock, "CLICK.VOC"},
+                                                   {sound::nailer_fire, "NAILER.WAV"},
+                                                   {sound::rocket_fire, "HOWLER.WAV"},
+                                                   {sound::ball_knock, "CLICK.VOC"},
+                                                   {sound::explosion, "BLAST.WAV"},
+                                                   {sound::blast, "BLAST.WAV"},
+                                                   {sound::big_explosion, "BLAST.WAV"},
+                                                   {sound::arc_lance_fire, "ARC.VOC"},
+                                                   {sound::shard_cannon_fire, "SHARD.VOC"},
+                                                   {sound::shard_spread_fire, "SHARD.VOC"},
+                                                   {sound::small_splash, "SPLASH.WAV"},
+                                                   {sound::splash, "SPLASH.WAV"},
+                                                   {sound::surfacing, "SPLASH.WAV"},
+                                                   {sound::crane_grab, "DOORHIT.VOC"},
+                                                   {sound::landing, "LAND.VOC"},
+                                                   {sound::body_thud, "LAND.VOC"},
+                                                   {sound::scattergun_fire, "PISTOL.WAV"},
+                                                   {sound::scattergun_pump, "RELOAD.VOC"},
+                                                   {sound::player_hurt, "HURT.VOC"},
+                                                   {sound::player_dies, "DIE.VOC"},
+                                                   {sound::pain, "HURT.VOC"},
+                                                   {sound::bomb_pickup, "PICKUP.VOC"},
+                                                   {sound::monitor_on, "SWITCH.VOC"},
+                                                   {sound::knuckle_crack, "CLICK.VOC"},
+                                                   {sound::fall_scream, "SCREAM.VOC"},
+                                                   {sound::underwater, "DEEP.VOC"},
+                                                   {sound::machine_hum, "HUM.VOC"},
+                                                   {sound::wind_loop, "WIND.VOC"}};
+  for (const auto& [sound, file] : heard) EXPECT_STREQ(sound_files[sound].data(), file) << sound;
 }
 
 }  // namespace
