@@ -695,9 +695,9 @@ void add_hud_icons(TileSet& tiles) {
   tiles[tile::adrenal_shot_icon] = {render_model(enlarged(adrenal_shot(), 1.1f), 1, w, h)};
   tiles[tile::decoy_puppet_icon] = {render_model(enlarged(decoy_puppet(), 0.75f), 1, w, h)};
   tiles[tile::key_sign] = {render_model(enlarged(access_card(), 0.75f), 0, 10, 6)};  // palettes 21 and 23 recolour it
-  tiles[30] = {
+  tiles[tile::mini_hud_health] = {
       render_model({block(0, 0, 6, 2, 1, 6, Ramp::steel, 14), block(0, 0, 6, 6, 1, 2, Ramp::steel, 14)}, 0, 16, 12)};
-  tiles[31] = {
+  tiles[tile::mini_hud_ammo] = {
       render_model({block(-4, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14), block(0, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14),
                     block(4, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14), ball(-4, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15),
                     ball(0, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15), ball(4, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15)},
@@ -705,7 +705,7 @@ void add_hud_icons(TileSet& tiles) {
   Picture frame(28, 22);
   fill_rect(frame, 0, 0, 28, 22, colour(Ramp::steel, 3));
   bevel(frame, 0, 0, 28, 22, -1);
-  tiles[33] = {frame};
+  tiles[tile::mini_hud_item_frame] = {frame};
   // The selection mark under the chosen item, drawn turned half round: a chevron that then points up at it.
   Picture mark(9, 5);
   for (int32_t y = 0; y < 5; ++y)
@@ -713,8 +713,16 @@ void add_hud_icons(TileSet& tiles) {
   tiles[tile::item_selection] = {mark};
 }
 
-void add_figures(TileSet& tiles) {
-  // Brax: standing, walking, crouching, jumping, falling, swimming, dying.
+namespace {
+
+// The scripts' own actors, which the game knows only through the scripts: the mite and the beacon.
+namespace script_tile {
+constexpr int16_t mite = 5000;
+constexpr int16_t beacon = 5010;
+}  // namespace script_tile
+
+// Brax: standing, walking, crouching, jumping, falling, swimming, dying.
+void add_player_figures(TileSet& tiles) {
   add_views(tiles, tile::player, {brax(0)}, 48, 80);
   add_views(tiles, tile::player_walking, {brax(0.06f), brax(0), brax(-0.06f), brax(0)}, 48, 80);
   add_views(tiles, tile::player + 35, {brax_crouched(0)}, 48, 80);
@@ -730,10 +738,13 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, tile::player + 85, {brax_falling(0.2f), brax_falling(0.4f), brax_falling(0.6f), brax_falling(0.8f)},
             96, 80);
   add_views(tiles, tile::player + 110, {brax_falling(1)}, 96, 80);
-  add_views(tiles, 1795, {brax(0.04f)}, 48, 80);
+  add_views(tiles, tile::body_under_water, {brax(0.04f)}, 48, 80);
   for (int32_t f = 0; f < 5; ++f)
     add_single(tiles, tile::player + 105 + f, brax_falling(static_cast<float>(f + 1) / 5), 96, 80, 2);
-  // The scrapper: stand, walk, aim, fire, flinch, dying.
+}
+
+// The scrapper: stand, walk, aim, fire, flinch, dying.
+void add_scrapper_figures(TileSet& tiles) {
   // Its first two tiles show it before its first action; its standing views follow its dying pictures, since
   // the sentry post's tile lies between.
   add_single(tiles, tile::trooper, scrapper(0), 40, 48, 0);
@@ -760,6 +771,10 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, tile::trooper + 65, {crouched_firing}, 40, 48);
   add_single(tiles, tile::trooper + 70, sentry_wrecked(true), 72, 40, 2);
   add_single(tiles, tile::trooper + 71, sentry_wrecked(false), 72, 40, 2);
+}
+
+// The warden, the husk, the colossus, and the scripts' mite and beacon.
+void add_enemy_figures(TileSet& tiles) {
   add_views(tiles, tile::gun_pilot, {warden(0), warden(2)}, 48, 52);
   add_views(tiles, tile::gun_pilot + 10, {warden(-2, true)}, 48, 52);
   add_views(tiles, tile::crawler, {husk(0)}, 44, 72);
@@ -768,13 +783,16 @@ void add_figures(TileSet& tiles) {
   add_views(tiles, tile::large_walker, {colossus(0)}, 112, 140);
   add_views(tiles, tile::large_walker + 5, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
   for (int32_t f = 0; f < 4; ++f) add_single(tiles, tile::large_walker + 25 + f, colossus_falling(f), 224, 140, 2);
-  add_views(tiles, 5000, {mite(0.08f), mite(-0.08f)}, 28, 16);
-  add_single(tiles, 5010, {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
+  add_views(tiles, script_tile::mite, {mite(0.08f), mite(-0.08f)}, 28, 16);
+  add_single(tiles, script_tile::beacon,
+             {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
+}
 
-  // Ammunition and gear lying about (the weapons themselves are modelled with their views).
+// Ammunition and gear lying about (the weapons themselves are modelled with their views).
+void add_pickups(TileSet& tiles) {
   add_single(tiles, tile::wall_mine_pickup,
              {block(0, 0, 4, 6, 6, 4, Ramp::olive, 11), ball(0, 0, 9, 2, 2, 2, Ramp::red, 15)}, 18, 16);
-  add_single(tiles, 32, gun(Ramp::violet, 20, 3), 32, 18);
+  add_single(tiles, tile::shard_spread_model, gun(Ramp::violet, 20, 3), 32, 18);
   const std::pair<int32_t, Ramp> ammo[] = {
       {tile::arc_cells, Ramp::teal},    {tile::scatter_shells, Ramp::rust},  {tile::nailer_belt, Ramp::gold},
       {tile::twin_rockets, Ramp::sky},  {tile::howler_rockets, Ramp::olive}, {tile::shatter_box, Ramp::brick},
@@ -795,8 +813,10 @@ void add_figures(TileSet& tiles) {
   add_single(tiles, tile::double_health,
              {ball(0, 0, 10, 8, 8, 8, Ramp::sky, 15), ball(0, 0, 10, 4, 4, 4, Ramp::cream, 15)}, 20, 20);
   add_single(tiles, tile::decoy_puppet, decoy_puppet(), 14, 22);
+}
 
-  // Machines and creatures the game runs itself.
+// Machines and creatures the game runs itself.
+void add_machines(TileSet& tiles) {
   const Model reactor = {block(0, 0, 20, 12, 12, 20, Ramp::steel, 12), ball(0, 0, 44, 9, 9, 6, Ramp::teal, 15),
                          block(0, 12, 24, 6, 1, 6, Ramp::gold, 13)};
   const Model spent = {block(0, 0, 8, 12, 12, 8, Ramp::grey, 7), ball(0, 0, 18, 6, 6, 3, Ramp::grey, 5)};
@@ -830,6 +850,16 @@ void add_figures(TileSet& tiles) {
   for (int32_t f = 0; f < 5; ++f) add_single(tiles, 680 + f, {ball(0, 0, 6, 5, 5, 6, Ramp::olive, 10 + f)}, 14, 14);
   for (int32_t f = 0; f < 4; ++f)
     add_single(tiles, tile::shard_spread_shot + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
+}
+
+}  // namespace
+
+void add_figures(TileSet& tiles) {
+  add_player_figures(tiles);
+  add_scrapper_figures(tiles);
+  add_enemy_figures(tiles);
+  add_pickups(tiles);
+  add_machines(tiles);
 }
 
 }  // namespace starter

@@ -21,6 +21,8 @@ inline constexpr int16_t player = 1405;
 inline constexpr int16_t map_figure = 1400;      // the player on the overhead map, then three walking frames
 inline constexpr int16_t player_walking = 1420;  // four frames of five views, then the other players' figures
 inline constexpr int16_t player_figures_end = 1526;
+// A player's body left behind, without a parent, shows the figure's pictures, and from here under water.
+inline constexpr int16_t body_under_water = player + 390;
 
 // Parallax skies: a ceiling tile picks a set, whose pieces follow it.
 inline constexpr int16_t sky_stars = 78;
@@ -52,6 +54,11 @@ inline constexpr int16_t item_selection = 20;  // marks the chosen item on the s
 inline constexpr int16_t text_cursor = 2813;   // seven frames of a spinning figure
 inline constexpr int16_t backdrop = 1141;      // 128 by 128, repeated behind the console and round the view
 inline constexpr int16_t menu_backdrop = 3026;
+
+// The plain mini HUD's signs of health and ammunition, and the frame round the chosen item.
+inline constexpr int16_t mini_hud_health = 30;
+inline constexpr int16_t mini_hud_ammo = 31;
+inline constexpr int16_t mini_hud_item_frame = 33;
 
 // Work tiles: a saved game's picture as its slot shows it, and the view captured for a new save.
 inline constexpr int16_t slot_preview = 9213;
@@ -461,7 +468,7 @@ inline constexpr int16_t lurker = 675;         // an enemy that sleeps where it 
 inline constexpr int16_t double_health = 100;  // a pickup whose health may rise to twice the full
 
 // The player's hands and weapons as the player sees them, drawn over the view; several are shots as well.
-inline constexpr int16_t kicking_leg = kick_shot;    // the boot kicking up into the view
+inline constexpr int16_t kicking_leg = kick_shot;    // the leg kicking up into the view
 inline constexpr int16_t kicking_leg_raised = 2522;  // at the top of its swing
 inline constexpr int16_t pistol_held = 2524;         // 2525 firing, 2526 kicking up
 inline constexpr int16_t pistol_lowered = 2528;      // the reload: lowered and turned, then its grip open

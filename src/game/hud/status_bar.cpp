@@ -173,10 +173,10 @@ void draw_full_bar(const playerrec& p) {
 
 void draw_plain_mini_hud(const playerrec& p) {
   const inventoryitem* item = selected_item(p);
-  if (item) bar_tile(69, 170, 33, 0, 21, 26);
-  bar_tile(5, 172, 30, 0, 21, 26);
+  if (item) bar_tile(69, 170, tile::mini_hud_item_frame, 0, 21, 26);
+  bar_tile(5, 172, tile::mini_hud_health, 0, 21, 26);
   drawbardigits(20, 183, shown_health(p), digit_shade, mini_text);
-  bar_tile(37, 172, 31, 0, 21, 26);
+  bar_tile(37, 172, tile::mini_hud_ammo, 0, 21, 26);
   drawbardigits(53, 183, current_ammo(p), digit_shade, mini_text);
   if (!item) return;
   bar_tile(73, 179, item->tile, 0, 0, 26);

@@ -235,7 +235,7 @@ outcome player_sprite(context& c) {
   if (c.s.parent == -1) {
     rotation r = five_way(c.rel);
     if (valid_sector(c.s.sector) && sectors[c.s.sector].lotag == 2)
-      r.offset += 390;
+      r.offset += tile::body_under_water - tile::player;
     else if (c.a.floor_below - c.s.z > 16384)
       r.offset += 60;
     turn(e, r);
