@@ -438,134 +438,162 @@ Picture footprint(bool left, int32_t tread) {
   return p;
 }
 
-}  // namespace
+// A posed model's picture on a tile, cut as `shot` cuts it.
+void put(TileSet& tiles, int32_t tile, const Model& m, const Pose& pose, int32_t cx, int32_t cy, int32_t rise = 0) {
+  tiles[tile] = shot(m, pose, cx, cy, rise);
+}
 
-// Each picture is cut round the point of the screen where the game puts its centre when the weapon is at
-// rest, so that a model shows where it is posed; the game's own offsets between the frames of a weapon are
-// allowed for by posing each frame where it should be seen.
-void add_weapon_views(TileSet& tiles) {
-  const auto put = [&](int32_t tile, const Model& m, const Pose& pose, int32_t cx, int32_t cy, int32_t rise = 0) {
-    tiles[tile] = shot(m, pose, cx, cy, rise);
-  };
-  // The boot kicking up into the view, and at the top of its swing.
-  put(tile::kicking_leg, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
-  put(tile::kicking_leg_raised, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
+// The leg kicking up into the view, and at the top of its swing.
+void add_kick_views(TileSet& tiles) {
+  put(tiles, tile::kicking_leg, boot(), {.x = 8, .y = 34, .z = -19, .yaw = 0.03f, .pitch = 0.07f}, 221, 170);
+  put(tiles, tile::kicking_leg_raised, boot(), {.x = 3, .y = 38, .z = -12, .yaw = 0, .pitch = 0.1f}, 161, 134);
+}
 
-  // The pistol: at rest, firing with its slide back, kicking up; then the reload: lowered and turned,
-  // its grip open, the left hand bringing a fresh feed and slapping it home.
+// The pistol: at rest, firing with its slide back, kicking up; then the reload: lowered and turned,
+// its grip open, the left hand bringing a fresh feed and slapping it home.
+void add_pistol_views(TileSet& tiles) {
   const Pose pistol_pose{.x = 7.5f, .y = 28, .z = -11, .yaw = 0.035f, .pitch = -0.025f, .roll = -0.02f};
-  put(tile::pistol_held, in_right_hand(pistol()), pistol_pose, 184, 164);
-  put(tile::pistol_held + 1, in_right_hand(pistol(1.5f, true)), pistol_pose, 184, 164);
-  put(tile::pistol_held + 2, in_right_hand(pistol(0.8f)),
+  put(tiles, tile::pistol_held, in_right_hand(pistol()), pistol_pose, 184, 164);
+  put(tiles, tile::pistol_held + 1, in_right_hand(pistol(1.5f, true)), pistol_pose, 184, 164);
+  put(tiles, tile::pistol_held + 2, in_right_hand(pistol(0.8f)),
       {.x = 7.5f, .y = 27, .z = -10, .yaw = 0.035f, .pitch = 0.015f, .roll = -0.02f}, 181, 164);
-  put(tile::pistol_lowered, in_right_hand(pistol()),
+  put(tiles, tile::pistol_lowered, in_right_hand(pistol()),
       {.x = 8, .y = 26, .z = -14, .yaw = 0.03f, .pitch = -0.055f, .roll = -0.06f}, 194, 150);
-  put(tile::pistol_open, in_right_hand(pistol()),
+  put(tiles, tile::pistol_open, in_right_hand(pistol()),
       {.x = 7, .y = 26, .z = -11, .yaw = 0.05f, .pitch = 0.025f, .roll = -0.12f}, 224, 140, 12);
   Model feed = {rod(Solid::rod_z, 0, 2.2f, 3.2f, 0.9f, 0.9f, 3.0f, Ramp::gold, 14, 0.7f),
                 rod(Solid::rod_z, 0, 2.2f, 6.3f, 0.6f, 0.6f, 0.3f, Ramp::steel, 13, 0.7f)};
   append(feed, placed(gripping_hand(true), 0, 0, 0));
-  put(tile::pistol_feed, feed, {.x = 3, .y = 27, .z = -19, .yaw = -0.045f, .pitch = -0.015f}, 162, 198, 80);
-  put(tile::pistol_feed + 1, feed, {.x = 3.5f, .y = 27, .z = -16, .yaw = -0.04f, .pitch = 0.01f}, 162, 198,
+  put(tiles, tile::pistol_feed, feed, {.x = 3, .y = 27, .z = -19, .yaw = -0.045f, .pitch = -0.015f}, 162, 198, 80);
+  put(tiles, tile::pistol_feed + 1, feed, {.x = 3.5f, .y = 27, .z = -16, .yaw = -0.04f, .pitch = 0.01f}, 162, 198,
       80);  // lifted to the grip
-  put(tile::reloading_hand, open_hand(true, 0.5f), {.x = 3, .y = 27, .z = -13, .yaw = -0.035f, .pitch = 0.015f}, 184,
-      155);
+  put(tiles, tile::reloading_hand, open_hand(true, 0.5f), {.x = 3, .y = 27, .z = -13, .yaw = -0.035f, .pitch = 0.015f},
+      184, 155);
+}
 
-  // The scattergun: at rest, its flash, the kick, and the pump worked back and forward.
+// The scattergun: at rest, its flash, the kick, and the pump worked back and forward.
+void add_scattergun_views(TileSet& tiles) {
   const Pose scatter{.x = 8, .y = 21, .z = -14, .yaw = 0.025f, .pitch = -0.015f};
-  put(tile::scattergun_held, scattergun(), scatter, 139, 122);
+  put(tiles, tile::scattergun_held, scattergun(), scatter, 139, 122);
   Model flash_only = scattergun(0, true);
   flash_only.erase(flash_only.begin(), flash_only.end() - 4);
-  put(tile::scattergun_flash, flash_only, scatter, 161, 121);
-  put(tile::scattergun_kick, scattergun(), {.x = 8, .y = 19, .z = -13, .yaw = 0.025f, .pitch = 0.015f}, 151, 140);
-  put(tile::scattergun_pump, scattergun(3), {.x = 9, .y = 21, .z = -14, .yaw = 0.035f, .pitch = -0.01f, .roll = -0.02f},
-      191, 130);
-  put(tile::scattergun_pump + 1, scattergun(6),
+  put(tiles, tile::scattergun_flash, flash_only, scatter, 161, 121);
+  put(tiles, tile::scattergun_kick, scattergun(), {.x = 8, .y = 19, .z = -13, .yaw = 0.025f, .pitch = 0.015f}, 151,
+      140);
+  put(tiles, tile::scattergun_pump, scattergun(3),
+      {.x = 9, .y = 21, .z = -14, .yaw = 0.035f, .pitch = -0.01f, .roll = -0.02f}, 191, 130);
+  put(tiles, tile::scattergun_pump + 1, scattergun(6),
       {.x = 10, .y = 21, .z = -14, .yaw = 0.045f, .pitch = -0.005f, .roll = -0.04f}, 227, 116);
   Model ejecting = scattergun(6);
   ejecting.push_back(rod(Solid::rod_x, 4.0f, 5.0f, 5.0f, 1.2f, 0.6f, 0.6f, Ramp::red, 13, 0.5f));  // a spent shell
-  put(tile::scattergun_pump + 2, ejecting, {.x = 10, .y = 21, .z = -14, .yaw = 0.05f, .pitch = -0.005f, .roll = -0.05f},
-      233, 116);
+  put(tiles, tile::scattergun_pump + 2, ejecting,
+      {.x = 10, .y = 21, .z = -14, .yaw = 0.05f, .pitch = -0.005f, .roll = -0.05f}, 233, 116);
+}
 
-  // The nailer: its body, then the whole gun with the barrels a step further round each frame.
+// The nailer: its body, then the whole gun with the barrels a step further round each frame.
+void add_nailer_views(TileSet& tiles) {
   const Pose nail{.x = 8, .y = 23, .z = -13, .yaw = 0.02f, .pitch = -0.02f};
-  put(tile::nailer_body, nailer(0), nail, 169, 180);
-  for (int32_t f = 0; f < 4; ++f) put(tile::nailer_barrels + f, nailer(f), nail, 179, 153);
+  put(tiles, tile::nailer_body, nailer(0), nail, 169, 180);
+  for (int32_t f = 0; f < 4; ++f) put(tiles, tile::nailer_barrels + f, nailer(f), nail, 179, 153);
   tiles[tile::nailer_flash] = {burst(40, 1, 4, Ramp::fire, 3103)};
   tiles[tile::nailer_flash + 1] = {burst(40, 2, 4, Ramp::fire, 3105)};
+}
 
-  // The howler: loaded, firing, smoking, and loaded again as it settles.
+// The howler: loaded, firing, smoking, and loaded again as it settles.
+void add_howler_views(TileSet& tiles) {
   const Pose tube{.x = 10, .y = 21, .z = -8, .yaw = 0.015f, .pitch = -0.005f};
-  put(tile::howler_held, howler(true), tube, 165, 96);
-  put(tile::howler_held + 1, howler(false, 0, true), {.x = 10, .y = 19, .z = -8, .yaw = 0.015f, .pitch = 0.01f}, 165,
+  put(tiles, tile::howler_held, howler(true), tube, 165, 96);
+  put(tiles, tile::howler_held + 1, howler(false, 0, true), {.x = 10, .y = 19, .z = -8, .yaw = 0.015f, .pitch = 0.01f},
+      165, 96);
+  put(tiles, tile::howler_held + 2, howler(false, 1), {.x = 10, .y = 20, .z = -8, .yaw = 0.015f, .pitch = 0.005f}, 165,
       96);
-  put(tile::howler_held + 2, howler(false, 1), {.x = 10, .y = 20, .z = -8, .yaw = 0.015f, .pitch = 0.005f}, 165, 96);
-  put(tile::howler_held + 3, howler(true, 2), tube, 165, 96);
+  put(tiles, tile::howler_held + 3, howler(true, 2), tube, 165, 96);
+}
 
-  // A bomb held, drawn back to throw, and the empty hand after.
+// A bomb held, drawn back to throw, and the empty hand after.
+void add_bomb_views(TileSet& tiles) {
   Model held = placed(bomb(), 0, 3.2f, 2.2f);
   append(held, gripping_hand());
-  put(tile::bomb_held, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
-  put(tile::bomb_held + 1, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
-  put(tile::bomb_held + 2, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191, 170);
+  put(tiles, tile::bomb_held, held, {.x = 7, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.015f}, 191, 180);
+  put(tiles, tile::bomb_held + 1, held, {.x = 9, .y = 22, .z = -7, .yaw = 0.03f, .pitch = 0.045f}, 191, 170);
+  put(tiles, tile::bomb_held + 2, open_hand(false, 0), {.x = 6, .y = 29, .z = -9, .yaw = 0.01f, .pitch = -0.055f}, 191,
+      170);
+}
 
-  // The shard cannon, in its two forms, and the glow of its emitter at rest and firing.
+// The shard cannon, in its two forms, and the glow of its emitter at rest and firing.
+void add_shard_cannon_views(TileSet& tiles) {
   const Pose shard{.x = 9, .y = 25, .z = -12, .yaw = 0.02f, .pitch = -0.02f};
   const Pose shard_kick{.x = 9, .y = 24, .z = -11.5f, .yaw = 0.02f, .pitch = -0.005f};
-  put(tile::shard_cannon_held, shard_cannon(Ramp::teal, false), shard, 217, 178);
-  put(tile::shard_cannon_held + 1, shard_cannon(Ramp::teal, true), shard_kick, 217, 178);
-  put(tile::shard_spread_held, shard_cannon(Ramp::violet, false), shard, 217, 178);
-  put(tile::shard_spread_held + 1, shard_cannon(Ramp::violet, true), shard_kick, 217, 178);
-  put(tile::shard_cannon_glow, {flame(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
+  put(tiles, tile::shard_cannon_held, shard_cannon(Ramp::teal, false), shard, 217, 178);
+  put(tiles, tile::shard_cannon_held + 1, shard_cannon(Ramp::teal, true), shard_kick, 217, 178);
+  put(tiles, tile::shard_spread_held, shard_cannon(Ramp::violet, false), shard, 217, 178);
+  put(tiles, tile::shard_spread_held + 1, shard_cannon(Ramp::violet, true), shard_kick, 217, 178);
+  put(tiles, tile::shard_cannon_glow, {flame(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
   for (int32_t f = 0; f < 4; ++f) {
     const float r = 2.5f + static_cast<float>(f % 2) * 1.2f + static_cast<float>(f) * 0.4f;
-    put(tile::shard_cannon_flare + f,
+    put(tiles, tile::shard_cannon_flare + f,
         {flame(0, 17.0f + r, 3.5f, r, r, r, Ramp::sky, 13),
          flame(0, 16.5f, 3.5f, r / 2, r / 2, r / 2, Ramp::cream, 15)},
         shard_kick, 213, 178);
   }
+}
 
-  // The twin howlers, one in each hand (the game mirrors the picture for the left one).
+// The twin howlers, one in each hand (the game mirrors the picture for the left one).
+void add_twin_howlers_views(TileSet& tiles) {
   const Pose twin{.x = 12, .y = 32, .z = -13, .yaw = 0.03f, .pitch = -0.025f};
-  put(tile::twin_howler_held, twin_howler(false), twin, 269, 158);
-  put(tile::twin_howler_held + 1, twin_howler(true), {.x = 12, .y = 31, .z = -12.5f, .yaw = 0.03f, .pitch = -0.005f},
-      269, 158);
+  put(tiles, tile::twin_howler_held, twin_howler(false), twin, 269, 158);
+  put(tiles, tile::twin_howler_held + 1, twin_howler(true),
+      {.x = 12, .y = 31, .z = -12.5f, .yaw = 0.03f, .pitch = -0.005f}, 269, 158);
+}
 
-  // The left hand (mirrored for the right) holding a wall mine, pressing it on, drawing back.
-  put(tile::wall_mine_hand, open_hand(true, 0.8f),
+// The left hand (mirrored for the right) holding a wall mine, pressing it on, drawing back.
+void add_wall_mine_views(TileSet& tiles) {
+  put(tiles, tile::wall_mine_hand, open_hand(true, 0.8f),
       {.x = -4.5f, .y = 21, .z = -9, .yaw = 0.01f, .pitch = 0.02f, .roll = -0.18f}, 139, 179);
-  put(tile::wall_mine_hand + 1, open_hand(true, 0.2f),
+  put(tiles, tile::wall_mine_hand + 1, open_hand(true, 0.2f),
       {.x = -4.0f, .y = 24, .z = -8, .yaw = 0.01f, .pitch = 0.05f, .roll = -0.2f}, 139, 179);
-  put(tile::wall_mine_hand + 2, open_hand(true, 0.6f),
+  put(tiles, tile::wall_mine_hand + 2, open_hand(true, 0.6f),
       {.x = -5.0f, .y = 19, .z = -11, .yaw = 0, .pitch = -0.02f, .roll = -0.12f}, 139, 179);
+}
 
-  // The arc lance at rest, pushed back while it fires, and the arc leaping between its prongs.
+// The arc lance at rest, pushed back while it fires, and the arc leaping between its prongs.
+void add_arc_lance_views(TileSet& tiles) {
   const Pose lance{.x = 9, .y = 20, .z = -9, .yaw = -0.01f, .pitch = 0.015f};
   const Pose lance_kick{.x = 9, .y = 19, .z = -9, .yaw = -0.01f, .pitch = 0.025f};
-  put(tile::arc_lance_held, arc_lance(0, false), lance, 211, 181);
-  put(tile::arc_lance_firing, arc_lance(0, false), lance_kick, 211, 197);
-  for (int32_t f = 0; f < 3; ++f) put(tile::arc_lance_arc + f, arc_lance(f, true), lance_kick, 211, 171);
+  put(tiles, tile::arc_lance_held, arc_lance(0, false), lance, 211, 181);
+  put(tiles, tile::arc_lance_firing, arc_lance(0, false), lance_kick, 211, 197);
+  for (int32_t f = 0; f < 3; ++f) put(tiles, tile::arc_lance_arc + f, arc_lance(f, true), lance_kick, 211, 171);
+}
 
-  // The detonator: held, thumb on the push, pushed.
+// The detonator: held, thumb on the push, pushed.
+void add_detonator_views(TileSet& tiles) {
   for (int32_t f = 0; f < 3; ++f)
-    put(tile::detonator_held + f, detonator(f), {.x = -7, .y = 20, .z = -9, .yaw = 0, .pitch = 0.03f, .roll = 0.04f},
-        102, 178);
+    put(tiles, tile::detonator_held + f, detonator(f),
+        {.x = -7, .y = 20, .z = -9, .yaw = 0, .pitch = 0.03f, .roll = 0.04f}, 102, 178);
+}
 
-  // Hands of the overlays: the punch (and the small hands of a shrunken player), cracking the knuckles, the
-  // tip of the hat and the key card.
-  put(tile::fist, fist(), {.x = 6, .y = 16, .z = -6, .yaw = -0.01f, .pitch = 0.03f}, 200, 190, 60);
+// Hands of the overlays: the punch (and the small hands of a shrunken player), cracking the knuckles, the
+// tip of the hat and the key card.
+void add_hands_views(TileSet& tiles) {
+  put(tiles, tile::fist, fist(), {.x = 6, .y = 16, .z = -6, .yaw = -0.01f, .pitch = 0.03f}, 200, 190, 60);
   for (int32_t f = 0; f < 4; ++f) {
     const float push = static_cast<float>(f) * 0.7f, turn = static_cast<float>(f) * 0.02f;
     Model both = placed(fist(true), -2.8f, 0, 0);
     append(both, placed(fist(false), 2.8f, 0, 0));
-    put(tile::cracking_knuckles + f, both, {.x = 0, .y = 30 + push, .z = -13, .pitch = 0.03f + turn}, 160, 180);
+    put(tiles, tile::cracking_knuckles + f, both, {.x = 0, .y = 30 + push, .z = -13, .pitch = 0.03f + turn}, 160, 180);
   }
-  put(tile::tipping_hat, open_hand(false, 0.3f),
+  put(tiles, tile::tipping_hat, open_hand(false, 0.3f),
       {.x = 2, .y = 20, .z = -14, .yaw = -0.02f, .pitch = 0.1f, .roll = 0.05f}, 170, 240, 60);
-  put(tile::tipping_hat + 1, open_hand(false, 0.9f),
+  put(tiles, tile::tipping_hat + 1, open_hand(false, 0.9f),
       {.x = 2, .y = 20, .z = -13, .yaw = -0.02f, .pitch = 0.16f, .roll = 0.05f}, 170, 240, 60);
-  put(tile::card_hand, card_in_hand(), {.x = 1.2f, .y = 20, .z = -18.5f, .yaw = 0, .pitch = 0.04f}, 170, 266, 112);
-  tiles[tile::visor_splat] = {burst(24, 1, 4, Ramp::olive, 1637)};  // a splat of slime on the visor
+  put(tiles, tile::card_hand, card_in_hand(), {.x = 1.2f, .y = 20, .z = -18.5f, .yaw = 0, .pitch = 0.04f}, 170, 266,
+      112);
+}
+
+// Over the view: slime on the visor, the diving mask, and the crosshair.
+void add_view_marks_views(TileSet& tiles) {
+  tiles[tile::visor_splat] = {
+      burst(24, 1, 4, Ramp::olive, static_cast<uint32_t>(tile::visor_splat))};  // a splat of slime on the visor
   tiles[tile::scuba_mask] = {mask_half()};
   // The crosshair: four ticks round an open centre.
   Picture cross(15, 15);
@@ -573,6 +601,27 @@ void add_weapon_views(TileSet& tiles) {
     cross.at(7, i) = cross.at(7, 14 - i) = cross.at(i, 7) = cross.at(14 - i, 7) = colour(Ramp::green, 14);
   }
   tiles[tile::crosshair] = {cross};
+}
+
+}  // namespace
+
+// Each picture is cut round the point of the screen where the game puts its centre when the weapon is at
+// rest, so that a model shows where it is posed; the game's own offsets between the frames of a weapon are
+// allowed for by posing each frame where it should be seen.
+void add_weapon_views(TileSet& tiles) {
+  add_kick_views(tiles);
+  add_pistol_views(tiles);
+  add_scattergun_views(tiles);
+  add_nailer_views(tiles);
+  add_howler_views(tiles);
+  add_bomb_views(tiles);
+  add_shard_cannon_views(tiles);
+  add_twin_howlers_views(tiles);
+  add_wall_mine_views(tiles);
+  add_arc_lance_views(tiles);
+  add_detonator_views(tiles);
+  add_hands_views(tiles);
+  add_view_marks_views(tiles);
 }
 
 namespace {
@@ -612,22 +661,40 @@ void add_effects(TileSet& tiles) {
     int32_t first, count, size;
     Ramp ramp;
   };
-  const Run runs[] = {{661, 1, 16, Ramp::fire},    {1261, 4, 24, Ramp::grey},  {1620, 4, 24, Ramp::grey},
-                      {1630, 4, 24, Ramp::sky},    {1656, 4, 24, Ramp::teal},  {1671, 4, 20, Ramp::red},
-                      {1890, 16, 64, Ramp::fire},  {2200, 1, 24, Ramp::sky},   {2219, 4, 40, Ramp::fire},
-                      {2270, 14, 32, Ramp::grey},  {2310, 14, 32, Ramp::sand}, {2329, 4, 20, Ramp::grey},
-                      {2612, 1, 40, Ramp::violet}, {1360, 4, 16, Ramp::green}, {1625, 1, 12, Ramp::fire},
-                      {1636, 1, 12, Ramp::violet}, {1641, 1, 14, Ramp::sky},   {1646, 4, 20, Ramp::teal},
-                      {940, 1, 16, Ramp::fire},    {1650, 1, 24, Ramp::red},   {1380, 5, 16, Ramp::sky}};
+  const Run runs[] = {{tile::bubble, 1, 16, Ramp::fire},
+                      {tile::teleport_flash, 4, 24, Ramp::grey},
+                      {tile::blood_spurt, 4, 24, Ramp::grey},
+                      {tile::sparkle, 4, 24, Ramp::sky},
+                      {tile::shard_splash, 4, 24, Ramp::teal},
+                      {tile::force_field_spark, 4, 20, Ramp::red},
+                      {tile::explosion, 16, 64, Ramp::fire},
+                      {tile::stain_source, 1, 24, Ramp::sky},
+                      {tile::small_explosion_ring, 4, 40, Ramp::fire},
+                      {tile::fire, 14, 32, Ramp::grey},
+                      {tile::fire_2, 14, 32, Ramp::sand},
+                      {tile::smoke, 4, 20, Ramp::grey},
+                      {tile::teleport_flare, 1, 40, Ramp::violet},
+                      {tile::spit, 4, 16, Ramp::green},
+                      {tile::tracer, 1, 12, Ramp::fire},
+                      {tile::goo, 1, 12, Ramp::violet},
+                      {tile::arc_bolt, 1, 14, Ramp::sky},
+                      {tile::shard_burst, 4, 20, Ramp::teal},
+                      {tile::stuck_bomb, 1, 16, Ramp::fire},
+                      {tile::rolling_bomb, 1, 24, Ramp::red},
+                      {tile::splash, 5, 16, Ramp::sky}};
   for (const Run& run : runs)
     for (int32_t f = 0; f < run.count; ++f)
       tiles[run.first + f] = {burst(run.size, f, run.count, run.ramp, static_cast<uint32_t>(run.first))};
   // Spit that has stopped fades by its shade, which steps it through sixteen more pictures of a thinning splat.
+  constexpr int32_t spit_faded = tile::spit + 4;
   for (int32_t f = 0; f < 16; ++f)
-    tiles[tile::spit + 4 + f] = {fading(burst(16, 3, 4, Ramp::green, 1360), f + 1, 17, 1364u)};
+    tiles[spit_faded + f] = {fading(burst(16, 3, 4, Ramp::green, static_cast<uint32_t>(tile::spit)), f + 1, 17,
+                                    static_cast<uint32_t>(spit_faded))};
   // A blast's last pictures: the fire gone to a drifting cloud of smoke.
+  constexpr int32_t smoke_cloud = tile::explosion + 16;
   for (int32_t f = 0; f < 5; ++f)
-    tiles[tile::explosion + 16 + f] = {fading(burst(64, 9, 16, Ramp::grey, 1906u + f), f + 1, 7, 1906u)};
+    tiles[smoke_cloud + f] = {fading(burst(64, 9, 16, Ramp::grey, static_cast<uint32_t>(smoke_cloud + f)), f + 1, 7,
+                                     static_cast<uint32_t>(smoke_cloud))};
   // Rockets: a body with a flame, seen from seven sides over half a turn.
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
@@ -644,23 +711,28 @@ void add_effects(TileSet& tiles) {
   tiles[tile::pellet_casing] = {chunk(Ramp::red, 4, 11)};
   tiles[tile::blood_pool] = {chunk(Ramp::red, 24, 12)};
   for (int32_t i = 0; i < 4; ++i) tiles[tile::footprints[i]] = {footprint(i % 2 == 0, i / 2)};
-  tiles[tile::money] = {chunk(Ramp::red, 6, 13)};
   for (int32_t i = 0; i < 25; ++i)
-    tiles[tile::body_pieces[0] + i] = {chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, 2245u + i)};
-  for (int32_t i = 0; i < 8; ++i) tiles[tile::gibs + i] = {chunk(Ramp::red, 8 + i % 3 * 3, 2286u + i)};
-  for (int32_t i = 0; i < 3; ++i) tiles[tile::glass_shard + i] = {chunk(Ramp::sky, 6 + i * 2, 1031u + i)};
+    tiles[tile::body_pieces[0] + i] = {
+        chunk(i < 12 ? Ramp::steel : Ramp::grey, 8 + i % 4 * 2, static_cast<uint32_t>(tile::body_pieces[0] + i))};
+  for (int32_t i = 0; i < 8; ++i)
+    tiles[tile::gibs + i] = {chunk(Ramp::red, 8 + i % 3 * 3, static_cast<uint32_t>(tile::gibs + i))};
+  for (int32_t i = 0; i < 3; ++i)
+    tiles[tile::glass_shard + i] = {chunk(Ramp::sky, 6 + i * 2, static_cast<uint32_t>(tile::glass_shard + i))};
   // Scrap: shards of glass, then bent metal, then splinters of wood.
   for (int32_t i = 0; i < 30; ++i) {
     const Ramp ramp = i < 10 ? Ramp::sky : i < 18 ? Ramp::steel : Ramp::sand;
-    tiles[tile::scrap + i] = {chunk(ramp, 5 + i % 4, 2390u + i)};
+    tiles[tile::scrap + i] = {chunk(ramp, 5 + i % 4, static_cast<uint32_t>(tile::scrap + i))};
   }
-  // What is left of a body, by whom it was: the marshal's, a scrapper's, a husk's.
+  // What is left of a body, by whom it was: Brax's, a scrapper's, a husk's.
   for (int32_t i = 0; i < 24; ++i)
-    tiles[tile::torso + i] = {chunk(i < 8 ? Ramp::olive : Ramp::flesh, 6 + i % 4 * 2, 1520u + i)};
+    tiles[tile::torso + i] = {
+        chunk(i < 8 ? Ramp::olive : Ramp::flesh, 6 + i % 4 * 2, static_cast<uint32_t>(tile::torso + i))};
   for (int32_t i = 0; i < 12; ++i)
-    tiles[tile::trooper_pieces[0] + i] = {chunk(i < 4 ? Ramp::steel : Ramp::rust, 6 + i % 4 * 2, 1768u + i)};
+    tiles[tile::trooper_pieces[0] + i] = {
+        chunk(i < 4 ? Ramp::steel : Ramp::rust, 6 + i % 4 * 2, static_cast<uint32_t>(tile::trooper_pieces[0] + i))};
   for (int32_t i = 0; i < 12; ++i)
-    tiles[tile::crawler_pieces[0] + i] = {chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, 2201u + i)};
+    tiles[tile::crawler_pieces[0] + i] = {
+        chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, static_cast<uint32_t>(tile::crawler_pieces[0] + i))};
 }
 
 void add_frag_bar(TileSet& tiles) {

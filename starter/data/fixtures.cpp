@@ -349,6 +349,27 @@ Picture camera(int32_t view) {
   return p;
 }
 
+// How the starter draws a switch: a button or a lever, in the colours of its two states.
+struct SwitchLook {
+  bool lever;
+  Ramp off, on;
+};
+constexpr SwitchLook red_button{false, Ramp::red, Ramp::green}, blue_button{false, Ramp::blue, Ramp::blue},
+    red_lever{true, Ramp::red, Ramp::red}, green_lever{true, Ramp::green, Ramp::green};
+// In the order of the game's lists.
+constexpr SwitchLook switch_pair_looks[std::size(tile::switch_pairs)] = {
+    red_button,  red_button,  red_button,  red_button,  red_button,  red_lever,  red_lever,
+    green_lever, blue_button, blue_button, blue_button, green_lever, green_lever};
+constexpr SwitchLook combination_switch_looks[std::size(tile::combination_switches)] = {red_lever, red_lever,
+                                                                                        green_lever};
+
+Picture switch_picture(const SwitchLook& look, bool on) {
+  return look.lever ? lever_switch(on, on ? look.on : look.off) : button_switch(on, on ? look.on : look.off);
+}
+
+constexpr size_t plain_door_walls = 10;        // the first of the list, steel and rust by turns
+constexpr size_t lit_flickering_screens = 10;  // drawn as screens; the rest of the list are plain plates
+
 }  // namespace
 
 void add_fixtures(TileSet& tiles) {
@@ -357,27 +378,38 @@ void add_fixtures(TileSet& tiles) {
     tiles[off + 1] = {std::move(b)};
   };
   // Key-card slots: the blue one, made red or yellow by palettes 21 and 23.
-  for (const int32_t t : {130, 170}) pair(t, card_slot(false), card_slot(true));
-  for (const int32_t t : {712, 1111, 1122, 1142})
-    pair(t, lever_switch(false, Ramp::green), lever_switch(true, Ramp::green));
-  for (int32_t t = 132; t <= 140; t += 2) pair(t, button_switch(false, Ramp::red), button_switch(true, Ramp::green));
-  for (int32_t t = 146; t <= 148; t += 2) pair(t, button_switch(false, Ramp::gold), button_switch(true, Ramp::gold));
-  for (int32_t t = 162; t <= 168; t += 2) pair(t, lever_switch(false, Ramp::red), lever_switch(true, Ramp::red));
-  for (int32_t t = 860; t <= 864; t += 2) pair(t, button_switch(false, Ramp::blue), button_switch(true, Ramp::blue));
+  for (const int16_t t : {tile::card_slot, tile::card_slot_2}) pair(t, card_slot(false), card_slot(true));
+  for (size_t i = 0; i < std::size(tile::switch_pairs); ++i) {
+    const SwitchLook& look = switch_pair_looks[i];
+    pair(tile::switch_pairs[i], switch_picture(look, false), switch_picture(look, true));
+  }
+  for (size_t i = 0; i < std::size(tile::combination_switches); ++i) {
+    const SwitchLook& look = combination_switch_looks[i];
+    pair(tile::combination_switches[i], switch_picture(look, false), switch_picture(look, true));
+  }
+  // The four-way switch's four pictures, two by two.
+  for (int32_t t = tile::four_way_switch; t < tile::four_way_switch_last; t += 2)
+    pair(t, button_switch(false, Ramp::gold), button_switch(true, Ramp::gold));
   // The exit button, pressed in four steps.
   for (int32_t f = 0; f < 4; ++f)
     tiles[tile::exit_button + f] = {button_switch(f > 0, f == 3 ? Ramp::green : Ramp::red)};
-  for (int32_t t = 150; t <= 159; ++t)
-    tiles[t] = {door_panel(t % 2 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
+  // Door walls: the first ten steel and rust by turns, the rest olive; three of the first are shutters.
+  for (size_t i = 0; i < std::size(tile::door_walls); ++i) {
+    const int16_t t = tile::door_walls[i];
+    const Ramp ramp = i >= plain_door_walls ? Ramp::olive : t % 2 ? Ramp::steel : Ramp::rust;
+    tiles[t] = {door_panel(ramp, static_cast<uint32_t>(t))};
+  }
   for (const DoorFace& face : door_faces) tiles[face.tile] = {shutter(face.height)};
-  for (const int32_t t : {395, 447, 448, 449, 717, 781, 1102, 1144, 1169, 1178, 1179, 4391})
-    tiles[t] = {door_panel(Ramp::olive, static_cast<uint32_t>(t))};
   for (const int16_t lit : tile::lamps) {
     tiles[lit] = {lamp(true)};
     tiles[lit + 1] = {lamp(false)};
   }
-  for (int32_t t = 263; t <= 275; ++t)
-    tiles[t] = {screen(t >= 268 && t <= 270 ? 0 : t % 2 + 1, static_cast<uint32_t>(t))};
+  for (size_t i = 0; i < lit_flickering_screens; ++i) {
+    const int16_t t = tile::flickering_screens[i];
+    tiles[t] = {screen(t % 2 + 1, static_cast<uint32_t>(t))};
+  }
+  for (int32_t t = tile::screen_static; t <= tile::screen_static_last; ++t)
+    tiles[t] = {screen(0, static_cast<uint32_t>(t))};
   for (int32_t t = tile::broken_screen; t <= tile::broken_screen + 2; ++t)
     tiles[t] = {screen(t % 2 + 1, static_cast<uint32_t>(t))};
   for (const int32_t t : {tile::viewing_screen, tile::viewing_screen_2})
@@ -400,9 +432,16 @@ void add_fixtures(TileSet& tiles) {
   tiles[tile::stained_glass] = {glass_pane()};
   tiles[tile::force_field] = {cracked_wall()};
   tiles[tile::broken_mirror] = {glass_pane()};
-  for (const int32_t t :
-       {293, 297, 301, 305, 336, 337, 338, 360, 361, 362, 363, 867, 888, 4120, 4123, 4125, 4127, 4128, 4129})
-    tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
+  // Metal plates: the screens that break and what they break into, a wall of three pictures, the wall that pays
+  // out money whole and broken, and the flickering screens past the lit ones.
+  std::vector<int32_t> plates;
+  for (const tile::tile_change& w : tile::breaking_walls)
+    if (tile::one_of(tile::breakable_screens, w.from)) plates.insert(plates.end(), {w.from, w.to});
+  for (int32_t k = 0; k < 3; ++k) plates.push_back(tile::three_picture_wall + k);
+  plates.insert(plates.end(), {tile::money_wall, tile::broken_money_wall});
+  plates.insert(plates.end(), std::begin(tile::flickering_screens) + lit_flickering_screens,
+                std::end(tile::flickering_screens));
+  for (const int32_t t : plates) tiles[t] = {plate(64, 64, t % 3 ? Ramp::steel : Ramp::rust, static_cast<uint32_t>(t))};
   tiles[tile::night_ceiling] = {floor_of(Ramp::grey, 1, 4, 1201)};
   tiles[tile::night_ceiling + 1] = {floor_of(Ramp::grey, 1, 4, 1202)};
   tiles[tile::night_ceiling + 2] = {floor_of(Ramp::grey, 1, 4, 1203)};
@@ -426,8 +465,10 @@ void add_fixtures(TileSet& tiles) {
       draw_line(arrow, 8 - i, 2 + i * 3 / 2, 8 + i, 2 + i * 3 / 2, colour(Ramp::green, 14 - d * 2));
     tiles[tile::map_figure + d] = {arrow};
   }
-  tiles[603] = {marker(0, Ramp::grey)};
-  for (const int32_t t : {3190, 3200, 3210}) tiles[t] = {marker(t / 10 % 10, Ramp::violet)};
+  tiles[tile::channel_targets[0]] = {marker(0, Ramp::grey)};
+  // The respawn markers show the tens of their tiles: 9, 0 and 1.
+  for (const int32_t t : {tile::respawn_marker, tile::respawn_marker_half, tile::respawn_marker_late})
+    tiles[t] = {marker(t / 10 % 10, Ramp::violet)};
   tiles[tile::lightning_bolt] = {marker(0, Ramp::sky)};
 }
 

@@ -291,9 +291,11 @@ Thing wall_thing(int16_t tile, int32_t x, int32_t y, int16_t angle, int32_t z, i
 // door into a gallery with a ramp up to a balcony, a grate and a glass window, a mirror, a light switch and a
 // monitor of the yard's camera; a door out into a long yard under the towers, a block in its middle, and the
 // colossus's hall past the yard's far door.
-MapPlan pump_station() {
-  MapPlan plan;
-  plan.split_touching_edges = true;
+constexpr int32_t pump_yard_west = 4352, pump_yard_east = 12288;
+
+// The control wing: the hall, the grate into the gallery and its sliding door, the gallery with its mirror and
+// closet, the ramp up to the balcony, and the door out.
+std::vector<Room> pump_station_wing() {
   Room hall = room(
       {{0, 0}, {512, 0}, {896, 0}, {1152, 0}, {1536, 0}, {2048, 0}, {2048, 2048}, {1280, 2048}, {768, 2048}, {0, 2048}},
       0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall, 4);
@@ -334,8 +336,12 @@ MapPlan pump_station() {
   balcony.paints.push_back(
       {{4352, 0}, {4352, 512}, window_style(tile::brick_wall, tile::window_glass, wall_flag::translucent)});
   Room exit_door = room_of(door(4224, 768, 4352, 1280, 0));
+  return {hall, grate, sliding, gallery, closet, ramp, balcony, exit_door};
+}
 
-  constexpr int32_t yard_west = 4352, yard_east = 12288;
+// The yard under the towers with the block in its middle, its far door and the colossus's hall beyond.
+std::vector<Room> pump_station_yard() {
+  constexpr int32_t yard_west = pump_yard_west, yard_east = pump_yard_east;
   Room yard = room(rectangle(yard_west, -1024, yard_east, 3072), 1024, -4 * storey, tile::concrete, tile::sky_towers,
                    tile::rock_wall, 6);
   sky(yard, tile::sky_towers).sector.ceilpalette = 1;
@@ -347,8 +353,13 @@ MapPlan pump_station() {
   Room far_door = room_of(door(yard_east, 768, yard_east + 128, 1280, 1024));
   Room pit = room(rectangle(yard_east + 128, -512, yard_east + 2176, 2560), 2048, -3 * storey, tile::metal_plate,
                   tile::metal_plate, tile::brick_wall, 10);
-  plan.rooms = {hall, grate, sliding, gallery, closet, ramp, balcony, exit_door, yard, far_door, pit};
+  return {yard, far_door, pit};
+}
 
+// The camera over the yard and the hall's monitor of it, the light and its switch, the gallery's props, the
+// pickups and the enemies.
+std::vector<Thing> pump_station_things() {
+  constexpr int32_t yard_west = pump_yard_west, yard_east = pump_yard_east;
   constexpr int16_t camera_id = 1;
   constexpr int16_t light_channel = 7;
   Thing camera = thing(tile::camera, yard_west + 160, -880, 128);
@@ -380,7 +391,7 @@ MapPlan pump_station() {
   ghost.sprite.cstat = sprite_flag::translucent | sprite_flag::reverse_translucent;
   ghost.sprite.scalex = 24;
   ghost.sprite.scaley = 12;
-  plan.things = {
+  return {
       thing(tile::nailer_pickup, 1400, 400),
       thing(tile::nailer_belt, 1500, 400),
       thing(tile::howler_pickup, 1500, 1500),
@@ -405,6 +416,14 @@ MapPlan pump_station() {
       thing(tile::medkit, 11600, 2600),
       enemy(tile::large_walker, yard_east + 1500, 1000, 1024),
   };
+}
+
+MapPlan pump_station() {
+  MapPlan plan;
+  plan.split_touching_edges = true;
+  plan.rooms = pump_station_wing();
+  for (Room& r : pump_station_yard()) plan.rooms.push_back(std::move(r));
+  plan.things = pump_station_things();
   plan.start = {400, 1024};
   plan.start_z = eye_height;
   plan.start_angle = 0;

@@ -237,8 +237,8 @@ void add_props(TileSet& tiles) {
     tiles[tile::crane + f] = {render_model(claw(f == 0 ? 1 : f == 2 ? 0 : 0.5f), 0, 24, 28)};
   tiles[tile::charge] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
   // A charge comes with two more pictures: it from its side and from its back.
-  tiles[1080] = {render_model(satchel(Ramp::red), 2, 20, 14)};
-  tiles[1081] = {render_model(satchel(Ramp::red), 4, 20, 14)};
+  tiles[tile::charge + 1] = {render_model(satchel(Ramp::red), 2, 20, 14)};
+  tiles[tile::charge + 2] = {render_model(satchel(Ramp::red), 4, 20, 14)};
   tiles[tile::timed_charge] = {render_model(satchel(Ramp::green), three_quarter, 20, 14)};
   tiles[tile::timed_charge + 1] = {render_model(satchel(Ramp::gold), three_quarter, 20, 14)};
   tiles[tile::timed_charge_last] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
@@ -262,7 +262,7 @@ void add_props(TileSet& tiles) {
     int16_t tile;
     Ramp paper;
     int32_t mark;
-  } sheets[] = {{1233, Ramp::cream, 0}, {4410, Ramp::sand, 1}, {4460, Ramp::cream, 2}};
+  } sheets[] = {{tile::money, Ramp::cream, 0}, {tile::mail, Ramp::sand, 1}, {tile::paper, Ramp::cream, 2}};
   for (const auto& s : sheets) {
     tiles[s.tile] = {sheet(s.paper, s.mark, false)};
     tiles[s.tile + 1] = {sheet(s.paper, s.mark, true)};
