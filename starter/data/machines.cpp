@@ -362,17 +362,23 @@ void add_lights_and_blasts(HallPlan& h) {
 // The props that the fixtures' list moves, in two rows across a bay.
 void add_props(HallPlan& h) {
   const int32_t b = h.bay();
-  const int16_t props[2][8] = {{916, 546, 547, 548, 549, 908, 910, 951}, {978, 990, 563, 1272, 4580, 4581, 4582, 1232}};
+  const int16_t props[2][8] = {
+      {tile::canister, tile::explosive_object, tile::explosive_object + 1, tile::explosive_object + 2,
+       tile::explosive_object + 3, tile::furniture, tile::furniture_2, tile::burnable_objects[2]},
+      {tile::burnable_objects[3], tile::blood_source, tile::fountain, tile::drifter, tile::breakable_fixtures[1],
+       tile::breakable_fixtures[2], tile::breakable_fixtures[3], tile::freight_crate}};
   for (int32_t row = 0; row < 2; ++row)
     for (int32_t i = 0; i < 8; ++i) {
       Thing& t = h.put(b, props[row][i], h.bay_x(160 + i * 136), -1024 - row * 1024);
       t.sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
     }
   // Lamps over the rows, a drip and a shaft of light from the ceiling, and blinking bulbs.
-  const int16_t lights[] = {634, 4525, 660, 160, 925, 1007, 1046};
+  const int16_t lights[] = {tile::shaded_flicker,  tile::flicker,        tile::drip,
+                            tile::light_shaft,     tile::blinking_light, tile::blinking_light_2,
+                            tile::blinking_light_3};
   for (int32_t i = 0; i < 7; ++i) {
     Thing& t = h.put(b, lights[i], h.bay_x(200 + i * 150), -3000);
-    t.on_floor = lights[i] == 160;
+    t.on_floor = lights[i] == tile::light_shaft;
     t.sprite.z = -storey + 4096;
   }
 }
@@ -396,7 +402,7 @@ void add_crane_and_controls(HallPlan& h) {
     lever.sprite.scalex = lever.sprite.scaley = 32;
     lever.on_floor = false;
     lever.sprite.z = -8192;
-    Thing& point = h.put(b, control_tile::respawn_point, h.bay_x(640), -600, start_channel, 52);
+    Thing& point = h.put(b, control_tile::respawn_point, h.bay_x(640), -600, start_channel, tile::medkit);
     point.sprite.cstat = sprite_flag::invisible;
   }
   {  // sound: a hum heard within its radius, and a zone of reverb; a lamp on the back wall that falls when the
