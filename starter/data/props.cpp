@@ -244,7 +244,8 @@ void add_props(TileSet& tiles) {
   tiles[tile::timed_charge_last] = {render_model(satchel(Ramp::red), three_quarter, 20, 14)};
   tiles[tile::drifter] = {render_model(buoy(), three_quarter, 20, 24)};
   tiles[tile::blocking_debris] = {render_model(glass_globe(), three_quarter, 18, 24)};
-  tiles[552] = {render_model(glass_bottle(), three_quarter, 12, 24)};
+  // Read ahead with the first footprint, as the blocking debris before it is.
+  tiles[tile::footprints[0] + 2] = {render_model(glass_bottle(), three_quarter, 12, 24)};
   tiles[tile::light_shaft] = {beam_of_light()};
   for (int32_t f = 0; f < 4; ++f) {
     tiles[tile::shaded_flicker + f] = {wall_lamp(3 - f, Ramp::cream)};
