@@ -4,52 +4,31 @@
 // that starts or loads a game does so or refuses; none may crash or write outside the game's tables.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <deque>
-#include <vector>
 
 #include "game/net/net_game.h"
 #include "game_fuzz.h"
+#include "support/fake_transport.h"
 #include "transport/dispatch.h"
 #include "transport/player_list.h"
 
 namespace {
 
-std::deque<std::vector<uint8_t>> arriving;
+arriving_packets arriving;
 
-const transportops fuzzing_transport = {
-    [](uint8_t, uint8_t, uint8_t) {},
-    [] {},
-    [](int32_t, const void*, int32_t) {},
-    // Once the row is delivered, the other player is ready at every other call, as a peer that waits for
-    // nothing: a wait for everybody at a level's start or a load then goes on, and each pass of the receiver
-    // still ends.
-    [](int16_t* sender, void* buffer) -> int16_t {
-      static bool ready_given = false;
-      if (arriving.empty()) {
-        ready_given = !ready_given;
-        if (!ready_given) return 0;
-        *sender = 1;
-        *static_cast<uint8_t*>(buffer) = packet::ready;
-        return 1;
-      }
-      const std::vector<uint8_t> packet = std::move(arriving.front());
-      arriving.pop_front();
-      *sender = 1;
-      std::memcpy(buffer, packet.data(), packet.size());
-      return static_cast<int16_t>(packet.size());
-    },
-    [] {},
-    [] { return 0; },
-    [](const void*, int32_t) -> uint16_t { return 0; },
-    [](int32_t, const void*, int32_t, int32_t) {},
-    [] {},
-    [] {},
-    [](int32_t, int32_t) {},
-    [] {},
-    [] {},
-    [](int16_t value) { return value; },
-};
+// Once the row is delivered, the other player is ready at every other call, as a peer that waits for nothing:
+// a wait for everybody at a level's start or a load then goes on, and each pass of the receiver still ends.
+const transportops fuzzing_transport = fake_transport([](int32_t, const void*, int32_t) {},
+                                                      [](int16_t* sender, void* buffer) -> int16_t {
+                                                        static bool ready_given = false;
+                                                        if (arriving.empty()) {
+                                                          ready_given = !ready_given;
+                                                          if (!ready_given) return 0;
+                                                          *sender = 1;
+                                                          *static_cast<uint8_t*>(buffer) = packet::ready;
+                                                          return 1;
+                                                        }
+                                                        return receive_next(arriving, sender, buffer);
+                                                      });
 
 int one_row(const uint8_t* data, size_t size) {
   replace_transport(&fuzzing_transport);
@@ -58,7 +37,7 @@ int one_row(const uint8_t* data, size_t size) {
     const size_t length = data[at++];
     const size_t take = length < size - at ? length : size - at;
     // A packet of the transport is never empty and at most the size of the game's packet buffer.
-    if (take > 0 && take <= sizeof netpacketbuf) arriving.emplace_back(data + at, data + at + take);
+    if (take > 0 && take <= sizeof netpacketbuf) arriving.push_back({1, {data + at, data + at + take}});
     at += take;
   }
   // The packets arrive in a game of two machines; the ticks and the drawing after them run the level of one.

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "game/sound/taunts.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"
+#include "support/fake_transport.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
 #include "support/test_folder.h"
@@ -42,34 +42,14 @@ struct sentpacket {
 };
 
 std::vector<sentpacket> sent;
-std::deque<std::pair<int16_t, bytes>> arriving;
+arriving_packets arriving;
 
-const transportops recording_transport = {
-    [](uint8_t, uint8_t, uint8_t) {},
-    [] {},
+const transportops recording_transport = fake_transport(
     [](int32_t other, const void* data, int32_t length) {
       const auto* begin = static_cast<const uint8_t*>(data);
       sent.push_back({other, bytes(begin, begin + length)});
     },
-    [](int16_t* sender, void* buffer) -> int16_t {
-      if (arriving.empty()) return 0;
-      auto [from, data] = arriving.front();
-      arriving.pop_front();
-      *sender = from;
-      std::memcpy(buffer, data.data(), data.size());
-      return static_cast<int16_t>(data.size());
-    },
-    [] {},
-    [] { return 0; },
-    [](const void*, int32_t) -> uint16_t { return 0; },
-    [](int32_t, const void*, int32_t, int32_t) {},
-    [] {},
-    [] {},
-    [](int32_t, int32_t) {},
-    [] {},
-    [] {},
-    [](int16_t value) { return value; },
-};
+    [](int16_t* sender, void* buffer) { return receive_next(arriving, sender, buffer); });
 
 class Lockstep : public ::testing::Test {
  protected:

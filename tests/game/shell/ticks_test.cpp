@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
-#include <utility>
 #include <vector>
 
 #include "../players/player_world.h"
@@ -26,6 +24,7 @@
 #include "game/shell/level.h"
 #include "game/shell/ticks.h"
 #include "platform/game_clock.h"
+#include "support/fake_transport.h"
 #include "support/program_exit.h"
 #include "support/test_folder.h"
 #include "transport/dispatch.h"
@@ -167,14 +166,12 @@ using bytes = std::vector<uint8_t>;
 
 // The packets that come to this machine, in order, and the ready messages it sends. Should the machine wait on
 // after they are all taken, everybody's ready comes after a while, so that a wrong wait ends the test.
-std::deque<std::pair<int16_t, bytes>> arriving;
+arriving_packets arriving;
 int32_t readies_sent = 0;
 int32_t empty_polls = 0;
 bool waited_on = false;
 
-const transportops barrier_transport = {
-    [](uint8_t, uint8_t, uint8_t) {},
-    [] {},
+const transportops barrier_transport = fake_transport(
     [](int32_t, const void* data, int32_t length) {
       if (length == 1 && *static_cast<const uint8_t*>(data) == packet::ready) ++readies_sent;
     },
@@ -184,24 +181,8 @@ const transportops barrier_transport = {
         for (int16_t p = 0; p < netplayercount; ++p)
           if (p != myconnectindex) arriving.push_back({p, {packet::ready}});
       }
-      if (arriving.empty()) return 0;
-      auto [from, data] = arriving.front();
-      arriving.pop_front();
-      *sender = from;
-      std::memcpy(buffer, data.data(), data.size());
-      return static_cast<int16_t>(data.size());
-    },
-    [] {},
-    [] { return 0; },
-    [](const void*, int32_t) -> uint16_t { return 0; },
-    [](int32_t, const void*, int32_t, int32_t) {},
-    [] {},
-    [] {},
-    [](int32_t, int32_t) {},
-    [] {},
-    [] {},
-    [](int16_t value) { return value; },
-};
+      return receive_next(arriving, sender, buffer);
+    });
 
 // Three players of a network game; player 2 leaves.
 class NewGame : public Ticks {
