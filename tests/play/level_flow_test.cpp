@@ -23,8 +23,6 @@
 
 namespace {
 
-playerrec& me() { return players[myconnectindex]; }
-
 // The starter archive in the working folder, where screenshots and demos are written too.
 std::vector<std::string> starter(std::vector<std::string> arguments) {
   link_starter_archive();
@@ -40,7 +38,7 @@ playerrec player_at_level_start(const char* level) {
   playerrec seen{};
   game.run(starter({"/v1", level}), [&seen] {
     if (!levelrunning) return false;
-    seen = me();
+    seen = local_player();
     return true;
   });
   return seen;
@@ -112,7 +110,7 @@ TEST(LevelFlow, BrightnessStepsAndWraps) {
   OutputCapture output;
   GameRunResult result{};
   const auto gammas = step_brightness(
-      6, [] { me().mode |= player_mode::leaving; }, result);
+      6, [] { local_player().mode |= player_mode::leaving; }, result);
   EXPECT_EQ(gammas, (std::vector<int32_t>{24, 32, 40, 48, 56, 0}));
 }
 
@@ -126,7 +124,7 @@ TEST(LevelFlow, TheOrderlyExitSavesTheSettingsAndSucceeds) {
     {
       OutputCapture output;
       step_brightness(
-          5, [] { me().mode |= player_mode::leaving; }, result);
+          5, [] { local_player().mode |= player_mode::leaving; }, result);
     }
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(file_text(folder, "brax3d.cfg").find("ScreenGamma = 56\n"), std::string::npos);
@@ -186,15 +184,15 @@ TEST(LevelFlow, EquipmentCarriesOverToTheNextLevel) {
     if (!levelrunning) return false;
     if (!ended) {
       if (gametickcount < 20) return false;
-      me().ammo[weapon::pistol] = 45;  // three rounds spent
-      me().ammo[weapon::nailer] = 7;
-      ammo_at_end = me().ammo;
-      me().mode |= player_mode::level_ended;
+      local_player().ammo[weapon::pistol] = 45;  // three rounds spent
+      local_player().ammo[weapon::nailer] = 7;
+      ammo_at_end = local_player().ammo;
+      local_player().mode |= player_mode::level_ended;
       ended = true;
       return false;
     }
     if (gametickcount != 0) return false;
-    ammo_next = me().ammo;
+    ammo_next = local_player().ammo;
     entered_next = true;
     return true;
   });
@@ -216,22 +214,22 @@ TEST(LevelFlow, ThreeShotsFiredByKeysAreMissingOnTheNextLevel) {
     if (!ended) {
       if (gametickcount < 20) return false;
       if (weapon < 0) {
-        weapon = me().weapon;
-        before = me().ammo[weapon];
+        weapon = local_player().weapon;
+        before = local_player().ammo[weapon];
       }
-      if (me().ammo[weapon] > before - 3) {
+      if (local_player().ammo[weapon] > before - 3) {
         if (!kbd_state[fire_key]) GameRun::press(fire_key);
         return false;
       }
       kbd_state[fire_key] = 0;
-      if (me().weaponanim != 0) return false;  // the last shot's frames run out
-      after_shots = me().ammo[weapon];
-      me().mode |= player_mode::level_ended;
+      if (local_player().weaponanim != 0) return false;  // the last shot's frames run out
+      after_shots = local_player().ammo[weapon];
+      local_player().mode |= player_mode::level_ended;
       ended = true;
       return false;
     }
     if (gametickcount != 0) return false;
-    on_next = me().ammo[weapon];
+    on_next = local_player().ammo[weapon];
     return true;
   });
   EXPECT_EQ(weapon, weapon::pistol);
@@ -253,7 +251,7 @@ TEST(LevelFlow, EachWeaponIsChosenByItsKeyAndFires) {
   int32_t since = -1;
   game.run(starter({"/v1", "/l1", "/m"}), [&] {
     if (!levelrunning || gametickcount < 20) return false;
-    playerrec& p = me();
+    playerrec& p = local_player();
     if (since < 0) {
       for (int16_t w = 0; w < 10; ++w) {
         p.hasweapon[w] = 1;

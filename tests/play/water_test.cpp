@@ -22,8 +22,6 @@ constexpr uint8_t jump_key = 0x1E;    // A, the program's own binding
 constexpr uint8_t crouch_key = 0x2C;  // Z
 constexpr int16_t shallow = 1, deep = 2;
 
-playerrec& me() { return players[myconnectindex]; }
-
 // With BRAX_FRAMES set, the frame is kept there as a picture.
 void keep_frame(const char* name) {
   if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
@@ -31,7 +29,7 @@ void keep_frame(const char* name) {
 
 // Puts the player at the middle of the pool, on its floor.
 void step_into_pool() {
-  playerrec& p = me();
+  playerrec& p = local_player();
   p.eyex = p.preveyex = 2432;
   p.eyey = p.preveyey = -1792;
   int16_t sector = -1;
@@ -57,7 +55,7 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
   int32_t since = 0, dived_at = -1, surfaced_at = -1;
   game.run({"/v1", "/l1", "/m"}, [&] {
     if (!levelrunning) return false;
-    const int16_t kind = me().sector >= 0 ? sectors[me().sector].lotag : -1;
+    const int16_t kind = local_player().sector >= 0 ? sectors[local_player().sector].lotag : -1;
     switch (stage) {
       case entering:
         step_into_pool();

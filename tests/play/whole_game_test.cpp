@@ -25,8 +25,6 @@
 
 namespace {
 
-playerrec& me() { return players[myconnectindex]; }
-
 // What the player does on reaching a point of the route.
 enum class Then {
   go_on,   // walks on to the next point
@@ -108,10 +106,12 @@ int16_t nearest_enemy(const std::vector<int16_t>& ignored) {
     if (std::find(std::begin(enemy_tiles), std::end(enemy_tiles), s.tile) == std::end(enemy_tiles)) continue;
     if (!(s.cstat & sprite_flag::blocks_hitscan) || s.aux < 0) continue;
     if (std::find(ignored.begin(), ignored.end(), i) != ignored.end()) continue;
-    const bool seen = lineofsight(me().eyex, me().eyey, me().eyez, me().sector, s.x, s.y, s.z - 4096, s.sector) ||
-                      lineofsight(me().eyex, me().eyey, me().eyez, me().sector, s.x, s.y, s.z - 12288, s.sector);
+    const bool seen = lineofsight(local_player().eyex, local_player().eyey, local_player().eyez, local_player().sector,
+                                  s.x, s.y, s.z - 4096, s.sector) ||
+                      lineofsight(local_player().eyex, local_player().eyey, local_player().eyez, local_player().sector,
+                                  s.x, s.y, s.z - 12288, s.sector);
     if (!seen) continue;
-    const int64_t distance = int64_t{std::abs(s.x - me().eyex)} + std::abs(s.y - me().eyey);
+    const int64_t distance = int64_t{std::abs(s.x - local_player().eyex)} + std::abs(s.y - local_player().eyey);
     if (distance < 5000 && (best < 0 || distance < best_distance)) best = i, best_distance = distance;
   }
   return best;
@@ -123,16 +123,17 @@ class WholeGame {
   bool step() {
     if (++readings_ > 20 * 60 * 1000 / 8) {  // twenty minutes of the program's time
       failure = "the episode takes too long; menu screen " + std::to_string(menuscreen) + ", mode " +
-                std::to_string(me().mode) + ", players " + std::to_string(gameplayers);
+                std::to_string(local_player().mode) + ", players " + std::to_string(gameplayers);
       return true;
     }
     // The screens between levels wait for a key without showing new frames, so they go by the clock.
-    if (!levelrunning && (me().mode & player_mode::level_ended)) {
+    if (!levelrunning && (local_player().mode & player_mode::level_ended)) {
       release_all();
       return readings_ % 8 == 0 && between_levels();
     }
     if (!GameRun::frame_shown()) return false;
-    if (levelrunning && (me().mode & player_mode::in_game) && !(me().mode & player_mode::menu)) return play();
+    if (levelrunning && (local_player().mode & player_mode::in_game) && !(local_player().mode & player_mode::menu))
+      return play();
     release_all();
     return menus();
   }
@@ -157,7 +158,7 @@ class WholeGame {
   bool menus() {
     ++frames_;
     lift_taps();
-    if (!(me().mode & player_mode::menu)) return tap(key::space, 30), false;  // past the logo and the demo
+    if (!(local_player().mode & player_mode::menu)) return tap(key::space, 30), false;  // past the logo and the demo
     if (ending_seen) {
       back_at_title = menuscreen == 0 && !levelrunning;
       return back_at_title;
@@ -191,9 +192,9 @@ class WholeGame {
     }
     if (gametickcount == last_tick_) return false;
     last_tick_ = gametickcount;
-    if (sprites[me().sprite].aux < 1) {
+    if (sprites[local_player().sprite].aux < 1) {
       failure = "the player died in level " + std::to_string(curlevel + 1) + " on leg " + std::to_string(leg_) +
-                " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey);
+                " at " + std::to_string(local_player().eyex) + "," + std::to_string(local_player().eyey);
       if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/died.png");
       return true;
     }
@@ -206,17 +207,18 @@ class WholeGame {
     const Leg& l = route[leg_];
     if (gametickcount - leg_started_ > leg_ticks) {
       failure = "level " + std::to_string(curlevel + 1) + ": leg " + std::to_string(leg_) + " to " +
-                std::to_string(l.x) + "," + std::to_string(l.y) + " not walked; at " + std::to_string(me().eyex) + "," +
-                std::to_string(me().eyey) + " with health " + std::to_string(sprites[me().sprite].aux);
+                std::to_string(l.x) + "," + std::to_string(l.y) + " not walked; at " +
+                std::to_string(local_player().eyex) + "," + std::to_string(local_player().eyey) + " with health " +
+                std::to_string(sprites[local_player().sprite].aux);
       if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/stuck.png");
       return true;
     }
     int16_t enemy = nearest_enemy(ignored_);
     // Whoever hurt the player lately is turned to, even unseen.
-    const int16_t health = sprites[me().sprite].aux;
+    const int16_t health = sprites[local_player().sprite].aux;
     if (health < last_health_) hurt_at_ = gametickcount;
     last_health_ = health;
-    const int16_t attacker = me().lastattacker;
+    const int16_t attacker = local_player().lastattacker;
     if (enemy < 0 && gametickcount - hurt_at_ < 60 && attacker >= 0 && attacker < max_sprites &&
         sprites[attacker].status == status::actors && sprites[attacker].aux >= 0 &&
         std::find(std::begin(enemy_tiles), std::end(enemy_tiles), sprites[attacker].tile) != std::end(enemy_tiles) &&
@@ -227,22 +229,23 @@ class WholeGame {
       // An enemy out of the weapon's reach (high on a gantry, say) is left alone after ten seconds without harm.
       if (sprites[enemy].aux != target_health_ || enemy != target_) fought_ = 0;
       target_ = enemy, target_health_ = sprites[enemy].aux;
-      const int32_t distance = std::abs(sprites[enemy].x - me().eyex) + std::abs(sprites[enemy].y - me().eyey);
+      const int32_t distance =
+          std::abs(sprites[enemy].x - local_player().eyex) + std::abs(sprites[enemy].y - local_player().eyey);
       if (++fought_ > 10 * 30 && distance > 2000) ignored_.push_back(enemy);
       const spriterec& t = sprites[enemy];
       hold(key::up, false);
       // A rocket bursting on a near enemy would take the player with it: the nailer, or else the pistol, serves.
       constexpr int16_t pistol = 1, nailer = 3, howler = 4;
-      const int16_t instead = me().ammo[nailer] > 0 ? nailer : pistol;
+      const int16_t instead = local_player().ammo[nailer] > 0 ? nailer : pistol;
       const uint8_t instead_key = static_cast<uint8_t>(0x02 + instead);
-      const bool too_near = me().weapon == howler && distance < 2500;
+      const bool too_near = local_player().weapon == howler && distance < 2500;
       hold(instead_key, too_near && gametickcount % 8 < 2);
-      const int16_t angle = vectorangle(t.x - me().eyex, t.y - me().eyey);
+      const int16_t angle = vectorangle(t.x - local_player().eyex, t.y - local_player().eyey);
       face(angle);
       hold(key::lctrl, !too_near && std::abs(GameRun::turn_to(angle)) < 96 && gametickcount % 8 < 4);
       return false;
     }
-    const int32_t dx = l.x - me().eyex, dy = l.y - me().eyey;
+    const int32_t dx = l.x - local_player().eyex, dy = l.y - local_player().eyey;
     const bool arrived = std::abs(dx) + std::abs(dy) <= (l.then == Then::press ? 2 * close_enough : close_enough);
     if (!arrived) {
       const bool facing = face(vectorangle(dx, dy));
@@ -267,8 +270,8 @@ class WholeGame {
         break;
       case Then::choose: {
         const uint8_t number_key = static_cast<uint8_t>(0x02 + l.value);  // keys 2..9 for weapons 1..8
-        hold(number_key, !holding_chosen_ && me().weapon != l.value);
-        if (me().weapon == l.value) {
+        hold(number_key, !holding_chosen_ && local_player().weapon != l.value);
+        if (local_player().weapon == l.value) {
           hold(number_key, false);
           next_leg();
         }
@@ -297,7 +300,7 @@ class WholeGame {
     const int32_t shown_for = frames_ - screen_frames_;
     std::string name;
     if (ending && in_ending_ == 1) {
-      if (me().viewpalette != viewpalette_id::ending || shown_for < 150) return false;
+      if (local_player().viewpalette != viewpalette_id::ending || shown_for < 150) return false;
       cut_scene_seen = true;
       name = "ending_cut_scene";
     } else if (ending && in_ending_ == 2) {

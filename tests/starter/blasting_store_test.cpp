@@ -44,7 +44,7 @@ TEST(BlastingStore, TheTripWireGoesOffAndTheCanisterFiresTheChargesThatClearTheR
       {"the beam lies across the store's mouth",
        [&](int32_t) {
          beams = count_of(tile::tripwire_beam);
-         health_before = sprites[me().sprite].aux;
+         health_before = sprites[local_player().sprite].aux;
          keep_frame("blasting-store-wire");
          return true;
        }},
@@ -57,7 +57,7 @@ TEST(BlastingStore, TheTripWireGoesOffAndTheCanisterFiresTheChargesThatClearTheR
        [&](int32_t ticks) {
          hold(key::up, false);
          if (ticks < 90) return false;
-         health_after = sprites[me().sprite].aux;
+         health_after = sprites[local_player().sprite].aux;
          canister_gone = count_of(tile::canister) == 0;
          charges_after = count_of(tile::charge);
          open_after = sectors[rock].ceilheight < sectors[rock].floorheight - 8192;

@@ -56,7 +56,7 @@ TEST(BreakingGlass, TheBalconyWindowShowsEveryStepOfItsBreaking) {
        [&](int32_t) {
          const wallrec& w = walls[window];
          // With the pistol: a rocket's blast this near would fell the player.
-         const bool armed = me().weapon == pistol;
+         const bool armed = local_player().weapon == pistol;
          hold(static_cast<uint8_t>(0x02 + pistol), !armed && gametickcount % 8 == 0);  // the number key
          hold(key::lctrl, armed && face(0) && shown.empty());
          if (w.flags & wall_flag::masked) {

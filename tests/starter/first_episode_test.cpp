@@ -56,7 +56,7 @@ TEST_P(FirstEpisode, TheCoolingTowersLiftCarriesThePlayerUpToTheGantrysExit) {
       use_until("ride the lift", 4352, 1024, 0, [] { return sectors[sector_at(4352, 1024)].floorheight <= -8192; }),
       {"on the gantry",
        [&](int32_t ticks) {
-         gantry_floor = sectors[me().sector].floorheight;
+         gantry_floor = sectors[local_player().sector].floorheight;
          return ticks > 10;
        }},
       look("gantry", 0),

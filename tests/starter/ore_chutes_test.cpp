@@ -33,7 +33,8 @@ bool stands_on_the_car(int16_t engine) {
   using namespace walk;
   const spriterec& e = sprites[engine];
   const bool there = walk_to(e.x, e.y);
-  return there && me().sector == e.sector && std::abs(me().velx) + std::abs(me().vely) < 4096;
+  return there && local_player().sector == e.sector &&
+         std::abs(local_player().velx) + std::abs(local_player().vely) < 4096;
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ TEST_P(OreChutes, TheOreCarCarriesThePlayerOnToTheColossus) {
                        lever = i;
                    if (engine < 0 || lever < 0 || car_moving(engine)) return hold(key::up, false), false;
                    if (!stands_on_the_car(engine)) return false;
-                   boarded_y = me().eyey;
+                   boarded_y = local_player().eyey;
                    return ticks > 10;
                  },
                  true},
@@ -71,7 +72,8 @@ TEST_P(OreChutes, TheOreCarCarriesThePlayerOnToTheColossus) {
                  [&](int32_t ticks) {
                    if (!stands_on_the_car(engine)) return false;
                    const spriterec& l = sprites[lever];
-                   if (face(vectorangle(l.x - me().eyex, l.y - me().eyey))) hold(key::space, ticks % 20 < 2);
+                   if (face(vectorangle(l.x - local_player().eyex, l.y - local_player().eyey)))
+                     hold(key::space, ticks % 20 < 2);
                    return car_moving(engine);
                  }},
                 {"ride",
@@ -79,7 +81,7 @@ TEST_P(OreChutes, TheOreCarCarriesThePlayerOnToTheColossus) {
                    if (ticks == 6) keep_frame("ore-car");
                    // The ride is over once the car has stood still for a second.
                    if (car_moving(engine)) still_since = ticks;
-                   ridden_y = me().eyey;
+                   ridden_y = local_player().eyey;
                    return ticks - still_since > 30;
                  }},
                 look("ride-end", 0),

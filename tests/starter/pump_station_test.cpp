@@ -42,7 +42,7 @@ TEST_P(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
          door = sector_at(2060, 1024);
          gallery = sector_at(3000, 1500);
          dark_shade = sectors[gallery].floorshading;
-         start_eye = me().eyez;
+         start_eye = local_player().eyez;
          return ticks > 30;
        }},
       look("hall", 0),
@@ -65,10 +65,10 @@ TEST_P(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
          return true;
        }},
       go(2432, 240),
-      use_until("watch the monitor", 2432, 240, 1536, [] { return me().remoteview >= 0; }),
+      use_until("watch the monitor", 2432, 240, 1536, [] { return local_player().remoteview >= 0; }),
       {"camera view",
        [&](int32_t ticks) {
-         remote = me().remoteview;
+         remote = local_player().remoteview;
          if (ticks < 10) return false;
          keep_frame("camera");
          return true;
@@ -76,7 +76,7 @@ TEST_P(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
       {"leave the camera",
        [](int32_t ticks) {
          hold(key::up, ticks < 8);  // a step ends the view
-         return ticks > 40 && me().remoteview < 0;
+         return ticks > 40 && local_player().remoteview < 0;
        }},
       go(2432, 900),
       look("monitor", 1536),
@@ -85,7 +85,7 @@ TEST_P(PumpStation, ItsMachineryWorksAlongTheWalkToTheColossus) {
       go(3900, 256),
       {"balcony",
        [&](int32_t ticks) {
-         balcony_eye = me().eyez;
+         balcony_eye = local_player().eyez;
          return ticks > 10;
        }},
       look("glass", 0),

@@ -34,7 +34,7 @@ TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
                                         {look("reliquary-mirror", 1024),
                                          {"onto the pad",
                                           [&](int32_t ticks) {
-                                            sent_to_x = me().eyex;
+                                            sent_to_x = local_player().eyex;
                                             if (sent_to_x > 4000)
                                               return true;  // the twin pad lies at the far end of the nave
                                             walk_to(1728, 320);
@@ -47,7 +47,7 @@ TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
                                          {"in the font",
                                           [&](int32_t ticks) {
                                             // Into the water, wherever a fight or the fall left the player.
-                                            if (sectors[me().sector].lotag != sector_kind::shallow_water) {
+                                            if (sectors[local_player().sector].lotag != sector_kind::shallow_water) {
                                               walk_to(3456, 2048);
                                               in_since = ticks;
                                               return false;
@@ -59,7 +59,7 @@ TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
                                          {"dive",
                                           [&](int32_t) {
                                             hold(crouch_key, true);
-                                            return sectors[me().sector].lotag == sector_kind::under_water;
+                                            return sectors[local_player().sector].lotag == sector_kind::under_water;
                                           }},
                                          {"look up from the crypt",
                                           [&](int32_t ticks) {
@@ -73,7 +73,7 @@ TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
                                           [&](int32_t) {
                                             hold(0x49, false);
                                             hold(jump_key, true);
-                                            surfaced = sectors[me().sector].lotag;
+                                            surfaced = sectors[local_player().sector].lotag;
                                             return surfaced != sector_kind::under_water;
                                           }},
                                          {"climb out of the font",

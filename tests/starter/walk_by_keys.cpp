@@ -15,6 +15,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
@@ -44,7 +45,7 @@ std::array<int32_t, max_sprites> ignored_until{};
 
 // The live enemy of the tile (any on the way for -1) nearest the eye that it sees within the reach.
 int16_t nearest_in_sight(int32_t reach, int16_t tile) {
-  const playerrec& p = me();
+  const playerrec& p = local_player();
   if (p.remoteview >= 0) return -1;  // the eye is the camera's
   int16_t nearest = -1;
   int32_t best = reach;
@@ -73,8 +74,6 @@ constexpr int32_t rocket_safe_distance = 2400;
 
 }  // namespace
 
-playerrec& me() { return players[myconnectindex]; }
-
 void hold(uint8_t key, bool down) { GameRun::hold(key, down); }
 
 bool face(int16_t angle) {
@@ -98,9 +97,9 @@ Sidestep sidestep;
 
 void keep_moving(bool walking) {
   hold(key::down, false);
-  if (!walking || std::abs(me().eyex - sidestep.x) + std::abs(me().eyey - sidestep.y) > 16 ||
+  if (!walking || std::abs(local_player().eyex - sidestep.x) + std::abs(local_player().eyey - sidestep.y) > 16 ||
       gametickcount < sidestep.since) {
-    sidestep.x = me().eyex, sidestep.y = me().eyey, sidestep.since = gametickcount;
+    sidestep.x = local_player().eyex, sidestep.y = local_player().eyey, sidestep.since = gametickcount;
   } else if (gametickcount - sidestep.since > 15 && gametickcount >= sidestep.until) {
     sidestep.until = gametickcount + 12;
     sidestep.left = !sidestep.left;
@@ -113,7 +112,8 @@ void keep_moving(bool walking) {
 
 // The ceiling door just ahead of the player that stands too low to walk under, or -1.
 int16_t closed_door_ahead() {
-  const int32_t x = me().eyex + (cosine(me().angle) >> 6), y = me().eyey + (sine(me().angle) >> 6);
+  const int32_t x = local_player().eyex + (cosine(local_player().angle) >> 6),
+                y = local_player().eyey + (sine(local_player().angle) >> 6);
   int16_t s = -1;
   findsector(x, y, &s);
   if (s < 0 || (sectors[s].lotag & sector_kind::kind_mask) != sector_kind::ceiling_door) return -1;
@@ -126,8 +126,8 @@ struct DoorTaps {
   int32_t since = 0, x = 0, y = 0;
 
   void operator()(int32_t ticks) {
-    if (std::abs(me().eyex - x) + std::abs(me().eyey - y) > 64 || ticks < since)
-      since = ticks, x = me().eyex, y = me().eyey;
+    if (std::abs(local_player().eyex - x) + std::abs(local_player().eyey - y) > 64 || ticks < since)
+      since = ticks, x = local_player().eyex, y = local_player().eyey;
     hold(key::space, ticks - since > 30 && (ticks - since) % 30 < 2 && closed_door_ahead() >= 0);
   }
 };
@@ -135,7 +135,7 @@ struct DoorTaps {
 }  // namespace
 
 bool walk_to(int32_t x, int32_t y) {
-  const int32_t dx = x - me().eyex, dy = y - me().eyey;
+  const int32_t dx = x - local_player().eyex, dy = y - local_player().eyey;
   if (std::abs(dx) + std::abs(dy) <= 96) {
     hold(key::up, false);
     keep_moving(false);
@@ -170,16 +170,16 @@ constexpr int32_t look_ahead = 768;
 // fight far away, nor over a ledge, such as the sill of a window that a shot broke. True where it stops.
 bool approach(int32_t x, int32_t y) {
   // A running walker is carried on some way once it lets go, so it looks well ahead.
-  if (me().sector < 0) return walk_to(x, y);
-  const int16_t angle = vectorangle(x - me().eyex, y - me().eyey);
-  const int32_t floor = floorheightat(me().sector, me().eyex, me().eyey);
-  const bool in_water = sectors[me().sector].lotag == sector_kind::shallow_water;
+  if (local_player().sector < 0) return walk_to(x, y);
+  const int16_t angle = vectorangle(x - local_player().eyex, y - local_player().eyey);
+  const int32_t floor = floorheightat(local_player().sector, local_player().eyex, local_player().eyey);
+  const bool in_water = sectors[local_player().sector].lotag == sector_kind::shallow_water;
   for (int32_t ahead = 128; ahead <= look_ahead; ahead += 128) {
-    const int32_t ahead_x = me().eyex + cosine(angle) * ahead / 16384;
-    const int32_t ahead_y = me().eyey + sine(angle) * ahead / 16384;
+    const int32_t ahead_x = local_player().eyex + cosine(angle) * ahead / 16384;
+    const int32_t ahead_y = local_player().eyey + sine(angle) * ahead / 16384;
     const int16_t s = sector_at(ahead_x, ahead_y);
     if (s < 0) break;  // a wall ahead stops the walker anyway
-    const bool onto_teleporter = holds_teleporter(s) && !holds_teleporter(me().sector);
+    const bool onto_teleporter = holds_teleporter(s) && !holds_teleporter(local_player().sector);
     const bool into_water = sectors[s].lotag == sector_kind::shallow_water && !in_water;
     const bool over_ledge = floorheightat(s, ahead_x, ahead_y) > floor + deepest_step_down;
     if (onto_teleporter || into_water || over_ledge) {
@@ -200,7 +200,7 @@ void close_in_on(int16_t enemy) {
 
 bool shoot_at(int16_t sprite) {
   const spriterec& s = sprites[sprite];
-  playerrec& p = me();
+  playerrec& p = local_player();
   const bool boss = s.tile == boss_tile;
   hold(key::up, false);
   keep_moving(false);
@@ -247,7 +247,7 @@ Step use_until(const std::string& what, int32_t x, int32_t y, int16_t angle, std
   return {what, [x, y, angle, done = std::move(done), there = false, pressed = -1](int32_t ticks) mutable {
             if (done()) return true;
             if (!there) {
-              const bool still = std::abs(me().velx) + std::abs(me().vely) < 4096;
+              const bool still = std::abs(local_player().velx) + std::abs(local_player().vely) < 4096;
               there = walk_to(x, y) && still;
               return false;
             }
@@ -305,7 +305,7 @@ Step fight_the_colossus(int32_t from_x, int32_t door_x, int32_t y) {
             const int16_t seen = nearest_in_sight(0x7FFFFFFF, boss_tile);
             if (seen >= 0 || ticks < unseen_since) unseen_since = ticks;
             const int32_t x = ticks - unseen_since > 90 ? door_x : from_x;
-            if (std::abs(me().eyex - x) + std::abs(me().eyey - y) > 160) {
+            if (std::abs(local_player().eyex - x) + std::abs(local_player().eyey - y) > 160) {
               hold(key::lctrl, false);
               walk_to(x, y);
               taps(ticks);
@@ -399,7 +399,7 @@ class Walk {
     if (gametickcount - entered_ < delay_) return false;  // the player stands idle
     if (walked.steps_done == 0 && step_started_ == 0) step_started_ = gametickcount;
     // Alone, a player who dies starts the level over; in a game of several it comes back at a key.
-    if (sprites[me().sprite].aux < 1) {
+    if (sprites[local_player().sprite].aux < 1) {
       if (gameplayers == 1) return stop("the player died");
       release_keys();
       hold(key::space, gametickcount % 30 < 2);
@@ -438,7 +438,8 @@ class Walk {
   void fight(int16_t enemy) {
     if (fight_started_ < 0) {
       fight_started_ = gametickcount;
-      if (trail_.empty()) trail_.push_back({me().eyex, me().eyey});  // a fight on the way back adds to the way
+      if (trail_.empty())
+        trail_.push_back({local_player().eyex, local_player().eyey});  // a fight on the way back adds to the way
     }
     mark_trail();
     if (enemy < 0) {
@@ -465,17 +466,17 @@ class Walk {
   // off breaks the way: the walk goes on from where the fight ended.
   void mark_trail() {
     const auto [x, y] = trail_.back();
-    const int32_t moved = std::abs(me().eyex - x) + std::abs(me().eyey - y);
-    const int32_t last_moved = std::abs(me().eyex - last_x_) + std::abs(me().eyey - last_y_);
+    const int32_t moved = std::abs(local_player().eyex - x) + std::abs(local_player().eyey - y);
+    const int32_t last_moved = std::abs(local_player().eyex - last_x_) + std::abs(local_player().eyey - last_y_);
     if (last_moved > 1024) trail_.clear();
-    if (trail_.empty() || moved > 192) trail_.push_back({me().eyex, me().eyey});
-    last_x_ = me().eyex, last_y_ = me().eyey;
+    if (trail_.empty() || moved > 192) trail_.push_back({local_player().eyex, local_player().eyey});
+    last_x_ = local_player().eyex, last_y_ = local_player().eyey;
   }
 
   // Walks the fight's trail back to where it began, so that the step goes on from its own route; true while on
   // the way. A trail that cannot be walked in ten seconds is given up.
   bool returning() {
-    last_x_ = me().eyex, last_y_ = me().eyey;
+    last_x_ = local_player().eyex, last_y_ = local_player().eyey;
     if (trail_.empty()) return false;
     if (gametickcount - returning_since_ > 300) {
       trail_.clear();
@@ -496,7 +497,7 @@ class Walk {
   bool level_over() {
     const auto rest = steps_.begin() + static_cast<std::ptrdiff_t>(walked.steps_done) + 1;
     const bool rest_wait = std::all_of(rest, steps_.end(), [](const Step& s) { return s.ends_with_level; });
-    const bool exited = walked.episode_ended || (me().mode & player_mode::level_ended);
+    const bool exited = walked.episode_ended || (local_player().mode & player_mode::level_ended);
     if (!exited || !rest_wait) return stop("the level ended at " + steps_[walked.steps_done].what);
     walked.level_exited = true;
     walked.steps_done = steps_.size();
@@ -514,8 +515,8 @@ class Walk {
   }
 
   bool stop(const std::string& what) {
-    walked.stuck = what + " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey) + " with health " +
-                   std::to_string(sprites[me().sprite].aux);
+    walked.stuck = what + " at " + std::to_string(local_player().eyex) + "," + std::to_string(local_player().eyey) +
+                   " with health " + std::to_string(sprites[local_player().sprite].aux);
     keep_frame("stuck");
     return true;
   }

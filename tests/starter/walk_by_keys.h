@@ -17,7 +17,6 @@
 
 namespace walk {
 
-playerrec& me();
 void hold(uint8_t key, bool down);
 // Holds the turning keys toward the angle; true once the player faces it.
 bool face(int16_t angle);

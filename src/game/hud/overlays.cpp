@@ -29,6 +29,7 @@
 #include "game/hud/status_bar.h"
 #include "game/menus/menus.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -50,7 +51,6 @@ namespace {
 
 constexpr int32_t engine_text_colour = 31;
 
-playerrec& local() { return players[myconnectindex]; }
 bool single_player_game() { return gameplayers < 2 && demomode != 2; }
 
 bool draw_help_page() {
@@ -122,22 +122,22 @@ void draw_overhead_map(int32_t smoothratio) {
 
 void draw_crosshair() {
   const int32_t c = screenheight == 240 ? 1 : 0;
-  const int32_t x = (320 - (local().sideglance >> 1) + c) << 15;
+  const int32_t x = (320 - (local_player().sideglance >> 1) + c) << 15;
   drawscreentile(x, 100 << 16, hudlayout[hud_element::crosshair].scale, 0, tile::crosshair, 0, 0,
                  static_cast<int16_t>(3 + hudaspect(hud_element::crosshair)), viewleft, viewtop, viewright, viewbottom);
 }
 
 void open_menu_on_escape() {
-  const playerrec& me = local();
+  const playerrec& me = local_player();
   if (!kbd_state[key::escape] || mapmode != 0 || helpscreen != 0 || me.remoteview != -1 || CONSOLE_IsOpen()) return;
   if (me.mode & (player_mode::menu | player_mode::typing)) return;
   kbd_state[key::escape] = 0;
   FX_StopAll();
   releaseallsounds();
   menuentrysound();
-  local().mode |= player_mode::menu;
+  local_player().mode |= player_mode::menu;
   if (single_player_game()) levelrunning = 0;
-  setmenu((local().mode & player_mode::in_game) ? menu_screen::in_game_menu : menu_screen::main_menu);
+  setmenu((local_player().mode & player_mode::in_game) ? menu_screen::in_game_menu : menu_screen::main_menu);
   viewedplayer = myconnectindex;
 }
 
@@ -280,15 +280,15 @@ void drawoverlays(int32_t smoothratio) {
   drawstatusbar(viewedplayer);
   drawmessagelines();
   open_menu_on_escape();
-  if (local().remoteview == -1 && mapmode == 0 && Crosshairs && viewcamera == -1) draw_crosshair();
-  if (local().mode & player_mode::typing) {
+  if (local_player().remoteview == -1 && mapmode == 0 && Crosshairs && viewcamera == -1) draw_crosshair();
+  if (local_player().mode & player_mode::typing) {
     handlechat();
   } else {
     CONSOLE_ProcessKeys();
     if (!CONSOLE_IsOpen()) runmenus();
   }
   CONSOLE_Draw();
-  if (pausemode == 1 && !(local().mode & player_mode::menu))
+  if (pausemode == 1 && !(local_player().mode & player_mode::menu))
     drawbigfonttext(160, CONSOLE_IsOpen() ? 120 : 100, 0, 0, "GAME PAUSED");
   if (showpositionreadout) drawpositionreadout(viewedplayer);
   palette_flashes();

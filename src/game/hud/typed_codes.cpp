@@ -14,6 +14,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlay_state.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/typed_toggles.h"
 #include "game/players/view_state.h"
@@ -27,12 +28,11 @@ namespace {
 
 constexpr int16_t reading = 1, armed = -1, idle = 0;
 
-playerrec& me() { return players[myconnectindex]; }
-void say(int32_t quote) { showquote(quote, &me(), 1); }
+void say(int32_t quote) { showquote(quote, &local_player(), 1); }
 
 void invulnerability() {
   godmode = static_cast<uint8_t>(1 - godmode);
-  playerrec& p = me();
+  playerrec& p = local_player();
   spriterec& body = sprites[p.sprite];
   actorrec& actor = actors[p.sprite];
   if (godmode) {
@@ -73,12 +73,12 @@ void arm(playerrec& p) {
 void restart_at(int32_t volume, int32_t level) {
   curvolume = menuvolume = volume;
   curlevel = menulevel = level;
-  me().mode |= player_mode::restart;
+  local_player().mode |= player_mode::restart;
 }
 
 // Each returns whether the keyboard is cleared afterwards.
 bool everything(const char*) {
-  playerrec& p = me();
+  playerrec& p = local_player();
   arm(p);
   p.ammo[weapon::shard_spread] = 50;
   charges(p);
@@ -103,9 +103,9 @@ bool free_sectors(const char*) {
     int16_t& lotag = sectors[s].lotag;
     if (lotag == -1 || lotag == 32767 || (lotag & 0x7FFF) <= 2) continue;
     if (lotag != 0x4000) lotag = static_cast<int16_t>(lotag & ~0x4000);
-    actuatesector(static_cast<int16_t>(s), me().sprite);
+    actuatesector(static_cast<int16_t>(s), local_player().sprite);
   }
-  toggleforcefields(me().sprite, -1);
+  toggleforcefields(local_player().sprite, -1);
   say(100);
   return true;
 }
@@ -115,7 +115,7 @@ bool skill(const char* typed) {
   // A digit outside 1..5 names no skill of the game.
   if (chosen < 0 || chosen > 4) return true;
   curskill = menuskill = chosen;
-  me().mode |= player_mode::restart;
+  local_player().mode |= player_mode::restart;
   return true;
 }
 
@@ -140,7 +140,7 @@ const std::array<typedcode, 25> code_table{{
     {"wherez", [](const char*) { return showpositionreadout = !showpositionreadout, true; }},
     {"eyes",
      [](const char*) {
-       playerrec& p = me();
+       playerrec& p = local_player();
        p.thirdperson = static_cast<int16_t>(1 - (p.thirdperson != 0));
        if (p.thirdperson) cameradist = 0, cameraclock = timerclock;
        return true;
@@ -148,11 +148,12 @@ const std::array<typedcode, 25> code_table{{
     {"hour", [](const char*) { return true; }},
     {"freeup", free_sectors},
     {"goldbag", [](const char*) { return moneymode = !moneymode, kbd_state[key::z] = 0, false; }},
-    {"goods", [](const char*) { return charges(me()), me().keycards = 7, say(5), true; }},
+    {"goods", [](const char*) { return charges(local_player()), local_player().keycards = 7, say(5), true; }},
     {"spdo", [](const char*) { return ShowFPS ^= 1, setviewwindow(), true; }},
     {"hardn#", skill},
     {"alfa", [](const char*) { return say(105), kbd_state[key::h] = 0, true; }},
-    {"zoomy", [](const char*) { return me().steroidcharge = 399, me().nightcharge = 1200, say(37), true; }},
+    {"zoomy",
+     [](const char*) { return local_player().steroidcharge = 399, local_player().nightcharge = 1200, say(37), true; }},
     {"critterz",
      [](const char*) {
        if (actorshowmode == 3) actorshowmode = 0;
@@ -166,9 +167,9 @@ const std::array<typedcode, 25> code_table{{
     {"vyle", [](const char*) { return invulnerability(), true; }},
     {"jolly", [](const char*) { return say(79), kbd_state[key::z] = 0, false; }},
     {"ghst", [](const char*) { return passwalls = !passwalls, say(112 + passwalls), true; }},
-    {"armoury", [](const char*) { return arm(me()), say(119), true; }},
-    {"knapsacks", [](const char*) { return charges(me()), say(120), true; }},
-    {"opnr", [](const char*) { return me().keycards = 7, say(121), true; }},
+    {"armoury", [](const char*) { return arm(local_player()), say(119), true; }},
+    {"knapsacks", [](const char*) { return charges(local_player()), say(120), true; }},
+    {"opnr", [](const char*) { return local_player().keycards = 7, say(121), true; }},
     {"trace", [](const char*) { return showlockedlist = !showlockedlist, true; }},
 }};
 
@@ -226,7 +227,7 @@ codematch matchtypedcode(std::string_view text) {
 }
 
 void checktypedcodes() {
-  playerrec& p = me();
+  playerrec& p = local_player();
   if (p.mode & (player_mode::menu | player_mode::typing)) return;
   if (p.codephase != reading)
     watch_for_prefix(p);

@@ -29,7 +29,6 @@
 
 namespace {
 
-playerrec& me() { return players[myconnectindex]; }
 bool networkgame() { return netplayercount > 1; }
 
 void drawlogo(int32_t y) {
@@ -202,7 +201,7 @@ bool mainmenuscreen() {
   }
   if (kbd_state[key::q]) setmenu(menu_screen::quit_from_main);
   if (r == -1 && demomode == 2) closemenus();
-  if (me().mode & player_mode::menu) {
+  if (local_player().mode & player_mode::menu) {
     const uint8_t master = greyif(notmaster());
     drawrows(67, 16,
              {{"NEW GAME", master},
@@ -263,7 +262,7 @@ bool ingamemenuscreen() {
     default:
       break;
   }
-  if (me().mode & player_mode::menu) {
+  if (local_player().mode & player_mode::menu) {
     if (kbd_state[key::q]) setmenu(menu_screen::quit_from_game);
     const uint8_t master = greyif(notmaster());
     drawrows(67, 16,
@@ -452,7 +451,7 @@ bool quittotitlescreen() {
   drawquestion("Quit to Title?");
   if (answers_yes()) {
     kbd_pump_and_clear();
-    me().mode = player_mode::demo;
+    local_player().mode = player_mode::demo;
     if (demomode == 1) finishdemorecording();
     if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != game_type::cooperative)
       showlevelresults(1);

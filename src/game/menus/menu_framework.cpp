@@ -47,7 +47,6 @@ constexpr int16_t cursor_last = tile::text_cursor + 6;
 constexpr int32_t select_sound = 0;
 constexpr int32_t first_repeat = 50, next_repeat = 10;
 
-playerrec& me() { return players[myconnectindex]; }
 bool mouse_in_use() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
 int32_t menu_scale() { return hudlayout[hud_element::menu].scale; }
 int16_t menu_flags(int16_t base) { return static_cast<int16_t>(base + hudaspect(hud_element::menu)); }
@@ -132,7 +131,7 @@ int16_t big_glyph(char c) {
 constexpr int32_t big_space = 5;
 
 void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
-  if (me().mode & player_mode::menu) {
+  if (local_player().mode & player_mode::menu) {
     drawscreentile(menuxpos(x), menuypos(y), menu_scale(), 0, tile, shade, palette, menu_flags(26), 0, 0,
                    screenwidth - 1, screenheight - 1);
   } else if (pausemode == 1) {
@@ -371,7 +370,7 @@ void drawoptionrow(int32_t row, const char* label, const char* value, uint8_t pa
 
 const char* onoff(bool on) { return on ? "ON" : "OFF"; }
 
-bool inlevel() { return (me().mode & player_mode::in_game) != 0; }
+bool inlevel() { return (local_player().mode & player_mode::in_game) != 0; }
 
 bool notmaster() { return sendfewerfactor == 4 && myconnectindex != playerlisthead; }
 
@@ -380,7 +379,7 @@ bool fourepisodeset() {
   return !is_known_data_set() && con_version != 13;
 }
 
-void closemenus() { me().mode &= static_cast<uint8_t>(~player_mode::menu); }
+void closemenus() { local_player().mode &= static_cast<uint8_t>(~player_mode::menu); }
 
 void resumeclock() {
   if (gameplayers < 2 && demomode != 2) {
@@ -402,7 +401,7 @@ void runmenus() {
   } else {
     menumousebuttons = 0;
   }
-  playerrec& player = me();
+  playerrec& player = local_player();
   if (!(player.mode & player_mode::menu)) {
     lock_write(tilelock[tile::slot_preview], lock_evictable);
     return;

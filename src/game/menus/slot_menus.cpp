@@ -39,7 +39,6 @@ namespace {
 constexpr int32_t title_length = 19;
 bool previewshown;  // the last header read gave a picture
 
-playerrec& me() { return players[myconnectindex]; }
 const char* title(int32_t slot) { return savetitles[static_cast<size_t>(slot)].data(); }
 bool no() { return answers_no() || kbd_state[key::escape]; }
 
@@ -85,7 +84,7 @@ void readpreview(int32_t slot) {
 }
 
 void closeandresume() {
-  me().mode = player_mode::in_game;
+  local_player().mode = player_mode::in_game;
   resumeclock();
 }
 
@@ -138,7 +137,7 @@ bool slotlistscreen() {
       inputlength = 0;
     }
   }
-  if (me().mode & player_mode::menu) drawslotlist();
+  if (local_player().mode & player_mode::menu) drawslotlist();
   return false;
 }
 
@@ -159,7 +158,7 @@ bool namingscreen() {
     }
     if (written != 0) {
       std::snprintf(quotetable[122].data(), quote_length, "CAN'T WRITE FILE!");
-      showquote(122, &me(), 1);
+      showquote(122, &local_player(), 1);
     } else {
       lastsaveslot = static_cast<int16_t>(slot);
     }
@@ -171,7 +170,7 @@ bool namingscreen() {
     menuscreen = menu_screen::save_list;
   }
   drawpicture(tile::save_thumbnail);
-  if (me().mode & player_mode::menu) {
+  if (local_player().mode & player_mode::menu) {
     drawslotlist();
     drawscreentile(menuxpos(227 + 4 * static_cast<int32_t>(std::strlen(text))), menuypos(50 + 12 * menucursor),
                    muldiv(hudlayout[hud_element::menu].scale, 22528, 65536), 0,
@@ -199,12 +198,12 @@ bool loadconfirmscreen() {
       if (loadsavegame(slot) != 0) {
         menuscreen = menu_screen::load_refused;
       } else {
-        me().mode = player_mode::in_game;
+        local_player().mode = player_mode::in_game;
         if (demomode != 2) timerclock = lasttickclock;
       }
     } else if (inlevel()) {
       loadsavegame(~slot);
-      me().mode = player_mode::in_game;
+      local_player().mode = player_mode::in_game;
     } else {
       const uint8_t packet[2]{packet::load_game, static_cast<uint8_t>(slot)};
       for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p])
@@ -271,7 +270,7 @@ bool lastgamescreen() {
   drawmenutext(160, 108, "(Y/N)");
   events_pump();
   if (no()) {
-    if (!valid_sprite(me().sprite) || sprites[static_cast<size_t>(me().sprite)].aux < 1) {
+    if (!valid_sprite(local_player().sprite) || sprites[static_cast<size_t>(local_player().sprite)].aux < 1) {
       beginlevel(player_mode::in_game);
       return true;
     }
@@ -285,9 +284,9 @@ bool lastgamescreen() {
     FX_StopAll();
     if (netplayercount > 1) {
       loadsavegame(~slot);
-      me().mode = player_mode::in_game;
+      local_player().mode = player_mode::in_game;
     } else if (loadsavegame(slot) == 0) {
-      me().mode = player_mode::in_game;
+      local_player().mode = player_mode::in_game;
     }
     return false;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/content/weapons.h"
+#include "transport/player_list.h"
 
 inline constexpr int max_players = 16;
 constexpr bool valid_player(int32_t player) { return player >= 0 && player < max_players; }
@@ -252,4 +253,6 @@ inline constexpr int32_t relief_over_time = 5668;
 inline constexpr int16_t steroids_full = 400;
 
 extern std::array<playerrec, max_players> players;
+// The player at this machine's keys.
+inline playerrec& local_player() { return players[myconnectindex]; }
 extern std::array<inputrec, max_players> tickinputs;

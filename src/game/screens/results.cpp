@@ -19,6 +19,7 @@
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/screens/cutscenes.h"
 #include "game/script/compiled.h"
@@ -40,8 +41,6 @@ constexpr int32_t closing_start = 1000000000;
 constexpr int32_t closing_end = 1000000320;
 
 int16_t cuestep;
-
-playerrec& me() { return players[myconnectindex]; }
 
 void tile_at(int32_t x, int32_t y, int16_t tile, int16_t flags, int8_t shade = 0) {
   drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, 0, flags, 0, 0, screenwidth - 1, screenheight - 1);
@@ -109,7 +108,7 @@ void first_episode_animation() {
   clear();
   tile_at(0, 50, tile::ending_scene, picture_flags);
   presentframe();
-  me().viewpalette = viewpalette_id::ending;
+  local_player().viewpalette = viewpalette_id::ending;
   fade_in(0, 1);
   kbd_pump_and_clear();
   timerclock = 0;
@@ -153,7 +152,7 @@ void episode_1() {
     fade_out(1);
   }
   kbd_pump_and_clear();
-  me().viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   still_picture(tile::ending_still, 1);
   MUSIC_Stop();
   stop_sounds();
@@ -173,7 +172,7 @@ void episode_2() {
   fade_out(1);
   whole_screen();
   kbd_pump_and_clear();
-  me().viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   still_picture(tile::ending_still_2, 1);
 }
 
@@ -251,7 +250,7 @@ void episode_4() {
   stop_sounds();
   soundatlistener(sound::closing_film);
   kbd_pump_and_clear();
-  me().viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   fadepalette(0, 0, 0, 63);
   clear();
   constexpr std::pair<int32_t, const char*> lines[] = {{60, "THANK YOU FOR"},
@@ -347,7 +346,7 @@ void count_text(int32_t x, int32_t y, long value) {
 }
 
 void reveal(int32_t t) {
-  const playerrec& p = me();
+  const playerrec& p = local_player();
   const int32_t slot = played_slot();
   if (t > 180) {
     drawfonttext(10, 68, "Your Time:", 0, 26);
@@ -426,7 +425,7 @@ void level_statistics() {
   timerclock = 0;
   for (;;) {
     clock_advance();
-    if (!(me().mode & player_mode::level_ended)) return;
+    if (!(local_player().mode & player_mode::level_ended)) return;
     tile_at(0, 0, static_cast<int16_t>(tile::statistics_board + b), picture_flags);
     const int32_t t = timerclock;
     if (!statistics_animation(t, b)) return;
@@ -466,7 +465,7 @@ void showlevelresults(uint8_t flag) {
     constexpr void (*episode_endings[])() = {episode_1, episode_2, episode_3, episode_4};
     if (curvolume >= 0 && curvolume < 4) episode_endings[curvolume]();
   }
-  me().viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   kbd_pump_and_clear();
   timerclock = 0;
   cuestep = 0;

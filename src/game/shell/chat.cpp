@@ -15,6 +15,7 @@
 #include "game/console/console.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "platform/keyboard.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int chat_length = 30;
 constexpr uint8_t digit_keys[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
-
-playerrec& local_player() { return players[myconnectindex]; }
 
 bool is_listed(int32_t player) {
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])

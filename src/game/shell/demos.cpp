@@ -61,8 +61,6 @@ std::array<inputrec, demo_block_records> demobuffer;
 int32_t democursor;
 int32_t demoblockrecords;  // records of the block being played
 
-playerrec& local_player() { return players[myconnectindex]; }
-
 std::string recorded_demo_path() {
   return gamedir[0] ? normalize_path(std::string(gamedir) + "\\demo1.dmo") : std::string("demo1.dmo");
 }

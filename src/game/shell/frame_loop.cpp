@@ -15,6 +15,7 @@
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"
@@ -36,8 +37,6 @@ namespace {
 
 // Where a frame sends the loops next.
 enum class frameresult { next_frame, restart_frame, to_title };
-
-playerrec& local_player() { return players[myconnectindex]; }
 
 bool fullscreen_requested = false;
 

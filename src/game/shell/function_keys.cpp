@@ -45,7 +45,6 @@
 
 namespace {
 
-playerrec& local_player() { return players[myconnectindex]; }
 playerrec& viewed_player() { return players[viewedplayer]; }
 bool single_player() { return gameplayers < 2; }
 bool playing_demo() { return demomode == 2; }

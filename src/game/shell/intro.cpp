@@ -12,6 +12,7 @@
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/screens/cutscenes.h"
 #include "game/script/tables.h"
 #include "game/shell/data_set.h"
@@ -49,8 +50,6 @@ constexpr titlepiece title_pieces[] = {
     {tile::title_word_2, 129, second_zoom, 14, -1, 250},
     {tile::title_word_3, 151, third_zoom, 244, 14, 395},
 };
-
-playerrec& local_player() { return players[myconnectindex]; }
 
 void draw_full_screen(int16_t tile) {
   drawscreentile(0, 0, 65536, 0, tile, 0, 0, 0x5A, 0, 0, screenwidth - 1, screenheight - 1);

@@ -34,6 +34,7 @@
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -63,8 +64,6 @@ constexpr int user_map_level = 7;
 constexpr int16_t bare_start_floors[] = {200, 859, 1082};
 // A skill voice that never ends (no sound device, a looped sound) must not stop the game.
 constexpr int voice_wait_passes = 3000;
-
-playerrec& local_player() { return players[myconnectindex]; }
 
 bool playing_user_map() { return usermapname[0] != '\0' && menulevel == user_map_level && menuvolume == 0; }
 

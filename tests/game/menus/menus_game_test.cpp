@@ -26,7 +26,6 @@
 
 namespace {
 
-playerrec& me() { return players[myconnectindex]; }
 constexpr uint8_t key_y_code = 0x15, key_n_code = 0x31;
 
 void frame(const std::string& name) {
@@ -152,7 +151,7 @@ TEST(MenusInGame, TheLastSavePromptsResumeRestartOrLoad) {
     GameRun game;
     levelrunning = 0;
     game.run({"/v1", "/l1"}, [&] {
-      playerrec& player = me();
+      playerrec& player = local_player();
       spriterec& body = sprites[static_cast<size_t>(player.sprite)];
       const bool in_level = levelrunning && (player.mode & player_mode::in_game) && !(player.mode & player_mode::menu);
       if (written < 0) {

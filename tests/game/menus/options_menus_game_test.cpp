@@ -29,8 +29,6 @@ namespace {
 constexpr int32_t in_level = -1;
 constexpr uint8_t key_q = 0x10, key_y = 0x15, key_a = 0x1E, key_b = 0x30, key_c = 0x2E, key_x = 0x2D;
 
-playerrec& me() { return players[myconnectindex]; }
-
 // One key pressed once `screen` has stood for a moment; `look` runs first, `picture` names the frame saved.
 struct Press {
   int32_t screen;
@@ -168,7 +166,7 @@ TEST(OptionMenus, SettingsChangedByKeysTakeEffectAndAreSetAgainAfterARestart) {
     int32_t shadows, tilt, weapon_switch, autoaim, fx_volume, reverse, sensitivity, aiming, swapped;
   } seen{};
   second.run({}, [&] {
-    if (!(me().mode & player_mode::menu)) return timerclock > 120 * 60;
+    if (!(local_player().mode & player_mode::menu)) return timerclock > 120 * 60;
     seen = {Shadows,
             Tilt,
             WeaponAutoSwitch,

@@ -273,8 +273,8 @@ class Player : public KeyPlayer {
   void choose(int16_t weapon) {
     const int32_t function = weapon == weapon::shard_spread ? gamefunc::weapon_7 : gamefunc::weapon_1 + weapon;
     add("choose weapon " + std::to_string(weapon), [function, weapon](int32_t t) {
-      if (me().weapon == weapon && me().gunraise == 0) return true;
-      hold(function, t % 16 < 3 && me().weapon != weapon);
+      if (local_player().weapon == weapon && local_player().gunraise == 0) return true;
+      hold(function, t % 16 < 3 && local_player().weapon != weapon);
       return false;
     });
   }
@@ -284,8 +284,9 @@ class Player : public KeyPlayer {
     add(
         "fire weapon " + std::to_string(weapon),
         [this, weapon](int32_t t) {
-          if (t == 0) ammo_before_ = me().ammo[weapon];
-          const bool spent = weapon == weapon::kick ? me().weaponanim > 0 : me().ammo[weapon] < ammo_before_;
+          if (t == 0) ammo_before_ = local_player().ammo[weapon];
+          const bool spent =
+              weapon == weapon::kick ? local_player().weaponanim > 0 : local_player().ammo[weapon] < ammo_before_;
           if (spent) {
             fired.push_back(weapon);
             hold(gamefunc::fire, false);
@@ -296,18 +297,18 @@ class Player : public KeyPlayer {
         },
         200);
     wait(
-        "weapon " + std::to_string(weapon) + " at rest", [] { return me().weaponanim == 0; }, 200);
+        "weapon " + std::to_string(weapon) + " at rest", [] { return local_player().weaponanim == 0; }, 200);
   }
 
   void armoury() {
     take_pictures("start");
     tap("jump", gamefunc::jump, [this] {
-      jump_top = std::min(jump_top == 0 ? me().eyez : jump_top, me().eyez);
-      return me().grounded && me().jumptime == 0;
+      jump_top = std::min(jump_top == 0 ? local_player().eyez : jump_top, local_player().eyez);
+      return local_player().grounded && local_player().jumptime == 0;
     });
     go("the end of the pickups", course_.armoury_end - 200, middle, 64);
     wait("everything picked up", [] {
-      const playerrec& p = me();
+      const playerrec& p = local_player();
       for (int w = weapon::pistol; w <= weapon::arc_lance; ++w)
         if (!p.hasweapon[w]) return false;
       return p.firstaidcharge > 0 && p.armour > 0 && p.steroidcharge > 0 && p.scubacharge > 0 && p.jetfuel > 0 &&
@@ -315,20 +316,20 @@ class Player : public KeyPlayer {
     });
     take_pictures("armoury");
     // Round, and every weapon fired back along the hall.
-    tap("turn round", gamefunc::turnaround, [] { return me().spinturn == 0; });
+    tap("turn round", gamefunc::turnaround, [] { return local_player().spinturn == 0; });
     using namespace weapon;
     for (int16_t w : {kick, pistol, scattergun, nailer, howler, shard_cannon, shard_spread, twin_howler, arc_lance}) {
       choose(w);
       fire(w);
       if (w == shard_cannon) take_pictures("shard_cannon");
     }
-    tap("quick kick", gamefunc::quick_kick, [] { return me().quickkicktime > 0; });
-    wait("the kick over", [] { return me().quickkicktime == 0 && me().weaponanim == 0; });
+    tap("quick kick", gamefunc::quick_kick, [] { return local_player().quickkicktime > 0; });
+    wait("the kick over", [] { return local_player().quickkicktime == 0 && local_player().weaponanim == 0; });
     // The bomb: thrown, the detonator comes to hand, and it sets the bomb off.
     choose(weapon::bomb);
     add("throw the bomb", [](int32_t t) {
       hold(gamefunc::fire, t < 4);
-      return t > 4 && me().weapon == weapon::detonator && has_sprite(thing_tile::placed_bomb);
+      return t > 4 && local_player().weapon == weapon::detonator && has_sprite(thing_tile::placed_bomb);
     });
     add("set the bomb off", [this](int32_t t) {
       hold(gamefunc::fire, t % 20 < 4);
@@ -347,26 +348,28 @@ class Player : public KeyPlayer {
       return health_after_medkit > health_after_shock;
     });
     tap("steroids", gamefunc::steroids, [this] {
-      steroids_ran = me().steroidcharge > 0 && me().steroidcharge < 400;
+      steroids_ran = local_player().steroidcharge > 0 && local_player().steroidcharge < 400;
       return steroids_ran;
     });
-    tap("night vision on", gamefunc::nightvision, [this] { return night_vision_on = me().nightvision != 0; });
-    tap("night vision off", gamefunc::nightvision, [] { return me().nightvision == 0; });
+    tap("night vision on", gamefunc::nightvision, [this] { return night_vision_on = local_player().nightvision != 0; });
+    tap("night vision off", gamefunc::nightvision, [] { return local_player().nightvision == 0; });
     add("night vision from the inventory", [this](int32_t t) {
-      if (me().invitem != 5) {
+      if (local_player().invitem != 5) {
         hold(gamefunc::inventory_right, t % 8 < 2);
         return false;
       }
       hold(gamefunc::inventory_right, false);
       hold(gamefunc::inventory, t % 8 < 2);
-      night_vision_by_inventory = me().nightvision != 0;
+      night_vision_by_inventory = local_player().nightvision != 0;
       return night_vision_by_inventory;
     });
-    tap("night vision off again", gamefunc::nightvision, [] { return me().nightvision == 0; });
-    tap("the decoy", gamefunc::holo_brax, [this] { return decoy_out = me().decoysprite >= 0; });
+    tap("night vision off again", gamefunc::nightvision, [] { return local_player().nightvision == 0; });
+    tap("the decoy", gamefunc::holo_brax, [this] { return decoy_out = local_player().decoysprite >= 0; });
     take_pictures("decoy");
-    tap("holster", gamefunc::holster_weapon, [] { return me().holstered != 0 && me().gunraise == -9; });
-    tap("unholster", gamefunc::holster_weapon, [] { return me().holstered == 0 && me().gunraise == 0; });
+    tap("holster", gamefunc::holster_weapon,
+        [] { return local_player().holstered != 0 && local_player().gunraise == -9; });
+    tap("unholster", gamefunc::holster_weapon,
+        [] { return local_player().holstered == 0 && local_player().gunraise == 0; });
     // Last, the mine on the north wall; the player leaves east, never crossing its beam again.
     go("the north wall", course_.armoury_end - 700, 200, 48);
     turn(1536);
@@ -374,11 +377,11 @@ class Player : public KeyPlayer {
     add("place the mine", [this](int32_t t) {
       hold(gamefunc::fire, t < 4);
       mine_placed = has_sprite(thing_tile::placed_mine);
-      return mine_placed && me().weaponanim == 0;
+      return mine_placed && local_player().weaponanim == 0;
     });
     add("step out of the beam", [this](int32_t) {
       hold(gamefunc::strafe_right, true);
-      return me().eyex > course_.armoury_end - 300;
+      return local_player().eyex > course_.armoury_end - 300;
     });
   }
 
@@ -436,7 +439,7 @@ class Player : public KeyPlayer {
         tap("ride " + s.name, gamefunc::open, [s, goal] {
           int16_t sector = -1;
           findsector(s.door_x0 + 64, middle, &sector);
-          return sector >= 0 && sectors[sector].floorheight == goal && me().grounded;
+          return sector >= 0 && sectors[sector].floorheight == goal && local_player().grounded;
         });
         break;
       }
@@ -492,22 +495,22 @@ class Player : public KeyPlayer {
     const int32_t mid_flight = course_.flight_x0 + 1024;
     go("the flight hall", mid_flight, middle);
     add("slime under boots", [this](int32_t t) {
-      if (t == 0) boot_start_ = me().bootcharge;
-      boots_worn = me().bootcharge < boot_start_;
+      if (t == 0) boot_start_ = local_player().bootcharge;
+      boots_worn = local_player().bootcharge < boot_start_;
       return boots_worn;
     });
-    tap("jetpack on", gamefunc::jetpack, [] { return me().jetlift != 0; });
+    tap("jetpack on", gamefunc::jetpack, [] { return local_player().jetlift != 0; });
     add("fly up", [this](int32_t t) {
       hold(gamefunc::jump, t < 40);
-      highest_flight = std::min(highest_flight == 0 ? me().eyez : highest_flight, me().eyez);
+      highest_flight = std::min(highest_flight == 0 ? local_player().eyez : highest_flight, local_player().eyez);
       return t > 40;
     });
     take_pictures("flying");
     add("come down", [](int32_t) {
       hold(gamefunc::crouch, true);
-      return me().eyez > -40 * 256 - 8 * 256;
+      return local_player().eyez > -40 * 256 - 8 * 256;
     });
-    tap("jetpack off", gamefunc::jetpack, [] { return me().jetlift == 0 && me().grounded; });
+    tap("jetpack off", gamefunc::jetpack, [] { return local_player().jetlift == 0 && local_player().grounded; });
     add("slime does no harm", [this](int32_t t) {
       if (t == 0) slime_health_loss = health();
       if (t < 60) return false;
@@ -516,15 +519,15 @@ class Player : public KeyPlayer {
     });
     go("the flooded room", course_.water_x0 + 512, middle, 128);
     add("swim up", [this](int32_t t) {
-      breathing_gear_worn = breathing_gear_worn || me().scubaactive != 0;
+      breathing_gear_worn = breathing_gear_worn || local_player().scubaactive != 0;
       hold(gamefunc::jump, t < 30);
-      highest_swim = std::min(highest_swim == 0 ? me().eyez : highest_swim, me().eyez);
+      highest_swim = std::min(highest_swim == 0 ? local_player().eyez : highest_swim, local_player().eyez);
       return t > 30;
     });
     take_pictures("swimming");
     add("dive", [this](int32_t t) {
       hold(gamefunc::crouch, t < 40);
-      deepest_dive = std::max(deepest_dive, me().eyez);
+      deepest_dive = std::max(deepest_dive, local_player().eyez);
       return t > 40;
     });
     go("the shaft", course_.shaft_x0 + 512, middle, 128);
@@ -540,7 +543,7 @@ class Player : public KeyPlayer {
         "come back",
         [this](int32_t t) {
           hold(gamefunc::open, t % 30 < 3);
-          came_back = health() > 0 && me().eyex < 1024;
+          came_back = health() > 0 && local_player().eyex < 1024;
           return came_back;
         },
         600);

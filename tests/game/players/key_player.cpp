@@ -8,6 +8,7 @@
 #include "engine/world/trig.h"
 #include "game/content/sector_kinds.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/sectors/machinery.h"
 #include "platform/controls.h"
 #include "platform/game_functions.h"
@@ -24,8 +25,7 @@ uint8_t key_of(int32_t function) { return static_cast<uint8_t>(ctl_key_assignmen
 
 }  // namespace
 
-playerrec& me() { return players[myconnectindex]; }
-int16_t health() { return sprites[me().sprite].aux; }
+int16_t health() { return sprites[local_player().sprite].aux; }
 
 void hold(int32_t function, bool down) { GameRun::hold(key_of(function), down); }
 
@@ -53,9 +53,9 @@ bool KeyPlayer::tick() {
   last_tick_ = gametickcount;
   const int32_t ticks = gametickcount - began_ - 1;  // 0 at the first tick of the step
   if (ticks > s.limit) {
-    failure = "not done in time: " + s.name + " at " + std::to_string(me().eyex) + "," + std::to_string(me().eyey) +
-              "," + std::to_string(me().eyez) + " with health " + std::to_string(health()) + " and weapon " +
-              std::to_string(me().weapon);
+    failure = "not done in time: " + s.name + " at " + std::to_string(local_player().eyex) + "," +
+              std::to_string(local_player().eyey) + "," + std::to_string(local_player().eyez) + " with health " +
+              std::to_string(health()) + " and weapon " + std::to_string(local_player().weapon);
     picture("stuck");
     return true;
   }
@@ -68,7 +68,7 @@ bool KeyPlayer::tick() {
 }
 
 bool KeyPlayer::level_ended() {
-  if (next_ + 1 == steps_.size() && (me().mode & player_mode::level_ended)) {
+  if (next_ + 1 == steps_.size() && (local_player().mode & player_mode::level_ended)) {
     done.push_back(steps_[next_].name);
     ++next_;
   } else if (next_ < steps_.size() && failure.empty()) {
@@ -88,7 +88,7 @@ void KeyPlayer::picture(const std::string& name) const {
 
 void KeyPlayer::go(const std::string& name, int32_t x, int32_t y, int32_t reach) {
   add("walk to " + name + " at " + std::to_string(x) + "," + std::to_string(y), [x, y, reach](int32_t) {
-    const int32_t dx = x - me().eyex, dy = y - me().eyey;
+    const int32_t dx = x - local_player().eyex, dy = y - local_player().eyey;
     if (std::abs(dx) + std::abs(dy) <= reach) return true;
     const int16_t angle = static_cast<int16_t>(vectorangle(dx, dy));
     face(angle);
@@ -161,16 +161,16 @@ KeyRun play_by_keys(const std::string& map_file, KeyPlayer& player) {
   GameRun game;
   levelrunning = 0;  // a level of an earlier run in this process is over
   bool entered = false;
-  result.status =
-      game.run({"-map", map_file, "/m"},
-               [&] {
-                 entered = entered || (levelrunning && gametickcount >= 2);
-                 if (!entered) return false;
-                 // Once the level has ended the ticks stop; the last step reads the end from the mode.
-                 if (levelrunning) return player.tick();
-                 return (me().mode & player_mode::level_ended) ? player.level_ended() : false;  // else a restart
-               })
-          .status;
+  result.status = game.run({"-map", map_file, "/m"},
+                           [&] {
+                             entered = entered || (levelrunning && gametickcount >= 2);
+                             if (!entered) return false;
+                             // Once the level has ended the ticks stop; the last step reads the end from the mode.
+                             if (levelrunning) return player.tick();
+                             return (local_player().mode & player_mode::level_ended) ? player.level_ended()
+                                                                                     : false;  // else a restart
+                           })
+                      .status;
   result.printed = output.text();
   return result;
 }

@@ -12,7 +12,6 @@
 #include "game/players/player_record.h"
 #include "starter/builders/map_builder.h"
 
-playerrec& me();
 int16_t health();
 void hold(int32_t function, bool down);  // holds or lets go the key of a game function
 void release_all();

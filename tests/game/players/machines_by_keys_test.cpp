@@ -241,7 +241,7 @@ AtRest at_rest(int16_t kind) {
   r.lotag = sectors[s].lotag;
   if (kind == sector_kind::prong_door)
     r.other_ceiling = sectors[sprites[effector_of(effector::following_ceiling)].sector].ceilheight;
-  r.player_sector = me().sector;
+  r.player_sector = local_player().sector;
   if (kind == sector_kind::two_way_train) {
     const spriterec& e = sprites[effector_of(effector::two_way_train)];
     r.train = {e.x, e.y};
@@ -287,7 +287,7 @@ class Operator : public KeyPlayer {
 
  private:
   void come_to_rest() {
-    wait("come to rest", [] { return me().velx == 0 && me().vely == 0; });
+    wait("come to rest", [] { return local_player().velx == 0 && local_player().vely == 0; });
   }
 
   // Turns toward the middle of the machine's sector, wherever it has gone.
@@ -297,8 +297,8 @@ class Operator : public KeyPlayer {
       int64_t x = 0, y = 0;
       for (const Point p : points) x += p.x, y += p.y;
       const auto n = static_cast<int64_t>(points.size());
-      return face(static_cast<int16_t>(
-          vectorangle(static_cast<int32_t>(x / n - me().eyex), static_cast<int32_t>(y / n - me().eyey))));
+      return face(static_cast<int16_t>(vectorangle(static_cast<int32_t>(x / n - local_player().eyex),
+                                                   static_cast<int32_t>(y / n - local_player().eyey))));
     });
   }
 };

@@ -22,8 +22,6 @@
 
 namespace {
 
-playerrec& me() { return players[myconnectindex]; }
-
 void hold(int32_t function, bool down) { kbd_state[ctl_key_assignments[function].key1 & 127] = down ? 1 : 0; }
 
 void frame(const std::string& name) {
@@ -62,7 +60,7 @@ TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
     game.run({"/v1", "/l1"}, [&] {
       if (start < 0) bind_keys();
       if (!levelrunning) return false;
-      const playerrec& p = me();
+      const playerrec& p = local_player();
       if (start < 0) {
         start = timerclock;
         seen.x0 = p.eyex, seen.y0 = p.eyey, seen.z0 = p.eyez, seen.angle0 = p.angle;
@@ -119,7 +117,7 @@ TEST(WalkInGame, StepsOffTheYardIntoThePoolFallsAndStandsAgain) {
     game.run({"/v1", "/l1"}, [&] {
       if (start < 0) bind_keys();
       if (!levelrunning || gametickcount < 2) return false;  // once the level's own set-up is done
-      playerrec& p = me();
+      playerrec& p = local_player();
       if (start < 0) {
         // Put the player in the yard, west of the pool and clear of the guard there, facing the pool.
         start = timerclock;

@@ -48,8 +48,6 @@ namespace {
 
 constexpr int32_t ticks_compared = 150;
 
-playerrec& me() { return players[myconnectindex]; }
-
 // One CRC per entry of each block, so that a difference names the block and the entry.
 using BlockSums = std::vector<std::vector<uint32_t>>;
 
@@ -232,23 +230,24 @@ bool play_and_save(const std::string& timeline_path) {
       return gametickcount - saved_at >= ticks_compared;
     }
     const int32_t door = sector_at(2100, 1024);
-    hold(gamefunc::move_forward, me().eyex < 1700);
-    if (open_at < 0 && me().eyex >= 1700) open_at = gametickcount;
+    hold(gamefunc::move_forward, local_player().eyex < 1700);
+    if (open_at < 0 && local_player().eyex >= 1700) open_at = gametickcount;
     hold(gamefunc::open, open_at >= 0 && gametickcount - open_at < 3);
     hold(gamefunc::fire, open_at >= 0 && gametickcount - open_at >= 3 && gametickcount - open_at < 8);
     if (open_at >= 0 && gametickcount - open_at == 6) {
-      actuatesector(sector_at(4352, 1024), me().sprite);  // the lift
+      actuatesector(sector_at(4352, 1024), local_player().sprite);  // the lift
       const int16_t far_wall = sectors[sector_at(5000, 1000)].firstwall;
       startheightanim(sector_at(5000, 1000), wall_x(far_wall), walls[far_wall].x - 512, 4);
     }
     // Keys let go a while before the save, so that no input of the ticks after it comes from them.
     if (open_at >= 0 && gametickcount - open_at >= 11 && (gametickcount & 1) == 1) {
       scene = door >= 0 && heightanimcount >= 3;
-      if (!scene) std::fprintf(stderr, "at the save: %d moving, eye x %d\n", heightanimcount, me().eyex);
+      if (!scene) std::fprintf(stderr, "at the save: %d moving, eye x %d\n", heightanimcount, local_player().eyex);
       std::snprintf(savetitles[0].data(), savetitles[0].size(), "FIGHT");
-      const int16_t quote = me().quotenum, time = me().quotetime;
+      const int16_t quote = local_player().quotenum, time = local_player().quotetime;
       if (writesavegame(0) != 0) return true;
-      me().quotenum = quote, me().quotetime = time;  // the message that tells of the save is not the world
+      local_player().quotenum = quote,
+      local_player().quotetime = time;  // the message that tells of the save is not the world
       saved_at = gametickcount;
       timeline[0] = block_sums();
     }
@@ -258,7 +257,7 @@ bool play_and_save(const std::string& timeline_path) {
   write_timeline(timeline_path, timeline);
   if (!scene || saved_at < 0)
     std::fprintf(stderr, "saved at %d, door moving %d, heights moving %d, eye x %d\n", saved_at, scene, heightanimcount,
-                 me().eyex);
+                 local_player().eyex);
   return scene && saved_at >= 0;
 }
 
@@ -327,7 +326,8 @@ bool save_first_level(const TestFolder& folder) {
     capture_thumbnail();
     std::memcpy(at.picture.data(), tilepixels[9215], at.picture.size());
     std::snprintf(savetitles[0].data(), savetitles[0].size(), "FIRST");
-    at.randstate = randstate, at.eyex = me().eyex, at.eyey = me().eyey, at.sprites = sprites_checksum();
+    at.randstate = randstate, at.eyex = local_player().eyex, at.eyey = local_player().eyey,
+    at.sprites = sprites_checksum();
     saved = writesavegame(0) == 0;
     return true;
   });
@@ -405,8 +405,8 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
     if (wait.arrived()) {
       if (step.screen == -1 && next == 5) {  // the first look at the loaded game, before it has run a tick
         loaded_sprites = sprites_checksum();
-        loaded_as_saved = gametickcount == 0 && randstate == at.randstate && me().eyex == at.eyex &&
-                          me().eyey == at.eyey && loaded_sprites == at.sprites;
+        loaded_as_saved = gametickcount == 0 && randstate == at.randstate && local_player().eyex == at.eyex &&
+                          local_player().eyey == at.eyey && loaded_sprites == at.sprites;
       }
       if (step.screen == 1010) refused_at = gametickcount;
     }
