@@ -63,6 +63,94 @@ struct vocblock {
   uint8_t bits;
 };
 
+// What a block asks of the walk: play its samples, go on to the next block, or end the voice.
+enum class blockstep { play, skip, end };
+
+// 8-bit sound at the rate and packing of its header, or of an extended header just before it. Packed or
+// stereo sound is skipped.
+blockstep sound_block(const voicerec& voice, uint32_t body, uint32_t size, bool after_extended, vocblock& found) {
+  const uint8_t* data = voice.data;
+  if (size < 2) return blockstep::end;
+  uint32_t rate = 256000000u / (65536u - (uint32_t{data[body]} << 8));
+  uint8_t packing = data[body + 1];
+  if (after_extended) {
+    rate = voice.voc_extended_rate;
+    packing = voice.voc_extended_packing;
+  }
+  if (packing != 0 || voice.voc_stereo_pending || size == 2) return blockstep::skip;
+  found = {body + 2, size - 2, rate, 8};
+  return blockstep::play;
+}
+
+// Sound with its own rate, bits, channels and format; only 8-bit plain and 16-bit signed mono are played.
+blockstep typed_sound_block(const voicerec& voice, uint32_t body, uint32_t size, vocblock& found) {
+  const uint8_t* data = voice.data;
+  if (size < 12) return blockstep::end;
+  const uint32_t rate = read32(data + body);
+  const uint8_t bits = data[body + 4];
+  const uint8_t channels = data[body + 5];
+  const uint32_t format = read16(data + body + 6);
+  const bool eight = bits == 8 && channels == 1 && format == 0;
+  const bool sixteen = bits == 16 && channels == 1 && format == 4;
+  found = {body + 12, sixteen ? (size - 12) / 2 : size - 12, rate, bits};
+  return (!eight && !sixteen) || found.samples == 0 ? blockstep::skip : blockstep::play;
+}
+
+// A repeat starts after this block, its count in the block, unless a loop was given when the voice started.
+void begin_repeat(voicerec& voice, uint32_t body, uint32_t size) {
+  if (size >= 2 && !voice.loop_end.set) {
+    voice.loop_count = read16(voice.data + body);
+    voice.loop_start = {body + size, true};
+  }
+  voice.voc_after_repeat = true;
+}
+
+// The end of a repeat goes back to its start while repeats are left. Straight after the start, the repeat
+// holds nothing and is dropped.
+void end_repeat(voicerec& voice, bool after_repeat) {
+  if (after_repeat) {
+    voice.loop_count = 0;
+  } else if (voice.loop_count != 0 && voice.loop_start.set) {
+    voice.next_data = voice.loop_start;
+    if (voice.loop_count < 0xFFFF && --voice.loop_count == 0) voice.loop_start = {};
+  }
+}
+
+// An extended header gives the rate and packing of the sound block after it.
+void read_extended_header(voicerec& voice, uint32_t body, uint32_t size) {
+  const uint8_t* data = voice.data;
+  if (size < 4) return;
+  voice.voc_extended_rate = 256000000u / (65536u - read16(data + body));
+  voice.voc_extended_packing = data[body + 2];
+  voice.voc_stereo_pending = data[body + 3] == 1;
+  voice.voc_extended = true;
+}
+
+// One block by its type; a repeat or an extended header only marks the voice for the blocks after it.
+blockstep take_block(voicerec& voice, uint8_t type, uint32_t body, uint32_t size, bool after_extended,
+                     bool after_repeat, vocblock& found) {
+  switch (type) {
+    case 1:
+      return sound_block(voice, body, size, after_extended, found);
+    case 2:  // more sound at the rate of the last
+      found = {body, voice.bits == 16 ? size / 2 : size, voice.rate, voice.bits};
+      return found.samples == 0 ? blockstep::skip : blockstep::play;
+    case 6:
+      begin_repeat(voice, body, size);
+      return blockstep::skip;
+    case 7:
+      end_repeat(voice, after_repeat);
+      return blockstep::skip;
+    case 8:
+      read_extended_header(voice, body, size);
+      return blockstep::skip;
+    case 9:
+      return typed_sound_block(voice, body, size, found);
+    default:
+      return blockstep::skip;  // silence, markers and texts
+  }
+}
+
 // Walks the blocks from the voice's next block until one with samples can be played. Returns false when the
 // voice ends: no more data, a terminator without a loop, an unknown or damaged block, or a walk that finds
 // nothing to play however far it repeats.
@@ -90,61 +178,8 @@ bool walk_voc_blocks(voicerec& voice, vocblock& found) {
     voice.voc_extended = false;
     voice.voc_after_repeat = false;
     voice.next_data.value = body + size;
-    switch (type) {
-      case 1: {
-        if (size < 2) return false;
-        uint32_t rate = 256000000u / (65536u - (uint32_t{data[body]} << 8));
-        uint8_t packing = data[body + 1];
-        if (after_extended) {
-          rate = voice.voc_extended_rate;
-          packing = voice.voc_extended_packing;
-        }
-        if (packing != 0 || voice.voc_stereo_pending || size == 2) break;
-        found = {body + 2, size - 2, rate, 8};
-        return true;
-      }
-      case 2:
-        found = {body, voice.bits == 16 ? size / 2 : size, voice.rate, voice.bits};
-        if (found.samples == 0) break;
-        return true;
-      case 6:
-        if (size >= 2 && !voice.loop_end.set) {
-          voice.loop_count = read16(data + body);
-          voice.loop_start = {body + size, true};
-        }
-        voice.voc_after_repeat = true;
-        break;
-      case 7:
-        if (after_repeat) {
-          voice.loop_count = 0;
-        } else if (voice.loop_count != 0 && voice.loop_start.set) {
-          voice.next_data = voice.loop_start;
-          if (voice.loop_count < 0xFFFF && --voice.loop_count == 0) voice.loop_start = {};
-        }
-        break;
-      case 8:
-        if (size >= 4) {
-          voice.voc_extended_rate = 256000000u / (65536u - read16(data + body));
-          voice.voc_extended_packing = data[body + 2];
-          voice.voc_stereo_pending = data[body + 3] == 1;
-          voice.voc_extended = true;
-        }
-        break;
-      case 9: {
-        if (size < 12) return false;
-        const uint32_t rate = read32(data + body);
-        const uint8_t bits = data[body + 4];
-        const uint8_t channels = data[body + 5];
-        const uint32_t format = read16(data + body + 6);
-        const bool eight = bits == 8 && channels == 1 && format == 0;
-        const bool sixteen = bits == 16 && channels == 1 && format == 4;
-        found = {body + 12, sixteen ? (size - 12) / 2 : size - 12, rate, bits};
-        if ((!eight && !sixteen) || found.samples == 0) break;
-        return true;
-      }
-      default:
-        break;  // silence, markers and texts are skipped
-    }
+    const blockstep step = take_block(voice, type, body, size, after_extended, after_repeat, found);
+    if (step != blockstep::skip) return step == blockstep::play;
   }
   return false;
 }
