@@ -64,6 +64,50 @@ void set_fake_multiplayer(commandlinesettings& s, int32_t players) {
   s.respawninventory = s.menurespawninventory = 1;
 }
 
+// "ns" turns the sound off, "nm" the music; any other is refused.
+bool turn_off_sound_or_music(const std::string& value, commandlinesettings& s) {
+  const int first = value.empty() ? 0 : std::tolower(static_cast<unsigned char>(value[0]));
+  if (first == 's') {
+    s.nosound = 2;
+    s.steps.push_back({commandlinestep::log, "Sound off.\n"});
+    return true;
+  }
+  if (first == 'm') {
+    s.nomusic = 1;
+    s.steps.push_back({commandlinestep::log, "Music off.\n"});
+    return true;
+  }
+  return false;
+}
+
+// 1 respawns the monsters, 2 the items, 3 the inventory, and any other number all three.
+void set_respawn(int32_t n, commandlinesettings& s) {
+  if (n == 1)
+    s.menurespawnmonsters = 1;
+  else if (n == 2)
+    s.menurespawnitems = 1;
+  else if (n == 3)
+    s.menurespawninventory = 1;
+  else
+    s.menurespawnmonsters = s.menurespawnitems = s.menurespawninventory = 1;
+  s.steps.push_back({commandlinestep::log, "Respawn on.\n"});
+}
+
+// Up to ten digits, the favourite weapon first; the places past them hold 2, and the tenth 1. Nothing after
+// the letter keeps the default order; anything but digits is refused.
+bool set_weapon_order(const std::string& value, commandlinesettings& s) {
+  if (value.empty()) {
+    s.steps.push_back({commandlinestep::log, "Using default weapon orders.\n"});
+    return true;
+  }
+  if (value.size() > 10) return false;
+  for (char c : value)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  for (size_t i = 0; i < 10; ++i) s.weaponorder[i] = i < value.size() ? value[i] - '0' : (i == 9 ? 1 : 2);
+  s.steps.push_back({commandlinestep::log, "Using favorite weapon order(s).\n"});
+  return true;
+}
+
 // One "/" option: its letter and the text after it. Returns false for an unknown or malformed option.
 bool parse_slash_option(char letter, const std::string& value, commandlinesettings& s, commandlineoutcome& outcome) {
   const int32_t n = number_of(value);
@@ -123,17 +167,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       s.steps.push_back({commandlinestep::log, "Monsters off.\n"});
       return true;
     case 'n':
-      if (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 's') {
-        s.nosound = 2;
-        s.steps.push_back({commandlinestep::log, "Sound off.\n"});
-        return true;
-      }
-      if (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'm') {
-        s.nomusic = 1;
-        s.steps.push_back({commandlinestep::log, "Music off.\n"});
-        return true;
-      }
-      return false;
+      return turn_off_sound_or_music(value, s);
     case 'q': {
       const int32_t players = value.empty() ? 1 : n % 17;
       if (players <= 0) return false;
@@ -151,28 +185,10 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       if (s.curskill == 4) s.respawnmonsters = s.menurespawnmonsters = 1;
       return true;
     case 't':
-      if (n == 1)
-        s.menurespawnmonsters = 1;
-      else if (n == 2)
-        s.menurespawnitems = 1;
-      else if (n == 3)
-        s.menurespawninventory = 1;
-      else
-        s.menurespawnmonsters = s.menurespawnitems = s.menurespawninventory = 1;
-      s.steps.push_back({commandlinestep::log, "Respawn on.\n"});
+      set_respawn(n, s);
       return true;
-    case 'u': {
-      if (value.empty()) {
-        s.steps.push_back({commandlinestep::log, "Using default weapon orders.\n"});
-        return true;
-      }
-      if (value.size() > 10) return false;
-      for (char c : value)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-      for (size_t i = 0; i < 10; ++i) s.weaponorder[i] = i < value.size() ? value[i] - '0' : (i == 9 ? 1 : 2);
-      s.steps.push_back({commandlinestep::log, "Using favorite weapon order(s).\n"});
-      return true;
-    }
+    case 'u':
+      return set_weapon_order(value, s);
     case 'v':
       if (!has_digit_start(value) || n < 1 || n > 4) return false;
       s.autostart = 1;
