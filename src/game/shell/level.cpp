@@ -200,6 +200,72 @@ void copy_next_game_values(uint8_t mode) {
   if (!(mode & player_mode::demo) && demomode == 2) demomode = 0;
 }
 
+// A level of the tables must be one with a map file; a user map is checked as it loads.
+void refuse_level_without_map() {
+  if (playing_user_map()) return;
+  const int32_t slot = level_slot(curvolume, curlevel);
+  if (slot < 0) {
+    char name[32];
+    std::snprintf(name, sizeof name, "E%dL%d", curvolume + 1, curlevel + 1);
+    refuse_internal_map(name);
+  }
+  if (levelmapfiles[slot][0] == '\0') refuse_internal_map(levelmapfiles[slot].data());
+}
+
+// The loading screen fills the whole screen, whatever size the view is kept at.
+void show_loading_on_whole_screen() {
+  const int32_t size = ScreenSize;
+  ScreenSize = 0;
+  local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
+  showloadingscreen();
+  setviewwindow();
+  ScreenSize = size;
+}
+
+// The map, its objects and the players' sprites.
+void load_level_world(uint8_t mode) {
+  // The actor records of an earlier level's sprites are not carried into this one: the level's sprites start
+  // from clean records, as in the first level of the program, so that its play does not depend on what ran before.
+  actors.fill(actorrec{});
+  load_level_map();
+  tileusedbits.fill(0);
+  setuplevelobjects(mode);
+  alignlinkedelevators();
+  placeplayersprites(mode);
+  check_versions(mode);
+}
+
+// The tiles the map shows are loaded, and the level's song starts; a demo played back leaves the music alone.
+void load_level_tiles_and_music() {
+  if (demomode != 2) MUSIC_Stop();
+  precachemaptiles();
+  loadmarkedtiles();
+  // A user map is chosen by the menu's level; the music goes by the running one, which need not name a level.
+  if (const int32_t slot = level_slot(curvolume, curlevel); demomode != 2 && slot >= 0) {
+    currentmusic = static_cast<uint8_t>(slot);
+    startsong(levelmusicfiles[slot].data());
+  }
+}
+
+// The local player plays, or watches the demo played back; a demo to be recorded starts here.
+void enter_local_player(playerrec& me, uint8_t mode) {
+  if (mode & (player_mode::in_game | player_mode::level_ended))
+    me.mode = player_mode::in_game;
+  else if (mode & player_mode::restart)
+    me.mode = demomode == 2 ? player_mode::demo : player_mode::in_game;
+  if (demomode == 1 && !(mode & player_mode::restart)) opendemorecording();
+  check_demo_recording();
+}
+
+// The first frame of the level: the full palette, the frag bar, the view window and its border.
+void draw_level_frame() {
+  fadepalette(0, 0, 0, 0);
+  layoutfragbar();
+  setviewwindow();
+  fillviewwindow(0);
+  drawviewborder();
+}
+
 }  // namespace
 
 void link_local_players(int16_t count) {
@@ -257,51 +323,13 @@ void beginlevel(uint8_t mode) {
   FX_StopAll();
   releaseallsounds();
   FX_SetFPReverbLevel(0);
-
-  if (!playing_user_map()) {
-    const int32_t slot = level_slot(curvolume, curlevel);
-    if (slot < 0) {
-      char name[32];
-      std::snprintf(name, sizeof name, "E%dL%d", curvolume + 1, curlevel + 1);
-      refuse_internal_map(name);
-    }
-    if (levelmapfiles[slot][0] == '\0') refuse_internal_map(levelmapfiles[slot].data());
-  }
-
-  const int32_t size = ScreenSize;
-  ScreenSize = 0;
-  local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
-  showloadingscreen();
-  setviewwindow();
-  ScreenSize = size;
-
-  // The actor records of an earlier level's sprites are not carried into this one: the level's sprites start
-  // from clean records, as in the first level of the program, so that its play does not depend on what ran before.
-  actors.fill(actorrec{});
-  load_level_map();
-  tileusedbits.fill(0);
-  setuplevelobjects(mode);
-  alignlinkedelevators();
-  placeplayersprites(mode);
-  check_versions(mode);
-
-  if (demomode != 2) MUSIC_Stop();
-  precachemaptiles();
-  loadmarkedtiles();
-  // A user map is chosen by the menu's level; the music goes by the running one, which need not name a level.
-  if (const int32_t slot = level_slot(curvolume, curlevel); demomode != 2 && slot >= 0) {
-    currentmusic = static_cast<uint8_t>(slot);
-    startsong(levelmusicfiles[slot].data());
-  }
+  refuse_level_without_map();
+  show_loading_on_whole_screen();
+  load_level_world(mode);
+  load_level_tiles_and_music();
 
   playerrec& me = local_player();
-  if (mode & (player_mode::in_game | player_mode::level_ended))
-    me.mode = player_mode::in_game;
-  else if (mode & player_mode::restart)
-    me.mode = demomode == 2 ? player_mode::demo : player_mode::in_game;
-  if (demomode == 1 && !(mode & player_mode::restart)) opendemorecording();
-  check_demo_recording();
-
+  enter_local_player(me, mode);
   show_level_messages();
   strip_players_on_bare_floors();
   resetpredictionstate();
@@ -313,16 +341,11 @@ void beginlevel(uint8_t mode) {
   tickparity = 0;
   tickrandom = 0;
   enteredlevel = static_cast<int16_t>(curlevel + 1);
-
   resetinputqueues();
   palettechanged = 1;
   net_level_reset_stub();
   waitforeverybody();
-  fadepalette(0, 0, 0, 0);
-  layoutfragbar();
-  setviewwindow();
-  fillviewwindow(0);
-  drawviewborder();
+  draw_level_frame();
 
   me.thirdperson = 0;
   clearlevelcounters();
