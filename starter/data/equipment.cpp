@@ -656,7 +656,10 @@ void add_weapon_pickups(TileSet& tiles) {
   tiles[tile::twin_howler_pickup] = {lying(twin_howler(false, false), 32, 18)};
 }
 
-void add_effects(TileSet& tiles) {
+namespace {
+
+// Effects that play their pictures once: bursts, splats and fire, and the smoke a blast leaves.
+void add_bursts(TileSet& tiles) {
   struct Run {
     int32_t first, count, size;
     Ramp ramp;
@@ -695,6 +698,10 @@ void add_effects(TileSet& tiles) {
   for (int32_t f = 0; f < 5; ++f)
     tiles[smoke_cloud + f] = {fading(burst(64, 9, 16, Ramp::grey, static_cast<uint32_t>(smoke_cloud + f)), f + 1, 7,
                                      static_cast<uint32_t>(smoke_cloud))};
+}
+
+// Shots drawn as they fly or lie in wait.
+void add_shots(TileSet& tiles) {
   // Rockets: a body with a flame, seen from seven sides over half a turn.
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
@@ -705,6 +712,10 @@ void add_effects(TileSet& tiles) {
       12, 8)};
   Picture beam(4, 2, colour(Ramp::red, 14));
   tiles[tile::tripwire_beam] = {beam};
+}
+
+// What lies about after a fight: holes, casings, pools, footprints, scrap and the pieces of bodies.
+void add_debris(TileSet& tiles) {
   tiles[tile::bullet_hole] = {chunk(Ramp::grey, 4, 9)};
   tiles[tile::pistol_casing] = {chunk(Ramp::gold, 3, 10)};
   tiles[tile::pistol_casing + 1] = {chunk(Ramp::gold, 3, 12)};  // the casing tumbling, its other side up
@@ -733,6 +744,14 @@ void add_effects(TileSet& tiles) {
   for (int32_t i = 0; i < 12; ++i)
     tiles[tile::crawler_pieces[0] + i] = {
         chunk(i < 4 ? Ramp::green : Ramp::teal, 6 + i % 4 * 2, static_cast<uint32_t>(tile::crawler_pieces[0] + i))};
+}
+
+}  // namespace
+
+void add_effects(TileSet& tiles) {
+  add_bursts(tiles);
+  add_shots(tiles);
+  add_debris(tiles);
 }
 
 void add_frag_bar(TileSet& tiles) {

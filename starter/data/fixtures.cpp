@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "starter/data/paint.h"
 
@@ -370,36 +373,44 @@ Picture switch_picture(const SwitchLook& look, bool on) {
 constexpr size_t plain_door_walls = 10;        // the first of the list, steel and rust by turns
 constexpr size_t lit_flickering_screens = 10;  // drawn as screens; the rest of the list are plain plates
 
-}  // namespace
+// Two pictures on a tile and the next, as a switch's two states.
+void pair(TileSet& tiles, int32_t tile, Picture off, Picture on) {
+  tiles[tile] = {std::move(off)};
+  tiles[tile + 1] = {std::move(on)};
+}
 
-void add_fixtures(TileSet& tiles) {
-  const auto pair = [&](int32_t off, Picture a, Picture b) {
-    tiles[off] = {std::move(a)};
-    tiles[off + 1] = {std::move(b)};
-  };
+// Card slots, switches, levers and the exit button.
+void add_switches(TileSet& tiles) {
   // Key-card slots: the blue one, made red or yellow by palettes 21 and 23.
-  for (const int16_t t : {tile::card_slot, tile::card_slot_2}) pair(t, card_slot(false), card_slot(true));
+  for (const int16_t t : {tile::card_slot, tile::card_slot_2}) pair(tiles, t, card_slot(false), card_slot(true));
   for (size_t i = 0; i < std::size(tile::switch_pairs); ++i) {
     const SwitchLook& look = switch_pair_looks[i];
-    pair(tile::switch_pairs[i], switch_picture(look, false), switch_picture(look, true));
+    pair(tiles, tile::switch_pairs[i], switch_picture(look, false), switch_picture(look, true));
   }
   for (size_t i = 0; i < std::size(tile::combination_switches); ++i) {
     const SwitchLook& look = combination_switch_looks[i];
-    pair(tile::combination_switches[i], switch_picture(look, false), switch_picture(look, true));
+    pair(tiles, tile::combination_switches[i], switch_picture(look, false), switch_picture(look, true));
   }
   // The four-way switch's four pictures, two by two.
   for (int32_t t = tile::four_way_switch; t < tile::four_way_switch_last; t += 2)
-    pair(t, button_switch(false, Ramp::gold), button_switch(true, Ramp::gold));
+    pair(tiles, t, button_switch(false, Ramp::gold), button_switch(true, Ramp::gold));
   // The exit button, pressed in four steps.
   for (int32_t f = 0; f < 4; ++f)
     tiles[tile::exit_button + f] = {button_switch(f > 0, f == 3 ? Ramp::green : Ramp::red)};
-  // Door walls: the first ten steel and rust by turns, the rest olive; three of the first are shutters.
+}
+
+// Door walls: the first ten steel and rust by turns, the rest olive; three of the first are shutters.
+void add_doors(TileSet& tiles) {
   for (size_t i = 0; i < std::size(tile::door_walls); ++i) {
     const int16_t t = tile::door_walls[i];
     const Ramp ramp = i >= plain_door_walls ? Ramp::olive : t % 2 ? Ramp::steel : Ramp::rust;
     tiles[t] = {door_panel(ramp, static_cast<uint32_t>(t))};
   }
   for (const DoorFace& face : door_faces) tiles[face.tile] = {shutter(face.height)};
+}
+
+// Lamps whole and broken, screens, the force field's bright pictures, and what the parental lock hides.
+void add_screens_and_lamps(TileSet& tiles) {
   for (const int16_t lit : tile::lamps) {
     tiles[lit] = {lamp(true)};
     tiles[lit + 1] = {lamp(false)};
@@ -416,11 +427,15 @@ void add_fixtures(TileSet& tiles) {
     tiles[t] = {screen(2, static_cast<uint32_t>(t))};
   for (int32_t t = tile::force_field_bright; t <= tile::force_field_last; ++t)
     tiles[t] = {force_field(static_cast<uint32_t>(t))};
-  // What the parental lock hides (1280, and the screens 1289 and 1298) and the cover it puts on the poster.
+  // The poster and the screens that the parental lock hides, and the cover it puts on the poster.
   tiles[tile::locked_poster] = {club_poster(false)};
   tiles[tile::locked_poster_cover] = {club_poster(true)};
   tiles[tile::locked_screen] = {dancer_screen(tile::locked_screen)};
   tiles[tile::locked_screen_2] = {dancer_screen(tile::locked_screen_2)};
+}
+
+// Grilles, the spray of a burst, glass and mirrors, and the force field's plain wall.
+void add_glass_and_grilles(TileSet& tiles) {
   tiles[tile::grille] = {vent()};
   tiles[tile::shot_grille] = {vent()};
   tiles[tile::floor_grille] = {vent()};
@@ -432,8 +447,11 @@ void add_fixtures(TileSet& tiles) {
   tiles[tile::stained_glass] = {glass_pane()};
   tiles[tile::force_field] = {cracked_wall()};
   tiles[tile::broken_mirror] = {glass_pane()};
-  // Metal plates: the screens that break and what they break into, a wall of three pictures, the wall that pays
-  // out money whole and broken, and the flickering screens past the lit ones.
+}
+
+// Metal plates: the screens that break and what they break into, a wall of three pictures, the wall that pays
+// out money whole and broken, and the flickering screens past the lit ones; then the floors that do something.
+void add_plates_and_floors(TileSet& tiles) {
   std::vector<int32_t> plates;
   for (const tile::tile_change& w : tile::breaking_walls)
     if (tile::one_of(tile::breakable_screens, w.from)) plates.insert(plates.end(), {w.from, w.to});
@@ -450,8 +468,14 @@ void add_fixtures(TileSet& tiles) {
   tiles[tile::acid_plane] = {floor_of(Ramp::violet, 2, 8, 1209)};
   tiles[tile::creaky_floor] = {floor_of(Ramp::sky, 8, 12, 1211)};
   tiles[tile::creaky_floor + 1] = {floor_of(Ramp::sky, 6, 10, 1213)};
-  // Control sprites 1 to 12 (13 stays empty: the linked view shows through it).
-  for (int32_t n = 1; n <= 12; ++n) tiles[n] = {marker(n, n == 1 ? Ramp::red : Ramp::blue)};
+}
+
+// What the map maker places and the player never sees, the cameras and their frame, and the map's arrows.
+void add_markers(TileSet& tiles) {
+  // Control sprites, each showing its number, up to the link plane, which stays empty: the linked view shows
+  // through it.
+  for (int32_t n = control_tile::effector; n < tile::link_plane; ++n)
+    tiles[n] = {marker(n, n == control_tile::effector ? Ramp::red : Ramp::blue)};
   for (int32_t v = 0; v < 5; ++v) tiles[tile::camera + v] = {camera(v)};
   // The frame over a camera's view: the top left corner, the corner the other three turn from, and the
   // light that blinks beside the first.
@@ -470,6 +494,17 @@ void add_fixtures(TileSet& tiles) {
   for (const int32_t t : {tile::respawn_marker, tile::respawn_marker_half, tile::respawn_marker_late})
     tiles[t] = {marker(t / 10 % 10, Ramp::violet)};
   tiles[tile::lightning_bolt] = {marker(0, Ramp::sky)};
+}
+
+}  // namespace
+
+void add_fixtures(TileSet& tiles) {
+  add_switches(tiles);
+  add_doors(tiles);
+  add_screens_and_lamps(tiles);
+  add_glass_and_grilles(tiles);
+  add_plates_and_floors(tiles);
+  add_markers(tiles);
 }
 
 }  // namespace starter
