@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "os/midi_device.h"
 
 const seqdriverrec wmidi_driver = {WMIDI_NoteOff,
@@ -32,10 +33,6 @@ std::atomic<int32_t> queued{0};
 int32_t current = 0;
 int32_t lasteventtick = 0;
 bool is_open = false;
-
-void put32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 void WMIDI_DoneCallback(void* user) {
   const auto index = static_cast<int32_t>(reinterpret_cast<intptr_t>(user));

@@ -1,4 +1,5 @@
-// The one door through which outside bytes come in: a bounded little-endian reader, and its writer.
+// The one door through which outside bytes come in: a bounded little-endian reader, and its writer; and
+// little-endian stores into a buffer of the caller's.
 // A read past the end fails, leaves the output zero and marks the reader as failed; callers check `ok()`
 // once after reading a whole record and refuse it then.
 #pragma once
@@ -103,6 +104,16 @@ class ByteWriter {
   }
   std::vector<uint8_t> out_;
 };
+
+// The low 16 or 32 bits of the value, low byte first, at `at`, which has room for them.
+inline void put16(uint8_t* at, uint32_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+inline void put32(uint8_t* at, uint32_t value) {
+  put16(at, value);
+  put16(at + 2, value >> 16);
+}
 
 // Writes a file under a temporary name and renames it into place; false when anything failed
 // (the old file, if any, is then untouched).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/bytes.h"
 #include "platform/sdl_state.h"
 
 namespace {
@@ -17,16 +18,6 @@ static_assert(file_size == 2102);
 constexpr uint8_t white = 0;
 constexpr uint8_t teal = 1;
 constexpr uint8_t dark_teal = 2;
-
-void put16(uint8_t* at, uint32_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(uint8_t* at, uint32_t value) {
-  put16(at, value);
-  put16(at + 2, value >> 16);
-}
 
 // Distance of a pixel's centre from the centre of the icon in the hexagon's own measure: 1 on its edge.
 double hexagon_distance(int x, int y) {

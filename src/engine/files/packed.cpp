@@ -124,11 +124,6 @@ class BitReader {
   int64_t position_;
 };
 
-void put_s16(uint8_t* at, int32_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 // The longest dictionary string at src[*pos] onwards; *pos moves past it.
 int32_t longest_match(const uint8_t* src, int32_t length, int32_t* pos, const uint8_t* suffixes,
                       const uint16_t* children, const uint16_t* siblings, int32_t* last_child) {
@@ -174,12 +169,12 @@ int32_t pack_block(const uint8_t* src, int32_t length, uint8_t* dst, const Pinne
   codes.put(last, CodeWidth(next - first_code).bits_for(last));  // written once more, never decoded
 
   const int32_t packed = (codes.position() + 7) / 8;
-  put_s16(dst, length);
+  put16(dst, length);
   if (packed < length) {
-    put_s16(dst + 2, next);
+    put16(dst + 2, next);
     return packed;
   }
-  put_s16(dst + 2, 0);
+  put16(dst + 2, 0);
   std::memcpy(dst + block_header, src, static_cast<size_t>(length));
   return length + block_header;
 }
@@ -245,7 +240,7 @@ bool write_all(std::FILE* file, const void* data, size_t length) {
 bool write_block(std::FILE* file, const uint8_t* chunk, int32_t length, const PinnedBuffers& work) {
   const int32_t size = pack_block(chunk, length, work.block(), work);
   uint8_t size_bytes[2];
-  put_s16(size_bytes, size);
+  put16(size_bytes, size);
   return write_all(file, size_bytes, 2) && write_all(file, work.block(), static_cast<size_t>(size));
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "base/fatal.h"
 #include "base/log.h"
 #include "engine/engine_hooks.h"
@@ -31,10 +32,6 @@ void send_to_others(const uint8_t* data, int32_t length) {
   for_each_other_player([&](int16_t p) { net_send(p, data, length); });
 }
 
-void put32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 void announce_self(const char* name) {
   const auto name_length = static_cast<int32_t>(std::strlen(name));
   uint8_t packet_bytes[16] = {packet::name, datasetkind};
@@ -59,8 +56,7 @@ void announce_self(const char* name) {
   uint8_t identity[27] = {packet::identity};
   for (int i = 0; i < 4; ++i) put32(identity + 1 + 4 * i, groupcrc[i]);
   const auto words = static_cast<uint16_t>(con_words_by_player[myconnectindex]);
-  identity[17] = static_cast<uint8_t>(words);
-  identity[18] = static_cast<uint8_t>(words >> 8);
+  put16(identity + 17, words);
   put32(identity + 19, con_crc_by_player[myconnectindex]);
   put32(identity + 23, programcrc[myconnectindex]);
   send_to_others(identity, sizeof identity);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/fx.h"
+#include "base/bytes.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "engine/engine_hooks.h"
@@ -98,8 +99,8 @@ void close_recording_file() {
   if (!demofile) return;
   write_block();
   std::fseek(demofile, 0, SEEK_SET);
-  const uint8_t count[4] = {static_cast<uint8_t>(demototal), static_cast<uint8_t>(demototal >> 8),
-                            static_cast<uint8_t>(demototal >> 16), static_cast<uint8_t>(demototal >> 24)};
+  uint8_t count[4];
+  put32(count, static_cast<uint32_t>(demototal));
   std::fwrite(count, 1, 4, demofile);
   std::fclose(demofile);
   demofile = nullptr;
