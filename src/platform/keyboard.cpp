@@ -145,8 +145,7 @@ uint8_t kbd_wait_char() {
     kbd_hit = 0;
   }
   const uint8_t code = kbd_latest_key & 0x7F;
-  const bool shifted = kbd_state[key::lshift] || kbd_state[key::rshift];
-  return shifted ? kbd_ascii_shifted[code] : kbd_ascii[code];
+  return shift_held() ? kbd_ascii_shifted[code] : kbd_ascii[code];
 }
 
 const char* kbd_code_name(int32_t code) {

@@ -47,8 +47,6 @@ bool consolehint = true;
 
 void log_sink(const char* text) { consoleoutput.emplace_back(std::string(text).substr(0, line_chars)); }
 
-bool shift_held() { return kbd_state[key::lshift] || kbd_state[key::rshift]; }
-
 // The key codes the line editor passes over.
 bool ignored_key(uint8_t code) {
   static const char* const names[] = {"Tab",    "LCtrl",  "`",    "LShift", "RShift", "LAlt", "CapLck",

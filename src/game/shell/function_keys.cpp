@@ -48,8 +48,6 @@ namespace {
 playerrec& viewed_player() { return players[viewedplayer]; }
 bool single_player() { return gameplayers < 2; }
 bool playing_demo() { return demomode == 2; }
-bool shift_held() { return kbd_state[key::lshift] || kbd_state[key::rshift]; }
-bool alt_held() { return kbd_state[key::lalt] || kbd_state[key::ralt]; }
 
 // Takes a function's press once.
 bool take_function(int32_t f) {
