@@ -68,11 +68,6 @@ FunctionSet bit_of(int32_t function) { return is_function(function) ? FunctionSe
 // Key 0 is no key: the entry where undecodable bytes land never holds a function.
 bool key_down(uint8_t code) { return code != 0 && kbd_state[code & 0x7F]; }
 
-bool mouse_counts() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
-bool joystick_counts() {
-  return ControllerType == controller::joystick || ControllerType == controller::joystick_and_mouse;
-}
-
 int32_t scaled_axis(int32_t axis) {
   return ctl_scale_axis(ctl_apply_deadzone(stick.axis(axis), ctl_joy_deadzone[axis]), ctl_joy_scale[axis]);
 }
@@ -195,8 +190,8 @@ int32_t ctl_function_active(int32_t function) {
   const keyassignrec keys = ctl_key_assignments[function];
   if (key_down(keys.key1) || key_down(keys.key2)) return 1;
   const FunctionSet bit = bit_of(function);
-  if (mouse_counts() && ((ctl_mouse_button_bits | ctl_axis_bits) & bit)) return 1;
-  if (joystick_counts() && ((ctl_joy_button_bits | ctl_hat_bits) & bit)) return 1;
+  if (mouse_in_use() && ((ctl_mouse_button_bits | ctl_axis_bits) & bit)) return 1;
+  if (joystick_in_use() && ((ctl_joy_button_bits | ctl_hat_bits) & bit)) return 1;
   return 0;
 }
 

@@ -62,6 +62,13 @@ inline constexpr int32_t axes_joystick_2 = 6;
 inline constexpr int32_t joystick_and_mouse = 7;
 }  // namespace controller
 extern int32_t ControllerType;
+// Whether the chosen controller reads the mouse, or a joystick (the joystick-and-mouse kind reads both).
+inline bool mouse_in_use() {
+  return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse;
+}
+inline bool joystick_in_use() {
+  return ControllerType == controller::joystick || ControllerType == controller::joystick_and_mouse;
+}
 extern int32_t AimingFlag;
 extern int32_t ctl_joystick_enabled;
 

@@ -47,7 +47,6 @@ constexpr int16_t cursor_last = tile::text_cursor + 6;
 constexpr int32_t select_sound = 0;
 constexpr int32_t first_repeat = 50, next_repeat = 10;
 
-bool mouse_in_use() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
 int32_t menu_scale() { return hudlayout[hud_element::menu].scale; }
 int16_t menu_flags(int16_t base) { return static_cast<int16_t>(base + hudaspect(hud_element::menu)); }
 

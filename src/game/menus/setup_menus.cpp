@@ -22,7 +22,6 @@ namespace {
 
 int32_t flipped(int32_t flag) { return flag != 0 ? 0 : 1; }
 
-bool mouse_in_use() { return ControllerType == controller::mouse || ControllerType == controller::joystick_and_mouse; }
 bool sound_usable() { return SoundToggle != 0 && FXDevice != no_sound_device; }
 bool music_blocked() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
 

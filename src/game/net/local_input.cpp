@@ -129,9 +129,7 @@ void mouse_and_axes(Motion& m, const deviceinputrec& device) {
   m.sideways += -device.strafe >> 6;
   m.forward = -device.forward >> 6;
 
-  const bool look_axis = (ControllerType == controller::joystick || ControllerType == controller::joystick_and_mouse)
-                             ? ctl_joystick_enabled != 0
-                             : AimingFlag != 0;
+  const bool look_axis = joystick_in_use() ? ctl_joystick_enabled != 0 : AimingFlag != 0;
   if (look_axis) {
     const int32_t sum = device.look + look_remainder;
     m.pitch = (MouseAimingFlipped ? -sum : sum) / 186;
