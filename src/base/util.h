@@ -33,6 +33,9 @@ void PreparePath(char* path);
 // Index 1..argc-1 of the first argument that is "-" and the name (without regard to case), else 0.
 uint8_t FindCommandSwitch(const char* name);
 
+// Whether `first` <= value <= `last`.
+constexpr bool in_range(int32_t value, int32_t first, int32_t last) { return value >= first && value <= last; }
+
 int32_t ApproxDistance2D(int32_t dx, int32_t dy);
 int32_t ApproxDistance3D(int32_t dx, int32_t dy, int32_t dz);
 

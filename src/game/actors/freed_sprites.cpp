@@ -13,13 +13,10 @@
 
 namespace {
 
-bool in_range(int16_t tile, int16_t first, int16_t last) { return tile >= first && tile <= last; }
-
 void forget_prey(int16_t list, int16_t sprite) {
   walk_status_list(list, [sprite](int16_t i) {
     std::array<int32_t, 6>& work = actors[i].work;
-    if (work[5] == sprite && in_range(sprites[i].tile, tile::clinging_creature, tile::clinging_creature_last))
-      work[5] = -1;
+    if (work[5] == sprite && tile::is_clinging_creature(sprites[i].tile)) work[5] = -1;
   });
 }
 
@@ -27,7 +24,7 @@ void forget_prey(int16_t list, int16_t sprite) {
 void forget_crane_load(int16_t sprite) {
   walk_status_list(status::fixtures, [sprite](int16_t i) {
     spriterec& crane = sprites[i];
-    if (!in_range(crane.tile, tile::crane, tile::crane_last)) return;
+    if (!tile::is_crane(crane.tile)) return;
     if (crane.parent == sprite) crane.parent = -1;
     const int32_t k = actors[i].work[4];
     if (k >= 0 && k + 2 < max_mover_walls && mover_wall_dy[k + 2] == sprite) mover_wall_dy[k + 2] = -1;

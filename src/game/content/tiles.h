@@ -344,6 +344,7 @@ inline constexpr int16_t crane = 1222;  // the claw open; 1223 moving, 1224 clos
 inline constexpr int16_t crane_moving = 1223;
 inline constexpr int16_t crane_closed = 1224;
 inline constexpr int16_t crane_last = 1225;
+constexpr bool is_crane(int32_t t) { return t >= crane && t <= crane_last; }
 inline constexpr int16_t blood_pool = 1226;
 inline constexpr int16_t money = 1233;  // the landed form of each floating sheet is the next tile
 inline constexpr int16_t landed_money = money + 1;

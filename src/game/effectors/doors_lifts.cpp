@@ -385,8 +385,7 @@ void tick_following_ceiling(int16_t index) {
 bool conveyor_ignores_tile(int16_t index) {
   const int16_t t = sprites[index].tile;
   return (t >= tile::shaded_flicker && t <= tile::shaded_flicker + 3) ||
-         (t >= tile::flicker && t <= tile::flicker + 3) || (t >= tile::crane && t <= tile::crane_last) ||
-         is_switch_sprite(index);
+         (t >= tile::flicker && t <= tile::flicker + 3) || tile::is_crane(t) || is_switch_sprite(index);
 }
 
 bool swept_off_conveyor(int16_t tile) {

@@ -14,6 +14,7 @@
 
 #include "audio/fx.h"
 #include "audio/music.h"
+#include "base/util.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
@@ -248,10 +249,9 @@ void capture(savesnapshot& s, int32_t slot) {
 }
 
 bool sprite_or_none(int32_t i) { return i == -1 || valid_sprite(i); }
-bool player_or_none(int32_t i) { return i == -1 || (i >= 0 && i < max_players); }
+bool player_or_none(int32_t i) { return i == -1 || valid_player(i); }
 bool tile_index(int32_t t) { return t >= 0 && t < max_tiles; }
 bool terminated(std::span<const char> text) { return std::find(text.begin(), text.end(), '\0') != text.end(); }
-bool in_range(int32_t value, int32_t first, int32_t last) { return value >= first && value <= last; }
 
 // The map: counts, the sectors' walls and loops, portals, and the tiles that the drawers look up.
 bool map_valid(const savesnapshot& s) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/util.h"
 #include "game/actors/spawn.h"
 #include "game/content/sounds.h"
 #include "game/content/weapons.h"
@@ -79,8 +80,6 @@ int32_t read_time() {
   const int32_t seconds = digits[3] * 10 + digits[4];
   return (minutes * 60 + seconds) * 26;
 }
-
-bool in_range(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 void define_level_name() {
   const int32_t volume = read_value().value_or(0);
