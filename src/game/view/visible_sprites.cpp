@@ -4,7 +4,7 @@
 #include "game/view/visible_sprites.h"
 #include "game/content/effector_kinds.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "base/fixed.h"
@@ -34,35 +34,28 @@ constexpr int16_t prepared = 99;  // status of an appended entry
 constexpr int16_t player_status = 10;
 constexpr int32_t room_for_shadows = 1022;
 
-template <size_t N>
-bool listed(const std::array<int16_t, N>& tiles, int32_t tile) {
-  return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
-}
-
-constexpr std::array<int16_t, 6> self_lit_tiles{tile::footprints[0], tile::footprints[1], tile::footprints[2],
-                                                tile::footprints[3], tile::blood_pool,    tile::slime_pool};
-constexpr std::array<int16_t, 6> unlit_tiles{tile::blinking_light,       tile::blinking_light + 1,
-                                             tile::blinking_light_2,     tile::blinking_light_2 + 1,
-                                             tile::blinking_light_2 + 2, tile::blinking_light_3};
-constexpr std::array<int16_t, 3> respawn_markers{tile::respawn_marker, tile::respawn_marker_half,
-                                                 tile::respawn_marker_late};
+constexpr int16_t self_lit_tiles[] = {tile::footprints[0], tile::footprints[1], tile::footprints[2],
+                                      tile::footprints[3], tile::blood_pool,    tile::slime_pool};
+constexpr int16_t unlit_tiles[] = {tile::blinking_light,       tile::blinking_light + 1,   tile::blinking_light_2,
+                                   tile::blinking_light_2 + 1, tile::blinking_light_2 + 2, tile::blinking_light_3};
+constexpr int16_t respawn_markers[] = {tile::respawn_marker, tile::respawn_marker_half, tile::respawn_marker_late};
 // Scrap drawn in the gore's colours: the glass shards, and the first of each piece of metal and wood.
-constexpr std::array<int16_t, 13> gib_tiles{
-    tile::scrap,      tile::scrap + 1,      tile::scrap + 2,     tile::scrap + 3,   tile::scrap + 4,
-    tile::scrap + 5,  tile::scrap + 6,      tile::scrap + 7,     tile::metal_scrap, tile::metal_scrap + 4,
-    tile::wood_scrap, tile::wood_scrap + 4, tile::wood_scrap + 8};
-constexpr std::array<int16_t, 4> shadowless_tiles{tile::explosion, tile::metal_objects[0], tile::blocking_debris, 4427};
-constexpr std::array<int16_t, 11> glowing_tiles{tile::double_health,
-                                                tile::tracer,
-                                                tile::arc_bolt,
-                                                tile::shard_burst,
-                                                tile::shard_splash,
-                                                tile::explosion,
-                                                tile::small_explosion_ring,
-                                                tile::glowing_fixture,
-                                                tile::shard_spread_shot,
-                                                tile::nail,
-                                                tile::rocket};
+constexpr int16_t gib_tiles[] = {tile::scrap,         tile::scrap + 1,       tile::scrap + 2,  tile::scrap + 3,
+                                 tile::scrap + 4,     tile::scrap + 5,       tile::scrap + 6,  tile::scrap + 7,
+                                 tile::metal_scrap,   tile::metal_scrap + 4, tile::wood_scrap, tile::wood_scrap + 4,
+                                 tile::wood_scrap + 8};
+constexpr int16_t shadowless_tiles[] = {tile::explosion, tile::metal_objects[0], tile::blocking_debris, 4427};
+constexpr int16_t glowing_tiles[] = {tile::double_health,
+                                     tile::tracer,
+                                     tile::arc_bolt,
+                                     tile::shard_burst,
+                                     tile::shard_splash,
+                                     tile::explosion,
+                                     tile::small_explosion_ring,
+                                     tile::glowing_fixture,
+                                     tile::shard_spread_shot,
+                                     tile::nail,
+                                     tile::rocket};
 // What another player is seen holding, by weapon.
 constexpr std::array<int16_t, weapon::count> weapon_tiles{0,
                                                           tile::pistol_pickup,
@@ -76,9 +69,9 @@ constexpr std::array<int16_t, weapon::count> weapon_tiles{0,
                                                           tile::arc_lance_pickup,
                                                           tile::thrown_bomb,
                                                           tile::shard_spread_model};
-constexpr std::array<int16_t, 9> parented_tiles{tile::viewing_screen, tile::viewing_screen_2, tile::wading_marker,
-                                                tile::fire,           tile::fire + 1,         tile::fire_2,
-                                                tile::fire_2 + 1,     tile::tripwire_beam,    tile::burst_child};
+constexpr int16_t parented_tiles[] = {tile::viewing_screen, tile::viewing_screen_2, tile::wading_marker,
+                                      tile::fire,           tile::fire + 1,         tile::fire_2,
+                                      tile::fire_2 + 1,     tile::tripwire_beam,    tile::burst_child};
 
 struct rotation {
   int32_t offset;
@@ -126,7 +119,7 @@ void floor_palette(spriterec& e) {
 void light(spriterec& e, int32_t rel) {
   const int16_t t = e.tile;
   const int16_t source = e.parent;
-  if (listed(self_lit_tiles, t)) {
+  if (tile::one_of(self_lit_tiles, t)) {
     if (e.shading != 127) sector_light(e);
   } else if (t == 680) {
     const rotation r = five_way(rel);
@@ -144,8 +137,8 @@ void light(spriterec& e, int32_t rel) {
     e.shading = 16;
   } else if (tile::is_clinging_creature(t)) {
     sector_light(e);
-  } else if (listed(unlit_tiles, t)) {
-  } else if (listed(respawn_markers, t)) {
+  } else if (tile::one_of(unlit_tiles, t)) {
+  } else if (tile::one_of(respawn_markers, t)) {
     if (!markers) hide(e);
   } else if (!((e.cstat & 0x10) || (isenemysprite(&e) && e.aux > 0) || e.status == player_status)) {
     sector_light(e);
@@ -277,7 +270,7 @@ outcome per_kind(context& c) {
   spriterec& e = c.e;
   const spriterec& s = c.s;
   const int16_t t = s.tile;
-  if (listed(parented_tiles, t) && !valid_parent(s)) return outcome::next;
+  if (tile::one_of(parented_tiles, t) && !valid_parent(s)) return outcome::next;
   switch (t) {
     case tile::reactor:
       e.z += 6144;
@@ -373,7 +366,7 @@ outcome per_kind(context& c) {
     }
     if (s.spritepal == 6) e.shading = -120;
     gib(c);
-  } else if (listed(gib_tiles, t)) {
+  } else if (tile::one_of(gib_tiles, t)) {
     gib(c);
   } else if (t == 661 && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
     e.spritepal = 7;
@@ -432,7 +425,7 @@ void script_frame(context& c) {
 outcome shadow(context& c) {
   const spriterec& s = c.s;
   const bool casts = s.status == 13 || isenemysprite(&s) || (s.tile == tile::player && s.parent >= 0);
-  if (!casts || c.e.status == prepared || listed(shadowless_tiles, s.tile)) return outcome::next;
+  if (!casts || c.e.status == prepared || tile::one_of(shadowless_tiles, s.tile)) return outcome::next;
   if (c.a.shown_tile < 0) {
     ++c.a.shown_tile;
     return outcome::done;
@@ -462,7 +455,7 @@ void final_kinds(context& c) {
   spriterec& e = c.e;
   const spriterec& s = c.s;
   const int16_t t = s.tile;
-  if (listed(parented_tiles, t) && !valid_parent(s)) return;
+  if (tile::one_of(parented_tiles, t) && !valid_parent(s)) return;
   switch (t) {
     case tile::fire:
     case tile::fire + 1:
@@ -532,7 +525,7 @@ void final_kinds(context& c) {
     default:
       break;
   }
-  if (listed(glowing_tiles, t)) {
+  if (tile::one_of(glowing_tiles, t)) {
     e.shading = -127;
     if (e.tile == tile::explosion) {
       players[viewedplayer].viewvis = -127;
