@@ -1,9 +1,6 @@
 // The parental lock ("ADULT MODE"): locking hides the adult pictures of the level's animated walls, opening
 // the lock gives them back, and a password, once set, guards the opening.
-#include "engine/files/tiles.h"
-#include "engine/world/records.h"
 #include "game/config/config.h"
-#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
@@ -16,33 +13,9 @@ namespace {
 constexpr int32_t password_length = 19;
 constexpr int32_t stars = 998;  // the text entry draws one '*' a character
 
-// Each animated wall's own picture is kept in its extra word while the level runs.
-void lockwalls() {
-  for (int32_t i = 0; i < activewallcount; ++i) {
-    const int16_t index = activewalls[static_cast<size_t>(i)].wall;
-    if (index < 0 || index >= max_walls) continue;
-    wallrec& wall = walls[static_cast<size_t>(index)];
-    if (wall.tile == tile::locked_poster) {
-      wall.tile = tile::locked_poster_cover;
-    } else if (wall.tile == tile::locked_screen || wall.tile == tile::locked_screen_2) {
-      wall.tile = tile::screen_static;
-    }
-  }
-}
-
-void restorewalls() {
-  for (int32_t i = 0; i < activewallcount; ++i) {
-    const int16_t index = activewalls[static_cast<size_t>(i)].wall;
-    if (index < 0 || index >= max_walls) continue;
-    wallrec& wall = walls[static_cast<size_t>(index)];
-    if (wall.tile >= tile::broken_screen && wall.tile <= tile::broken_screen_last) continue;
-    if (wall.aux >= 0 && wall.aux < max_tiles) wall.tile = wall.aux;
-  }
-}
-
 void openlock() {
   Out = 0;
-  restorewalls();
+  uncover_adult_walls();
 }
 
 void askpassword() {
@@ -105,7 +78,7 @@ bool parentallockscreen() {
     }
   } else if (r == 0) {
     Out = 1;
-    lockwalls();
+    cover_adult_walls();
   }
   drawrows();
   return false;

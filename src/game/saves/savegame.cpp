@@ -489,14 +489,10 @@ void rebuild_after_load(bool music_followed_level) {
   setplayerpalette(&me);
   setviewwindow();
   FX_SetFPReverbLevel(0);
-  for (int i = 0; i < activewallcount; ++i) {
-    wallrec& wall = walls[static_cast<size_t>(activewalls[i].wall)];
-    if (Out == 1) {
-      if (wall.tile == tile::locked_poster) wall.tile = tile::locked_poster_cover;
-      if (wall.tile == tile::locked_screen || wall.tile == tile::locked_screen_2) wall.tile = tile::screen_static;
-    } else if (Out == 0 && wall.aux >= 0 && wall.aux < max_tiles) {
-      wall.tile = wall.aux;
-    }
+  if (Out == 1) {
+    cover_adult_walls();
+  } else if (Out == 0) {
+    uncover_adult_walls();
   }
   mover_wall_count = mover_walls_in_use();
   interp_count = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/world/world_fixture.h"
 #include "game/actors/actor_record.h"
+#include "game/config/config.h"
 #include "game/players/player_record.h"
 #include "game/shell/level_objects.h"
 #include "support/output_capture.h"
@@ -145,4 +146,40 @@ TEST(LevelScan, TheAnimatedWallLimitIsTestedAtEveryWall) {
   for (int w = 0; w < 512; ++w) walls[w].tile = 293;
   EXPECT_EQ(exit_status_of([] { setuplevelobjects(player_mode::in_game); }), 1);
   EXPECT_TRUE(output.contains("Too many 'anim' walls (max 512.)"));
+}
+
+// Under the lock the adult pictures show their stand-ins from the level's start; opening the lock gives each
+// back its own picture, but not to a screen shot to pieces meanwhile, nor to a force field, whose extra word
+// is no picture.
+TEST(LevelScan, TheParentalLockCoversAndUncoversOnlyTheAdultPictures) {
+  clear_world();
+  const int16_t s = room();
+  wallrec* w = &walls[sectors[s].firstwall];
+  w[0].tile = 1280;
+  w[1].tile = 1289;
+  w[2].tile = 1298;
+  w[3].tile = 300;
+  w[3].masktile = 664;  // a force field, that keeps the map's extra word
+  w[3].aux = 0;
+  const int32_t out = Out;
+  Out = 1;
+  setuplevelobjects(player_mode::in_game);
+  ASSERT_EQ(activewallcount, 4);
+  EXPECT_EQ(w[0].tile, 1293);
+  EXPECT_EQ(w[1].tile, 268);
+  EXPECT_EQ(w[2].tile, 268);
+
+  w[2].tile = 358;  // shot
+  uncover_adult_walls();
+  EXPECT_EQ(w[0].tile, 1280);
+  EXPECT_EQ(w[1].tile, 1289);
+  EXPECT_EQ(w[2].tile, 358);
+  EXPECT_EQ(w[3].tile, 300);
+
+  cover_adult_walls();
+  EXPECT_EQ(w[0].tile, 1293);
+  EXPECT_EQ(w[1].tile, 268);
+  EXPECT_EQ(w[2].tile, 358);
+  EXPECT_EQ(w[3].tile, 300);
+  Out = out;
 }
