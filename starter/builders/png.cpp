@@ -4,13 +4,10 @@
 #include <string_view>
 
 #include "base/crc.h"
+#include "starter/builders/big_endian.h"
 
 namespace starter {
 namespace {
-
-void put32be(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
 
 void chunk(std::vector<uint8_t>& out, std::string_view kind, const std::vector<uint8_t>& data) {
   put32be(out, static_cast<uint32_t>(data.size()));
@@ -40,25 +37,30 @@ std::vector<uint8_t> stored_zlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<uint8_t> png_file(const Picture& picture, const std::array<uint8_t, 768>& palette) {
+std::vector<uint8_t> png_image(int32_t width, int32_t height, uint8_t colour_type, const std::vector<uint8_t>& rows,
+                               const std::vector<uint8_t>& palette) {
   std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
-  put32be(header, static_cast<uint32_t>(picture.width));
-  put32be(header, static_cast<uint32_t>(picture.height));
-  header.insert(header.end(), {8, 3, 0, 0, 0});
+  put32be(header, static_cast<uint32_t>(width));
+  put32be(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, colour_type, 0, 0, 0});
   chunk(out, "IHDR", header);
+  if (!palette.empty()) chunk(out, "PLTE", palette);
+  chunk(out, "IDAT", stored_zlib(rows));
+  chunk(out, "IEND", {});
+  return out;
+}
+
+std::vector<uint8_t> png_file(const Picture& picture, const std::array<uint8_t, 768>& palette) {
   std::vector<uint8_t> colours;
   colours.reserve(palette.size());
   for (const uint8_t c : palette) colours.push_back(static_cast<uint8_t>(c << 2 | c >> 4));
-  chunk(out, "PLTE", colours);
-  std::vector<uint8_t> raw;
+  std::vector<uint8_t> rows;
   for (int32_t y = 0; y < picture.height; ++y) {
-    raw.push_back(0);
-    for (int32_t x = 0; x < picture.width; ++x) raw.push_back(picture.at(x, y));
+    rows.push_back(0);
+    for (int32_t x = 0; x < picture.width; ++x) rows.push_back(picture.at(x, y));
   }
-  chunk(out, "IDAT", stored_zlib(raw));
-  chunk(out, "IEND", {});
-  return out;
+  return png_image(picture.width, picture.height, 3, rows, colours);
 }
 
 }  // namespace starter

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "starter/builders/big_endian.h"
 #include "starter/data/paint.h"
 
 namespace starter {
@@ -45,10 +46,6 @@ void put_variable(std::vector<uint8_t>& out, uint32_t value) {
     --n;
     out.push_back(static_cast<uint8_t>(bytes[n] | (n > 0 ? 0x80 : 0)));
   }
-}
-
-void put32be(std::vector<uint8_t>& out, uint32_t v) {
-  for (int32_t shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 std::vector<uint8_t> track_chunk(Track track, int32_t end) {

@@ -1,4 +1,4 @@
-// A small PNG writer: RGB rows, stored in uncompressed deflate blocks.
+// Frames as RGB pictures in PNG files, and checksums of what was drawn.
 #include "support/picture.h"
 
 #include <algorithm>
@@ -11,45 +11,9 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
+#include "starter/builders/png.h"
 
 namespace {
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  put32(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put32(out, crc32block(out.data() + start, out.size() - start));
-}
-
-// A zlib stream of stored blocks.
-std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
-  std::vector<uint8_t> out = {0x78, 0x01};
-  size_t position = 0;
-  do {
-    const size_t length = std::min<size_t>(65535, raw.size() - position);
-    const bool last = position + length == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<uint8_t>(length));
-    out.push_back(static_cast<uint8_t>(length >> 8));
-    out.push_back(static_cast<uint8_t>(~length));
-    out.push_back(static_cast<uint8_t>(~length >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<long>(position),
-               raw.begin() + static_cast<long>(position + length));
-    position += length;
-  } while (position < raw.size());
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  put32(out, (b << 16) | a);
-  return out;
-}
 
 struct ShownFrame {
   std::vector<uint8_t> pixels;
@@ -72,15 +36,7 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width
       for (int c = 0; c < 3; ++c) raw.push_back(widen(palette[3 * index + c]));
     }
   }
-  std::vector<uint8_t> header;
-  put32(header, static_cast<uint32_t>(width));
-  put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  chunk(file, "IHDR", header);
-  chunk(file, "IDAT", zlib_stored(raw));
-  chunk(file, "IEND", {});
+  const std::vector<uint8_t> file = starter::png_image(width, height, 2, raw);  // 8-bit RGB
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
