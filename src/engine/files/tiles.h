@@ -27,6 +27,8 @@ extern std::array<uint8_t, 1024> glyphssmall;
 extern std::array<uint8_t, 1024> brightnesstable;
 
 constexpr bool valid_tile(int32_t tile) { return tile >= 0 && tile < max_tiles; }
+// The tile, or tile 0 in place of a number that names none.
+constexpr int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_cast<int16_t>(tile) : int16_t{0}; }
 
 // The shade table of a palette number, palette 0's for a number that has none.
 const uint8_t* palette_shades(int32_t palette);

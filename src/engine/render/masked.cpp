@@ -25,8 +25,6 @@ void swap_slots(int32_t a, int32_t b) {
   std::swap(spritedepth[a], spritedepth[b]);
 }
 
-int32_t kind_of(const spriterec& sprite) { return sprite.cstat & sprite_flag::kind_mask; }
-
 void project_sprites() {
   for (int32_t i = viewspritecount - 1; i >= 0; --i) spriteorder[i] = &viewsprites[i];
   for (int32_t i = viewspritecount - 1; i >= 0; --i) {
@@ -37,7 +35,7 @@ void project_sprites() {
       const int32_t lateral = dotshift6(dy, eyecos, -dx, eyesin);
       spritescreenx[i] = muldiv(lateral + depth, viewwidth << 7, depth);
       spritedepth[i] = depth;
-    } else if (kind_of(sprite) == 0) {
+    } else if (sprite_kind(sprite) == 0) {
       --viewspritecount;
       if (i != viewspritecount) {
         spriteorder[i] = spriteorder[viewspritecount];
@@ -72,7 +70,7 @@ void order_ties(int32_t first, int32_t end) {
   for (int32_t k = first; k < end; ++k) {
     const spriterec& sprite = *spriteorder[k];
     int32_t key = sprite.z;
-    if (kind_of(sprite) != sprite_flag::floor_aligned) {
+    if (sprite_kind(sprite) != sprite_flag::floor_aligned) {
       key -= 4 * sprite.scaley * picture_yoffset(sprite);
       const int32_t half = (4 * sprite.scaley * tileheight[drawable_tile(sprite.tile)]) >> 1;
       if (!(sprite.cstat & sprite_flag::centred)) key -= half;
@@ -104,7 +102,7 @@ void order_equal_depths() {
 }
 
 bool overlaps_wall_columns(int32_t slot, int32_t record) {
-  if (kind_of(*spriteorder[slot]) != 0 && spritedepth[slot] <= near_sprite_depth) return true;
+  if (sprite_kind(*spriteorder[slot]) != 0 && spritedepth[slot] <= near_sprite_depth) return true;
   const int32_t column = spritescreenx[slot] >> 8;
   return column >= viswallleft[record] && column <= viswallright[record];
 }

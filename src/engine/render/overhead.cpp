@@ -338,7 +338,7 @@ std::array<int16_t, max_map_sprites> map_sprites;
 int32_t map_sprite_count = 0;
 
 bool lies_flat_on_the_map(const spriterec& sprite) {
-  return (sprite.cstat & sprite_flag::kind_mask) == sprite_flag::floor_aligned &&
+  return sprite_kind(sprite) == sprite_flag::floor_aligned &&
          (sprite.cstat & (sprite_flag::one_sided | sprite_flag::flip_y)) !=
              (sprite_flag::one_sided | sprite_flag::flip_y);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-int32_t sprite_kind(const spriterec& sprite) { return sprite.cstat & sprite_flag::kind_mask; }
-
 void select_blend(const spriterec& sprite) {
   if (!(sprite.cstat & sprite_flag::translucent)) return;
   if (sprite.cstat & sprite_flag::reverse_translucent)

@@ -91,26 +91,19 @@ int32_t front_run() {
   std::fill_n(flagged.begin(), runcount, 0);
   flagged[0] = 1;
   int32_t closest = 0;
-  for (int32_t i = 1; i < runcount; ++i) {
+  // Weighs run i against the closest so far; true when i is in front and takes its place.
+  const auto weigh = [&](int32_t i) {
     const int32_t order = runinfront(i, closest);
-    if (order < 0) continue;
+    if (order < 0) return false;
     flagged[i] = 1;
-    if (order == 0) {
-      flagged[closest] = 1;
-      closest = i;
-    }
-  }
-  for (int32_t i = 0; i < runcount; ++i) {
-    if (flagged[i]) continue;
-    const int32_t order = runinfront(i, closest);
-    if (order < 0) continue;
-    flagged[i] = 1;
-    if (order == 0) {
-      flagged[closest] = 1;
-      closest = i;
-      i = 0;  // restart at run 1
-    }
-  }
+    if (order != 0) return false;
+    flagged[closest] = 1;
+    closest = i;
+    return true;
+  };
+  for (int32_t i = 1; i < runcount; ++i) weigh(i);
+  for (int32_t i = 0; i < runcount; ++i)
+    if (!flagged[i] && weigh(i)) i = 0;  // restart at run 1
   return closest;
 }
 

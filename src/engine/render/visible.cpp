@@ -35,7 +35,7 @@ void collect_sprites(int16_t sector) {
     if (sprite.scalex == 0 || sprite.scaley == 0 || viewspritecount >= max_view_sprites) continue;
     const int32_t dx = sprite.x - eyex;
     const int32_t dy = sprite.y - eyey;
-    if ((sprite.cstat & sprite_flag::kind_mask) || dx * eyecos + dy * eyesin > 0) {
+    if (sprite_kind(sprite) || dx * eyecos + dy * eyesin > 0) {
       viewsprites[viewspritecount] = sprite;
       viewsprites[viewspritecount].parent = i;
       ++viewspritecount;
@@ -164,6 +164,20 @@ int32_t side_of(int32_t px, int32_t py, const wallrec& start, const wallrec& end
 
 bool same_sign(int32_t a, int32_t b) { return (a < 0) == (b < 0); }
 
+// The sides of the ends p1 and p2 of one wall from the line of another, an end on that line taking the other
+// end's side; false when both ends lie on it.
+bool sides_of_ends(const wallrec& p1, const wallrec& p2, const wallrec& start, const wallrec& end, int32_t& side1,
+                   int32_t& side2) {
+  side1 = side_of(p1.x, p1.y, start, end);
+  side2 = side_of(p2.x, p2.y, start, end);
+  if (side1 == 0) {
+    side1 = side2;
+    if (side1 == 0) return false;
+  }
+  if (side2 == 0) side2 = side1;
+  return true;
+}
+
 }  // namespace
 
 void clearvisible() {
@@ -193,21 +207,11 @@ int32_t wallinfront(int32_t a, int32_t b) {
   const wallrec& a2 = walls[a1.nextpoint];
   const wallrec& b1 = walls[viswallindex[b]];
   const wallrec& b2 = walls[b1.nextpoint];
-  int32_t t1 = side_of(b1.x, b1.y, a1, a2);
-  int32_t t2 = side_of(b2.x, b2.y, a1, a2);
-  if (t1 == 0) {
-    t1 = t2;
-    if (t1 == 0) return -1;
-  }
-  if (t2 == 0) t2 = t1;
+  int32_t t1, t2;
+  if (!sides_of_ends(b1, b2, a1, a2, t1, t2)) return -1;
   if (same_sign(t1, t2)) return same_sign(side_of(eyex, eyey, a1, a2), t1) ? 1 : 0;
-  int32_t s1 = side_of(a1.x, a1.y, b1, b2);
-  int32_t s2 = side_of(a2.x, a2.y, b1, b2);
-  if (s1 == 0) {
-    s1 = s2;
-    if (s1 == 0) return -1;
-  }
-  if (s2 == 0) s2 = s1;
+  int32_t s1, s2;
+  if (!sides_of_ends(a1, a2, b1, b2, s1, s2)) return -1;
   if (same_sign(s1, s2)) return same_sign(side_of(eyex, eyey, b1, b2), s1) ? 0 : 1;
   return -2;
 }

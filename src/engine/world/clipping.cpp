@@ -28,38 +28,28 @@ constexpr int32_t range_clearance = 768;  // how far a neighbour's flat planes m
 int32_t wall_mask_of(int32_t cliptype) { return cliptype & 0xFFFF; }
 int32_t sprite_mask_of(int32_t cliptype) { return (cliptype >> 16) & 0xFFFF; }
 
-struct segment {
-  int32_t x1, y1, x2, y2;
-};
-
-segment wall_segment(int16_t wall) {
-  const wallrec& w = walls[wall];
-  const wallrec& next = walls[w.nextpoint];
-  return {w.x, w.y, next.x, next.y};
-}
-
 // K(p) of a segment: 0 on its line, at most 0 on its front side.
-int32_t side_of(const segment& s, int32_t px, int32_t py) {
+int32_t side_of(const wallsegment& s, int32_t px, int32_t py) {
   return (px - s.x1) * (s.y2 - s.y1) - (py - s.y1) * (s.x2 - s.x1);
 }
 
 // Whether the square of half-size r about (x, y) reaches strictly behind the segment's line: its corner of
 // the largest K lies behind.
-bool box_reaches_behind(int32_t x, int32_t y, int32_t r, const segment& s) {
+bool box_reaches_behind(int32_t x, int32_t y, int32_t r, const wallsegment& s) {
   const int32_t cx = s.y2 - s.y1 > 0 ? x + r : x - r;
   const int32_t cy = s.x2 - s.x1 > 0 ? y - r : y + r;
   return side_of(s, cx, cy) > 0;
 }
 
 // Whether the segment's bounding box meets the square of half-size r about (x, y), bounds included.
-bool bounds_overlap(int32_t x, int32_t y, int32_t r, const segment& s) {
+bool bounds_overlap(int32_t x, int32_t y, int32_t r, const wallsegment& s) {
   const int32_t xlo = x - r, xhi = x + r, ylo = y - r, yhi = y + r;
   return (s.x1 >= xlo || s.x2 >= xlo) && (s.x1 <= xhi || s.x2 <= xhi) && (s.y1 >= ylo || s.y2 >= ylo) &&
          (s.y1 <= yhi || s.y2 <= yhi);
 }
 
 // Whether (px, py) lies on the segment's front side or on its line.
-bool faces_front(const segment& s, int32_t px, int32_t py) {
+bool faces_front(const wallsegment& s, int32_t px, int32_t py) {
   return (px - s.x1) * (s.y2 - s.y1) <= (py - s.y1) * (s.x2 - s.x1);
 }
 
@@ -198,7 +188,7 @@ class ClippedMove {
   void gather_walls(int16_t s) {
     const sectorrec& sec = sectors[s];
     for (int16_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
-      const segment seg = wall_segment(w);
+      const wallsegment seg = wall_segment(w);
       if (!bounds_overlap(centre_x_, centre_y_, reach_, seg) || !faces_front(seg, x_, y_) ||
           !box_reaches_behind(centre_x_, centre_y_, reach_, seg))
         continue;
@@ -212,7 +202,7 @@ class ClippedMove {
   }
 
   // The ledge and opening rule, applied where the move crosses the wall (at the start when it does not).
-  bool ledge_blocks(int16_t s, int16_t other, const segment& seg) const {
+  bool ledge_blocks(int16_t s, int16_t other, const wallsegment& seg) const {
     int32_t ix = x_, iy = y_, iz = 0;
     if (!raysegmentcross(x_, y_, 0, move_x_, move_y_, 0, seg.x1, seg.y1, seg.x2, seg.y2, &ix, &iy, &iz)) {
       ix = x_;
@@ -223,7 +213,7 @@ class ClippedMove {
 
   // The wall's two end caps, each seen from the move's side on both axes, and the wall moved out by
   // walldist toward its front.
-  void add_wall_lines(const segment& s, int16_t wall) {
+  void add_wall_lines(const wallsegment& s, int16_t wall) {
     const int32_t d = walldist_;
     const int32_t a = move_x_ < 0 ? -d : d;
     const int32_t b = move_y_ < 0 ? -d : d;
@@ -250,7 +240,7 @@ class ClippedMove {
     const spriterec& spr = sprites[index];
     if ((spr.cstat & sprite_mask_) == 0) return;
     const int32_t code = hit::sprite + index;
-    switch (spr.cstat & sprite_flag::kind_mask) {
+    switch (sprite_kind(spr)) {
       case 0:
         add_face_sprite_lines(spr, code);
         break;
@@ -405,7 +395,7 @@ class ClippedMove {
 };
 
 // The point of a wall nearest to (x, y).
-corner nearest_point_of(const segment& s, int32_t x, int32_t y) {
+corner nearest_point_of(const wallsegment& s, int32_t x, int32_t y) {
   const int32_t wdx = s.x2 - s.x1;
   const int32_t wdy = s.y2 - s.y1;
   const int32_t u = (x - s.x1) * wdx + (y - s.y1) * wdy;
@@ -418,7 +408,7 @@ corner nearest_point_of(const segment& s, int32_t x, int32_t y) {
 // range there; false for one that does not count.
 bool aligned_sprite_range(const spriterec& spr, int32_t x, int32_t y, int32_t z, int32_t walldist, int32_t* bottom,
                           int32_t* top) {
-  switch (spr.cstat & sprite_flag::kind_mask) {
+  switch (sprite_kind(spr)) {
     case sprite_flag::wall_aligned: {
       const auto [a, b] = wallspriteends(spr);
       if (segmenttouchesbox(x, y, a.x, a.y, b.x, b.y, walldist + 1) == 0) return false;
@@ -471,7 +461,7 @@ struct vertical_range {
 [[gnu::noinline]] void narrow_by_sprite(int16_t index, int32_t x, int32_t y, int32_t walldist, vertical_range& range) {
   const spriterec& spr = sprites[index];
   int32_t bottom, top;
-  if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+  if (sprite_kind(spr) == 0) {
     const int32_t r = walldist + 1 + spr.clipdist * 4;
     if (intabs(spr.x - x) > r || intabs(spr.y - y) > r) return;
     const sprite_extent e = spriteextent(spr);
@@ -493,7 +483,7 @@ void narrow_by_sprites(const SectorWalk& walk, int32_t x, int32_t y, int32_t wal
       const int16_t index = list.current();
       const spriterec& spr = sprites[index];
       if ((spr.cstat & sprite_mask) == 0) continue;
-      if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+      if (sprite_kind(spr) == 0) {
         const sprite_extent e = extents.of(spr);
         if (!range.narrowed_by(e.bottom - e.height, e.bottom)) continue;
       }
@@ -510,7 +500,7 @@ int32_t segmenttouchesbox(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t 
   if (x1 >= x + r && x2 >= x + r) return 0;
   if (y1 < y - r && y2 < y - r) return 0;
   if (y1 >= y + r && y2 >= y + r) return 0;
-  const segment s{x1, y1, x2, y2};
+  const wallsegment s{x1, y1, x2, y2};
   if (side_of(s, x, y) > 0) {
     // Behind the segment: does the square reach its front? Its corner of the smallest K tells.
     const int32_t cx = y2 - y1 <= 0 ? x + r : x - r;
@@ -521,7 +511,7 @@ int32_t segmenttouchesbox(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t 
 }
 
 int32_t walltouchesbox(int32_t x, int32_t y, int16_t wall, int32_t half) {
-  const segment s = wall_segment(wall);
+  const wallsegment s = wall_segment(wall);
   return segmenttouchesbox(x, y, s.x1, s.y1, s.x2, s.y2, half);
 }
 
@@ -562,7 +552,7 @@ int32_t pushoutofwalls(int32_t* x, int32_t* y, int32_t* z, int16_t* sector, int3
           continue;
         }
         // About 8 units a step toward the wall's front.
-        const segment seg = wall_segment(w);
+        const wallsegment seg = wall_segment(w);
         const int32_t a = vectorangle(seg.x2 - seg.x1, seg.y2 - seg.y1);
         const int32_t stepx = sine(a + 1024) >> 11;
         const int32_t stepy = sine(a + 512) >> 11;
@@ -603,7 +593,7 @@ void heightrangeat(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t* cei
     for (int16_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
       const wallrec& wall = walls[w];
       if (wall.othersector < 0 || (wall.flags & wall_mask)) continue;
-      const segment seg = wall_segment(w);
+      const wallsegment seg = wall_segment(w);
       if (!bounds_overlap(x, y, outer, seg) || !faces_front(seg, x, y) || !box_reaches_behind(x, y, outer, seg))
         continue;
       const sectorrec& other = sectors[wall.othersector];

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/world/records.h"
+
 // The line of a sector's first wall, about which its sloped planes tilt: the wall's point, its vector and
 // its length (`sqrtlookup` of the squared length, 0 for a wall of no length).
 struct planeline {
@@ -12,6 +14,16 @@ struct planeline {
   int32_t length;
 };
 planeline firstwallline(int16_t sector);  // the sector must name a record
+
+// A wall as the segment from its point to the next wall's point; the wall must name a record.
+struct wallsegment {
+  int32_t x1, y1, x2, y2;
+};
+inline wallsegment wall_segment(int16_t wall) {
+  const wallrec& w = walls[wall];
+  const wallrec& next = walls[w.nextpoint];
+  return {w.x, w.y, next.x, next.y};
+}
 
 int32_t ceilheightat(int16_t sector, int32_t x, int32_t y);
 int32_t floorheightat(int16_t sector, int32_t x, int32_t y);

@@ -21,15 +21,6 @@ constexpr int32_t far_away = 0x1FFFFFFF;
 // Candidate hits are ordered by their distance along the two axes from the start; heights play no part.
 int32_t axis_distance(int32_t x, int32_t y, int32_t hx, int32_t hy) { return intabs(hx - x) + intabs(hy - y); }
 
-struct wall_ends {
-  int32_t x1, y1, x2, y2;
-};
-wall_ends ends_of(int16_t wall) {
-  const wallrec& w = walls[wall];
-  const wallrec& next = walls[w.nextpoint];
-  return {w.x, w.y, next.x, next.y};
-}
-
 // A hit scan in progress: the ray, its masks, the nearest hit so far and the sectors it has entered.
 class HitScan {
  public:
@@ -146,7 +137,7 @@ class HitScan {
   void test_walls(int16_t s) {
     const sectorrec& sec = sectors[s];
     for (int16_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
-      const wall_ends e = ends_of(w);
+      const wallsegment e = wall_segment(w);
       if ((e.x1 - x_) * (e.y2 - y_) < (e.x2 - x_) * (e.y1 - y_)) continue;  // start behind the wall
       int32_t ix, iy, iz;
       if (!raysegmentcross(x_, y_, z_, vx_, vy_, vz_, e.x1, e.y1, e.x2, e.y2, &ix, &iy, &iz)) continue;
@@ -179,7 +170,7 @@ class HitScan {
       const int16_t index = list.current();
       const spriterec& spr = sprites[index];
       if ((spr.cstat & sprite_mask) == 0) continue;
-      if ((spr.cstat & sprite_flag::kind_mask) == 0) {
+      if (sprite_kind(spr) == 0) {
         const int32_t dot = spr.x * vx + spr.y * vy - start_dot;
         if (dot <= 0 || int64_t{dot} * axis_sum > farther) continue;
         if (level && !spans(extents.of(spr), z)) continue;
@@ -193,7 +184,7 @@ class HitScan {
     const spriterec& spr = sprites[index];
     int32_t ix, iy, iz;
     bool met = false;
-    switch (spr.cstat & sprite_flag::kind_mask) {
+    switch (sprite_kind(spr)) {
       case 0:
         met = meet_face_sprite(spr, &ix, &iy, &iz);
         break;
@@ -365,7 +356,7 @@ class TagSearch {
     const bool sector_tagged = other >= 0 && tagged(sectors[other].lotag, sectors[other].hitag);
     const bool wall_tagged = tagged(wall.lotag, wall.hitag);
     if (!sector_tagged && !wall_tagged && other < 0) return;
-    const wall_ends e = ends_of(w);
+    const wallsegment e = wall_segment(w);
     if ((e.x2 - x_) * (e.y1 - y_) > (e.x1 - x_) * (e.y2 - y_)) return;  // start behind the wall
     int32_t ix, iy, iz;
     if (!segmentcross(x_, y_, z_, end_x_, end_y_, end_z_, e.x1, e.y1, e.x2, e.y2, &ix, &iy, &iz)) return;
@@ -438,7 +429,7 @@ int32_t lineofsight(int32_t x1, int32_t y1, int32_t z1, int16_t sector1, int32_t
     const int16_t s = walk.order[i];
     const sectorrec& sec = sectors[s];
     for (int16_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
-      const wall_ends e = ends_of(w);
+      const wallsegment e = wall_segment(w);
       const int32_t den = dy * (e.x1 - e.x2) - dx * (e.y1 - e.y2);
       if (den <= 0) continue;  // crossed from behind, or parallel
       const int32_t t = dy * (e.x1 - x1) - dx * (e.y1 - y1);

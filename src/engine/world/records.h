@@ -155,6 +155,8 @@ struct spriterec {
   int16_t aux;
 };
 static_assert(sizeof(spriterec) == 44, "stored as is in maps and saved games");
+// Facing the viewer (0), wall-aligned or floor-aligned: `cstat` AND `sprite_flag::kind_mask`.
+inline int32_t sprite_kind(const spriterec& sprite) { return sprite.cstat & sprite_flag::kind_mask; }
 
 extern std::array<sectorrec, max_sectors> sectors;
 extern std::array<wallrec, max_walls> walls;

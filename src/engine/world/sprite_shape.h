@@ -9,7 +9,7 @@
 #include "engine/world/records.h"
 
 // A sprite's tile, tile 0 for a number outside the tile table.
-inline int16_t sprite_tile(const spriterec& spr) { return valid_tile(spr.tile) ? spr.tile : 0; }
+inline int16_t sprite_tile(const spriterec& spr) { return known_tile(spr.tile); }
 
 // The bottom and the height (tile height x scale y x 4) of a sprite; its top is bottom - height. Inline, as
 // the movement and hit queries ask it of every sprite near them.

@@ -23,8 +23,6 @@ constexpr int32_t plane_clearance = 1024;  // the ceiling and floor distance of 
 constexpr int32_t large_scale = 60;        // actors drawn wider than this keep the widest wall distance
 constexpr uint8_t useractor_sized = 0x3;   // a user actor of these kinds clips with its own `clipdist`
 
-int16_t known_tile(int16_t tile) { return valid_tile(tile) ? tile : 0; }
-
 int32_t enemy_wall_distance(const spriterec& sprite) {
   if (sprite.scalex > large_scale) return 1024;
   if (sprite.tile == tile::crawler) return 292;

@@ -27,8 +27,6 @@ namespace {
 constexpr uint8_t useractor_enemy = 0x1;
 constexpr uint8_t useractor_stays_put = 0x2;
 
-int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_cast<int16_t>(tile) : int16_t{0}; }
-
 // Wall and floor sprites that keep their own set-up whatever their tags.
 bool aligned_exception(int16_t tile) {
   return tile == 4397 || tile == 4502 || tile == tile::shootable_switch_2 || tile == tile::shootable_switch ||
@@ -66,7 +64,7 @@ void take_switch(spriterec& sprite) {
 // set-up ends here.
 bool set_up_aligned(int16_t index) {
   spriterec& sprite = sprites[index];
-  if (!(sprite.cstat & sprite_flag::kind_mask) || aligned_exception(sprite.tile)) return true;
+  if (!sprite_kind(sprite) || aligned_exception(sprite.tile)) return true;
   if (sprite.shading == 127) return false;
   if (is_switch_sprite(index) && (sprite.cstat & sprite_flag::wall_aligned)) {
     take_switch(sprite);

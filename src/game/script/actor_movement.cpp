@@ -343,7 +343,7 @@ void probe_floor_ceiling(int16_t index) {
   if ((floor_hit & hit::kind_mask) != hit::sprite) return;
   const int16_t under = static_cast<int16_t>(floor_hit & (max_sprites - 1));
   const spriterec& below = sprites[under];
-  if (below.cstat & sprite_flag::kind_mask) return;
+  if (sprite_kind(below)) return;
   if (isenemysprite(&below) && below.spritepal != 1) {
     if (!projectile) push_off(index);
   } else if (below.tile == tile::player && isenemysprite(&sprite)) {
