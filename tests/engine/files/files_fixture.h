@@ -1,5 +1,5 @@
-// What the file tests share: a fresh working folder, builders of small data files, and a way to watch the
-// program end.
+// What the file tests share: builders of small data files, with the game driver's fresh working folder and
+// its way to watch the program end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,41 +15,11 @@
 #include "base/bytes.h"
 #include "engine/files/group_files.h"
 #include "support/program_exit.h"
+#include "support/test_folder.h"
 
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-// A fresh, empty working folder for one test, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() / ("brax3d-files-" + std::string(info->test_suite_name()) + "-" +
-                                                      info->name() + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  void write(const std::string& name, const Bytes& bytes) const {
-    std::filesystem::create_directories((path_ / name).parent_path());
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
 
 // True when the test left no handle open: handles are given out from the top, so only then does an open take
 // the last one. The probing handle is closed again.

@@ -46,7 +46,7 @@ class GroupFiles : public ::testing::Test {
     folder.write(name, make_archive(entries));
     return grpmount(name.c_str());
   }
-  ScratchFolder folder;
+  TestFolder folder;
 };
 
 }  // namespace

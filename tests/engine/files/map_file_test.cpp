@@ -95,7 +95,7 @@ class MapFile : public ::testing::Test {
   }
   int32_t load_named(const char* name) { return loadmapfile(name, &x, &y, &z, &angle, &sector); }
 
-  ScratchFolder folder;
+  TestFolder folder;
   int32_t x = -1, y = -1, z = -1;
   int16_t angle = -1, sector = -7;
 };

@@ -152,7 +152,7 @@ TEST_F(Packed, AnEmptyArrayWritesAndReadsOneElementOfZeros) {
 }
 
 TEST_F(Packed, AnArchivedStreamReadsTheSameThroughItsHandle) {
-  ScratchFolder folder;
+  TestFolder folder;
   std::vector<int32_t> values(3000);
   for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i * i);
   const int32_t header = 119;

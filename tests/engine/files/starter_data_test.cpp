@@ -21,7 +21,7 @@ TEST(StarterData, TheBaseArchiveMountsAndEveryLevelLoads) {
   Bytes bytes;
   ASSERT_TRUE(read_whole_file(archive, bytes));
 
-  ScratchFolder folder;  // no loose file can stand in for the archived ones
+  TestFolder folder;  // no loose file can stand in for the archived ones
   struct Unmount {
     ~Unmount() {
       engineshutdown();

@@ -89,7 +89,7 @@ class DataFiles : public ::testing::Test {
     tilelock.fill(0);
     tileusedbits.fill(0);
   }
-  ScratchFolder folder;
+  TestFolder folder;
 };
 
 class Art : public DataFiles {
