@@ -48,8 +48,8 @@ void each_view_pixel(F f) {
       f(framebuffer[y * bytesperrow + x]);
 }
 
-bool drawn(int16_t tile) { return (tileusedbits[tile >> 3] & (1 << (tile & 7))) != 0; }
-void forget(int16_t tile) { tileusedbits[tile >> 3] &= static_cast<uint8_t>(~(1 << (tile & 7))); }
+bool drawn(int16_t tile) { return test_bit(tileusedbits.data(), tile); }
+void forget(int16_t tile) { clear_bit(tileusedbits.data(), tile); }
 
 struct Spot {
   const char* name;

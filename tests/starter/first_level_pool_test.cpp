@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files/tiles.h"
+#include "engine/world/records.h"
 #include "game/content/tiles.h"
 #include "starter/walk_by_keys.h"
 #include "support/game_run.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-bool bed_drawn() { return tileusedbits[tile::pool_bed >> 3] & (1 << (tile::pool_bed & 7)); }
-void forget_bed() { tileusedbits[tile::pool_bed >> 3] &= static_cast<uint8_t>(~(1 << (tile::pool_bed & 7))); }
+bool bed_drawn() { return test_bit(tileusedbits.data(), tile::pool_bed); }
+void forget_bed() { clear_bit(tileusedbits.data(), tile::pool_bed); }
 
 }  // namespace
 

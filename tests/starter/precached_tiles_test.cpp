@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files/tiles.h"
+#include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/players/game_clock.h"
@@ -39,8 +40,8 @@ std::vector<int32_t> unpainted_precached_tiles(const std::vector<std::string>& a
     precachemaptiles();
     FXDevice = device;
     for (int32_t t = 0; t < max_tiles; ++t)
-      if ((tileusedbits[t >> 3] & (1 << (t & 7))) && (tilewidth[t] <= 0 || tileheight[t] <= 0) &&
-          t != tile::link_plane && t != tile::mirror)
+      if (test_bit(tileusedbits.data(), t) && (tilewidth[t] <= 0 || tileheight[t] <= 0) && t != tile::link_plane &&
+          t != tile::mirror)
         unpainted.push_back(t);
     tileusedbits.fill(0);
     return true;

@@ -20,10 +20,8 @@ constexpr int32_t no_emitter_sound = 999;
 constexpr uint8_t looped_ambient = 0x2;
 constexpr uint8_t random_one_shots = 0x10;
 
-bool valid_sound_number(int32_t sound) { return sound >= 0 && sound < max_sounds; }
-
 const spriterec* viewed_sprite() {
-  if (viewedplayer < 0 || viewedplayer >= max_players) return nullptr;
+  if (!valid_player(viewedplayer)) return nullptr;
   const int16_t sprite = players[viewedplayer].sprite;
   return sprite_in_use(sprite) ? &sprites[sprite] : nullptr;
 }
@@ -78,12 +76,12 @@ void tick_random_ambient(int16_t index) {
     --countdown;
     return;
   }
-  if (myconnectindex < 0 || myconnectindex >= max_players) return;
+  if (!valid_player(myconnectindex)) return;
   if (players[myconnectindex].sector != emitter.sector) return;
   const int32_t range = emitter.hitag + 1 == 0 ? 1 : emitter.hitag + 1;
   const uint32_t pick = static_cast<uint32_t>(static_cast<int32_t>(tickrandom)) % static_cast<uint32_t>(range);
   const int32_t sound = emitter.lotag + static_cast<int32_t>(pick);
-  if (valid_sound_number(sound)) soundatlistener(sound);
+  if (valid_sound(sound)) soundatlistener(sound);
   countdown = (tickrandom % 1040) + 1040;
 }
 
@@ -100,7 +98,7 @@ void tick_emitter(int16_t index) {
     if (viewer) tick_reverb_zone(index, *viewer);
     return;
   }
-  if (!valid_sound_number(sound) || sound >= no_emitter_sound) return;
+  if (!valid_sound(sound) || sound >= no_emitter_sound) return;
   const sectorrec& sector = sectors[emitter.sector];
   if (static_cast<uint16_t>(sector.lotag) >= 9 || !AmbienceToggle || sector.floorheight == sector.ceilheight) return;
   if ((sound_kind[sound] & looped_ambient) && viewer) tick_looped_ambient(index, *viewer);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "base/fixed.h"
 #include "base/util.h"
 #include "engine/render/screen.h"
 #include "engine/world/trig.h"
@@ -31,8 +32,6 @@ struct Flight {
   int32_t hit;
 };
 
-int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
-
 bool is_player_sprite(int16_t index) { return sprite_in_use(index) && sprites[index].tile == tile::player; }
 
 void shatter_into_ice(int16_t index) {
@@ -47,7 +46,7 @@ void leave_trail(int16_t index) {
   for (int32_t k = -3; k <= 1; ++k) {
     const int32_t x = p.x + ((k * cosine(p.angle)) >> 9);
     const int32_t y = p.y + ((k * sine(p.angle)) >> 9);
-    const int32_t z = p.z + k * sign(p.velz) * std::abs(p.velz / 24);
+    const int32_t z = p.z + k * intsign(p.velz) * std::abs(p.velz / 24);
     const int16_t piece = createsprite(p.sector, x, y, z, tile::tracer, static_cast<int8_t>(-40 + 4 * k), p.scalex,
                                        p.scaley, 0, 0, 0, p.parent, status::effects);
     sprites[piece].cstat = sprite_flag::centred;
@@ -287,7 +286,7 @@ void tick_chain(int16_t index) {
   for (int32_t k = 0; k < work[0]; ++k) {
     const int32_t x = c.x + ((k * cosine(c.angle)) >> 9);
     const int32_t y = c.y + ((k * sine(c.angle)) >> 9);
-    const int32_t z = c.z + k * sign(c.velz) * std::abs(c.velz / 12);
+    const int32_t z = c.z + k * intsign(c.velz) * std::abs(c.velz / 12);
     const int16_t link = createsprite(c.sector, x, y, z, tile::chain, static_cast<int8_t>(-40 + 2 * k), 8, 8, 0, 0, 0,
                                       index, status::effects);
     sprites[link].cstat = sprite_flag::centred;
@@ -296,7 +295,7 @@ void tick_chain(int16_t index) {
   const int32_t k = work[0];
   const int16_t end_tile = work[1] > 512 && work[1] < 1024 ? tile::chain_end + 1 : tile::chain_end;
   const int16_t end = createsprite(c.sector, c.x + ((k * cosine(c.angle)) >> 9), c.y + ((k * sine(c.angle)) >> 9),
-                                   c.z + k * sign(c.velz) * std::abs(c.velz / 12), end_tile, -40, 32, 32, 0, 0, 0,
+                                   c.z + k * intsign(c.velz) * std::abs(c.velz / 12), end_tile, -40, 32, 32, 0, 0, 0,
                                    index, status::effects);
   sprites[end].cstat = sprite_flag::centred;
 }

@@ -28,6 +28,9 @@ bool CONFIG_PasswordSet();
 bool CONFIG_PasswordMatches(const char* typed);
 void CONFIG_SetPassword(const char* typed);
 
+// A switch setting turned over: non-zero settings count as on, and a toggle leaves 0 or 1 only.
+constexpr int32_t flipped(int32_t setting) { return setting != 0 ? 0 : 1; }
+
 extern char setupfilename[512];
 extern int32_t setupread;
 extern int32_t Executions;

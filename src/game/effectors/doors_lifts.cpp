@@ -2,6 +2,7 @@
 // elevators, stepping and dropping planes, conveyors, pistons, escalators and the plane movers.
 #include <cstdlib>
 
+#include "base/fixed.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"
@@ -356,7 +357,7 @@ void tick_dropping_plane(int16_t index) {
   if (s == nullptr || a.work[0] == 0) return;
   int32_t& plane = e.angle == 1536 ? s->ceilheight : s->floorheight;
   if (a.work[0] == 1) {
-    e.velz = static_cast<int16_t>(sign_of(e.z - plane) * e.vely * 16);
+    e.velz = static_cast<int16_t>(intsign(e.z - plane) * e.vely * 16);
     a.work[0] = 2;
   }
   if (s->aux != 0) {
@@ -523,21 +524,21 @@ void tick_floor_mover(int16_t index) {
       end_floor_stroke(index, 0);
       toggle_sound(index);
     } else {
-      step_floor(index, sign_of(goal - s->floorheight) * v);
+      step_floor(index, intsign(goal - s->floorheight) * v);
     }
   } else if ((e.angle & angle_mask) == 1536) {
     if (std::abs(s->floorheight - e.z) < v) {
       toggle_sound(index);
       end_floor_stroke(index, 1);
     } else {
-      step_floor(index, sign_of(e.z - s->floorheight) * v);
+      step_floor(index, intsign(e.z - s->floorheight) * v);
     }
   } else {
     if (std::abs(s->floorheight - a.work[1]) < v) {
       end_floor_stroke(index, 1);
       toggle_sound(index);
     } else {
-      step_floor(index, -sign_of(e.z - a.work[1]) * v);
+      step_floor(index, -intsign(e.z - a.work[1]) * v);
     }
   }
 }
@@ -556,7 +557,7 @@ void tick_ceiling_mover(int16_t index) {
       a.work[2] = 0;
       a.work[0] = 0;
     } else {
-      s->ceilheight += sign_of(goal - s->ceilheight) * v;
+      s->ceilheight += intsign(goal - s->ceilheight) * v;
     }
   } else if ((e.angle & angle_mask) == 1536) {
     if (std::abs(s->ceilheight - e.z) < 2 * v) {
@@ -565,7 +566,7 @@ void tick_ceiling_mover(int16_t index) {
       toggle_sound(index);
       s->ceilheight = e.z;
     } else {
-      s->ceilheight += sign_of(e.z - s->ceilheight) * v;
+      s->ceilheight += intsign(e.z - s->ceilheight) * v;
     }
   } else {
     if (std::abs(s->ceilheight - a.work[1]) < 2 * v) {
@@ -573,7 +574,7 @@ void tick_ceiling_mover(int16_t index) {
       a.work[2] = a.work[2] == 0 ? 1 : 0;
       toggle_sound(index);
     } else {
-      s->ceilheight -= sign_of(e.z - a.work[1]) * v;
+      s->ceilheight -= intsign(e.z - a.work[1]) * v;
     }
   }
 }

@@ -101,5 +101,3 @@ void throw_debris(int16_t effector);
 
 // The crane among the fixtures.
 void tick_crane(int16_t crane);
-
-inline int32_t sign_of(int32_t v) { return (v > 0) - (v < 0); }

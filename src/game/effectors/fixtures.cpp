@@ -3,6 +3,7 @@
 // lights, screens, fountains, drips, breakables, the crane and the fixtures that run their script.
 #include <cstdlib>
 
+#include "base/fixed.h"
 #include "engine/files/tiles.h"
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
@@ -354,7 +355,7 @@ void move_touch_plate(int16_t index) {
     sec.floorheight = goal;
     a.work[1] = 0;
   } else {
-    sec.floorheight += sign_of(goal - sec.floorheight) * sec.aux;
+    sec.floorheight += intsign(goal - sec.floorheight) * sec.aux;
   }
   const int16_t p = player_in_sector(s.sector);
   if (p >= 0) players[p].eyez += sec.floorheight - before;

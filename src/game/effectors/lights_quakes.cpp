@@ -91,7 +91,7 @@ void tick_earthquake(int16_t index) {
   if (std::abs(s->floorslope - a.work[5]) <= 8)
     s->floorslope = static_cast<int16_t>(a.work[5]);
   else
-    s->floorslope = static_cast<int16_t>(s->floorslope + sign_of(a.work[5] - s->floorslope) * 16);
+    s->floorslope = static_cast<int16_t>(s->floorslope + intsign(a.work[5] - s->floorslope) * 16);
   sway_sector(index);
 }
 
@@ -222,7 +222,7 @@ void approach(int32_t& height, int32_t goal, int32_t step) {
   if (std::abs(goal - height) <= step)
     height = goal;
   else
-    height += sign_of(goal - height) * step;
+    height += intsign(goal - height) * step;
 }
 
 void open_blast_sky(int16_t index, sectorrec& s) {

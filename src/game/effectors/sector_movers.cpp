@@ -2,6 +2,7 @@
 // releases them, the flying turret, subway engines and cars on a ring of locators, and the two-way train.
 #include <cstdio>
 
+#include "base/fixed.h"
 #include "base/util.h"
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
@@ -251,7 +252,7 @@ void tick_flying_turret(int16_t index) {
     const int16_t l = nearest_locator(p, a.work[4]);
     if (l < 0) return;
     e.parent = l;
-    e.velz = static_cast<int16_t>(sign_of(sprites[l].z - e.z) * 16);
+    e.velz = static_cast<int16_t>(intsign(sprites[l].z - e.z) * 16);
   }
   if (!sprite_in_use(e.parent)) {
     e.parent = -1;
@@ -323,7 +324,7 @@ void lead_cars(int16_t index) {
     if (car.lotag != subway_car || car.hitag != e.hitag || ca.work[0] != a.work[0]) return;
     car.velx = e.velx;
     if (ca.work[5] == 0) ca.work[5] = spritedist3d(&car, &e);
-    int32_t d = sign_of(spritedist3d(&car, &e) - ca.work[5]);
+    int32_t d = intsign(spritedist3d(&car, &e) - ca.work[5]);
     if (car.aux != 0) d = -d;
     e.velx = static_cast<int16_t>(e.velx + d);
     ca.work[4] = a.work[4];

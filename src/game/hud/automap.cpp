@@ -48,7 +48,7 @@ struct maptransform {
   }
 };
 
-bool seen(int32_t sector) { return (seensectorbits[sector >> 3] >> (sector & 7)) & 1; }
+bool seen(int32_t sector) { return test_bit(seensectorbits.data(), sector); }
 
 void inner_walls(const maptransform& t) {
   for (int32_t s = 0; s < mapsectorcount; ++s) {

@@ -70,7 +70,7 @@ bool draw_help_page() {
   return true;
 }
 
-void mark(int16_t sector) { seensectorbits[sector >> 3] |= static_cast<uint8_t>(1 << (sector & 7)); }
+void mark(int16_t sector) { set_bit(seensectorbits.data(), sector); }
 
 void mark_seen_sectors() {
   const int16_t here = players[viewedplayer].sector;

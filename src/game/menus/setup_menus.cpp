@@ -20,11 +20,6 @@
 
 namespace {
 
-int32_t flipped(int32_t flag) { return flag != 0 ? 0 : 1; }
-
-bool sound_usable() { return SoundToggle != 0 && FXDevice != no_sound_device; }
-bool music_blocked() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
-
 void restart_music() {
   if (inlevel() && demomode != 2) {
     if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
@@ -120,25 +115,25 @@ bool soundscreen() {
       }
       break;
     case 4:
-      if (sound_usable()) VoiceToggle = flipped(VoiceToggle);
+      if (sound_effects_on()) VoiceToggle = flipped(VoiceToggle);
       break;
     case 5:
-      if (sound_usable()) AmbienceToggle = flipped(AmbienceToggle);
+      if (sound_effects_on()) AmbienceToggle = flipped(AmbienceToggle);
       break;
     case 6:
-      if (sound_usable()) {
+      if (sound_effects_on()) {
         ReverseStereo = flipped(ReverseStereo);
         FX_SetSwapStereo(ReverseStereo);
       }
       break;
     case 7:
-      if (sound_usable()) OpponentSoundToggle = flipped(OpponentSoundToggle);
+      if (sound_effects_on()) OpponentSoundToggle = flipped(OpponentSoundToggle);
       break;
     default:
       break;
   }
 
-  const bool usable = sound_usable();
+  const bool usable = sound_effects_on();
   const uint8_t fx_palette = greyif(!fx_present);
   const uint8_t music_palette = greyif(!music_present);
   const uint8_t volume_palette = greyif(!music_present || music_blocked() || !MusicToggle);

@@ -30,8 +30,6 @@ namespace {
 
 constexpr int32_t no_action = 2048;  // "action 2048" means none
 
-spriterec& player_sprite() { return sprites[running_player().sprite]; }
-
 // ---- The actor ----
 
 void set_action(const scriptoperands& o) {

@@ -37,11 +37,13 @@ using condition_handler = bool (*)(const scriptoperands&);
 command_handler command_for(int32_t opcode);
 condition_handler condition_for(int32_t opcode);
 
-// The actor whose code runs: its sprite, its record, its work words, and the player it looks at.
+// The actor whose code runs: its sprite, its record, its work words, and the player it looks at and that
+// player's sprite.
 inline spriterec& script_spr() { return sprites[script_sprite]; }
 inline actorrec& running_actor() { return actors[script_sprite]; }
 inline auto& script_work() { return actors[script_sprite].work; }
 inline playerrec& running_player() { return players[script_player]; }
+inline spriterec& player_sprite() { return sprites[running_player().sprite]; }
 
 // Products that wrap in 32 bits, as the script's arithmetic always did.
 constexpr int32_t wrap_mul(int32_t a, int32_t b) {

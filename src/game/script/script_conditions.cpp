@@ -26,8 +26,6 @@ namespace {
 constexpr int16_t awake_time = 1536;
 constexpr int32_t far_from_player = 16384;
 
-spriterec& player_sprite() { return sprites[running_player().sprite]; }
-
 void wake_when_far() {
   if (script_dist > far_from_player && running_actor().sleeptime == 0) running_actor().sleeptime = awake_time;
 }

@@ -67,9 +67,6 @@ void send_to_others(const void* data, int32_t length) {
     if (p != myconnectindex) net_send(p, data, length);
 }
 
-// Non-zero settings count as on; the toggles flip between 0 and 1 only.
-int32_t flipped(int32_t setting) { return setting ? 0 : 1; }
-
 void show(int32_t number, playerrec& player) { showquote(number, &player, 1); }
 
 void stop_single_player_game() {

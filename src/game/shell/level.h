@@ -25,6 +25,8 @@ int32_t level_slot(int32_t volume, int32_t level);
 
 // Precaching: tiles marked in the engine's tile-used bits, then loaded; small sounds read into the cache.
 void marktileforcache(int32_t tile);
+bool tile_in_memory(int32_t tile);
+void mark_tile_if_missing(int32_t tile);  // marked unless it is in memory
 void precachefixedtiles();
 void precachemaptiles();
 void precachespritetiles(int16_t sprite);

@@ -30,14 +30,8 @@ constexpr int16_t animated_sky = 89;
 constexpr int16_t door_lotags[] = {20, 22};
 constexpr int16_t switch_tiles[] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
 
-bool in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }
-
-void mark_if_missing(int32_t tile) {
-  if (!in_memory(tile)) marktileforcache(tile);
-}
-
 void mark_range_if_missing(int32_t first, int32_t last) {
-  for (int32_t t = first; t <= last; ++t) mark_if_missing(t);
+  for (int32_t t = first; t <= last; ++t) mark_tile_if_missing(t);
 }
 
 void scan_sector(int16_t index) {
@@ -48,7 +42,7 @@ void scan_sector(int16_t index) {
     return;
   }
   if (sector.ceilflags & plane_flag::sky) {
-    if (sector.ceiltile == animated_sky && !in_memory(animated_sky)) mark_range_if_missing(89, 93);
+    if (sector.ceiltile == animated_sky && !tile_in_memory(animated_sky)) mark_range_if_missing(89, 93);
     setupsky(sector.ceiltile);
     if (sector.ceiltile == tile::sky_clouds && cloudsectorcount < max_cloud_sectors)
       cloudsectors[cloudsectorcount++] = index;
@@ -129,7 +123,8 @@ bool scan_masked_tile(int16_t index) {
       append_active_wall(index, 0);
       return true;
     case tile::force_field_bright:
-      if (!in_memory(tile::force_field_bright)) mark_range_if_missing(tile::force_field_bright, tile::force_field_last);
+      if (!tile_in_memory(tile::force_field_bright))
+        mark_range_if_missing(tile::force_field_bright, tile::force_field_last);
       [[fallthrough]];
     case tile::force_field_bright + 1:
     case tile::force_field_last:
@@ -153,7 +148,7 @@ void scan_wall_tile(int16_t index) {
   switch (tile) {
     case tile::lamps[0]:
     case tile::lamps[1]:
-      mark_if_missing(tile);
+      mark_tile_if_missing(tile);
       return;
     case tile::three_picture_wall:
       mark_range_if_missing(tile::three_picture_wall, tile::three_picture_wall + 2);
@@ -167,7 +162,7 @@ void scan_wall_tile(int16_t index) {
     case tile::screen_static:
     case tile::screen_static + 1:
     case tile::screen_static_last:
-      if (!in_memory(tile::screen_static)) mark_range_if_missing(tile::screen_static, tile::screen_static_last);
+      if (!tile_in_memory(tile::screen_static)) mark_range_if_missing(tile::screen_static, tile::screen_static_last);
       append_active_wall(index, -1);
       return;
     case tile::locked_poster:

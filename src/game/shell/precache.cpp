@@ -71,14 +71,8 @@ constexpr spriteframes sprite_frames[] = {
     {{tile::creature_food, tile::creature_food + 1}, 90, {}, {}},
 };
 
-bool in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }
-
-void mark_if_missing(int32_t tile) {
-  if (!in_memory(tile)) marktileforcache(tile);
-}
-
 void mark_range(int32_t first, int32_t end) {
-  for (int32_t t = first; t < end; ++t) mark_if_missing(t);
+  for (int32_t t = first; t < end; ++t) mark_tile_if_missing(t);
 }
 
 template <size_t n>
@@ -97,14 +91,20 @@ const spriteframes* frames_of(int16_t tile) {
 
 void marktileforcache(int32_t tile) {
   if (!valid_tile(tile)) return;
-  tileusedbits[tile >> 3] |= static_cast<uint8_t>(1 << (tile & 7));
+  set_bit(tileusedbits.data(), tile);
+}
+
+bool tile_in_memory(int32_t tile) { return valid_tile(tile) && tilepixels[tile] != nullptr; }
+
+void mark_tile_if_missing(int32_t tile) {
+  if (!tile_in_memory(tile)) marktileforcache(tile);
 }
 
 void precachefixedtiles() {
   if (ScreenSize >= 8) {
-    mark_if_missing(tile::status_bar);
+    mark_tile_if_missing(tile::status_bar);
     if (gameplayers > 1) {
-      mark_if_missing(tile::frag_bar);
+      mark_tile_if_missing(tile::frag_bar);
       mark_range(3072, 3135);
     }
   }
@@ -138,14 +138,14 @@ void precachemaptiles() {
   precachefixedtiles();
   for (int16_t i = 0; i < mapwallcount; ++i) {
     const wallrec& wall = walls[i];
-    if (in_memory(wall.tile)) continue;
+    if (tile_in_memory(wall.tile)) continue;
     marktileforcache(wall.tile);
-    if (wall.masktile >= 0) mark_if_missing(wall.masktile);
+    if (wall.masktile >= 0) mark_tile_if_missing(wall.masktile);
   }
   for (int16_t s = 0; s < mapsectorcount; ++s) {
     const sectorrec& sector = sectors[s];
-    mark_if_missing(sector.floortile);
-    if (!in_memory(sector.ceiltile)) {
+    mark_tile_if_missing(sector.floortile);
+    if (!tile_in_memory(sector.ceiltile)) {
       marktileforcache(sector.ceiltile);
       if (sector.ceiltile == tile::sky_dunes) {
         marktileforcache(tile::sky_dunes + 1);
@@ -155,7 +155,7 @@ void precachemaptiles() {
     for (int16_t i = sectorspritehead[s]; i >= 0; i = sectorspritenext[i]) {
       const spriterec& sprite = sprites[i];
       if (sprite.scalex != 0 && sprite.scaley != 0 && !(sprite.cstat & sprite_flag::invisible) &&
-          !in_memory(sprite.tile))
+          !tile_in_memory(sprite.tile))
         precachespritetiles(i);
     }
   }
@@ -164,7 +164,7 @@ void precachemaptiles() {
 void loadmarkedtiles() {
   int32_t loaded = 0;
   for (int32_t t = 0; t < max_tiles; ++t) {
-    if (!(tileusedbits[t >> 3] & (1 << (t & 7))) || in_memory(t)) continue;
+    if (!test_bit(tileusedbits.data(), t) || tile_in_memory(t)) continue;
     fetchtile(static_cast<int16_t>(t));
     if (++loaded % 8 == 0) processnetpackets();
   }
@@ -182,7 +182,7 @@ void precacheallsounds() {
 }
 
 int32_t precachesound(int16_t sound) {
-  if (sound < 0 || sound >= max_sounds || SoundToggle == 0 || FXDevice == no_sound_device) return 0;
+  if (!valid_sound(sound) || !sound_effects_on()) return 0;
   // An undefined sound has no name, and an empty name finds nothing.
   if (sound_files[sound][0] == '\0') return 0;
   const int32_t handle = opendatafile(sound_files[sound].data(), 0);

@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* music_extensions[] = {".ogg", ".mp3", ".mod", ".s3m", ".it", ".xm", ".wav"};
 
-bool music_off() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
-
 void list_devices() {
   mididevicecount = midi_device_count();
   if (mididevicecount == 0) {
@@ -75,8 +73,10 @@ void repair_known_song(uint8_t* song, int32_t length) {
 
 }  // namespace
 
+bool music_blocked() { return MusicDevice == no_sound_device || (lowsoundmode && netplayercount > 1); }
+
 void openmusic() {
-  if (music_off()) return;
+  if (music_blocked()) return;
   blastersetuprec card = blastersetup;
   card.midi_port = MidiPort;
   if (FXDevice == 0 || FXDevice == 6) FX_CardSettings(&card);
@@ -86,12 +86,12 @@ void openmusic() {
 }
 
 void closemusic() {
-  if (music_off()) return;
+  if (music_blocked()) return;
   MUSIC_Teardown();
 }
 
 void startsong(const char* name) {
-  if (!MusicToggle || music_off() || !name || !name[0]) return;
+  if (!MusicToggle || music_blocked() || !name || !name[0]) return;
   const std::string song_name = name;
   if (start_music_file(song_name.substr(0, song_name.find('.')))) return;
   const int32_t handle = grpopen(name, 0);

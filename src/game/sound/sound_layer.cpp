@@ -244,7 +244,7 @@ bool speech_playing() {
 
 // The refusals of a positional start that look at nothing but settings, the player and the mixer.
 bool may_start(int32_t sound, int16_t source) {
-  if (!valid_sound(sound) || FXDevice == no_sound_device || !SoundToggle) return false;
+  if (!valid_sound(sound) || !sound_effects_on()) return false;
   if ((sound_kind[sound] & sound_flag::adult) && Out) return false;
   if (soundslot[sound].instances >= max_sound_instances || !FX_CanTakeVoice(sound_priority[sound])) return false;
   const playerrec& local = players[myconnectindex];
@@ -278,8 +278,10 @@ void record_instance(int32_t sound, int16_t source, int32_t handle) {
 
 }  // namespace
 
+bool sound_effects_on() { return SoundToggle != 0 && FXDevice != no_sound_device; }
+
 int32_t fetchsound(int32_t sound) {
-  if (!valid_sound(sound) || !SoundToggle || FXDevice == no_sound_device) return 0;
+  if (!valid_sound(sound) || !sound_effects_on()) return 0;
   const int32_t handle = opendatafile(sound_files[sound].data(), 0);
   if (handle < 0) {
     std::snprintf(quotetable[113].data(), quote_length, "Sound %s(#%d) not found.", sound_files[sound].data(), sound);
@@ -342,7 +344,7 @@ int32_t soundfromsprite(int32_t sound, int16_t sprite) {
 
 void soundatlistener(int32_t sound) {
   drain_ended();
-  if (!valid_sound(sound) || FXDevice == no_sound_device || !SoundToggle) return;
+  if (!valid_sound(sound) || !sound_effects_on()) return;
   if ((sound_kind[sound] & sound_flag::speech) && !VoiceToggle) return;
   if ((sound_kind[sound] & sound_flag::adult) && Out) return;
   if (!FX_CanTakeVoice(sound_priority[sound])) return;

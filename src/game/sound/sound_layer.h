@@ -46,6 +46,8 @@ extern std::array<std::array<soundinstrec, max_sound_instances>, max_sounds> sou
 // Placed instances of ambient emitters found by the last pan update; the emitters give up voices by it.
 extern int32_t ambientcount;
 
+// Sound effects are switched on and have a device to play on.
+bool sound_effects_on();
 void opensoundfx();
 void closesoundfx();
 int32_t fetchsound(int32_t sound);

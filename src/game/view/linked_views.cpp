@@ -50,8 +50,8 @@ void drawlinkedviews(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t hor
 void drawlinkedarea(int16_t link, int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horizon,
                     int32_t smoothratio) {
   const spriterec& l = sprites[link];
-  if (l.angle != 512 || !(tileusedbits[tile::link_plane >> 3] & (1 << (tile::link_plane & 7)))) return;
-  tileusedbits[tile::link_plane >> 3] &= static_cast<uint8_t>(~(1 << (tile::link_plane & 7)));
+  if (l.angle != 512 || !test_bit(tileusedbits.data(), tile::link_plane)) return;
+  clear_bit(tileusedbits.data(), tile::link_plane);
 
   const int16_t wanted = l.lotag == 42 || l.lotag == 44 ? floor_link : ceiling_link;
   int16_t anchor = find_effector(wanted, l.hitag);

@@ -52,8 +52,8 @@ constexpr int32_t low_detail_bytes = 102400;
 // A turned picture for a window wider than 4:3 is a larger square; this caps its side.
 constexpr int32_t widest_turned_side = 640;
 
-bool tile_was_drawn(int16_t tile) { return (tileusedbits[tile >> 3] & (1 << (tile & 7))) != 0; }
-void forget_tile_drawn(int16_t tile) { tileusedbits[tile >> 3] &= static_cast<uint8_t>(~(1 << (tile & 7))); }
+bool tile_was_drawn(int16_t tile) { return test_bit(tileusedbits.data(), tile); }
+void forget_tile_drawn(int16_t tile) { clear_bit(tileusedbits.data(), tile); }
 
 // The size of the tilted and low-detail view's block, and what a block given up for a larger one is left to
 // until the cache takes it back.

@@ -8,6 +8,7 @@
 #include "engine/files/files_fixture.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/world/records.h"
 #include "engine/world/world_fixture.h"
 #include "game/config/config.h"
 #include "game/net/net_game.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-bool marked(int32_t tile) { return (tileusedbits[tile >> 3] >> (tile & 7)) & 1; }
+bool marked(int32_t tile) { return test_bit(tileusedbits.data(), tile); }
 
 int32_t marked_in(int32_t first, int32_t end) {
   int32_t n = 0;
