@@ -218,6 +218,7 @@ void sampleandsendinput() {
 }
 
 void resetinputqueues() {
+  forgetinputspastring();
   take_roster();
   playerlive.fill(1);
   syncreadcount = 0;

@@ -76,6 +76,11 @@ void handlenetpacket(int16_t sender, int32_t length);  // the packet in `netpack
 void checkquickexit();                                 // LCtrl + LAlt + Delete, honoured once
 void begin_network_exit();                             // from now on no packet starts a game or another exit
 void forget_network_exit();                            // a new start of the program in the same process
+// A new game or a loaded one has been taken: the ticks of the level that ends will not all run here, and an
+// input past the input ring is read for a leave alone. Until the input queues are reset.
+void endlevelinputs();
+void forgetinputspastring();
+bool leavepastring(int16_t player);  // an input past the ring, read since the level began to end, carries the leave
 // Whether an input of the player that carries its leave has come for a tick not yet run: one that every other
 // machine has or will have. In master and slave play that is one the first player has relayed.
 bool leaveonitsway(int16_t player);

@@ -1,6 +1,8 @@
 // The receiving end of network play: every packet another machine sends is taken here, by its first byte.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <deque>
 
 #include "audio/music.h"
 #include "base/fatal.h"
@@ -110,9 +112,36 @@ void master_inputs() {
   mastersendtick += sendfewerfactor;
 }
 
+// Once a new game or a loaded one has been taken here, the ticks of the level that ends will not run here any
+// more: an input past the ring is then read for a leave alone, which every machine must carry out before the
+// next level as this one does (each sender's records decode one on top of the other, past the ring as in it).
+bool old_level_ending = false;
+struct pastring {
+  std::array<inputrec, max_players> last{};
+  std::array<int32_t, max_players> ticks{};
+  std::array<bool, max_players> leave{};
+};
+pastring past;
+
+void read_leave_past_ring(int16_t sender, uint8_t type) {
+  int32_t& ticks = past.ticks[sender];
+  inputrec& record = past.last[sender];
+  if (ticks == 0) record = inputring[(inputcount[sender] - 1) & 255][sender];
+  int32_t at = 1;
+  if (type != packet::slave_input && sender == roster.first() && (inputcount[sender] + ticks) % lag_report_ticks == 0)
+    at += roster.count - 1;
+  const uint8_t flags = at < packetlength ? netpacketbuf[at] : 0;
+  decode_input(flags, netpacketbuf, at + 1, packetlength, record);
+  ticks += sendfewerfactor;
+  if (record.actions & action::leave) past.leave[sender] = true;
+}
+
 // A slave's input to the master, or a peer's input to everyone.
 void player_input(int16_t sender, uint8_t type) {
-  if (!room_for_input(sender)) return;
+  if (!room_for_input(sender)) {
+    if (old_level_ending && networkmode == 1) read_leave_past_ring(sender, type);
+    return;
+  }
   int32_t at = 1;
   if (type != packet::slave_input && sender == roster.first() && inputcount[sender] % lag_report_ticks == 0)
     at = take_lag_bytes(at, [](int16_t) { return true; });
@@ -293,7 +322,15 @@ bool taken_now(int16_t sender, uint8_t type) {
 }  // namespace
 
 void begin_network_exit() { exit_begun = true; }
-void forget_network_exit() { exit_begun = false; }
+
+void endlevelinputs() { old_level_ending = true; }
+
+void forgetinputspastring() {
+  old_level_ending = false;
+  past = {};
+}
+
+bool leavepastring(int16_t player) { return player >= 0 && player < max_players && past.leave[player]; }
 
 void handlenetpacket(int16_t sender, int32_t length) {
   packetlength = std::clamp<int32_t>(length, 0, sizeof netpacketbuf);
@@ -371,24 +408,28 @@ void checkquickexit() {
 
 namespace {
 
-// A packet that replaces the world waits while the packets are taken from inside drawing; the next call from
-// outside takes it first, so the order stays.
+// Packets that cannot be taken yet wait, each sender's in the order they came: an input that finds the ring
+// full waits until the ticks have run (the stream brings it only once, and without it every later tick of that
+// player would be a tick early), and whatever the same sender sent after it waits behind it. The other senders'
+// packets go on being taken: the ticks that make room may need them. A packet that replaces the world waits
+// while the packets are taken from inside drawing, and stops all taking until the next call from outside, so
+// that the order across senders stays too.
 bool inside_drawing = false;
-struct heldpacket {
-  int16_t sender = -1;
+struct waitingpacket {
   int32_t length = 0;
-  uint8_t bytes[sizeof netpacketbuf];
+  std::array<uint8_t, sizeof netpacketbuf> bytes;
 };
-heldpacket held;
+std::array<std::deque<waitingpacket>, max_players> waiting;
+// A player samples at most 200 ticks ahead of the slowest it hears from, so an honest sender's inputs lie less
+// than two rings ahead of the ticks here; past this many waiting packets the sender does not keep that rule.
+constexpr size_t most_waiting = input_ring_ticks;
 
 bool replaces_the_world(uint8_t type) {
   return type == packet::new_game || type == packet::user_map_game || type == packet::load_game;
 }
 
-// An input packet that finds the ring full waits until the ticks have run: the stream brings it only once, and
-// without it every later tick of that player would be a tick early.
 bool waits_for_room(int16_t sender, uint8_t type) {
-  if (sender < 0 || sender >= max_players || !taken_now(sender, type)) return false;
+  if (old_level_ending || !taken_now(sender, type)) return false;
   switch (type) {
     case packet::master_inputs: {
       bool room = true;
@@ -403,14 +444,33 @@ bool waits_for_room(int16_t sender, uint8_t type) {
   }
 }
 
-bool must_wait(int16_t sender, uint8_t type) {
-  return (inside_drawing && replaces_the_world(type)) || waits_for_room(sender, type);
+bool stops_the_taking(uint8_t type) { return inside_drawing && replaces_the_world(type); }
+
+void wait(int16_t sender, int16_t length) {
+  if (waiting[sender].size() >= most_waiting) return;
+  waitingpacket& packet = waiting[sender].emplace_back();
+  packet.length = std::min<int32_t>(length, sizeof netpacketbuf);
+  std::memcpy(packet.bytes.data(), netpacketbuf, packet.length);
 }
 
-void hold(int16_t sender, int16_t length) {
-  held.sender = sender;
-  held.length = std::min<int32_t>(length, sizeof netpacketbuf);
-  std::memcpy(held.bytes, netpacketbuf, held.length);
+// Takes every waiting packet that may go now; false while one that stops the taking is first of its sender.
+bool take_waiting_packets() {
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (int16_t sender = 0; sender < max_players; ++sender) {
+      if (waiting[sender].empty()) continue;
+      const waitingpacket& first = waiting[sender].front();
+      if (stops_the_taking(first.bytes[0])) return false;
+      if (waits_for_room(sender, first.bytes[0])) continue;
+      // Taking it may take packets again, from inside: it leaves the queue first.
+      const int32_t length = first.length;
+      std::memcpy(netpacketbuf, first.bytes.data(), length);
+      waiting[sender].pop_front();
+      handlenetpacket(sender, length);
+      taken = true;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -420,21 +480,23 @@ void processnetpackets() {
   clock_advance();
   checkquickexit();
   if (netplayercount <= 1) return;
-  if (held.sender >= 0) {
-    if (held.length > 0 && must_wait(held.sender, held.bytes[0])) return;
-    std::memcpy(netpacketbuf, held.bytes, held.length);
-    const int16_t sender = held.sender;
-    held.sender = -1;
-    handlenetpacket(sender, held.length);
-  }
+  if (!take_waiting_packets()) return;
   int16_t sender = 0;
   for (int16_t length; (length = net_receive(&sender, netpacketbuf)) > 0;) {
-    if (must_wait(sender, netpacketbuf[0])) {
-      hold(sender, length);
-      return;
+    if (sender < 0 || sender >= max_players) continue;
+    const uint8_t type = netpacketbuf[0];
+    if (!waiting[sender].empty() || stops_the_taking(type) || waits_for_room(sender, type)) {
+      wait(sender, length);
+      if (stops_the_taking(type)) return;
+      continue;
     }
     handlenetpacket(sender, length);
   }
+}
+
+void forget_network_exit() {
+  exit_begun = false;
+  for (auto& queue : waiting) queue.clear();
 }
 
 void processnetpacketsfromsampler() {

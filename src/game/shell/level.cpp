@@ -478,6 +478,7 @@ void waitforeverybody() {
 
 void waitforeverybodyatnewgame() {
   if (netplayercount < 2) return;
+  endlevelinputs();
   if (leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
   meet_everybody(true);
   std::array<int16_t, max_players> leavers{};

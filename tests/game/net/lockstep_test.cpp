@@ -478,20 +478,29 @@ TEST_F(Lockstep, APeerCannotRunTheRingOver) {
   EXPECT_EQ(syncwritecount[1], 256);
 }
 
-TEST_F(Lockstep, AnInputThatFindsTheRingFullWaitsForTheTicks) {
+// Player 1 has run the ring full here, and its next inputs wait for the ticks. Those ticks also need player
+// 2's inputs, which came after: they are taken all the same.
+TEST_F(Lockstep, AnInputThatFindsTheRingFullWaitsForTheTicksAndHoldsUpOnlyItsSender) {
+  join(3, 0);
   gametickcount = 0;
   chatline[0] = '\0';
   // Each packet sets the tick's turn to its number, so that a lost one shows as a shift.
-  for (int i = 0; i < 300; ++i)
-    arriving.push_back({1, {packet::peer_input, input_field::turn, static_cast<uint8_t>(i)}});
+  const auto input = [](int16_t from, int i) {
+    arriving.push_back({from, {packet::peer_input, input_field::turn, static_cast<uint8_t>(i)}});
+  };
+  for (int i = 0; i < 300; ++i) input(1, i);
   arriving.push_back({1, {packet::chat, 'h', 'i'}});
+  for (int i = 0; i < 100; ++i) input(2, i);
   processnetpackets();
   EXPECT_EQ(inputcount[1], input_ring_ticks);
+  EXPECT_EQ(inputcount[2], 100);
   EXPECT_STRNE(chatline, "hi");  // what follows the waiting input waits behind it
   gametickcount = 100;
+  input(2, 100);
   processnetpacketsfromsampler();
   processnetpackets();
   EXPECT_EQ(inputcount[1], 300);
+  EXPECT_EQ(inputcount[2], 101);
   EXPECT_TRUE(arriving.empty());
   for (int tick = 100; tick < 300; ++tick) EXPECT_EQ(inputring[tick & 255][1].turn, static_cast<int8_t>(tick)) << tick;
   EXPECT_STREQ(chatline, "hi");

@@ -203,17 +203,18 @@ class NewGame : public Ticks {
     myconnectindex = own;
     networkmode = mode;
     take_roster();
+    forgetinputspastring();
     playerready.fill(0);
     arriving.clear();
     readies_sent = empty_polls = 0;
     waited_on = false;
     std::strcpy(playernames[2].data(), "LEAVER");
   }
-  static bytes leave_packet() {
+  static bytes leave_packet(uint8_t type = packet::first_peer_input) {
     inputrec leave{};
     leave.actions = action::leave;
     bytes packet(1 + max_encoded_input);
-    packet[0] = packet::first_peer_input;
+    packet[0] = type;
     packet.resize(1 + encode_input(leave, inputrec{}, packet.data() + 1));
     return packet;
   }
@@ -239,17 +240,26 @@ TEST_F(NewGame, ALeaveOnItsWayIsCarriedOutBeforeTheNewLevelOnEveryMachine) {
     bool comes_while_meeting;  // else it came before the new game
     int32_t relayed;           // master and slaves: the ticks the first player has relayed
     bool carried_out;
+    bool past_the_ring = false;  // the leaver's inputs ran the ring full here, and the leave came after them
   };
   const scene scenes[] = {
       {"peer to peer, the leave here before the new game", 1, 0, false, 0, true},
       {"peer to peer, the leave coming while the others meet", 1, 0, true, 0, true},
+      {"peer to peer, the leave past a full ring", 1, 0, false, 0, true, true},
       {"master and slaves, the leave relayed", 0, 1, false, 1, true},
       {"master and slaves, the leave not yet relayed", 0, 1, false, 0, false},
   };
   for (const scene& s : scenes) {
     three_players(s.mode, s.own);
     const int16_t other = s.own == 0 ? 1 : 0;
-    if (s.comes_while_meeting) {
+    if (s.past_the_ring) {
+      // Its later inputs wait for ticks that the new game ends before they run, and its ready behind them.
+      for (int i = 0; i < input_ring_ticks + 3; ++i) arriving.push_back({2, {packet::peer_input, 0}});
+      arriving.push_back({2, leave_packet(packet::peer_input)});
+      arriving.push_back({other, {packet::ready}});
+      processnetpackets();
+      ASSERT_EQ(inputcount[2], input_ring_ticks) << s.what;
+    } else if (s.comes_while_meeting) {
       arriving.push_back({other, {packet::ready}});
       arriving.push_back({2, leave_packet()});
     } else {
