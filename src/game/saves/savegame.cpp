@@ -560,12 +560,11 @@ void put_preview(const std::array<uint8_t, thumbnail_bytes>& picture, uint8_t lo
   lock_write(tilelock[tile::slot_preview], lock);
 }
 
-// A network load that fails on this machine still meets the others at both of the load's barriers and restarts
+// A network load that fails on this machine still meets the others at the load's second barrier and restarts
 // the lock step with them, so that nobody waits for it; its own world stays as it was, which the sync check
 // then reports.
 int32_t meet_the_others_after_failed_load(int32_t result) {
   if (netplayercount < 2) return result;
-  waitforeverybody();
   restart_lockstep();
   return result;
 }
@@ -647,6 +646,10 @@ int32_t loadsavegame(int32_t slot) {
     return -1;
   }
   if (!valid_slot(slot)) return -1;
+  // A network load reaches each machine at whatever tick it has come to, as a new game does: a leave on its
+  // way is carried out by every machine before the load, nobody waits for the leaver, and the game file is
+  // then measured against the players who stay.
+  waitforeverybodyatnewgame();
   const int32_t handle = opendatafile(slot_file_name(slot).c_str(), 0);
   if (handle < 0) return meet_the_others_after_failed_load(-1);
   if (demomode != 2) levelrunning = 0;
@@ -677,7 +680,6 @@ int32_t loadsavegame(int32_t slot) {
     drawbigfonttext(160, 100, 0, 0, "LOADING...");
     presentframe();
   }
-  waitforeverybody();
   FX_StopAll();
   releaseallsounds();
   MUSIC_Stop();

@@ -293,3 +293,19 @@ TEST_F(NewGame, ALeaverThatTakesTheNewGameLeaves) {
   forget_network_exit();
   EXPECT_EQ(readies_sent, 0);
 }
+
+// A network load comes to each machine at its own tick too: a leave on its way is carried out before the load
+// on every machine, the leaver is not waited for, and the game file, of three players, is refused for the two
+// who stay.
+TEST_F(NewGame, ALoadCarriesOutALeaveOnItsWayFirst) {
+  TestFolder folder;
+  three_players(1, 0);
+  inputring[0][2].actions = action::leave;
+  inputcount[2] = 1;
+  arriving = {{1, {packet::ready}}, {1, {packet::ready}}};  // player 1 meets this one before and after the load
+  EXPECT_EQ(loadsavegame(3), -1);                           // no such file: the others are met all the same
+  EXPECT_FALSE(waited_on);
+  EXPECT_FALSE(listed(2));
+  EXPECT_EQ(gameplayers, 2);
+  EXPECT_STREQ(messagelines[0].data(), "LEAVER is history!");
+}
