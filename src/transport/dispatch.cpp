@@ -8,13 +8,13 @@
 const transportops udp_transport = {
     udp_startup,           udp_shutdown,        udp_send,           udp_receive,      udp_send_goodbye,
     udp_output_backlog,    udp_crc16,           udp_send_command,   udp_gcom_command, udp_level_reset_stub,
-    udp_set_timeouts_stub, udp_game_setup_stub, udp_crc_table_init, udp_unused_call,
+    udp_set_timeouts_stub, udp_game_setup_stub, udp_crc_table_init, udp_unused_call,  udp_peer_gone,
 };
 
 const transportops stable_transport = {
     stable_startup,           stable_shutdown,     stable_send,           stable_receive,      stable_send_goodbye,
     stable_output_backlog,    stable_crc16,        stable_send_command,   stable_gcom_command, stable_level_reset_stub,
-    stable_set_timeouts_stub, udp_game_setup_stub, stable_crc_table_init, stable_unused_call,
+    stable_set_timeouts_stub, udp_game_setup_stub, stable_crc_table_init, stable_unused_call,  stable_peer_gone,
 };
 
 namespace {
@@ -80,4 +80,9 @@ void net_game_setup_stub() {
 int16_t net_unused_call(int16_t value) {
   const transportops* t = selected_transport();
   return t ? t->unused_call(value) : 0;
+}
+
+bool net_peer_gone(int32_t other) {
+  const transportops* t = selected_transport();
+  return t && t->peer_gone && t->peer_gone(other);
 }

@@ -18,6 +18,7 @@ struct transportops {
   void (*game_setup)();  // the UDP side's in both tables
   void (*crc_table_init)();
   int16_t (*unused_call)(int16_t value);
+  bool (*peer_gone)(int32_t other);
 };
 
 extern const transportops udp_transport;

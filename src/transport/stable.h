@@ -16,3 +16,4 @@ void stable_level_reset_stub();
 void stable_set_timeouts_stub(int32_t a, int32_t b);
 void stable_crc_table_init();
 int16_t stable_unused_call(int16_t value);
+bool stable_peer_gone(int32_t other);

@@ -41,6 +41,7 @@ struct stablerecord {
   bool connected = false;
   bool ready = false;
   bool own = false;
+  bool gone = false;  // its connection closed or timed out while the game ran
 };
 
 struct earlypacket {
@@ -114,7 +115,7 @@ bool all_connected() {
 
 void on_connect(ENetPeer* peer) {
   const int32_t r = record_of(peer);
-  if (r < 0) {
+  if (r < 0 || records[r].gone) {
     enet_peer_reset(peer);
     return;
   }
@@ -179,10 +180,11 @@ void on_event(const ENetEvent& event) {
     case ENET_EVENT_TYPE_DISCONNECT: {
       CONSOLE_Log("DISCONNECT: someone left!\n");
       const int32_t r = record_of(event.peer);
-      // Before the game runs, a lost connection is made again.
-      if (r >= 0 && state == phase::connecting && records[r].peer == event.peer) {
+      // Before the game runs, a lost connection is made again; while it runs, the player is given up.
+      if (r >= 0 && records[r].peer == event.peer && (state == phase::connecting || state == phase::running)) {
         records[r].connected = false;
         records[r].peer = nullptr;
+        records[r].gone = state == phase::running;
       }
       break;
     }
@@ -266,10 +268,10 @@ void open_host(const networkfile& file) {
   for (const netaddress& allowed : file.allowed) {
     CONSOLE_Log("Adding: %s:%d to the list of allowed addresses.\n", address_text(allowed.address).c_str(),
                 allowed.port);
-    records.push_back({allowed, 0, nullptr, false, false, false});
+    records.push_back({allowed, 0, nullptr, false, false, false, false});
   }
   own_address = file.interface_address;
-  records.push_back({own_address, 0, nullptr, true, true, true});
+  records.push_back({own_address, 0, nullptr, true, true, true, false});
   const size_t others = file.allowed.size();
   CONSOLE_Log("Creating server of %d players on port %d.\n", static_cast<int>(others), own_address.port);
   ENetAddress address{};
@@ -396,3 +398,8 @@ void stable_level_reset_stub() {}
 void stable_set_timeouts_stub(int32_t, int32_t) {}
 void stable_crc_table_init() {}
 int16_t stable_unused_call(int16_t value) { return value; }
+
+bool stable_peer_gone(int32_t other) {
+  return host && state == phase::running && other >= 0 && other < static_cast<int32_t>(records.size()) &&
+         records[other].gone;
+}

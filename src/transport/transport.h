@@ -36,3 +36,6 @@ void net_level_reset_stub();
 void net_set_timeouts_stub(int32_t a, int32_t b);
 void net_game_setup_stub();
 int16_t net_unused_call(int16_t value);
+// Whether the transport has given up on another player while the game runs: its port refused our datagrams,
+// or its connection was closed or timed out. Nothing more comes from it.
+bool net_peer_gone(int32_t other);

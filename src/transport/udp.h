@@ -20,3 +20,4 @@ void udp_set_timeouts_stub(int32_t a, int32_t b);
 void udp_crc_table_init();
 int16_t udp_unused_call(int16_t value);
 void udp_game_setup_stub();
+bool udp_peer_gone(int32_t other);

@@ -559,3 +559,7 @@ void udp_level_reset_stub() {}
 void udp_set_timeouts_stub(int32_t, int32_t) {}
 int16_t udp_unused_call(int16_t value) { return value; }
 void udp_game_setup_stub() {}
+
+bool udp_peer_gone(int32_t other) {
+  return running && other >= 0 && other < slot_count && other != own_index() && slots[other + 1].address.address == 0;
+}

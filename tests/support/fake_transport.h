@@ -1,5 +1,6 @@
-// A transport for tests and fuzz targets: the caller's send and receive, and every other operation a call
-// that does nothing, so that the game's network code runs against packets the test hands it.
+// A transport for tests and fuzz targets: the caller's send and receive (and, if it likes, the players the
+// transport has given up on), and every other operation a call that does nothing, so that the game's network
+// code runs against packets the test hands it.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,10 @@
 
 using send_operation = void (*)(int32_t other, const void* data, int32_t length);
 using receive_operation = int16_t (*)(int16_t* sender, void* buffer);
+using gone_operation = bool (*)(int32_t other);
 
-constexpr transportops fake_transport(send_operation send, receive_operation receive) {
+constexpr transportops fake_transport(
+    send_operation send, receive_operation receive, gone_operation gone = [](int32_t) { return false; }) {
   return {
       [](uint8_t, uint8_t, uint8_t) {},
       [] {},
@@ -28,6 +31,7 @@ constexpr transportops fake_transport(send_operation send, receive_operation rec
       [] {},
       [] {},
       [](int16_t value) { return value; },
+      gone,
   };
 }
 

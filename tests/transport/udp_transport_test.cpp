@@ -35,9 +35,10 @@ struct transport {
   void (*shutdown)();
   void (*send)(int32_t, const void*, int32_t);
   int16_t (*receive)(int16_t*, void*);
+  bool (*gone)(int32_t);
 };
-const transport udp = {udp_startup, udp_shutdown, udp_send, udp_receive};
-const transport stable = {stable_startup, stable_shutdown, stable_send, stable_receive};
+const transport udp = {udp_startup, udp_shutdown, udp_send, udp_receive, udp_peer_gone};
+const transport stable = {stable_startup, stable_shutdown, stable_send, stable_receive, stable_peer_gone};
 
 void start(const transport& t, const std::string& file) {
   std::string a0 = "brax3d", a1 = "-net";
@@ -49,7 +50,7 @@ void start(const transport& t, const std::string& file) {
 }
 
 // One player's life in a child process: start, send numbered packets to everybody, hear those of the
-// `senders` others who stay.
+// `senders` others who stay, and find the transport given up on those who went away.
 int play(const transport& t, const std::string& file, int players, int senders) {
   start(t, file);
   if (netplayercount != players) return 10;
@@ -82,8 +83,12 @@ int play(const transport& t, const std::string& file, int players, int senders) 
     }
     os_sleep_ms(1);
   }
+  int given_up = 0;
+  for (int p = 0; p < players; ++p) given_up += t.gone(p);
   t.shutdown();
-  std::printf("heard %d of %d\n", heard, packets_each * senders);
+  std::printf("heard %d of %d, gave up on %d\n", heard, packets_each * senders, given_up);
+  // A player who finished first may have gone too.
+  if (given_up < players - 1 - senders) return 40;
   return heard == packets_each * senders ? 0 : 30;
 }
 
@@ -141,7 +146,7 @@ void three_players(const transport& t, int base, variant how = variant::plain) {
       for (size_t at = 0; (at = before_heard.find("ending greeting to ", at)) != std::string::npos; ++at)
         EXPECT_EQ(before_heard.compare(at + 19, first_allowed.size() + 3, first_allowed + "..."), 0) << text;
     }
-    if (how == variant::one_leaves && k < players - 1) {
+    if (how == variant::one_leaves && k < players - 1 && &t == &udp) {
       EXPECT_NE(text.find("127.0.0.1:" + std::to_string(base + players - 1) +
                           " refused packets. He either crashed or quited abruptly. Please restart.\n"),
                 std::string::npos)
@@ -162,6 +167,10 @@ TEST(UdpTransport, PlayersGreetedOneAtATimeFindEachOther) {
 
 TEST(UdpTransport, APlayerWhosePortRefusesIsDroppedAndTheOthersPlayOn) {
   three_players(udp, 50000 + getpid() % 10000, variant::one_leaves);
+}
+
+TEST(StableTransport, APlayerWhoseConnectionClosesIsGivenUpAndTheOthersPlayOn) {
+  three_players(stable, 10000 + getpid() % 10000, variant::one_leaves);
 }
 
 namespace {

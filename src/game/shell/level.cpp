@@ -450,8 +450,20 @@ void reset_ready_counts() { playerready.fill(0); }
 
 namespace {
 
+// The leaves of the players of the list that `leaves` picks, carried out in list order.
+template <typename Leaves>
+void carryout_listed_players(Leaves leaves) {
+  std::array<int16_t, max_players> leavers{};
+  int32_t count = 0;
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+    if (leaves(p)) leavers[count++] = p;
+  for (int32_t i = 0; i < count; ++i) carryoutleave(leavers[i]);
+}
+
 // Sends the ready message and takes packets until every player of the list has sent as many. With
-// `leavers_go`, a player whose leave is on its way is not waited for, and the own leave ends the program.
+// `leavers_go`, a player whose leave is on its way is not waited for, and the own leave ends the program. A
+// player the transport has given up on (it crashed, or its last packets never came) is waited for by nobody:
+// each machine that meets without it lets it go here, so that they all go on with the same players.
 void meet_everybody(bool leavers_go) {
   CONSOLE_Log("waitforeverybody()\n");
   const uint8_t ready = packet::ready;
@@ -464,10 +476,11 @@ void meet_everybody(bool leavers_go) {
     if (leavers_go && leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
     bool all = true;
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      all = all && ((leavers_go && leaveonitsway(p)) ||
+      all = all && ((leavers_go && leaveonitsway(p)) || (p != myconnectindex && net_peer_gone(p)) ||
                     static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]));
-    if (all) return;
+    if (all) break;
   }
+  carryout_listed_players([](int16_t p) { return p != myconnectindex && net_peer_gone(p); });
 }
 
 }  // namespace
@@ -481,11 +494,7 @@ void waitforeverybodyatnewgame() {
   endlevelinputs();
   if (leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
   meet_everybody(true);
-  std::array<int16_t, max_players> leavers{};
-  int32_t count = 0;
-  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-    if (leaveonitsway(p)) leavers[count++] = p;
-  for (int32_t i = 0; i < count; ++i) carryoutleave(leavers[i]);
+  carryout_listed_players(leaveonitsway);
 }
 
 void resetclocks() {

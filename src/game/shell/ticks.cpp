@@ -112,8 +112,11 @@ void carryoutleave(int16_t p) {
 
   char text[64];
   std::snprintf(text, sizeof text, "%s is history!", playernames[p].data());
-  killplayernow(&players[p]);
-  freesprite(players[p].sprite);
+  // Before the first level there is no body to clear away.
+  if (sprite_in_use(players[p].sprite)) {
+    killplayernow(&players[p]);
+    freesprite(players[p].sprite);
+  }
   addmessageline(text);
   if (before == -1 && networkmode == 0)
     exitprogram(

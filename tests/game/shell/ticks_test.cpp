@@ -2,6 +2,7 @@
 // leaves for the other machines, and how the players meet where a new game begins.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -170,6 +171,7 @@ arriving_packets arriving;
 int32_t readies_sent = 0;
 int32_t empty_polls = 0;
 bool waited_on = false;
+std::array<bool, max_players> gone{};  // the players the transport has given up on
 
 const transportops barrier_transport = fake_transport(
     [](int32_t, const void* data, int32_t length) {
@@ -182,7 +184,8 @@ const transportops barrier_transport = fake_transport(
           if (p != myconnectindex) arriving.push_back({p, {packet::ready}});
       }
       return receive_next(arriving, sender, buffer);
-    });
+    },
+    [](int32_t other) { return gone[other]; });
 
 // Three players of a network game; player 2 leaves.
 class NewGame : public Ticks {
@@ -208,6 +211,7 @@ class NewGame : public Ticks {
     arriving.clear();
     readies_sent = empty_polls = 0;
     waited_on = false;
+    gone.fill(false);
     std::strcpy(playernames[2].data(), "LEAVER");
   }
   static bytes leave_packet(uint8_t type = packet::first_peer_input) {
@@ -308,4 +312,23 @@ TEST_F(NewGame, ALoadCarriesOutALeaveOnItsWayFirst) {
   EXPECT_FALSE(listed(2));
   EXPECT_EQ(gameplayers, 2);
   EXPECT_STREQ(messagelines[0].data(), "LEAVER is history!");
+}
+
+// A player that crashed, or whose last packets never came, sends no ready and no leave: once the transport has
+// given up on it, no meeting waits for it, and each machine lets it go there.
+TEST_F(NewGame, APlayerTheTransportGaveUpOnIsLetGoAtAnyMeeting) {
+  for (const bool new_game : {true, false}) {
+    three_players(1, 0);
+    gone[2] = true;
+    arriving.push_back({1, {packet::ready}});
+    if (new_game)
+      waitforeverybodyatnewgame();
+    else
+      waitforeverybody();
+    EXPECT_FALSE(waited_on) << new_game;
+    EXPECT_FALSE(listed(2)) << new_game;
+    EXPECT_TRUE(listed(0) && listed(1)) << new_game;
+    EXPECT_EQ(netplayercount, 2) << new_game;
+    EXPECT_STREQ(messagelines[0].data(), "LEAVER is history!") << new_game;
+  }
 }
