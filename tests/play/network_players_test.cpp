@@ -528,13 +528,15 @@ INSTANTIATE_TEST_SUITE_P(Transports, Taunt, ::testing::Values("", "-netmode_stab
 
 // Three players, every pair of them through a relay of its own: the relays lose a tenth of the datagrams,
 // repeat as many and delay each by about 100 ms, so that some overtake others; or, without loss, the players
-// send their input every other tick only. One of them walks, so that the sync bytes follow the moves; they
-// chat, one leaves (its leave must reach both others through the loss), and the two play on, in step
-// throughout.
+// send their input every other tick only. One of them walks, so that the sync bytes follow the moves; with
+// UDP through the lossy relays one link then carries nothing for ten seconds, while the other two bring their
+// inputs on; they chat, one leaves (its leave must reach both others through the loss), and the two play on,
+// in step throughout.
 struct threeplayers {
   const char* transport;
   const char* arguments;
   bool lossy;
+  bool outage = false;
 };
 
 void PrintTo(const threeplayers& game, std::ostream* out) {
@@ -574,6 +576,12 @@ TEST_P(ThreeThroughRelays, StayInStepChatAndSeeALeaverOff) {
   pause_seconds(2);
   machines.keys(first, "keydown Up sleep 2 keyup Up keydown Left sleep 0.5 keyup Left keydown Up sleep 1 keyup Up");
   pause_seconds(8);
+  if (game.outage) {
+    relay12.set_outage(true);
+    pause_seconds(10);
+    relay12.set_outage(false);
+    pause_seconds(5);
+  }
 
   ASSERT_TRUE(machines.chat(talker, "through the relays")) << machines[talker].output();
   for (int k : {first, leaver})
@@ -598,13 +606,13 @@ TEST_P(ThreeThroughRelays, StayInStepChatAndSeeALeaverOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ThreeThroughRelays,
-                         ::testing::Values(threeplayers{"", "", true}, threeplayers{"-netmode_stable", "", true},
+                         ::testing::Values(threeplayers{"", "", true, true}, threeplayers{"-netmode_stable", "", true},
                                            threeplayers{"", "/f2", false},
                                            threeplayers{"-netmode_stable", "/f2 /i0", false}),
                          [](const ::testing::TestParamInfo<threeplayers>& info) {
                            const std::string arguments = info.param.arguments;
                            return std::string(stable(info.param.transport) ? "Stable" : "Udp") +
-                                  (info.param.lossy ? "Lossy" : "") +
+                                  (info.param.lossy ? "Lossy" : "") + (info.param.outage ? "Outage" : "") +
                                   (arguments.find("/f2") != std::string::npos ? "SendFewer" : "") +
                                   (arguments.find("/i0") != std::string::npos ? "MasterSlave" : "");
                          });
