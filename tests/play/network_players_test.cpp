@@ -432,7 +432,7 @@ class LossyNetwork : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
-  NetworkMachines machines(2, 2, 300);
+  NetworkMachines machines(2, 2, 420);
   ASSERT_TRUE(machines.displays_ready());
   const std::string prefix = NetworkMachines::prefix();
   LossyRelay relay(prefix + ".1", prefix + ".2", prefix + ".21", prefix + ".22", 1635);
@@ -447,13 +447,20 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   pause_seconds(10);
   relay.set_outage(false);
   pause_seconds(10);
-  // ENet doubles its wait between resends while nothing comes back, so after the outage its next resend may
-  // be half a minute away; the numbered stream of the UDP transport resends every half second.
+  // ENet doubles its wait between resends while nothing comes back, and again for every resend the relay
+  // loses after the outage, each way on its own: the last resend before it would give the connection up
+  // (once a wait passes its timeout of a minute) comes about a hundred seconds after the outage began. So
+  // each way is waited for that long, and the words that come through say that everything sent that way
+  // before them has come. The numbered stream of the UDP transport resends every half second.
+  const int recovery_seconds = stable(GetParam()) ? 110 : 20;
   ASSERT_TRUE(machines.chat(0, "after the storm")) << machines[0].output();
-  EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", stable(GetParam()) ? 90 : 20)) << machines[1].output();
+  EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", recovery_seconds)) << machines[1].output();
+  ASSERT_TRUE(machines.chat(1, "calm again")) << machines[1].output();
+  EXPECT_TRUE(machines[0].prints("XBRAX: CALM AGAIN", recovery_seconds)) << machines[0].output();
   pause_seconds(5);
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
-  // The leave travels as an input bit: the other machine's ticks still run.
+  // The leave travels as an input bit: the other machine's ticks still run. It is sampled only while this
+  // machine is less than 200 ticks ahead of the other's inputs here, which the answer has shown to have come.
   EXPECT_TRUE(machines.console(0, "/quit")) << machines[0].output();
   EXPECT_TRUE(machines[1].prints("is history!", 60)) << machines[1].output() << machines[0].output();
   EXPECT_GT(relay.dropped(), 0);
