@@ -202,6 +202,11 @@ TEST_F(StarterScripts, TheGamesSoundsHaveFilesMadeForTheirEvents) {
       {sound::underwater, "DEEP.VOC"},
       {sound::machine_hum, "HUM.VOC"},
       {sound::wind_loop, "WIND.VOC"},
+      {sound::hard_landing, "LAND.VOC"},
+      {sound::switch_click, "SWITCH.VOC"},
+      {sound::elevator_start, "DOORRUN.VOC"},
+      {sound::subway, "DOORRUN.VOC"},
+      {sound::drip, "DRIP.VOC"},
       // The cries of the game's own kinds that the starter's enemies stand on, as they wake.
       {sound::trooper_sighting, "SEE.VOC"},
       {sound::crawler_sighting, "GROWL.VOC"},
