@@ -363,11 +363,11 @@ void add_screens(TileSet& tiles) {
     for (int32_t f = 1; f <= 4; ++f) tiles[tile::statistics_board + b * 5 + f] = {lamp(f, board)};
   }
   tiles[tile::ending_scene] = {bridge_scene()};
-  tiles[3261] = {signal_view(1)};
-  tiles[3262] = {signal_view(2)};
-  tiles[3263] = {intake_view(true, 0, false)};
-  for (int32_t f = 1; f <= 4; ++f) tiles[3263 + f] = {intake_view(false, f, false)};
-  tiles[3268] = {intake_view(false, 0, true)};
+  tiles[tile::ending_right_port] = {signal_view(1)};
+  tiles[tile::ending_right_port + 1] = {signal_view(2)};
+  tiles[tile::ending_left_port] = {intake_view(true, 0, false)};
+  for (int32_t f = 1; f <= 4; ++f) tiles[tile::ending_left_port + f] = {intake_view(false, f, false)};
+  tiles[tile::ending_left_port_last] = {intake_view(false, 0, true)};
 }
 
 void add_menu_pieces(TileSet& tiles) {

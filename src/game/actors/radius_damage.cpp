@@ -72,7 +72,14 @@ void hit_walls_and_ceilings(int16_t blast, int32_t radius) {
 // Static sprites, sleepers, effects and a few breakable kinds are only told of the hit.
 bool told_only(int16_t list, int16_t tile) {
   return list == status::static_sprites || list == status::dormant || list == status::effects ||
-         tile::one_of({951, 908, 910, tile::blood_source, 978}, tile);
+         tile::one_of(tile::burnable_objects, tile) || tile == tile::blood_source;
+}
+
+// Targets that a blast strikes as a hit of its own.
+bool struck_by_blast(int16_t tile) {
+  return (tile::one_of(tile::channel_targets, tile) && tile != tile::channel_marker) ||
+         tile::one_of(tile::coloured_glass_objects, tile) || tile == tile::plain_crate || tile == tile::ball ||
+         tile == tile::striped_ball;
 }
 
 void tell_of_blast(int16_t blast, int16_t victim, int32_t radius, int32_t lift) {
@@ -147,10 +154,7 @@ void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& 
     if (j.velx < 0) j.velx = 0;
     j.velx = static_cast<int16_t>(j.velx + 4 * s.aux);
   }
-  if (tile::one_of({1294, 1312, 1317, 1321, 1323, 1325, 1334, 1336, 1395, 3450, 4864, 753, 869, tile::plain_crate,
-                    tile::ball, tile::striped_ball},
-                   j.tile))
-    spritewashit(victim, blast);
+  if (struck_by_blast(j.tile)) spritewashit(victim, blast);
 
   if (j.tile != tile::blast && sprite_in_use(s.parent)) {
     if (j.tile == tile::player) pull_out_of_camera(victim);
@@ -211,8 +215,8 @@ int32_t ifhitweapon(int16_t index) {
       if (source_is_player && source != index) player.killerplayer = sprites[source].vely;
       record.hit_source = player.sprite;
     }
-    const int32_t k = tile::one_of({1238, tile::thrown_bomb, tile::bursting_fixture, tile::charge, tile::timed_charge,
-                                    tile::blast, tile::rocket},
+    const int32_t k = tile::one_of({tile::scripted_charge, tile::thrown_bomb, tile::bursting_fixture, tile::charge,
+                                    tile::timed_charge, tile::blast, tile::rocket},
                                    record.hit_tile)
                           ? 4
                           : 2;

@@ -29,9 +29,9 @@ constexpr uint8_t useractor_stays_put = 0x2;
 
 // Wall and floor sprites that keep their own set-up whatever their tags.
 bool aligned_exception(int16_t tile) {
-  return tile == 4397 || tile == 4502 || tile == tile::shootable_switch_2 || tile == tile::shootable_switch ||
-         tile == tile::wall_mine || tile == tile::viewing_screen_2 || tile == tile::viewing_screen ||
-         (tile >= tile::explosive_object && tile <= tile::explosive_object + 3);
+  return tile == tile::flat_fixture || tile == tile::shootable_target || tile == tile::shootable_switch_2 ||
+         tile == tile::shootable_switch || tile == tile::wall_mine || tile == tile::viewing_screen_2 ||
+         tile == tile::viewing_screen || (tile >= tile::explosive_object && tile <= tile::explosive_object + 3);
 }
 
 void reset_map_record(int16_t index) {

@@ -336,7 +336,7 @@ void channel_target(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.vely = sprite.hitag;
   sprite.hitag = -1;
-  if (sprite.tile == 1294) sprite.aux = static_cast<int16_t>(sprite.aux * 2);
+  if (sprite.tile == tile::tough_channel_target) sprite.aux = static_cast<int16_t>(sprite.aux * 2);
   solid_target(s);
 }
 void ball(const Spawned& s) {
@@ -435,7 +435,7 @@ void camera(const Spawned& s) {
 }
 void coloured_only(const Spawned& s) { palette_rule(s); }
 void active_actor(const Spawned& s) {
-  if (sprite_of(s).tile == 762) sprite_of(s).vely = sprite_of(s).hitag;
+  if (sprite_of(s).tile == tile::tagged_actor) sprite_of(s).vely = sprite_of(s).hitag;
   to_list(s, status::actors);
 }
 void wreck_body(const Spawned& s) {
@@ -471,7 +471,7 @@ void flame_column(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.shading = -12;
   if (s.created()) {
-    if (s.from().tile == 1227) sprite.spritepal = 8;
+    if (s.from().tile == tile::flame_fixture) sprite.spritepal = 8;
     debris_queue_add(s.index);
   }
   to_list(s, status::actors);
@@ -687,7 +687,7 @@ void pool(const Spawned& s) {
     const spriterec& from = s.from();
     if (from.spritepal == 1) {
       sprite.spritepal = 1;
-    } else if (from.spritepal == 6 || from.tile == 1227 || from.tile == tile::blood_source) {
+    } else if (from.spritepal == 6 || from.tile == tile::flame_fixture || from.tile == tile::blood_source) {
       sprite.spritepal = 0;
     } else if (from.tile == tile::stain_source) {
       sprite.spritepal = 7;
@@ -754,79 +754,32 @@ void shell_casing(const Spawned& s) {
 }
 
 constexpr TileRun<SpawnSetUp> decorations[] = {
-    // Static decorations and props.
-    {342, 343, blocking_prop},
+    // Static decorations and props; most of those that a hit breaks are added from their lists below.
+    {tile::creaky_floor, tile::creaky_floor + 1, blocking_prop},
     {tile::grille, tile::grille, blocking_prop},
-    {516, 517, blocking_prop},
-    {556, 557, blocking_prop},
-    {595, 595, blocking_prop},
-    {602, 602, blocking_prop},
-    {607, 607, blocking_prop},
-    {616, 616, blocking_prop},
-    {618, 619, blocking_prop},
-    {669, 669, blocking_prop},
-    {678, 678, blocking_prop},
-    {680, 680, blocking_prop},
-    {685, 686, blocking_prop},
-    {689, 689, blocking_prop},
-    {694, 695, blocking_prop},
-    {697, 697, blocking_prop},
-    {716, 716, blocking_prop},
-    {765, 765, blocking_prop},
-    {768, 769, blocking_prop},
-    {774, 774, blocking_prop},
-    {779, 779, blocking_prop},
-    {792, 792, blocking_prop},
+    {tile::cracking_prop, tile::cracking_prop, blocking_prop},
     {tile::wooden_object, tile::wooden_object, blocking_prop},
     {tile::wooden_object_wreck, tile::wooden_object_wreck, blocking_prop},
-    {954, 957, blocking_prop},
-    {971, 973, blocking_prop},
-    {975, 975, blocking_prop},
-    {979, 979, blocking_prop},
+    {tile::metal_prop, tile::metal_prop, blocking_prop},
     {tile::bursting_fixture, tile::bursting_fixture, blocking_prop},
-    {994, 996, blocking_prop},
-    {1012, 1014, blocking_prop},
     {tile::glass_object, tile::glass_object, blocking_prop},
-    {1157, 1166, blocking_prop},
-    {1352, 1352, blocking_prop},
-    {1354, 1355, blocking_prop},
     {tile::glass_globe, tile::cracked_globe, blocking_prop},
-    {4444, 4444, blocking_prop},
-    {4943, 4943, blocking_prop},
-    {255, 255, solid_prop},
-    {285, 285, solid_prop},
-    {387, 387, solid_prop},
-    {391, 391, solid_prop},
-    {514, 514, solid_prop},
-    {609, 609, solid_prop},
-    {830, 830, solid_prop},
-    {913, 915, solid_prop},
-    {988, 988, solid_prop},
-    {1024, 1024, solid_prop},
-    {1059, 1059, solid_prop},
-    {1124, 1124, solid_prop},
-    {1174, 1174, solid_prop},
-    {974, 974, plain_static},
-    {568, 568, open_prop},
-    {577, 577, open_prop},
+    {tile::smoking_ornament, tile::smoking_ornament, plain_static},
     {tile::relief_fixture, tile::relief_fixture, pushable_prop},
     {tile::relief_fixture_2, tile::relief_fixture_2, pushable_prop},
-    {4900, 4900, team_coloured},
-    {4909, 4909, team_coloured},
-    {4912, 4912, team_coloured},
     {tile::lightning_bolt, tile::lightning_bolt, bolt_target},
-    {1020, 1020, remembers_spot},
+    {tile::anchored_prop, tile::anchored_prop, remembers_spot},
     // Invisible control sprites.
-    {2, 2, activator},
-    {4, 4, activator},
-    {3, 3, touch_plate},
-    {5, 5, ambient},
-    {9, 9, delayed_spawner},
-    {6, 6, locator},
-    {8, 8, master_switch},
-    {634, 637, breathing_prop},
-    {4525, 4528, breathing_prop},
-    {662, 662, hidden_fixture},
+    {control_tile::activator, control_tile::activator, activator},
+    {control_tile::lock, control_tile::lock, activator},
+    {control_tile::touch_plate, control_tile::touch_plate, touch_plate},
+    {control_tile::sector_sound, control_tile::sector_sound, ambient},
+    {control_tile::respawn_point, control_tile::respawn_point, delayed_spawner},
+    {control_tile::locator, control_tile::locator, locator},
+    {control_tile::master_switch, control_tile::master_switch, master_switch},
+    {tile::shaded_flicker, tile::shaded_flicker + 3, breathing_prop},
+    {tile::flicker, tile::flicker + 3, breathing_prop},
+    {tile::hidden_fixture, tile::hidden_fixture, hidden_fixture},
     {tile::shocking_fixture, tile::shocking_fixture, marked_fixture},
     {tile::link_plane, tile::link_plane, removed},
     {tile::player, tile::player, start_spot},
@@ -837,71 +790,50 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
     {tile::fountain, tile::fountain, tagged_hittable_fixture},
     {tile::furniture, tile::furniture, hittable_fixture},
     {tile::furniture_2, tile::furniture_2, hittable_fixture},
-    {951, 951, hittable_fixture},
-    {978, 978, hittable_fixture},
+    {tile::wooden_crate, tile::wooden_crate, hittable_fixture},
+    {tile::stool, tile::stool, hittable_fixture},
     {tile::blood_source, tile::blood_source, hittable_fixture},
     {tile::light_shaft, tile::light_shaft, lit_fixture},
     {tile::spray, tile::spray, dim_fixture},
     {tile::glowing_fixture, tile::glowing_fixture, glowing_fixture},
     {tile::charge, tile::charge, charge},
     {tile::timed_charge, tile::timed_charge, charge},
-    {546, 549, door_fixture},
+    {tile::explosive_object, tile::explosive_object + 3, door_fixture},
     {tile::canister, tile::canister, exploding_barrel},
     {tile::released_hidden, tile::released_hidden, falling_chunk},
     {tile::released_hidden_2, tile::released_hidden_2, plain_fixture},
     {tile::drifter, tile::drifter, spinning_fixture},
-    {2380, 2380, small_fixture},
+    {tile::small_prop, tile::small_prop, small_fixture},
     {tile::drip, tile::drip, drip},
     {tile::crane, tile::crane, crane},
     // Dormant sprites.
     {tile::plain_crate, tile::plain_crate, hard_target},
     {tile::wall_mine, tile::wall_mine, wall_mine},
     {tile::burst, tile::burst, burst},
-    {603, 603, channel_target},
-    {753, 753, channel_target},
-    {1294, 1294, channel_target},
-    {1312, 1312, channel_target},
-    {1317, 1317, channel_target},
-    {1321, 1321, channel_target},
-    {1323, 1323, channel_target},
-    {1325, 1325, channel_target},
-    {1334, 1334, channel_target},
-    {1336, 1336, channel_target},
-    {1395, 1395, channel_target},
-    {3450, 3450, channel_target},
-    {4864, 4864, channel_target},
-    {4866, 4866, channel_target},
+    {tile::silent_channel_target, tile::silent_channel_target, channel_target},
     {tile::ball, tile::striped_ball, ball},
-    {1324, 1324, solid_target},
+    {tile::solid_target, tile::solid_target, solid_target},
     {tile::stuck_bomb, tile::stuck_bomb, stuck_bomb},
     {tile::thrown_bomb, tile::thrown_bomb, thrown_bomb},
     {tile::flying_gun, tile::flying_gun, flying_gun},
     {tile::machine, tile::machine, bobbing_marker},
     {tile::machine_2, tile::machine_2, bobbing_marker},
-    {1062, 1062, unpowered_waking_fixture},
-    {tile::freight_crate, tile::freight_crate, unpowered_waking_fixture},
-    {4580, 4582, unpowered_waking_fixture},
-    {904, 904, waking_fixture},
-    {1026, 1026, waking_fixture},
-    {1227, 1229, waking_fixture},
-    {1238, 1238, waking_fixture},
-    {1240, 1240, waking_fixture},
-    {1390, 1390, waking_fixture},
+    {tile::weak_fixture, tile::weak_fixture, unpowered_waking_fixture},
     {tile::lurker, tile::lurker, sleeping_prop},
     // Actors with built-in movers.
     {tile::shootable_switch, tile::shootable_switch, active_target},
     {tile::shootable_switch_2, tile::shootable_switch_2, active_target},
-    {4502, 4502, active_target},
-    {621, 625, camera},
-    {554, 554, camera_screen_sprite},
-    {977, 977, coloured_only},
+    {tile::shootable_target, tile::shootable_target, active_target},
+    {tile::camera, tile::camera_last, camera},
+    {tile::camera_screen, tile::camera_screen, camera_screen_sprite},
+    {tile::coloured_prop, tile::coloured_prop, coloured_only},
     {tile::reactor, tile::reactor, reactor},
     {tile::falling_wreck, tile::falling_wreck, falling_wreck},
     {tile::falling_wreck_2, tile::falling_wreck_2, falling_wreck},
     {tile::respawn_marker, tile::respawn_marker, respawn_marker},
     {tile::blimp, tile::blimp, wreck_body},
-    {762, 762, active_actor},
-    {4893, 4893, active_actor},
+    {tile::tagged_actor, tile::tagged_actor, active_actor},
+    {tile::plain_actor, tile::plain_actor, active_actor},
     {tile::flame_column, tile::flame_column, flame_column},
     {tile::flame_column_tall, tile::flame_column_tall, flame_column},
     // Projectile.
@@ -943,6 +875,22 @@ constexpr TileRun<SpawnSetUp> decorations[] = {
 
 constexpr std::array<SpawnSetUp, max_tiles> decoration_table = [] {
   std::array<SpawnSetUp, max_tiles> table = tile_table(decorations);
+  // What a hit topples, tips, empties, bursts, shatters or burns to smoke stands in the way.
+  for (const int16_t t : tile::toppling_objects) table[t] = blocking_prop;
+  for (const int16_t t : tile::tipping_objects) table[t] = blocking_prop;
+  for (const auto& [holding, empty] : tile::hanging_objects) table[holding] = blocking_prop;
+  for (const int16_t t : tile::bursting_objects) table[t] = blocking_prop;
+  for (const int16_t t : tile::shattering_props) table[t] = blocking_prop;
+  for (const int16_t t : tile::smoking_objects)
+    if (t != tile::smoking_ornament) table[t] = blocking_prop;
+  for (const int16_t t : tile::crates)
+    if (t != tile::plain_crate) table[t] = blocking_prop;
+  for (const int16_t t : tile::solid_props) table[t] = solid_prop;
+  for (const int16_t t : tile::passable_props) table[t] = open_prop;
+  for (const int16_t t : tile::team_props) table[t] = team_coloured;
+  for (const int16_t t : tile::channel_targets) table[t] = channel_target;
+  for (const int16_t t : tile::waking_fixtures) table[t] = waking_fixture;
+  for (const int16_t t : tile::breakable_fixtures) table[t] = unpowered_waking_fixture;
   for (int32_t t = 0; t < max_tiles; ++t)
     if (tile::is_body_piece(t)) table[t] = plain_effect;
   return table;

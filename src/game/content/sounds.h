@@ -85,6 +85,10 @@ inline constexpr int16_t critter_squeak = 247;
 inline constexpr int16_t creature_frozen = 303;
 inline constexpr int16_t thunder_far = 351;
 inline constexpr int16_t thunder_near = 352;
+// Long sounds of the first level, read ahead there whatever their length.
+inline constexpr int16_t opening_blast = 99;
+inline constexpr int16_t opening_roar = 189;
+inline constexpr int16_t opening_growl = 233;
 // An enemy's cry as it wakes to the sight of a player; the large enemies' are heard everywhere, and those of
 // palette 1 cry in another voice.
 inline constexpr int16_t trooper_sighting = 111;
@@ -116,6 +120,7 @@ inline constexpr int16_t combination_right = 83;
 // What the screens, menus and the shell play.
 inline constexpr int16_t menu_step = 0;    // a question answered, a key binding moved
 inline constexpr int16_t menu_back = 243;  // a menu or a question left
+inline constexpr int16_t menu_blip = 156;  // heard only among the menu entries' sounds
 inline constexpr int16_t view_resized = 158;
 inline constexpr int16_t game_begins = 213;
 inline constexpr int16_t leave_game = 21;

@@ -1,6 +1,7 @@
 // Tile numbers by the role they play in this game. The starter data set paints a picture for each of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +13,21 @@ constexpr bool one_of(const int16_t (&tiles)[N], int32_t t) {
   for (const int16_t listed : tiles)
     if (listed == t) return true;
   return false;
+}
+template <size_t N>
+constexpr bool one_of(const std::array<int16_t, N>& tiles, int32_t t) {
+  for (const int16_t listed : tiles)
+    if (listed == t) return true;
+  return false;
+}
+
+// Two lists as one, the first's tiles first.
+template <size_t A, size_t B>
+constexpr std::array<int16_t, A + B> joined(const int16_t (&a)[A], const int16_t (&b)[B]) {
+  std::array<int16_t, A + B> both{};
+  for (size_t i = 0; i < A; ++i) both[i] = a[i];
+  for (size_t i = 0; i < B; ++i) both[A + i] = b[i];
+  return both;
 }
 
 inline constexpr int16_t fallback = 0;  // drawn for a tile that has no picture
@@ -30,6 +46,7 @@ inline constexpr int16_t sky_clouds = 79;
 inline constexpr int16_t sky_ridges = 80;  // 80..83
 inline constexpr int16_t sky_towers = 84;  // 84..88
 inline constexpr int16_t sky_dunes = 89;   // 89..93
+inline constexpr int16_t sky_dunes_last = 93;
 
 // The medium font: one tile per character code 33..126, numbered from this base plus the code.
 inline constexpr int16_t medium_font_base = 2789;
@@ -92,8 +109,13 @@ inline constexpr int16_t frame_bar_short = 2495;
 inline constexpr int16_t frame_bar_side = 2496;
 inline constexpr int16_t statistics_board = 3240;  // then its four lamp frames; the second episode's from 3245
 inline constexpr int16_t ending_scene = 3260;      // the first episode's closing film
-inline constexpr int16_t ending_still = 3292;      // after the first episode
-inline constexpr int16_t ending_still_2 = 3293;    // after the second
+// Drawn into that film's two viewports: in the right one two pictures in turn; in the left one a still, four
+// frames that follow it, and the last picture, which stays.
+inline constexpr int16_t ending_right_port = 3261;
+inline constexpr int16_t ending_left_port = 3263;
+inline constexpr int16_t ending_left_port_last = 3268;
+inline constexpr int16_t ending_still = 3292;    // after the first episode
+inline constexpr int16_t ending_still_2 = 3293;  // after the second
 
 // Round the view: its frame in a small view, and a camera's corners, edges and recording light.
 inline constexpr int16_t view_frame_side = 3250;
@@ -131,6 +153,17 @@ inline constexpr int16_t fan = 6043;            // four pictures, 6043 down to 6
 inline constexpr int16_t tall_pillar = 6050;    // 64 by 512
 inline constexpr int16_t rug = 6060;            // a floor sprite 48 wide
 inline constexpr int16_t hanging_chain = 6061;  // drawn 8 pixels to the left and 16 up of its place
+
+// Props that only stand about. The solid ones block and keep only their facing and alignment; the passable
+// ones never block; the team props stay only in a game of two or more players, or uncoloured.
+inline constexpr int16_t solid_props[15] = {255, 285, 387, 391,  514,  609,  830, 913,
+                                            914, 915, 988, 1024, 1059, 1124, 1174};
+inline constexpr int16_t passable_props[2] = {568, 577};
+inline constexpr int16_t team_props[3] = {4900, 4909, 4912};
+inline constexpr int16_t anchored_prop = 1020;    // remembers where it was placed
+inline constexpr int16_t small_prop = 2380;       // a fixture drawn at a quarter of the size
+inline constexpr int16_t coloured_prop = 977;     // takes its palette by the common rule, nothing more
+inline constexpr int16_t shadowless_prop = 4427;  // casts no shadow
 
 // What a player meets on its way.
 inline constexpr int16_t night_ceiling = 200;  // 200..202 light the view green; floor 200 burns now and then
@@ -180,6 +213,8 @@ inline constexpr int16_t lever = 164;
 inline constexpr int16_t big_combination_switch = 1142;  // turned by a large dial
 inline constexpr int16_t switch_pairs[13] = {132, 134, 136, 138, 140, 164, 168, 712, 860, 862, 864, 1111, 1122};
 inline constexpr int16_t combination_switches[3] = {162, 166, big_combination_switch};
+// The second picture of each switch; one placed showing it marks the light switches of its channel at the start.
+inline constexpr int16_t switches_on[13] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
 inline constexpr int16_t bullet_switches[8] = {162, 163, 164, 165, 168, 169, 1111, 1112};  // a bullet works them
 // Door walls switch their own channel.
 inline constexpr int16_t door_walls[22] = {150, 151, 152, 153, 154, 155,  156,  157,  158,  159,  395,
@@ -200,7 +235,10 @@ inline constexpr int16_t locked_screen_2 = 1298;
 // script's "respawnhitag", sets off that channel. The silent one is set up alike but sets nothing off.
 inline constexpr int16_t channel_targets[13] = {603,  753,  1294, 1312, 1317, 1321, 1323,
                                                 1325, 1334, 1336, 1395, 3450, 4864};
+inline constexpr int16_t channel_marker = channel_targets[0];        // drawn as a marker; a blast passes it by
+inline constexpr int16_t tough_channel_target = channel_targets[2];  // set up with twice its strength
 inline constexpr int16_t silent_channel_target = 4866;
+inline constexpr int16_t solid_target = 1324;  // blocks like the channel targets, without a channel
 // Sprites that the parental lock hides.
 inline constexpr int16_t locked_sprites[60] = {568,  577,  603,  693,  753,  768,  769,  774,  779,  869,  963,  964,
                                                965,  1280, 1289, 1294, 1298, 1306, 1312, 1317, 1321, 1323, 1324, 1325,
@@ -219,17 +257,29 @@ inline constexpr int16_t open_floor_grille = 416;
 inline constexpr int16_t window_glass = 503;  // cracks into 504, then breaks away
 inline constexpr int16_t cracked_glass = 504;
 inline constexpr int16_t stained_glass = 510;  // breaks at once into coloured shards
+// Screens that neither flicker nor hide under the parental lock, but break like the others.
+inline constexpr int16_t steady_screens[2] = {806, 3370};
 inline constexpr int16_t broken_mirror = 70;
 
 // Things on the map that a hit breaks, by how they break; each list keeps the order the game checks it in.
 struct tile_change {
   int16_t from, to;
 };
-inline constexpr int16_t shattering_objects[28] = {551,  567,  716,  753,  765,  768,  769,  774,  779,  792,
-                                                   869,  954,  955,  956,  957,  1012, 1013, 1014, 1157, 1158,
-                                                   1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166};
-inline constexpr int16_t bursting_objects[10] = {669, 678, 680, 685, 686, 689, 694, 695, 697, 4444};
-inline constexpr tile_change cracking_objects[5] = {{342, 341}, {343, 341}, {595, 596}, {1113, 1114}, {4099, 4100}};
+inline constexpr int16_t money_box = 1157;                        // breaks open in a shower of money
+inline constexpr int16_t large_glass_object = 765;                // breaks into a heap of shards
+inline constexpr int16_t coloured_glass_objects[2] = {753, 869};  // break into coloured shards, loudly
+// Things that a hit shatters: the props stand in the way, the others are set up by kinds of their own.
+inline constexpr int16_t shattering_props[24] = {
+    716,  large_glass_object, 768,  769,  774,  779,  792,  954,  955,  956,  957, 1012, 1013,
+    1014, money_box,          1158, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166};
+// The blocking debris, the broken fountain and the coloured glass.
+inline constexpr int16_t shattering_others[4] = {551, 567, coloured_glass_objects[0], coloured_glass_objects[1]};
+inline constexpr auto shattering_objects = joined(shattering_props, shattering_others);
+inline constexpr int16_t many_sided_prop = 680;  // drawn from five sides
+inline constexpr int16_t bursting_objects[10] = {669, 678, many_sided_prop, 685, 686, 689, 694, 695, 697, 4444};
+inline constexpr int16_t cracking_prop = 595;  // a standing prop that cracks into the next
+inline constexpr tile_change cracking_objects[5] = {
+    {342, 341}, {343, 341}, {cracking_prop, cracking_prop + 1}, {1113, 1114}, {4099, 4100}};
 // What each hanging object becomes when a hit makes it let go of what it holds.
 inline constexpr tile_change hanging_objects[6] = {{616, 633},  {618, 700},  {619, 617},
                                                    {994, 1005}, {995, 1260}, {996, 997}};
@@ -243,21 +293,33 @@ inline constexpr int16_t relief_fixture_2 = 571;
 inline constexpr int16_t relief_fixture_2_broken = 573;
 inline constexpr int16_t furniture = 908;  // an explosive hit sets it burning
 inline constexpr int16_t furniture_2 = 910;
-inline constexpr int16_t burnable_objects[4] = {furniture, furniture_2, 951, 978};
-// Fixtures that sleep until seen; those that a hit breaks; and those that the actor script drives.
-inline constexpr int16_t sleeping_fixtures[14] = {904,  1026, 1062, 1227, 1228, 1229, 1232,
-                                                  1238, 1240, 1390, 2566, 4580, 4581, 4582};
-inline constexpr int16_t breakable_fixtures[4] = {1232, 4580, 4581, 4582};
-inline constexpr int16_t scripted_fixtures[14] = {662,  904,  921,  1026, 1062, 1227, 1228,
-                                                  1229, 1238, 1240, 1250, 1255, 1390, 2333};
+inline constexpr int16_t wooden_crate = 951;  // falls to the floor beneath it
+inline constexpr int16_t stool = 978;
+inline constexpr int16_t burnable_objects[4] = {furniture, furniture_2, wooden_crate, stool};
+// Fixtures that a hit breaks, and the scripted fixtures of their own kinds.
 inline constexpr int16_t freight_crate = 1232;  // a hit breaks it
-inline constexpr int16_t wooden_object = 911;   // an explosive hit splinters it; touching it hurts
+inline constexpr int16_t breakable_fixtures[4] = {freight_crate, 4580, 4581, 4582};
+inline constexpr int16_t scripted_charge = 1238;  // three pictures; it strikes like a charge
+inline constexpr int16_t flame_fixture = 1227;    // 1227..1229: its flames take palette 8, its pools palette 0
+inline constexpr int16_t twin_fixture = 904;      // the four pictures of its other form, 1026.., load with it
+inline constexpr int16_t twin_fixture_other = 1026;
+inline constexpr int16_t weak_fixture = 1062;  // wakes without strength; two pictures
+inline constexpr int16_t plain_waking_fixture = 1240;
+inline constexpr int16_t restless_fixture = 1390;  // once awake, it never falls asleep again
+inline constexpr int16_t hidden_fixture = 662;     // invisible
+// The scripted fixtures that wake with their own strength.
+inline constexpr int16_t waking_fixtures[8] = {twin_fixture,         twin_fixture_other, flame_fixture,
+                                               flame_fixture + 1,    flame_fixture + 2,  scripted_charge,
+                                               plain_waking_fixture, restless_fixture};
+inline constexpr int16_t wooden_object = 911;  // an explosive hit splinters it; touching it hurts
 inline constexpr int16_t wooden_object_wreck = 939;
 inline constexpr int16_t glass_cabinet = 969;  // cracks into the next, which then breaks open
 inline constexpr int16_t cracked_glass_cabinet = 1003;
 inline constexpr int16_t smoking_objects[5] = {971, 972, 973, 974, 975};  // vanish in smoke
-inline constexpr int16_t metal_objects[2] = {979, 4465};                  // burst into metal scrap
-inline constexpr int16_t bursting_fixture = 981;                          // bursts into the next
+inline constexpr int16_t smoking_ornament = smoking_objects[3];           // the one of them that does not block
+inline constexpr int16_t metal_prop = 979;
+inline constexpr int16_t metal_objects[2] = {metal_prop, 4465};  // burst into metal scrap
+inline constexpr int16_t bursting_fixture = 981;                 // bursts into the next
 inline constexpr int16_t burst_fixture = 950;
 inline constexpr int16_t glass_object = 1025;
 inline constexpr int16_t crates[5] = {1352, 1353, 1354, 1355, 4943};  // each but the plain one plays its sound
@@ -323,8 +385,10 @@ inline constexpr int16_t explosive_object = 546;  // 546..549, set off on their 
 inline constexpr int16_t fountain = 563;          // 563..566: still, then 564 and 565 in turn while running
 inline constexpr int16_t machine = 578;           // the exploding machine; a bobbing ceiling moves while one stands
 inline constexpr int16_t spent_machine = 579;
-inline constexpr int16_t machine_part = 580;    // hidden once its machine has finished
-inline constexpr int16_t camera = 621;          // 621..625 are set up as 621
+inline constexpr int16_t machine_part = 580;  // hidden once its machine has finished
+inline constexpr int16_t camera = 621;        // 621..625 are set up as 621
+inline constexpr int16_t camera_last = 625;
+inline constexpr int16_t camera_screen = 554;   // set up as a camera, but keeps its tile and its list
 inline constexpr int16_t shaded_flicker = 634;  // 634..637: a light that darkens and lights its sector
 inline constexpr int16_t drip = 660;
 inline constexpr int16_t ball = 901;
@@ -435,7 +499,11 @@ inline constexpr int16_t trail_copy = 4095;  // a fading copy of its source
 inline constexpr int16_t trail_copy_2 = 3999;
 inline constexpr int16_t shootable_switch = 4359;
 inline constexpr int16_t shootable_switch_2 = 4361;
-inline constexpr int16_t slime_pool = 4389;  // does not burn
+inline constexpr int16_t tagged_actor = 762;       // a built-in mover that keeps its hitag in `vely`
+inline constexpr int16_t plain_actor = 4893;       // a built-in mover with nothing to set up
+inline constexpr int16_t shootable_target = 4502;  // set up as the shootable switches are
+inline constexpr int16_t flat_fixture = 4397;      // a wall or floor sprite that keeps its set-up whatever its tags
+inline constexpr int16_t slime_pool = 4389;        // does not burn
 inline constexpr int16_t mail = 4410;
 inline constexpr int16_t landed_mail = mail + 1;
 inline constexpr int16_t creature_food = 4610;  // the clinging creature eats it, as it eats troopers and crawlers
@@ -503,5 +571,15 @@ inline constexpr int16_t tipping_hat = 2576;        // and 2577
 inline constexpr int16_t card_hand = 2568;          // a key card held up to its slot
 inline constexpr int16_t visor_splat = 1637;        // goo on the visor
 inline constexpr int16_t scuba_mask = 2581;         // one half, mirrored for the other
+
+// Fixtures that sleep until seen, and those that the actor script drives.
+inline constexpr int16_t sleeping_fixtures[14] = {
+    twin_fixture,          twin_fixture_other,    flame_fixture,         flame_fixture + 1, flame_fixture + 2,
+    scripted_charge,       plain_waking_fixture,  restless_fixture,      weak_fixture,      breakable_fixtures[0],
+    breakable_fixtures[1], breakable_fixtures[2], breakable_fixtures[3], wall_mine};
+inline constexpr int16_t scripted_fixtures[14] = {
+    hidden_fixture,    twin_fixture,      spray,           twin_fixture_other,   weak_fixture,    flame_fixture,
+    flame_fixture + 1, flame_fixture + 2, scripted_charge, plain_waking_fixture, released_hidden, released_hidden_2,
+    restless_fixture,  glowing_fixture};
 
 }  // namespace tile

@@ -390,7 +390,7 @@ bool conveyor_ignores_tile(int16_t index) {
 }
 
 bool swept_off_conveyor(int16_t tile) {
-  return tile == 550 || (tile >= 672 && tile <= 674) || tile == tile::bullet_hole || tile == tile::blood_pool ||
+  return tile::one_of(tile::footprints, tile) || tile == tile::bullet_hole || tile == tile::blood_pool ||
          tile == tile::slime_pool || (tile >= tile::smoke_puff && tile <= tile::smoke_puff + 3);
 }
 

@@ -309,7 +309,7 @@ void tick_burning(int16_t index) {
     if (!shrink(index)) freesprite(index);
     return;
   }
-  if (s.tile == 951) {
+  if (s.tile == tile::wooden_crate) {
     sprite_fall(index);
     if (valid_sector(s.sector)) actors[index].ceiling_above = sectors[s.sector].ceilheight;
   }

@@ -88,9 +88,11 @@ struct framerow {
   int32_t start, end;
   int16_t tile;
 };
-constexpr framerow table_a[] = {{0, 120, 3263},   {220, 260, 3264}, {260, 290, 3265},
-                                {290, 320, 3266}, {320, 350, 3267}, {350, 380, 3268}};
-constexpr framerow table_b[] = {{0, 30, 3261}, {30, 60, 3262}, {60, 90, 3261}, {90, 120, 0}};
+constexpr int16_t left_port = tile::ending_left_port;
+constexpr framerow table_a[] = {{0, 120, left_port},       {220, 260, left_port + 1}, {260, 290, left_port + 2},
+                                {290, 320, left_port + 3}, {320, 350, left_port + 4}, {350, 380, left_port + 5}};
+constexpr int16_t right_port = tile::ending_right_port;
+constexpr framerow table_b[] = {{0, 30, right_port}, {30, 60, right_port + 1}, {60, 90, right_port}, {90, 120, 0}};
 
 // Draws the rows whose window holds m; returns the mask of the rows drawn.
 template <size_t N>
@@ -125,7 +127,7 @@ void first_episode_animation() {
     }
     if (timerclock < 450 || timerclock >= 750) {
       if (timerclock >= 750) {
-        tile_at(86, 59, 3268, picture_flags);
+        tile_at(86, 59, tile::ending_left_port_last, picture_flags);
         if (cuestep == 2) soundatlistener(sound::ending_flash), cuestep = 3;
       }
       const uint32_t rows = draw_rows(table_b, timerclock % 120, 176, 59);

@@ -6,6 +6,7 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/content/kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
@@ -29,7 +30,11 @@ int run_depth = 0;
 int32_t run_steps = 0;
 
 constexpr int16_t dormant_after_idle = 1;
-constexpr int16_t idle_fixture_tiles[] = {675, 904, 1026, 1062, 1227, 1228, 1229, 1232, 1238, 1240, 2566};
+// The sleeping fixtures that fall asleep again after a long idle time, and the lurker.
+constexpr int16_t idle_fixture_tiles[] = {
+    tile::lurker,          tile::twin_fixture,         tile::twin_fixture_other, tile::weak_fixture,
+    tile::flame_fixture,   tile::flame_fixture + 1,    tile::flame_fixture + 2,  tile::freight_crate,
+    tile::scripted_charge, tile::plain_waking_fixture, tile::wall_mine};
 
 int run_command();
 

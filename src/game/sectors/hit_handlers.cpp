@@ -40,8 +40,8 @@ bool is_explosive(int16_t tile) {
 }
 
 bool breaks_mirror(int16_t tile) {
-  return tile == 1238 || tile == tile::thrown_bomb || tile == tile::bursting_fixture || tile == tile::charge ||
-         tile == tile::timed_charge || tile == tile::blast || tile == tile::rocket;
+  return tile == tile::scripted_charge || tile == tile::thrown_bomb || tile == tile::bursting_fixture ||
+         tile == tile::charge || tile == tile::timed_charge || tile == tile::blast || tile == tile::rocket;
 }
 
 bool is_light(int16_t tile) { return tile::one_of(tile::lamps, tile); }
@@ -49,7 +49,7 @@ bool is_light(int16_t tile) { return tile::one_of(tile::lamps, tile); }
 bool is_screen(int16_t tile) {
   return tile::one_of(tile::flickering_screens, tile) ||
          (tile >= tile::screen_static && tile <= tile::screen_static_last) || tile == tile::locked_screen ||
-         tile == tile::locked_screen_2 || tile == 806 || tile == 3370;
+         tile == tile::locked_screen_2 || tile::one_of(tile::steady_screens, tile);
 }
 
 void play(int32_t sound, int16_t sprite) {
@@ -226,15 +226,15 @@ void scatter_pieces(int16_t i, int16_t first_tile, int32_t tile_mask, int32_t co
 
 void shatter_object(int16_t i) {
   spriterec& s = sprites[i];
-  if (s.tile == 1157) {
+  if (s.tile == tile::money_box) {
     const int32_t count = 4 + (enginerand() & 3);
     money(i, static_cast<int16_t>(count));
   }
-  if (s.tile == 753 || s.tile == 869) {
+  if (tile::one_of(tile::coloured_glass_objects, s.tile)) {
     spawncolouredshards(i, -1, 40);
     play(sound::smash, i);
   }
-  if (s.tile == 765) shards(i, 40);
+  if (s.tile == tile::large_glass_object) shards(i, 40);
   play(sound::glass_shatter, i);
   s.angle = static_cast<int16_t>(enginerand() & 2047);
   shards(i, 8);
@@ -541,7 +541,7 @@ bool hit_fixture(int16_t i, int16_t j) {
     case tile::cracked_glass_cabinet:
       knock_down_cabinet(i);
       return true;
-    case tile::metal_objects[0]:
+    case tile::metal_prop:
     case tile::metal_objects[1]:
       scatter_pieces(i, tile::metal_scrap, 15, 6, true, 0);
       play(sound::smash, i);

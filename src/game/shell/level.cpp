@@ -61,7 +61,7 @@ namespace {
 
 constexpr int user_map_level = 7;
 // Floors that start the player with bare hands.
-constexpr int16_t bare_start_floors[] = {200, 859, 1082};
+constexpr int16_t bare_start_floors[] = {tile::night_ceiling, tile::shock_floor, tile::slime_floor};
 // A skill voice that never ends (no sound device, a looped sound) must not stop the game.
 constexpr int voice_wait_passes = 3000;
 

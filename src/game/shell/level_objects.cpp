@@ -26,9 +26,7 @@ int16_t activewallcount;
 
 namespace {
 
-constexpr int16_t animated_sky = 89;
 constexpr int16_t door_lotags[] = {20, 22};
-constexpr int16_t switch_tiles[] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
 
 void mark_range_if_missing(int32_t first, int32_t last) {
   for (int32_t t = first; t <= last; ++t) mark_tile_if_missing(t);
@@ -42,7 +40,8 @@ void scan_sector(int16_t index) {
     return;
   }
   if (sector.ceilflags & plane_flag::sky) {
-    if (sector.ceiltile == animated_sky && !tile_in_memory(animated_sky)) mark_range_if_missing(89, 93);
+    if (sector.ceiltile == tile::sky_dunes && !tile_in_memory(tile::sky_dunes))
+      mark_range_if_missing(tile::sky_dunes, tile::sky_dunes_last);
     setupsky(sector.ceiltile);
     if (sector.ceiltile == tile::sky_clouds && cloudsectorcount < max_cloud_sectors)
       cloudsectors[cloudsectorcount++] = index;
@@ -85,7 +84,7 @@ void list_switches() {
   int count = 0;
   for (int16_t i = statusspritehead[status::static_sprites]; i >= 0; i = statusspritenext[i]) {
     const spriterec& sw = sprites[i];
-    if (!tile::one_of(switch_tiles, sw.tile)) continue;
+    if (!tile::one_of(tile::switches_on, sw.tile)) continue;
     if (std::find(lotags.begin(), lotags.begin() + count, sw.lotag) != lotags.begin() + count) continue;
     if (count >= max_switch_lotags) exitprogram_failure("\nToo many switches (64 max).");
     lotags[count++] = sw.lotag;

@@ -8,6 +8,7 @@
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/content/kinds.h"
+#include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/players/running_game.h"
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr int32_t sound_preload_limit = 12288;  // shorter sounds are read ahead
-constexpr int16_t first_level_sounds[] = {17, 99, 189, 232, 233};
+constexpr int16_t first_level_sounds[] = {sound::big_explosion, sound::opening_blast, sound::opening_roar,
+                                          sound::wreck_falling, sound::opening_growl};
 
 struct tilerange {
   int16_t first, end;  // end excluded
@@ -47,12 +49,12 @@ constexpr spriteframes sprite_frames[] = {
     {{tile::double_health}, 14, {}, {}},
     {{tile::relief_fixture}, 1, {tile::relief_fixture_broken}, {{{tile::spray, tile::spray + 4}}}},
     {{tile::relief_fixture_2}, 1, {tile::relief_fixture_2_broken}, {{{tile::spray, tile::spray + 4}}}},
-    {{tile::camera, 1227}, 5, {}, {}},
-    {{904}, 5, {}, {{{1026, 1030}}}},
+    {{tile::camera, tile::flame_fixture}, 5, {}, {}},
+    {{tile::twin_fixture}, 5, {}, {{{tile::twin_fixture_other, tile::twin_fixture_other + 4}}}},
     {{tile::spray}, 4, {}, {}},
     {{tile::bursting_fixture}, 1, {tile::burst_fixture}, {{{tile::spray, tile::spray + 4}}}},
-    {{1062}, 2, {}, {}},
-    {{tile::charge, 1238, tile::timed_charge}, 3, {}, {}},
+    {{tile::weak_fixture}, 2, {}, {}},
+    {{tile::charge, tile::scripted_charge, tile::timed_charge}, 3, {}, {}},
     {{tile::locked_poster}, 44, {}, {}},
     {{tile::heavy, tile::large_walker, tile::deep_swimmer, tile::twin_gunner}, 30, {}, {}},
     {{tile::trooper, tile::trooper_turned, tile::trooper_crouching, tile::trooper_standing, tile::trooper_crouch_walk,
@@ -105,7 +107,7 @@ void precachefixedtiles() {
     mark_tile_if_missing(tile::status_bar);
     if (gameplayers > 1) {
       mark_tile_if_missing(tile::frag_bar);
-      mark_range(3072, 3135);
+      mark_range(tile::small_font_base + '!', tile::small_font_base + '`');  // the players' names
     }
   }
   marktileforcache(tile::viewing_screen_2);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "audio/fx.h"
 #include "audio/sdl_output.h"
@@ -438,10 +439,14 @@ void updatesoundpans() {
 }
 
 void menuentrysound() {
-  static constexpr int32_t menu_sounds[17] = {17, 38, 200, 6, 69, 0, 1, 2, 3, 109, 156, 9, 13, 14, 213, 7, 219};
-  static int32_t next = 0;
+  static constexpr int16_t menu_sounds[] = {
+      sound::big_explosion, sound::crane_grab,  sound::player_hurt, sound::nailer_fire, sound::body_thud,
+      sound::kick_swing,    sound::ricochet,    sound::click,       sound::pistol_fire, sound::scattergun_fire,
+      sound::menu_blip,     sound::explosion,   sound::bomb_bounce, sound::blast,       sound::game_begins,
+      sound::rocket_fire,   sound::pickup_chime};
+  static size_t next = 0;
   soundatlistener(menu_sounds[next]);
-  next = (next + 1) % 17;
+  next = (next + 1) % std::size(menu_sounds);
 }
 
 void opensoundfx() {

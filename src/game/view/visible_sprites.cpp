@@ -44,7 +44,8 @@ constexpr int16_t gib_tiles[] = {tile::scrap,         tile::scrap + 1,       til
                                  tile::scrap + 4,     tile::scrap + 5,       tile::scrap + 6,  tile::scrap + 7,
                                  tile::metal_scrap,   tile::metal_scrap + 4, tile::wood_scrap, tile::wood_scrap + 4,
                                  tile::wood_scrap + 8};
-constexpr int16_t shadowless_tiles[] = {tile::explosion, tile::metal_objects[0], tile::blocking_debris, 4427};
+constexpr int16_t shadowless_tiles[] = {tile::explosion, tile::metal_prop, tile::blocking_debris,
+                                        tile::shadowless_prop};
 constexpr int16_t glowing_tiles[] = {tile::double_health,
                                      tile::tracer,
                                      tile::arc_bolt,
@@ -121,7 +122,7 @@ void light(spriterec& e, int32_t rel) {
   const int16_t source = e.parent;
   if (tile::one_of(self_lit_tiles, t)) {
     if (e.shading != 127) sector_light(e);
-  } else if (t == 680) {
+  } else if (t == tile::many_sided_prop) {
     const rotation r = five_way(rel);
     turn(e, r);
     if (sprite_in_use(source)) e.tile = static_cast<int16_t>(sprites[source].tile + r.offset);
@@ -156,7 +157,7 @@ outcome special_kinds(context& c) {
       return outcome::done;
     }
   }
-  if (t == 4890) c.e.shading = -127;
+  if (t == tile::lightning_bolt) c.e.shading = -127;
   if (Out && tile::one_of(tile::locked_sprites, t)) {
     hide(c.e);
     return outcome::done;
@@ -344,14 +345,14 @@ outcome per_kind(context& c) {
     case tile::rocket: {
       const rotation r = seven_way(c.relk);
       turn(e, r);
-      e.tile = static_cast<int16_t>(2605 + r.offset);
+      e.tile = static_cast<int16_t>(tile::rocket + r.offset);
       return outcome::next;
     }
     case tile::flying_gun: {
       rotation r = seven_way(c.relk);
       turn(e, r);
       if (std::abs(c.a.work[3]) > 64) r.offset += 7;
-      e.tile = static_cast<int16_t>(1960 + r.offset);
+      e.tile = static_cast<int16_t>(tile::flying_gun + r.offset);
       return outcome::next;
     }
     case tile::player:
@@ -368,7 +369,7 @@ outcome per_kind(context& c) {
     gib(c);
   } else if (tile::one_of(gib_tiles, t)) {
     gib(c);
-  } else if (t == 661 && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
+  } else if (t == tile::bubble && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
     e.spritepal = 7;
   } else {
     floor_palette(e);
@@ -376,27 +377,39 @@ outcome per_kind(context& c) {
   return outcome::next;
 }
 
+// How many pictures an action draws of each frame, one for each side it is seen from; any other count draws
+// the one picture from every side.
+namespace action_views {
+constexpr int32_t front_and_back = 2;
+constexpr int32_t mirrored_three = 3;  // read as four sides, mirrored to serve eight
+constexpr int32_t mirrored_four = 4;
+constexpr int32_t mirrored_five = 5;   // the five-way rotation
+constexpr int32_t mirrored_seven = 7;  // the seven-way rotation
+constexpr int32_t eight_sides = 8;
+}  // namespace action_views
+
+// The picture of an action's frame for the side it is seen from, turning the entry where a side is mirrored.
 int32_t view_of(int32_t views, const context& c) {
   switch (views) {
-    case 2:
+    case action_views::front_and_back:
       return (c.rel >> 8) & 1;
-    case 3:
-    case 4: {
+    case action_views::mirrored_three:
+    case action_views::mirrored_four: {
       const int32_t f = (c.rel >> 7) & 7;
       turn(c.e, {0, f > 3});
       return f > 3 ? 7 - f : f;
     }
-    case 5: {
+    case action_views::mirrored_five: {
       const rotation r = five_way(c.relk);
       turn(c.e, r);
       return r.offset;
     }
-    case 7: {
+    case action_views::mirrored_seven: {
       const rotation r = seven_way(c.relk);
       turn(c.e, r);
       return r.offset;
     }
-    case 8:
+    case action_views::eight_sides:
       turn(c.e, {0, false});
       return (c.rel >> 8) & 7;
     default:
@@ -493,7 +506,7 @@ void final_kinds(context& c) {
       e.tile = static_cast<int16_t>(t + c.a.work[2]);
       return;
     case tile::splash:
-      e.tile = static_cast<int16_t>(1380 + c.a.work[1]);
+      e.tile = static_cast<int16_t>(tile::splash + c.a.work[1]);
       return;
     case tile::spit:
       e.shading = -127;
