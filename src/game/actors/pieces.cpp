@@ -1,8 +1,10 @@
 // Ammunition and weapons, the shown inventory item, open-space tests, and the burst of pieces from a sprite.
 #include "game/actors/pieces.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/world/geometry.h"
 #include "engine/world/trig.h"
@@ -218,11 +220,13 @@ int32_t ifinouterspace(int16_t sector) {
 
 int32_t is_switch_sprite(int16_t sprite) {
   const int16_t t = sprites[sprite].tile;
-  const bool listed = t == tile::card_slot || (t >= 132 && t <= 141) ||
-                      (t >= tile::four_way_switch && t <= tile::four_way_switch_last) ||
-                      (t >= 162 && t <= tile::card_slot_2) || t == 712 || t == 713 || (t >= 860 && t <= 865) ||
-                      t == 1111 || t == 1112 || t == 1122 || t == 1123 || t == 1142 || t == 1143 || t == 1155 ||
-                      t == 1156;
+  const auto either_of_pair = [t](int16_t off) { return t == off || t == off + 1; };
+  const bool listed =
+      t == tile::card_slot || t == tile::card_slot_2 ||
+      (t >= tile::four_way_switch && t <= tile::four_way_switch_last) ||
+      std::any_of(std::begin(tile::switch_pairs), std::end(tile::switch_pairs), either_of_pair) ||
+      std::any_of(std::begin(tile::combination_switches), std::end(tile::combination_switches), either_of_pair) ||
+      either_of_pair(tile::dead_switch);
   return listed ? 1 : 0;
 }
 

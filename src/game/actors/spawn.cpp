@@ -152,8 +152,8 @@ constexpr int16_t enemies_on_posts[] = {tile::trooper_on_post,          tile::sw
                                         tile::large_walker_on_post,     tile::brute_on_post};
 // Drawn in the troopers' colours unless placed with a palette of their own.
 constexpr int16_t trooper_poses[] = {
-    tile::trooper,          tile::trooper_turned,      tile::trooper_on_post,       tile::trooper_crouching,
-    tile::trooper_standing, tile::trooper_crouch_walk, tile::trooper_crouch_walk_2, tile::trooper_crouch_walk_3};
+    tile::trooper,          tile::trooper_turned,      tile::trooper_on_post,         tile::trooper_crouching,
+    tile::trooper_standing, tile::trooper_crouch_walk, tile::trooper_crouch_walk + 1, tile::trooper_crouch_walk + 3};
 constexpr uint8_t trooper_palette = 22;
 
 void set_up_enemy(const Spawned& spawned) {
@@ -248,8 +248,8 @@ constexpr int16_t built_in_enemies[] = {tile::critter,
                                         tile::trooper_crouching,
                                         tile::trooper_standing,
                                         tile::trooper_crouch_walk,
-                                        tile::trooper_crouch_walk_2,
-                                        tile::trooper_crouch_walk_3,
+                                        tile::trooper_crouch_walk + 1,
+                                        tile::trooper_crouch_walk + 3,
                                         tile::swimmer,
                                         tile::swimmer_on_post,
                                         tile::drone,
@@ -260,9 +260,9 @@ constexpr int16_t built_in_enemies[] = {tile::critter,
                                         tile::gun_pilot_on_post,
                                         tile::crawler,
                                         tile::crawler_on_post,
-                                        tile::crawler_2,
-                                        tile::crawler_3,
-                                        tile::crawler_4,
+                                        tile::crawler_poses[0],
+                                        tile::crawler_poses[1],
+                                        tile::crawler_poses[2],
                                         tile::free_mover,
                                         tile::clinging_creature,
                                         tile::free_climber,

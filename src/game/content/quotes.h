@@ -41,7 +41,7 @@ inline constexpr int16_t sound_missing = 113;     // written by the game
 inline constexpr int16_t wrong_save_version = 114;
 inline constexpr int16_t kill_messages = 115;  // 115 and 116, written by the game
 inline constexpr int16_t dead_cannot_save = 118;
-inline constexpr int16_t network_save = 122;  // written by the game
+inline constexpr int16_t save_message = 122;  // written by the game: a save made, refused or asked for
 inline constexpr int16_t wrong_player_count = 124;
 
 }  // namespace quote

@@ -213,6 +213,7 @@ inline constexpr int16_t lever = 164;
 inline constexpr int16_t big_combination_switch = 1142;  // turned by a large dial
 inline constexpr int16_t switch_pairs[13] = {132, 134, 136, 138, 140, 164, 168, 712, 860, 862, 864, 1111, 1122};
 inline constexpr int16_t combination_switches[3] = {162, 166, big_combination_switch};
+inline constexpr int16_t dead_switch = 1155;  // a pair set up and carried as a switch, that nothing flips
 // The second picture of each switch; one placed showing it marks the light switches of its channel at the start.
 inline constexpr int16_t switches_on[13] = {133, 135, 137, 139, 141, 163, 165, 713, 861, 863, 865, 1112, 1123};
 inline constexpr int16_t bullet_switches[8] = {162, 163, 164, 165, 168, 169, 1111, 1112};  // a bullet works them
@@ -440,9 +441,7 @@ inline constexpr int16_t trooper_turned = 1681;   // waiting, seen from its side
 inline constexpr int16_t trooper_on_post = 1682;  // keeps to its sector
 inline constexpr int16_t trooper_crouching = 1715;
 inline constexpr int16_t trooper_standing = 1725;
-inline constexpr int16_t trooper_crouch_walk = 1741;  // 1741, 1742 and 1744: frames of its crouched stride
-inline constexpr int16_t trooper_crouch_walk_2 = 1742;
-inline constexpr int16_t trooper_crouch_walk_3 = 1744;
+inline constexpr int16_t trooper_crouch_walk = 1741;  // a map may place the first, second or fourth of its frames
 inline constexpr int16_t trooper_pictures_end = 1752;
 inline constexpr int16_t chain_end = 1860;  // 1861 while the chain swings out
 inline constexpr int16_t explosion = 1890;
@@ -454,10 +453,9 @@ inline constexpr int16_t silent_gun_pilot_on_post = 2001;
 inline constexpr int16_t gun_pilot_on_post = 2045;
 inline constexpr int16_t crawler = 2120;  // stays out of water, clips wider
 inline constexpr int16_t crawler_on_post = 2121;
-// The crawler's other map tiles: they wake with its sound and load its pictures, but go into water.
-inline constexpr int16_t crawler_2 = 2150;
-inline constexpr int16_t crawler_3 = 2160;
-inline constexpr int16_t crawler_4 = 2165;
+// Further poses from the crawler's block of pictures that a map may place: they wake with its sound and load
+// its pictures, but go into water.
+inline constexpr int16_t crawler_poses[3] = {crawler + 30, crawler + 40, crawler + 45};
 inline constexpr int16_t small_explosion_ring = 2219;
 inline constexpr int16_t flame_column = 2300;
 inline constexpr int16_t falling_wreck_2 = 2491;

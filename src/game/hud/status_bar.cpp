@@ -229,9 +229,10 @@ void list_digit(int32_t x, int32_t y, int32_t digit, int8_t shade) {
   bar_tile(x, y, static_cast<int16_t>(tile::small_digits + digit), shade, 0, 138);
 }
 
-// A slot's label, its separator and its slash; a slot of three digits sets them one and four further right.
+// A slot's label (the small digit one above the slot's number), its separator and its slash; a slot of three
+// digits sets them one and four further right.
 void slot_frame(int32_t slot, int32_t x, int32_t y, int8_t shade, bool three) {
-  bar_tile(x - 7, y, static_cast<int16_t>(3011 + slot), static_cast<int8_t>(shade - 10), 7, 138);
+  bar_tile(x - 7, y, static_cast<int16_t>(tile::small_digits + 1 + slot), static_cast<int8_t>(shade - 10), 7, 138);
   bar_tile(three ? x - 4 : x - 3, y, tile::small_separator, shade, 0, 138);
   bar_tile(three ? x + 13 : x + 9, y, tile::small_slash, shade, 0, 138);
 }

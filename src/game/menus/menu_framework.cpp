@@ -1,6 +1,7 @@
 // The menus' state machine: the frame entry, the row selector with its keys, mouse and repeat, the slider
 // and the big font.
 #include <algorithm>
+#include <string_view>
 
 #include "base/fixed.h"
 #include "engine/engine_hooks.h"
@@ -98,33 +99,15 @@ void draw_cursor(int32_t x, int32_t y, int32_t scale) {
 }
 
 int16_t big_glyph(char c) {
-  if (c >= '0' && c <= '9') return static_cast<int16_t>(c + 2882);
+  if (c >= '0' && c <= '9') return static_cast<int16_t>(tile::big_font_digits + (c - '0'));
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(c + 2875);
-  switch (c) {
-    case '-':
-      return 2929;
-    case '.':
-      return 3002;
-    case ',':
-      return 3003;
-    case '!':
-      return 3004;
-    case '?':
-      return 3005;
-    case ';':
-      return 3006;
-    case ':':
-      return 3007;
-    case '/':
-      return 3008;
-    case '%':
-      return 3009;
-    case '\'':
-      return 3022;
-    default:
-      return -1;
-  }
+  if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(tile::big_font_letters + (c - 'A'));
+  if (c == '-') return tile::big_font_minus;
+  if (c == '\'') return tile::big_font_apostrophe;
+  // The period and the marks after it, in the order of their tiles.
+  constexpr std::string_view punctuation = ".,!?;:/%";
+  const size_t mark = punctuation.find(c);
+  return mark == std::string_view::npos ? int16_t{-1} : static_cast<int16_t>(tile::big_font_period + mark);
 }
 
 constexpr int32_t big_space = 5;

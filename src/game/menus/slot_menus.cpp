@@ -11,6 +11,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
@@ -157,8 +158,8 @@ bool namingscreen() {
       writesavegame(~slot);
     }
     if (written != 0) {
-      std::snprintf(quotetable[122].data(), quote_length, "CAN'T WRITE FILE!");
-      showquote(122, &local_player(), 1);
+      std::snprintf(quotetable[quote::save_message].data(), quote_length, "CAN'T WRITE FILE!");
+      showquote(quote::save_message, &local_player(), 1);
     } else {
       lastsaveslot = static_cast<int16_t>(slot);
     }
@@ -174,7 +175,7 @@ bool namingscreen() {
     drawslotlist();
     drawscreentile(menuxpos(227 + 4 * static_cast<int32_t>(std::strlen(text))), menuypos(50 + 12 * menucursor),
                    muldiv(hudlayout[hud_element::menu].scale, 22528, 65536), 0,
-                   static_cast<int16_t>(2813 + ((timerclock >> 3) % 7)), 0, 0,
+                   static_cast<int16_t>(tile::text_cursor + ((timerclock >> 3) % 7)), 0, 0,
                    static_cast<int16_t>(10 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   }
   return false;

@@ -29,6 +29,7 @@
 #include "game/actors/spawn.h"
 #include "game/config/config.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/quotes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -73,8 +74,6 @@ int32_t writerawfile(const char* name, const void* data, int32_t length) {
 }
 
 namespace {
-
-constexpr int32_t quote_saved = 122, quote_version = 114, quote_players = 124;
 
 // Everything the file holds, in the order of its blocks; addresses of the script as byte offsets.
 struct savesnapshot {
@@ -601,7 +600,7 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
   auto read = [&](void* data, int32_t size, int32_t count) { return grpreadpacked(data, size, count, handle) == 0; };
   if (!read(&header->version, 4, 1)) return grpclose(handle), -1;
   if (header->version != own_version) {
-    showquote(quote_version, &players[myconnectindex], 1);
+    showquote(quote::wrong_save_version, &players[myconnectindex], 1);
     grpclose(handle);
     return 1;
   }
@@ -631,7 +630,7 @@ int32_t writesavegame(int32_t slot) {
     auto snapshot = std::make_unique<savesnapshot>();
     capture(*snapshot, slot);
     written = write_file(*snapshot, path);
-    if (written && netplayercount < 2) showquote_text(quote_saved, "GAME SAVED");
+    if (written && netplayercount < 2) showquote_text(quote::save_message, "GAME SAVED");
     levelrunning = 1;
   }
   waitforeverybody();
@@ -669,7 +668,7 @@ int32_t loadsavegame(int32_t slot) {
     if (block == 2 && staging->players != netplayercount) return header_right = false, false;
     return true;
   });
-  if (!header_right) return refuse(block == 1 ? quote_version : quote_players);
+  if (!header_right) return refuse(block == 1 ? quote::wrong_save_version : quote::wrong_player_count);
   if (!read || !valid(*staging)) return refuse(-1);
   grpclose(handle);
 

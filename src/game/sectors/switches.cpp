@@ -295,7 +295,7 @@ void toggleforcefields(int16_t sprite, int16_t lotag) {
     wallrec& w = walls[activewalls[i].wall];
     if (lotag != -1 && w.lotag != lotag) continue;
     const int16_t m = w.masktile;
-    if (m != 230 && m != 663 && m != 664 && m != 665) continue;
+    if (m != tile::force_field && (m < tile::force_field_bright || m > tile::force_field_last)) continue;
     activewalls[i].state = 0;
     if (w.flags == 0) {
       w.flags = 0x55;  // blocking, masked and shootable again

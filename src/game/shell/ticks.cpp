@@ -38,11 +38,11 @@ bool has_action(int16_t player, uint32_t bits) { return (tickinputs[player].acti
 
 void show_net_save_quote(int16_t requester, const char* others_text, const char* own_text) {
   if (requester == myconnectindex)
-    std::snprintf(quotetable[quote::network_save].data(), quote_length, "%s", own_text);
+    std::snprintf(quotetable[quote::save_message].data(), quote_length, "%s", own_text);
   else
-    std::snprintf(quotetable[quote::network_save].data(), quote_length, "%s%s", playernames[requester].data(),
+    std::snprintf(quotetable[quote::save_message].data(), quote_length, "%s%s", playernames[requester].data(),
                   others_text);
-  showquote(quote::network_save, &players[myconnectindex], 1);
+  showquote(quote::save_message, &players[myconnectindex], 1);
 }
 
 // A network save or load asked for in the last tick's input. Returns 1 when a game was loaded.

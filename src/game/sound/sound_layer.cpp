@@ -3,6 +3,7 @@
 // ends whenever it enters this layer, with the audio thread held off.
 #include "game/sound/sound_layer.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -285,8 +286,9 @@ int32_t fetchsound(int32_t sound) {
   if (!valid_sound(sound) || !sound_effects_on()) return 0;
   const int32_t handle = opendatafile(sound_files[sound].data(), 0);
   if (handle < 0) {
-    std::snprintf(quotetable[113].data(), quote_length, "Sound %s(#%d) not found.", sound_files[sound].data(), sound);
-    showquote(113, &players[myconnectindex], 1);
+    std::snprintf(quotetable[quote::sound_missing].data(), quote_length, "Sound %s(#%d) not found.",
+                  sound_files[sound].data(), sound);
+    showquote(quote::sound_missing, &players[myconnectindex], 1);
     return 0;
   }
   const int32_t length = grplength(handle);

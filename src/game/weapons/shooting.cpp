@@ -269,7 +269,7 @@ void fire_splat(shotrec shot, int16_t tile) {
   move_by_velocity(splat, clipmask::movement);
   placesprite(splat, sp.x, sp.y, sp.z);
   const int16_t from = sprites[shot.shooter].tile;
-  if (from == 1079 || from == 4610) sp.spritepal = 6;
+  if (from == tile::charge || from == tile::creature_food) sp.spritepal = 6;
 }
 
 void fire_kick(shotrec shot) {
