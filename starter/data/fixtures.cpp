@@ -489,7 +489,7 @@ void add_markers(TileSet& tiles) {
       draw_line(arrow, 8 - i, 2 + i * 3 / 2, 8 + i, 2 + i * 3 / 2, colour(Ramp::green, 14 - d * 2));
     tiles[tile::map_figure + d] = {arrow};
   }
-  tiles[tile::channel_targets[0]] = {marker(0, Ramp::grey)};
+  tiles[tile::channel_marker] = {marker(0, Ramp::grey)};
   // The respawn markers show the tens of their tiles: 9, 0 and 1.
   for (const int32_t t : {tile::respawn_marker, tile::respawn_marker_half, tile::respawn_marker_late})
     tiles[t] = {marker(t / 10 % 10, Ramp::violet)};

@@ -221,13 +221,13 @@ void add_props(TileSet& tiles) {
   tiles[tile::explosive_object + 3] = {render_model(barrel(Ramp::olive), three_quarter, 24, 32)};
   tiles[tile::furniture] = {render_model(chair(), three_quarter, 28, 32)};
   tiles[tile::furniture_2] = {render_model(table(), three_quarter, 40, 24)};
-  tiles[951] = {render_model(wooden_crate(), three_quarter, 32, 24)};
-  tiles[978] = {render_model(stool(), three_quarter, 20, 20)};
+  tiles[tile::wooden_crate] = {render_model(wooden_crate(), three_quarter, 32, 24)};
+  tiles[tile::stool] = {render_model(stool(), three_quarter, 20, 20)};
   tiles[tile::blood_source] = {render_model(bench(), three_quarter, 40, 16)};
   tiles[tile::freight_crate] = {render_model(freight_crate(), three_quarter, 40, 28)};
-  tiles[4580] = {render_model(jar(Ramp::teal, 16), three_quarter, 16, 20)};
-  tiles[4581] = {render_model(jar(Ramp::violet, 22), three_quarter, 16, 26)};
-  tiles[4582] = {render_model(jar(Ramp::gold, 12), three_quarter, 16, 16)};
+  tiles[tile::breakable_fixtures[1]] = {render_model(jar(Ramp::teal, 16), three_quarter, 16, 20)};
+  tiles[tile::breakable_fixtures[2]] = {render_model(jar(Ramp::violet, 22), three_quarter, 16, 26)};
+  tiles[tile::breakable_fixtures[3]] = {render_model(jar(Ramp::gold, 12), three_quarter, 16, 16)};
   tiles[tile::fountain] = {render_model(fountain(0), three_quarter, 24, 24)};
   for (int32_t jet = 1; jet <= 3; ++jet)
     tiles[tile::fountain + jet] = {render_model(fountain(jet), three_quarter, 24, 40)};
