@@ -154,8 +154,9 @@ inline constexpr int16_t tall_pillar = 6050;    // 64 by 512
 inline constexpr int16_t rug = 6060;            // a floor sprite 48 wide
 inline constexpr int16_t hanging_chain = 6061;  // drawn 8 pixels to the left and 16 up of its place
 
-// Props that only stand about. The solid ones block and keep only their facing and alignment; the passable
-// ones never block; the team props stay only in a game of two or more players, or uncoloured.
+// Props that only stand about. The solid ones stop movement but not shots, and keep only their flips and
+// alignment; the passable ones stop neither; a coloured team prop is left out of a game of one player, and
+// every other is drawn uncoloured.
 inline constexpr int16_t solid_props[15] = {255, 285, 387, 391,  514,  609,  830, 913,
                                             914, 915, 988, 1024, 1059, 1124, 1174};
 inline constexpr int16_t passable_props[2] = {568, 577};
