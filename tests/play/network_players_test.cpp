@@ -1,10 +1,12 @@
 // Network games of many shipped programs on one machine, through each transport and in both schemes (peer to
 // peer, and master and slaves, where the first player relays every input): sixteen players in one level;
 // deathmatch and cooperative games of three and of sixteen that chat, taunt, save, change the level and load
-// together, one machine of which cannot load, and that a player leaves; a machine killed in a level; a taunt heard
-// on the other machine; two playing through a relay that loses, repeats, reorders and delays their datagrams and
-// then carries nothing for ten seconds; and three, each pair through a relay of its own, with loss or sending
-// their input every other tick. Their sync bytes agree throughout, or each program would report "Out Of Sync".
+// together, one machine of which cannot load, and that a player leaves; a machine killed in a level, which the
+// others can leave or go on without into the next level; a taunt heard on the other machine; two playing
+// through a relay that loses, repeats, reorders and delays their datagrams and then carries nothing for ten
+// seconds; and three, each pair through a relay of its own, with loss (and one link cut for ten seconds) or
+// sending their input every other tick. Their sync bytes agree throughout, or each program would report "Out
+// Of Sync".
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -295,6 +297,33 @@ TEST_P(KilledPlayer, LeavesTheOthersAbleToQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, KilledPlayer, ::testing::Values("", "-netmode_stable"), transport_name);
+
+// One of three machines is killed in a level, and its port refuses the others' datagrams from then on. When
+// the first player moves everybody to the next level, the two who stay meet without it, let it go, and enter
+// the level together, in step.
+TEST(KilledPlayer, IsLetGoWhenTheOthersMoveToTheNextLevel) {
+  ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+  NetworkMachines machines(3, 3, 180);
+  ASSERT_TRUE(machines.displays_ready());
+  machines.start("/v1 /l1 /c2");
+  ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 90)) << machines[0].output();
+  const int first = first_player(machines, "");
+  ASSERT_GE(first, 0) << machines[0].output();
+  const int other = (first + 1) % 3, killed = (first + 2) % 3;
+  pause_seconds(3);
+  machines[killed].kill_abruptly();
+  pause_seconds(2);
+  ASSERT_TRUE(machines.console(first, "/level 1 2")) << machines[first].output();
+  for (int k : {first, other}) {
+    EXPECT_TRUE(machines[k].prints("filename=E1L2.MAP", 60)) << machines[k].output();
+    EXPECT_TRUE(machines[k].prints("is history!", 10)) << machines[k].output();
+  }
+  pause_seconds(3);
+  machines.close_console(first);
+  ASSERT_TRUE(machines.chat(other, "just us")) << machines[other].output();
+  EXPECT_TRUE(machines[first].prints("XBRAX: JUST US", 30)) << machines[first].output();
+  for (int k : {first, other}) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
+}
 
 // Two machines at the menus, before any level: one quits through the menu and says goodbye, the other
 // answers with its own goodbye as it leaves, and neither takes the answer for a new leave. Both end, with
