@@ -27,7 +27,7 @@ constexpr int32_t space_advance = 5;
 constexpr int32_t digit_advance = 8;
 constexpr int32_t small_advance = 4;
 constexpr int32_t centre_x = 160;
-constexpr int16_t kill_quote_a = 115, kill_quote_b = 116;
+constexpr int16_t kill_quote_a = quote::kill_messages, kill_quote_b = quote::kill_messages + 1;
 
 // Where a text's design points go: straight to 16.16 over the whole screen, or through one HUD element.
 enum class frame { full, menu, messages, status_bar, frag_bar };
