@@ -476,7 +476,7 @@ void add_markers(TileSet& tiles) {
   // through it.
   for (int32_t n = control_tile::effector; n < tile::link_plane; ++n)
     tiles[n] = {marker(n, n == control_tile::effector ? Ramp::red : Ramp::blue)};
-  for (int32_t v = 0; v < 5; ++v) tiles[tile::camera + v] = {camera(v)};
+  for (int32_t t = tile::camera; t <= tile::camera_last; ++t) tiles[t] = {camera(t - tile::camera)};
   // The frame over a camera's view: the top left corner, the corner the other three turn from, and the
   // light that blinks beside the first.
   tiles[tile::camera_corner] = {view_corner(false)};

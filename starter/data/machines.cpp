@@ -364,8 +364,8 @@ void add_props(HallPlan& h) {
   const int32_t b = h.bay();
   const int16_t props[2][8] = {
       {tile::canister, tile::explosive_object, tile::explosive_object + 1, tile::explosive_object + 2,
-       tile::explosive_object + 3, tile::furniture, tile::furniture_2, tile::burnable_objects[2]},
-      {tile::burnable_objects[3], tile::blood_source, tile::fountain, tile::drifter, tile::breakable_fixtures[1],
+       tile::explosive_object + 3, tile::furniture, tile::furniture_2, tile::wooden_crate},
+      {tile::stool, tile::blood_source, tile::fountain, tile::drifter, tile::breakable_fixtures[1],
        tile::breakable_fixtures[2], tile::breakable_fixtures[3], tile::freight_crate}};
   for (int32_t row = 0; row < 2; ++row)
     for (int32_t i = 0; i < 8; ++i) {

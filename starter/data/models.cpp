@@ -847,7 +847,9 @@ void add_machines(TileSet& tiles) {
   add_single(tiles, tile::shootable_switch_2, {block(0, 0, 2, 8, 14, 2, Ramp::gold, 10)}, 32, 8);
   for (const int32_t t : {tile::falling_wreck, tile::falling_wreck_2})
     add_single(tiles, t, {block(0, 0, 6, 4, 4, 6, Ramp::red, 12)}, 12, 14);
-  for (int32_t f = 0; f < 5; ++f) add_single(tiles, 680 + f, {ball(0, 0, 6, 5, 5, 6, Ramp::olive, 10 + f)}, 14, 14);
+  // Seen from five sides.
+  for (int32_t f = 0; f < 5; ++f)
+    add_single(tiles, tile::many_sided_prop + f, {ball(0, 0, 6, 5, 5, 6, Ramp::olive, 10 + f)}, 14, 14);
   for (int32_t f = 0; f < 4; ++f)
     add_single(tiles, tile::shard_spread_shot + f, {ball(0, 0, 4, 3, 3, 3, Ramp::violet, 12 + f)}, 10, 10);
 }
