@@ -44,7 +44,7 @@ void take_roster() {
 
 bool leaveonitsway(int16_t player) {
   if (player < 0 || player >= max_players) return false;
-  if (networkmode == 1 && leavepastring(player)) return true;
+  if (leavepastring(player)) return true;
   int32_t until = inputcount[player];
   if (networkmode == 0) {
     // Before the first level there is no roster, and nothing has been relayed.

@@ -79,12 +79,30 @@ void report_overrun(int32_t at, uint8_t type) {
               static_cast<long>(at - packetlength), at, packetlength, type);
 }
 
+// Once a new game or a loaded one has been taken here, the ticks of the level that ends will not run here any
+// more: an input past the ring is then read for a leave alone, which every machine must carry out before the
+// next level as this one does (each sender's records decode one on top of the other, past the ring as in it).
+bool old_level_ending = false;
+struct pastring {
+  std::array<inputrec, max_players> last{};
+  std::array<int32_t, max_players> ticks{};
+  std::array<bool, max_players> leave{};
+  // Master and slaves: who the first player still relays past the ring.
+  std::array<uint8_t, max_players> live{};
+};
+pastring past;
+
+void read_master_leaves_past_ring();
+
 // The live players of the roster, in order: their flags bytes first, then their fields. A player whose relayed
 // record carries the leave is relayed no more, this machine included.
 void master_inputs() {
   bool room = true;
   for_each_other_player([&](int16_t p) { room &= room_for_input(p); });
-  if (!room) return;
+  if (!room) {
+    if (old_level_ending) read_master_leaves_past_ring();
+    return;
+  }
   const int16_t master = roster.first();
   int32_t at = 1;
   if (inputcount[master] % lag_report_ticks == 0) at = take_lag_bytes(at, [](int16_t p) { return playerlive[p]; });
@@ -112,17 +130,6 @@ void master_inputs() {
   mastersendtick += sendfewerfactor;
 }
 
-// Once a new game or a loaded one has been taken here, the ticks of the level that ends will not run here any
-// more: an input past the ring is then read for a leave alone, which every machine must carry out before the
-// next level as this one does (each sender's records decode one on top of the other, past the ring as in it).
-bool old_level_ending = false;
-struct pastring {
-  std::array<inputrec, max_players> last{};
-  std::array<int32_t, max_players> ticks{};
-  std::array<bool, max_players> leave{};
-};
-pastring past;
-
 void read_leave_past_ring(int16_t sender, uint8_t type) {
   int32_t& ticks = past.ticks[sender];
   inputrec& record = past.last[sender];
@@ -134,6 +141,30 @@ void read_leave_past_ring(int16_t sender, uint8_t type) {
   decode_input(flags, netpacketbuf, at + 1, packetlength, record);
   ticks += sendfewerfactor;
   if (record.actions & action::leave) past.leave[sender] = true;
+}
+
+// A relayed tick past the ring, read as the ring's would be: every live player's record, this machine's too,
+// decodes on top of its last one, and a leave there is one the first player has relayed to everybody.
+void read_master_leaves_past_ring() {
+  const int16_t master = roster.first();
+  int32_t& ticks = past.ticks[master];
+  if (ticks == 0) {
+    for_each_roster_player([](int16_t p) { past.last[p] = inputring[(inputcount[roster.first()] - 1) & 255][p]; });
+    past.live = playerlive;
+  }
+  int32_t at = 1;
+  if ((inputcount[master] + ticks) % lag_report_ticks == 0)
+    for_each_roster_player_after_first([&](int16_t p) { at += past.live[p]; });
+  int32_t flags_at = at;
+  for_each_roster_player([&](int16_t p) { at += past.live[p]; });
+  for_each_roster_player([&](int16_t p) {
+    if (!past.live[p]) return;
+    const uint8_t flags = flags_at < packetlength ? netpacketbuf[flags_at] : 0;
+    ++flags_at;
+    at = decode_input(flags, netpacketbuf, at, packetlength, past.last[p]);
+    if (past.last[p].actions & action::leave) past.leave[p] = true, past.live[p] = 0;
+  });
+  ticks += sendfewerfactor;
 }
 
 // A slave's input to the master, or a peer's input to everyone.

@@ -207,6 +207,7 @@ class NewGame : public Ticks {
     networkmode = mode;
     take_roster();
     forgetinputspastring();
+    playerlive.fill(1);
     playerready.fill(0);
     arriving.clear();
     readies_sent = empty_polls = 0;
@@ -252,11 +253,25 @@ TEST_F(NewGame, ALeaveOnItsWayIsCarriedOutBeforeTheNewLevelOnEveryMachine) {
       {"peer to peer, the leave past a full ring", 1, 0, false, 0, true, true},
       {"master and slaves, the leave relayed", 0, 1, false, 1, true},
       {"master and slaves, the leave not yet relayed", 0, 1, false, 0, false},
+      {"master and slaves, the leave relayed past a full ring", 0, 1, false, 0, true, true},
   };
   for (const scene& s : scenes) {
     three_players(s.mode, s.own);
     const int16_t other = s.own == 0 ? 1 : 0;
-    if (s.past_the_ring) {
+    if (s.past_the_ring && s.mode == 0) {
+      // The first player's relays wait for ticks that the new game ends before they run, the leave among
+      // them. Three live players: two lag bytes every 32 ticks, then three flags bytes.
+      for (int i = 0; i < input_ring_ticks + 40; ++i) {
+        bytes relay{packet::master_inputs};
+        if (i % 32 == 0) relay.insert(relay.end(), {0, 0});
+        relay.insert(relay.end(), {0, 0, 0});
+        if (i == input_ring_ticks + 35) relay = {packet::master_inputs, 0, 0, input_field::actions0 << 3, 0x04};
+        arriving.push_back({0, relay});
+      }
+      arriving.push_back({0, {packet::ready}});
+      processnetpackets();
+      ASSERT_EQ(inputcount[0], input_ring_ticks) << s.what;
+    } else if (s.past_the_ring) {
       // Its later inputs wait for ticks that the new game ends before they run, and its ready behind them.
       for (int i = 0; i < input_ring_ticks + 3; ++i) arriving.push_back({2, {packet::peer_input, 0}});
       arriving.push_back({2, leave_packet(packet::peer_input)});
