@@ -463,7 +463,8 @@ void carryout_listed_players(Leaves leaves) {
 // Sends the ready message and takes packets until every player of the list has sent as many. With
 // `leavers_go`, a player whose leave is on its way is not waited for, and the own leave ends the program. A
 // player the transport has given up on (it crashed, or its last packets never came) is waited for by nobody:
-// each machine that meets without it lets it go here, so that they all go on with the same players.
+// each machine that meets without it lets it go here, so that they all go on with the same players. One whose
+// leave is on its way goes with that leave, at the tick where the machines that met it carry it out too.
 void meet_everybody(bool leavers_go) {
   CONSOLE_Log("waitforeverybody()\n");
   const uint8_t ready = packet::ready;
@@ -480,7 +481,7 @@ void meet_everybody(bool leavers_go) {
                     static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]));
     if (all) break;
   }
-  carryout_listed_players([](int16_t p) { return p != myconnectindex && net_peer_gone(p); });
+  carryout_listed_players([](int16_t p) { return p != myconnectindex && net_peer_gone(p) && !leaveonitsway(p); });
 }
 
 }  // namespace

@@ -346,4 +346,15 @@ TEST_F(NewGame, APlayerTheTransportGaveUpOnIsLetGoAtAnyMeeting) {
     EXPECT_EQ(netplayercount, 2) << new_game;
     EXPECT_STREQ(messagelines[0].data(), "LEAVER is history!") << new_game;
   }
+  // At a meeting inside the level, one whose leave is on its way leaves at that leave's tick, as on the
+  // machines it met before it went.
+  three_players(1, 0);
+  gone[2] = true;
+  inputring[0][2].actions = action::leave;
+  inputcount[2] = 1;
+  arriving.push_back({1, {packet::ready}});
+  waitforeverybody();
+  EXPECT_FALSE(waited_on);
+  EXPECT_TRUE(listed(2));
+  EXPECT_EQ(netplayercount, 3);
 }
