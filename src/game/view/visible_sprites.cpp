@@ -267,6 +267,61 @@ void gib(context& c) {
   floor_palette(c.e);
 }
 
+// A pusher's hit point seen from beyond its parent, and nearer the parent than the viewer, is hidden.
+void hide_behind_parent(spriterec& e, const spriterec& parent) {
+  const playerrec& viewer = players[viewedplayer];
+  const int32_t a1 = vectorangle(parent.x - viewer.eyex, parent.y - viewer.eyey);
+  const int32_t a2 = vectorangle(parent.x - e.x, parent.y - e.y);
+  const int32_t difference = std::abs(((a1 - a2 + 1024) & angle_mask) - 1024);
+  if (difference > 512 && valid_sprite(viewer.sprite) &&
+      spritedist2d(&parent, &e) < spritedist2d(&parent, &sprites[viewer.sprite]))
+    hide(e);
+}
+
+// Fire on a player burns between the player and the eye; the burning player's own view does not show it.
+void burn_on_player(context& c) {
+  spriterec& e = c.e;
+  const spriterec& parent = sprites[c.s.parent];
+  if (!valid_player(parent.vely)) return;
+  if (!mirrorpass && parent.vely == viewedplayer && players[parent.vely].thirdperson == 0) {
+    e.scalex = 0;
+  } else {
+    e.angle = static_cast<int16_t>(vectorangle(c.eyex - e.x, c.eyey - e.y));
+    e.x = parent.x + (cosine(e.angle) >> 10);
+    e.y = parent.y + (sine(e.angle) >> 10);
+  }
+}
+
+// A viewing screen whose camera is in use shows flickering noise, a little larger. The flicker is the
+// drawing's own and draws nothing from the world's random numbers.
+void show_noise(spriterec& e) {
+  e.tile = tile::screen_noise;
+  e.cstat = static_cast<int16_t>((e.cstat & ~12) | (std::rand() & 12));
+  e.scalex = static_cast<uint8_t>(e.scalex + 8);
+  e.scaley = static_cast<uint8_t>(e.scaley + 8);
+}
+
+// Body pieces and scrap in the gore's colours, hidden where the gore is off; the rest take the floor's palette.
+outcome gore_or_floor_palette(context& c) {
+  spriterec& e = c.e;
+  const int16_t t = c.s.tile;
+  if (tile::is_body_piece(t)) {
+    if (Out) {
+      hide(e);
+      return outcome::done;
+    }
+    if (c.s.spritepal == 6) e.shading = -120;
+    gib(c);
+  } else if (tile::one_of(gib_tiles, t)) {
+    gib(c);
+  } else if (t == tile::bubble && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
+    e.spritepal = 7;
+  } else {
+    floor_palette(e);
+  }
+  return outcome::next;
+}
+
 outcome per_kind(context& c) {
   spriterec& e = c.e;
   const spriterec& s = c.s;
@@ -298,31 +353,13 @@ outcome per_kind(context& c) {
       return outcome::next;
     case tile::wall_mine:
       return outcome::done;
-    case tile::burst_child: {
-      if (e.status != 5) return outcome::done;
-      const spriterec& parent = sprites[s.parent];
-      const playerrec& viewer = players[viewedplayer];
-      const int32_t a1 = vectorangle(parent.x - viewer.eyex, parent.y - viewer.eyey);
-      const int32_t a2 = vectorangle(parent.x - e.x, parent.y - e.y);
-      const int32_t difference = std::abs(((a1 - a2 + 1024) & angle_mask) - 1024);
-      if (difference > 512 && valid_sprite(viewer.sprite) &&
-          spritedist2d(&parent, &e) < spritedist2d(&parent, &sprites[viewer.sprite]))
-        hide(e);
+    case tile::burst_child:
+      if (e.status == 5) hide_behind_parent(e, sprites[s.parent]);
       return outcome::done;
-    }
     case tile::fire:
-    case tile::fire_2: {
-      const spriterec& parent = sprites[s.parent];
-      if (parent.status != player_status || !valid_player(parent.vely)) return outcome::next;
-      if (!mirrorpass && parent.vely == viewedplayer && players[parent.vely].thirdperson == 0) {
-        e.scalex = 0;
-      } else {
-        e.angle = static_cast<int16_t>(vectorangle(c.eyex - e.x, c.eyey - e.y));
-        e.x = parent.x + (cosine(e.angle) >> 10);
-        e.y = parent.y + (sine(e.angle) >> 10);
-      }
+    case tile::fire_2:
+      if (sprites[s.parent].status == player_status) burn_on_player(c);
       return outcome::next;
-    }
     case tile::double_health:
       e.z -= 1024;
       return outcome::next;
@@ -331,12 +368,7 @@ outcome per_kind(context& c) {
       return outcome::done;
     case tile::viewing_screen:
     case tile::viewing_screen_2:
-      if (camerascreen >= 0 && actors[s.parent].work[0] == 1) {
-        e.tile = tile::screen_noise;
-        e.cstat = static_cast<int16_t>((e.cstat & ~12) | (std::rand() & 12));
-        e.scalex = static_cast<uint8_t>(e.scalex + 8);
-        e.scaley = static_cast<uint8_t>(e.scaley + 8);
-      }
+      if (camerascreen >= 0 && actors[s.parent].work[0] == 1) show_noise(e);
       return outcome::next;
     case tile::shard_burst:
     case tile::shard_spread_shot:
@@ -358,23 +390,8 @@ outcome per_kind(context& c) {
     case tile::player:
       return player_sprite(c);
     default:
-      break;
+      return gore_or_floor_palette(c);
   }
-  if (tile::is_body_piece(t)) {
-    if (Out) {
-      hide(e);
-      return outcome::done;
-    }
-    if (s.spritepal == 6) e.shading = -120;
-    gib(c);
-  } else if (tile::one_of(gib_tiles, t)) {
-    gib(c);
-  } else if (t == tile::bubble && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
-    e.spritepal = 7;
-  } else {
-    floor_palette(e);
-  }
-  return outcome::next;
 }
 
 // How many pictures an action draws of each frame, one for each side it is seen from; any other count draws
@@ -464,6 +481,40 @@ outcome shadow(context& c) {
   return outcome::next;
 }
 
+// The beam lies at its mine's height, tinted under water, unlit; in the mode that hides it, only night
+// vision shows it.
+void show_tripwire_beam(context& c) {
+  spriterec& e = c.e;
+  if (valid_sector(e.sector) && sectors[e.sector].lotag == 2) e.spritepal = 8;
+  e.z = sprites[c.s.parent].z - 768;
+  const playerrec& viewer = players[viewedplayer];
+  if (tripwire_mode == 2 && !viewer.nightvision) e.scaley = 0;
+  e.shading = -127;
+}
+
+// A trail copy shows the sprite it trails as it was last drawn, see-through; the viewer's own body leaves none.
+void copy_trailed_sprite(spriterec& e, int16_t trailed) {
+  const spriterec& parent = sprites[trailed];
+  if (parent.tile == tile::player && parent.vely == viewedplayer && viewcamera == -1 && !mirrorpass) {
+    e.parent = -1;
+  } else if (!(parent.cstat & 0x8000)) {
+    e.tile = actors[trailed].shown_tile;
+    e.spritepal = parent.spritepal;
+    e.shading = parent.shading;
+    e.angle = parent.angle;
+    e.cstat = static_cast<int16_t>(parent.cstat | 2);
+  }
+}
+
+// Glowing sprites are drawn unlit; an explosion also lights the whole view for a moment.
+void glow(spriterec& e) {
+  e.shading = -127;
+  if (e.tile != tile::explosion) return;
+  players[viewedplayer].viewvis = -127;
+  flashuntil = timerclock + 32;
+  palettechanged = 1;
+}
+
 void final_kinds(context& c) {
   spriterec& e = c.e;
   const spriterec& s = c.s;
@@ -494,14 +545,9 @@ void final_kinds(context& c) {
       e.tile = static_cast<int16_t>(t + r.offset);
       return;
     }
-    case tile::tripwire_beam: {
-      if (valid_sector(e.sector) && sectors[e.sector].lotag == 2) e.spritepal = 8;
-      e.z = sprites[s.parent].z - 768;
-      const playerrec& viewer = players[viewedplayer];
-      if (tripwire_mode == 2 && !viewer.nightvision) e.scaley = 0;
-      e.shading = -127;
+    case tile::tripwire_beam:
+      show_tripwire_beam(c);
       return;
-    }
     case tile::machine:
       e.tile = static_cast<int16_t>(t + c.a.work[2]);
       return;
@@ -521,30 +567,12 @@ void final_kinds(context& c) {
       if (c.a.work[0] > 2) e.cstat = static_cast<int16_t>(e.cstat & ~0xC);
       return;
     case tile::trail_copy_2:
-    case tile::trail_copy: {
-      if (!valid_sprite(s.parent) || sprites[s.parent].status >= free_list) return;
-      const spriterec& parent = sprites[s.parent];
-      if (parent.tile == tile::player && parent.vely == viewedplayer && viewcamera == -1 && !mirrorpass) {
-        e.parent = -1;
-      } else if (!(parent.cstat & 0x8000)) {
-        e.tile = actors[s.parent].shown_tile;
-        e.spritepal = parent.spritepal;
-        e.shading = parent.shading;
-        e.angle = parent.angle;
-        e.cstat = static_cast<int16_t>(parent.cstat | 2);
-      }
+    case tile::trail_copy:
+      if (valid_sprite(s.parent) && sprites[s.parent].status < free_list) copy_trailed_sprite(e, s.parent);
       return;
-    }
     default:
-      break;
-  }
-  if (tile::one_of(glowing_tiles, t)) {
-    e.shading = -127;
-    if (e.tile == tile::explosion) {
-      players[viewedplayer].viewvis = -127;
-      flashuntil = timerclock + 32;
-      palettechanged = 1;
-    }
+      if (tile::one_of(glowing_tiles, t)) glow(e);
+      return;
   }
 }
 
