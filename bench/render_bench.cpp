@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/engine_hooks.h"
-#include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
 #include "engine/render/masked.h"
 #include "engine/render/mirror.h"
@@ -19,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/world/geometry.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"

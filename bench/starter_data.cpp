@@ -4,6 +4,7 @@
 
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 
 bool mount_starter_data() {
   static const bool mounted = [] {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/files/map_file.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "game/shell/level.h"
 #include "game_fuzz.h"

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <string>
 
+// Bits of a bit array, the lowest bit of byte 0 first.
+inline bool test_bit(const uint8_t* bits, int32_t index) { return (bits[index >> 3] >> (index & 7)) & 1; }
+inline void set_bit(uint8_t* bits, int32_t index) { bits[index >> 3] |= static_cast<uint8_t>(1 << (index & 7)); }
+inline void clear_bit(uint8_t* bits, int32_t index) { bits[index >> 3] &= static_cast<uint8_t>(~(1 << (index & 7))); }
+
 // The program's arguments, kept at start-up for `FindCommandSwitch` and the transports.
 void set_program_arguments(int argc, char** argv);
 int program_argument_count();

@@ -10,12 +10,12 @@
 
 #include "base/bytes.h"
 #include "engine/files/group_files.h"
-#include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
 #include "engine/render/masked.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/world/geometry.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"

@@ -3,8 +3,8 @@
 #include "game/content/tiles.h"
 
 #include "engine/engine_hooks.h"
-#include "engine/files/map_file.h"
 #include "engine/world/geometry.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"

@@ -15,6 +15,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "engine/world/trig.h"
 #include "game/menus/menus.h"
 #include "game/players/game_clock.h"

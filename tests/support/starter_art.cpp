@@ -8,6 +8,7 @@
 
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 
 void open_starter_art() {
   const char* starter = std::getenv("BRAX_STARTER");

@@ -1,5 +1,5 @@
-// The engine's fixed data: "tables.dat", "palette.dat", the art files' tile table with pixels loaded into the
-// cache on demand, and the start and end of the engine.
+// The engine's fixed data: "tables.dat", "palette.dat", and the art files' tile table with pixels loaded into
+// the cache on demand.
 #include "engine/files/tiles.h"
 
 #include <algorithm>
@@ -16,11 +16,6 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
-#include "engine/render/pixel_loops.h"
-#include "engine/render/screen.h"
-#include "engine/render/view.h"
-#include "engine/world/records.h"
-#include "engine/world/trig.h"
 
 std::array<int16_t, max_tiles> tilewidth{};
 std::array<int16_t, max_tiles> tileheight{};
@@ -37,6 +32,8 @@ std::array<uint8_t, 768> basepalette{};
 int16_t shadecount = 0;
 std::array<uint8_t*, 256> shadetables{};
 uint8_t* blendtable = nullptr;
+std::array<int16_t, 2048> sinelookup{};
+std::array<int16_t, 1280> atanlookup{};
 std::array<uint8_t, 1024> glyphs8x8{};
 std::array<uint8_t, 1024> glyphssmall{};
 std::array<uint8_t, 1024> brightnesstable{};
@@ -52,8 +49,6 @@ constexpr int32_t max_art_files = 256;           // `tileartfile` is a byte
 constexpr size_t art_digits_at = 5;              // "tiles000.art"
 constexpr int32_t art_header_bytes = 16;
 
-bool engine_started = false;
-int32_t cpu_flag = 1;
 bool tables_loaded = false;
 bool palette_loaded = false;
 
@@ -235,45 +230,9 @@ const uint8_t* palette_shades(int32_t palette) {
 
 const std::string& refused_art_file() { return refused_art; }
 
-void setcpuflag(int32_t flag) {
-  if (!engine_started) cpu_flag = flag;
-}
-
-int32_t cpuflag() { return cpu_flag; }
-
-void enginestartup() {
-  if (engine_started) return;
-  engine_started = true;
-  loadtablesfile();
-
-  skytileoffsets[0] = 0;
-  skytilebits = 0;
-  skytype = 2;
-  skyyoffset = 0;
-  skyyscale = 0x10000;
-  showhidden = 0;
-  markseen = 0;
-  viewvis = 512;
-  skyvis = 512;
-  // The view set-up rebuilds its tables on the first view.
-  aspectxy = -1;
-  builtaspectxy = builtviewwidth = builtviewrange = -1;
-  tilepixels.fill(nullptr);
-  seensectorbits.fill(0);
-  seenwallbits.fill(0);
-  seenspritebits.fill(0);
-  timerclock = 0;
-  resetspritelists();
-
-  loadpalettefile();
-}
-
 void loadtablesfile() {
   if (tables_loaded) return;
   tables_loaded = true;
-  initsqrttables();
-  initreciptable();
-
   const auto file = read_data_file("tables.dat");
   if (!file) return;  // the tables stay zero
   ByteReader reader(*file);
@@ -316,8 +275,6 @@ void loadpalettefile() {
   std::memcpy(shadetables[0], shade_bytes.data(), shade_bytes.size());
   blendtable = heap_table(blend_table_bytes);
   std::memcpy(blendtable, blend_bytes.data(), blend_table_bytes);
-  setspanpalette(shadetables[0]);
-  setblendtable(blendtable);
   palette_loaded = true;
 }
 
@@ -415,18 +372,15 @@ void createshadetable(int32_t palette, const uint8_t* remap, [[maybe_unused]] in
     for (size_t c = 0; c < 256; ++c) table[row + c] = base[row + remap[c]];
 }
 
-void engineshutdown() {
+void release_engine_files() {
   for (auto& table : shadetables) {
     if (table != nullptr) std::free(table);
     table = nullptr;
   }
   if (blendtable != nullptr) std::free(blendtable);
   blendtable = nullptr;
-  setspanpalette(nullptr);
-  setblendtable(nullptr);
   palette_loaded = false;
   tables_loaded = false;
-  engine_started = false;  // a later start-up loads everything again
 
   grpclose(art_reader.handle);
   art_reader = ArtReader{};

@@ -1,4 +1,4 @@
-// Tiles, palette and tables: the art files, "palette.dat", "tables.dat" and the start of the engine.
+// Tiles, palette and tables: the art files, "palette.dat" and "tables.dat".
 #pragma once
 
 #include <array>
@@ -22,6 +22,9 @@ extern std::array<uint8_t, 768> basepalette;  // 6-bit components
 extern int16_t shadecount;
 extern std::array<uint8_t*, 256> shadetables;  // per palette number, null when not made
 extern uint8_t* blendtable;                    // 65536 bytes: [a * 256 + b]
+// The tables of "tables.dat".
+extern std::array<int16_t, 2048> sinelookup;
+extern std::array<int16_t, 1280> atanlookup;
 extern std::array<uint8_t, 1024> glyphs8x8;
 extern std::array<uint8_t, 1024> glyphssmall;
 extern std::array<uint8_t, 1024> brightnesstable;
@@ -33,9 +36,6 @@ constexpr int16_t known_tile(int32_t tile) { return valid_tile(tile) ? static_ca
 // The shade table of a palette number, palette 0's for a number that has none.
 const uint8_t* palette_shades(int32_t palette);
 
-void setcpuflag(int32_t flag);
-int32_t cpuflag();
-void enginestartup();
 void loadtablesfile();
 void loadpalettefile();
 // 0, or -1 when an art file is damaged (not version 1, tiles outside 0..9215, a cut header) or no arena could
@@ -46,4 +46,5 @@ void fetchtile(int16_t tile);
 void marktileused(int16_t tile);
 int32_t tileanimoffset(int16_t tile, int32_t object);
 void createshadetable(int32_t palette, const uint8_t* remap, int32_t red, int32_t green, int32_t blue, int32_t make);
-void engineshutdown();
+// Frees the shade and blend tables, the art and the cache's arena, so that a later load reads everything again.
+void release_engine_files();

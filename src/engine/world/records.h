@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/util.h"
+
 inline constexpr int max_sectors = 1024;
 inline constexpr int max_walls = 8192;
 inline constexpr int max_sprites = 4096;
@@ -181,10 +183,6 @@ constexpr bool valid_sector(int32_t sector) { return sector >= 0 && sector < max
 constexpr bool valid_wall(int32_t wall) { return wall >= 0 && wall < max_walls; }
 constexpr bool valid_sprite(int32_t sprite) { return sprite >= 0 && sprite < max_sprites; }
 inline bool sprite_in_use(int32_t sprite) { return valid_sprite(sprite) && sprites[sprite].sector != free_list; }
-
-inline bool test_bit(const uint8_t* bits, int32_t index) { return (bits[index >> 3] >> (index & 7)) & 1; }
-inline void set_bit(uint8_t* bits, int32_t index) { bits[index >> 3] |= static_cast<uint8_t>(1 << (index & 7)); }
-inline void clear_bit(uint8_t* bits, int32_t index) { bits[index >> 3] &= static_cast<uint8_t>(~(1 << (index & 7))); }
 
 void resetspritelists();
 int16_t allocsprite(int16_t sector, int16_t status);

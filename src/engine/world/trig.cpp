@@ -7,8 +7,6 @@
 #include "base/fixed.h"
 
 int32_t randstate;
-std::array<int16_t, 2048> sinelookup;
-std::array<int16_t, 1280> atanlookup;
 std::array<uint16_t, 4096> sqrttable;
 std::array<uint16_t, 4352> sqrtshifttable;
 std::array<int32_t, 2048> reciptable;
@@ -52,6 +50,13 @@ void initsqrttables() {
 void initreciptable() {
   for (int32_t i = 0; i < 2048; ++i) reciptable[i] = divshift30(2048, 2048 + i);
 }
+
+namespace {
+
+// The square-root and reciprocal tables are worked out before anything runs.
+[[maybe_unused]] const bool arithmetic_tables_built = (initsqrttables(), initreciptable(), true);
+
+}  // namespace
 
 int32_t sqrtlookup(uint32_t x) {
   const uint16_t shifts = x >= (1u << 24) ? sqrtshifttable[4096 + (x >> 24)] : sqrtshifttable[x >> 12];

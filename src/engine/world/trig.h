@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/files/tiles.h"
+
 inline constexpr int32_t angle_mask = 2047;
 
 extern int32_t randstate;
-extern std::array<int16_t, 2048> sinelookup;
-extern std::array<int16_t, 1280> atanlookup;
 extern std::array<uint16_t, 4096> sqrttable;
 extern std::array<uint16_t, 4352> sqrtshifttable;
 extern std::array<int32_t, 2048> reciptable;

@@ -19,6 +19,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"

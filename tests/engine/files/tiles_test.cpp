@@ -10,6 +10,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
+#include "engine/render/engine_start.h"
 #include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"

@@ -4,10 +4,11 @@
 #include <string>
 #include "engine/files/cache.h"
 #include "engine/files/group_files.h"
-#include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/render_fixture.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "support/starter_art.h"

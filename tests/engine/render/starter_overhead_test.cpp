@@ -3,11 +3,12 @@
 
 #include <string>
 #include "engine/files/group_files.h"
-#include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "engine/render/overhead.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/screen_fixture.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "support/starter_art.h"
 

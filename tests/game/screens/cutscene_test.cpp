@@ -8,6 +8,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "game/screens/anm_player.h"
 #include "game/screens/cutscenes.h"
 #include "shown_screen.h"

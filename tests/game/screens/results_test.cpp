@@ -6,6 +6,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "engine/render/screen.h"
 #include "game/config/config.h"
 #include "game/players/player_record.h"

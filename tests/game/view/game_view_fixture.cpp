@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "engine/files/group_files.h"
-#include "engine/files/map_file.h"
 #include "engine/files/tiles.h"
+#include "engine/render/engine_start.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/screen.h"
+#include "engine/world/map_file.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"

@@ -1,5 +1,5 @@
 // Map files: what a load makes of the world, the checksum peers compare, and the files it refuses.
-#include "engine/files/map_file.h"
+#include "engine/world/map_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
+#include "engine/files/files_fixture.h"
 #include "engine/world/records.h"
-#include "files_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Map files: the start position and the sector, wall and sprite arrays, read into a local copy, checked,
 // and only then made the world.
-#include "engine/files/map_file.h"
+#include "engine/world/map_file.h"
 
 #include <algorithm>
 #include <memory>
