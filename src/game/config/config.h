@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/fx.h"
+#include "game/players/settings.h"
 
 void CONFIG_ChooseSetupFile();
 void CONFIG_ReadSetup();
@@ -34,24 +34,3 @@ constexpr int32_t flipped(int32_t setting) { return setting != 0 ? 0 : 1; }
 extern char setupfilename[512];
 extern int32_t setupread;
 extern int32_t Executions;
-
-// "Screen Setup" ("Fullscreen" belongs to the display driver).
-extern int32_t ScreenWidth, ScreenHeight, ScreenGamma, ScreenSize, ExtScreenSize, ShowFPS, ResolutionControl,
-    HUDBackground, Shadows, FragBarLayout, Messages, Out;
-// "Misc".
-extern int32_t Crosshairs, HideWeapon, ShowWeapon, RunMode, ShowCinematics, AutoAim;
-// "Controls": how mouse aiming works, the look axis turned over, switching to a weapon picked up, and the
-// first-aid key used only when hurt.
-extern int32_t MouseAiming, MouseAimingFlipped, WeaponAutoSwitch, MedKitWhenHurt;
-// "Sound Setup".
-extern int32_t FXDevice, MusicDevice, SoundToggle, MusicToggle, VoiceToggle, AmbienceToggle, OpponentSoundToggle;
-// The device number of "FXDevice" and "MusicDevice" that means no device: that half of the sound stays off.
-inline constexpr int32_t no_sound_device = 13;
-extern int32_t FXVolume, MusicVolume, NumVoices, NumChannels, NumBits, MixRate, ReverseStereo, MaxMidiReverb, MidiPort;
-// The "Blaster" card settings; the music start adds the MIDI port.
-extern blastersetuprec blastersetup;
-// "Comm Setup".
-extern char RTSName[128];
-extern char PlayerName[33];  // "XBRAX" unless set; the first 10 characters travel in network games
-extern std::array<std::array<char, 41>, 10> chatmacros;
-extern std::array<std::array<char, 22>, 10> savetitles;

@@ -8,7 +8,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
-#include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/hud_extras.h"
@@ -19,6 +18,7 @@
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/running_game.h"
+#include "game/players/settings.h"
 #include "game/players/view_state.h"
 #include "transport/player_list.h"
 

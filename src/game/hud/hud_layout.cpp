@@ -4,10 +4,10 @@
 
 #include "base/fixed.h"
 #include "engine/render/screen.h"
-#include "game/config/config.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/players/running_game.h"
+#include "game/players/settings.h"
 #include "platform/display.h"
 #include "transport/player_list.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/render/frame.h"
-#include "game/config/config.h"
+#include "game/players/settings.h"
 #include "game/screens/cutscenes.h"
 #include "game/shell/palettes.h"
 #include "platform/display.h"

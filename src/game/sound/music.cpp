@@ -12,7 +12,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "engine/files/group_files.h"
-#include "game/config/config.h"
+#include "game/players/settings.h"
 #include "game/sound/sound_layer.h"
 #include "os/midi_device.h"
 #include "transport/player_list.h"

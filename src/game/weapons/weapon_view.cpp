@@ -12,12 +12,12 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
-#include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_record.h"
+#include "game/players/settings.h"
 #include "game/players/view_state.h"
 
 namespace {

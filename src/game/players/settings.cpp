@@ -1,5 +1,5 @@
-// The configuration's values, with the program's defaults.
-#include "game/config/config.h"
+// The player's settings, with the program's defaults.
+#include "game/players/settings.h"
 
 int32_t ScreenWidth = 640, ScreenHeight = 480, ScreenGamma, ScreenSize, ExtScreenSize, ShowFPS, ResolutionControl,
         HUDBackground = 1, Shadows = 1, FragBarLayout, Messages = 1, Out;
