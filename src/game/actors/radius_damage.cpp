@@ -12,7 +12,7 @@
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
-#include "game/hud/messages.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"

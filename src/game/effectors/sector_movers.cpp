@@ -11,7 +11,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
-#include "game/hud/messages.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"

@@ -12,6 +12,7 @@
 #include "game/content/quotes.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
+#include "game/players/player_quotes.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
@@ -27,7 +28,6 @@ constexpr int32_t space_advance = 5;
 constexpr int32_t digit_advance = 8;
 constexpr int32_t small_advance = 4;
 constexpr int32_t centre_x = 160;
-constexpr int16_t kill_quote_a = quote::kill_messages, kill_quote_b = quote::kill_messages + 1;
 
 // Where a text's design points go: straight to 16.16 over the whole screen, or through one HUD element.
 enum class frame { full, menu, messages, status_bar, frag_bar };
@@ -272,18 +272,6 @@ void addmessageline(const char* text) {
   CONSOLE_Log("%s\n", text);
 }
 
-void showquote(int32_t quote, playerrec* player, int32_t force) {
-  if (quote < 0 || quote >= max_quotes) return;
-  if (Messages != 1 && force == 0) return;
-  const bool kill_shown = player->quotenum == kill_quote_a || player->quotenum == kill_quote_b;
-  const bool kill_asked = quote == kill_quote_a || quote == kill_quote_b;
-  if (player->quotetime > 0 && kill_shown && !kill_asked) return;
-  player->quotetime = quote_ticks;
-  if (quote == player->quotenum && quote != quote::music_name) return;
-  player->quotenum = static_cast<int16_t>(quote);
-  redrawborder = redrawstatusbar = 1;
-}
-
 void drawmessagelines() {
   const int32_t bottom = ScreenSize > 0 ? 189 : 192;
   messagey = messagey < bottom ? messagey : bottom;
@@ -298,7 +286,7 @@ void drawmessagelines() {
   if (viewed.quotetime <= 1 || viewed.quotenum < 0 || viewed.quotenum >= max_quotes) return;
   std::array<char, quote_length + 1> text{};
   std::memcpy(text.data(), quotetable[viewed.quotenum].data(), quote_length);
-  if (viewed.quotenum == kill_quote_a || viewed.quotenum == kill_quote_b)
+  if (is_kill_quote(viewed.quotenum))
     drawfonttext(centre_x, messagey - 8 * shown - 4, text.data(), 0, fading_flags(4122, viewed.quotetime));
   else
     drawfonttext(centre_x, 0, text.data(), 0, fading_flags(8218, viewed.quotetime));

@@ -21,9 +21,7 @@ inline constexpr int16_t messages_top_left = 0x6000;
 
 inline constexpr int message_line_length = 128;
 inline constexpr int32_t message_line_ticks = 180;
-inline constexpr int16_t quote_ticks = 100;
 
-void showquote(int32_t quote, playerrec* player, int32_t force);
 void addmessageline(const char* text);
 // Each returns the design x at which the pen stops.
 int32_t drawfonttext(int32_t x, int32_t y, const char* text, int8_t shade, int16_t flags);

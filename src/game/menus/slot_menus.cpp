@@ -20,6 +20,7 @@
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/saves/savegame.h"

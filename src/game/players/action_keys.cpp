@@ -12,7 +12,7 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
-#include "game/hud/messages.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"

@@ -7,7 +7,7 @@
 #include "game/content/quotes.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
-#include "game/hud/messages.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
 #include "game/players/view_state.h"
 

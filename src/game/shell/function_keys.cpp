@@ -25,6 +25,7 @@
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"

@@ -23,7 +23,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/content/kinds.h"
-#include "game/hud/messages.h"
+#include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"

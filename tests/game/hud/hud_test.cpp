@@ -13,6 +13,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/typed_codes.h"
+#include "game/players/player_quotes.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/screens/cutscenes.h"

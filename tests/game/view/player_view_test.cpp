@@ -13,6 +13,7 @@
 #include "game/hud/messages.h"
 #include "game/hud/status_bar.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_quotes.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
