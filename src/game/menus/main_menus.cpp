@@ -14,6 +14,7 @@
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
+#include "game/players/player_start.h"
 #include "game/players/running_game.h"
 #include "game/saves/savegame.h"
 #include "game/screens/results.h"

@@ -23,6 +23,7 @@ uint8_t episodeended;
 int16_t returnlevel;
 int16_t secretlevel;
 std::array<std::array<int16_t, 16>, 16> fragmatrix;
+int16_t lastsaveslot = -1;
 
 std::array<startspotrec, 16> startspots;
 uint8_t startspotcount;

@@ -44,9 +44,11 @@ inline constexpr int version_minor = 8;
 extern int16_t pausemode;     // 0 running
 extern int16_t enteredlevel;  // level number + 1 of the last level entered, -1 before the first
 extern uint8_t episodeended;
-extern int16_t returnlevel;                                 // level to return to after a secret level, 0 none
-extern int16_t secretlevel;                                 // the secret exit's target, 0 the default
-extern std::array<std::array<int16_t, 16>, 16> fragmatrix;  // kills by killer row and victim column
+extern int16_t returnlevel;  // level to return to after a secret level, 0 none
+extern int16_t secretlevel;  // the secret exit's target, 0 the default
+extern std::array<std::array<int16_t, 16>, 16> fragmatrix;
+extern int16_t lastsaveslot;  // the slot last saved to or loaded from, -1 none; a new game forgets it  // kills by
+                              // killer row and victim column
 
 struct startspotrec {
   int32_t x, y, z;

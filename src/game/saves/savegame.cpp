@@ -56,7 +56,6 @@
 #include "transport/player_list.h"
 #include "transport/transport.h"
 
-int16_t lastsaveslot = -1;
 std::array<uint8_t, 4> netsaverequest{};
 char usermapname[128]{};
 

@@ -9,20 +9,20 @@
 #include "game/content/kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
-#include "game/menus/menus.h"
 #include "game/players/player_record.h"
+#include "game/players/player_start.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
-#include "game/saves/savegame.h"
 #include "game/script/actor_movement.h"
 #include "game/script/script_commands.h"
 #include "game/script/tables.h"
-#include "game/shell/level.h"
 #include "game/sound/sound_layer.h"
 #include "platform/keyboard.h"
 
 namespace {
+
+last_save_offer offer_last_save = nullptr;
 
 constexpr int32_t floor_gap = 256;
 constexpr int32_t fall_speed_limit = 6144;
@@ -153,6 +153,8 @@ void restore_record(const playerrec& player, actorrec& record) {
 
 }  // namespace
 
+void set_last_save_offer(last_save_offer offer) { offer_last_save = offer; }
+
 void script_resetplayer() {
   playerrec& player = running_player();
   if (gameplayers < 2) {
@@ -161,7 +163,7 @@ void script_resetplayer() {
     } else {
       player.mode = player_mode::menu;
       kbd_state[key::space] = 0;
-      setmenu(menu_screen::load_last_save);
+      if (offer_last_save != nullptr) offer_last_save();
     }
     killit_state = killit::stop;
   } else {

@@ -59,3 +59,6 @@ constexpr int32_t wrap_sub(int32_t a, int32_t b) {
 // The script's own "fall", and the player reset of "resetplayer".
 void script_fall();
 void script_resetplayer();
+// Opens the menu that offers the last saved game to a player who died alone; the shell installs it.
+using last_save_offer = void (*)();
+void set_last_save_offer(last_save_offer offer);

@@ -16,6 +16,7 @@
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "game/players/player_start.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"

@@ -36,6 +36,7 @@
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_start.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -512,18 +513,4 @@ void resetclocks() {
 void clearlevelcounters() {
   for (playerrec& pl : players) pl.fragcount = pl.suicides = 0;
   for (auto& row : fragmatrix) row.fill(0);
-}
-
-void movetostartspot(int16_t player) {
-  int32_t spot = player;
-  if (gameplayers > 1 && gametype != game_type::cooperative)
-    spot = startspotcount > 0 ? enginerand() % startspotcount : 0;
-  if (spot < 0 || spot >= startspotcount) return;
-  const startspotrec& s = startspots[spot];
-  playerrec& pl = players[player];
-  pl.eyex = pl.preveyex = pl.stridex = s.x;
-  pl.eyey = pl.preveyey = pl.stridey = s.y;
-  pl.eyez = pl.preveyez = s.z;
-  pl.angle = s.angle;
-  pl.sector = s.sector;
 }

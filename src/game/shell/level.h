@@ -16,7 +16,6 @@ void waitforeverybodyatnewgame();
 void reset_ready_counts();
 void resetclocks();
 void clearlevelcounters();
-void movetostartspot(int16_t player);
 // The list of a game on one machine: players 0 .. count-1, the local one first. The network count stays.
 void link_local_players(int16_t count);
 
@@ -37,6 +36,4 @@ int32_t precachesound(int16_t sound);
 // Player resets at game, level and life start.
 void clearplayerstatus(int16_t player);
 void initplayerstate(int16_t player, uint8_t mode);
-void givestartweapons(int16_t player);
-void clearinventory(int16_t player);
 void placeplayersprites(uint8_t mode);

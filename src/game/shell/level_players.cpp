@@ -14,6 +14,7 @@
 #include "game/hud/overlay_state.h"
 #include "game/net/net_game.h"
 #include "game/players/bots.h"
+#include "game/players/player_start.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/typed_toggles.h"
@@ -152,38 +153,6 @@ void place_on_start_spots(uint8_t mode) {
 }
 
 }  // namespace
-
-void givestartweapons(int16_t p) {
-  playerrec& pl = players[p];
-  for (int w = weapon::pistol; w < weapon::count; ++w) pl.hasweapon[w] = 0, pl.ammo[w] = 0;
-  pl.gunraise = 6;
-  pl.weaponanim = 5;
-  pl.weapon = weapon::pistol;
-  pl.hasweapon[weapon::pistol] = pl.hasweapon[weapon::kick] = 1;
-  pl.ammo[weapon::pistol] = weapon::starting_pistol_rounds;
-  pl.hasweapon[weapon::detonator] = 1;
-  pl.prevweapon = -1;
-  pl.emptyswitchdelay = 0;
-  pl.relieftime = 0;
-  pl.holstered = 0;
-}
-
-void clearinventory(int16_t p) {
-  playerrec& pl = players[p];
-  pl.invitem = shown_item::none;
-  pl.bootcharge = 0;
-  pl.scubaactive = 0;
-  pl.scubacharge = 0;
-  pl.nightcharge = 0;
-  pl.nightvision = 0;
-  pl.jetlift = 0;
-  pl.jetfuel = 0;
-  pl.armour = static_cast<int16_t>(reset_armor);
-  pl.decoysprite = -1;
-  pl.decoycharge = 0;
-  pl.firstaidcharge = 0;
-  pl.steroidcharge = 0;
-}
 
 void initplayerstate(int16_t p, uint8_t mode) {
   debris_queue_pos = 0;

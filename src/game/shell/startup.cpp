@@ -36,6 +36,7 @@
 #include "game/saves/savegame.h"
 #include "game/screens/cutscenes.h"
 #include "game/script/compiler.h"
+#include "game/script/script_commands.h"
 #include "game/shell/chat.h"
 #include "game/shell/command_line.h"
 #include "game/shell/data_set.h"
@@ -130,6 +131,7 @@ void install_upward_calls() {
   set_fullscreen_request(request_fullscreen_toggle);
   set_window_close_handler(finish_open_recording);
   installhudhooks();
+  set_last_save_offer([] { setmenu(menu_screen::load_last_save); });
 }
 
 // The calibration prompts the control layer is handed; it asks for none of them.

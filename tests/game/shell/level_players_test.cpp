@@ -5,6 +5,7 @@
 #include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
+#include "game/players/player_start.h"
 #include "game/players/running_game.h"
 #include "game/script/tables.h"
 #include "game/shell/level.h"
