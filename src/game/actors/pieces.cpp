@@ -15,7 +15,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
-#include "game/net/net_game.h"
+#include "game/players/player_identity.h"
 #include "game/players/running_game.h"
 #include "game/script/tables.h"
 #include "game/sound/sound_layer.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/players/player_identity.h"
 #include "game/players/player_record.h"
 
 inline constexpr int input_ring_ticks = 256;
@@ -45,12 +46,9 @@ extern int32_t syncreadcount;
 extern int32_t syncsentcount;
 extern int32_t syncmismatch;
 
-extern std::array<std::array<char, 32>, max_players> playernames;
-extern std::array<std::array<int32_t, 12>, max_players> playerweaponorder;
 extern std::array<std::array<uint8_t, 10>, max_players> playerversion;
 extern std::array<int32_t, max_players> playerready;
 extern std::array<uint8_t, max_players> playerlive;
-extern std::array<int32_t, max_players> playermapcrc;
 extern std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
 extern uint8_t tauntcooldown;
 extern uint8_t quickexitdone;

@@ -20,12 +20,9 @@ int32_t syncreadcount;
 int32_t syncsentcount;
 int32_t syncmismatch;
 
-std::array<std::array<char, 32>, max_players> playernames;
-std::array<std::array<int32_t, 12>, max_players> playerweaponorder;
 std::array<std::array<uint8_t, 10>, max_players> playerversion;
 std::array<int32_t, max_players> playerready;
 std::array<uint8_t, max_players> playerlive;
-std::array<int32_t, max_players> playermapcrc;
 uint8_t tauntcooldown;
 uint8_t quickexitdone;
 uint8_t netpacketbuf[576];
