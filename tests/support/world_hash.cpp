@@ -8,7 +8,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/running_game.h"
-#include "game/shell/level_objects.h"
+#include "game/sectors/level_tables.h"
 #include "transport/player_list.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/view_state.h"
-#include "game/shell/level_objects.h"
+#include "game/sectors/level_tables.h"
 #include "game/sound/sound_layer.h"
 
 namespace {

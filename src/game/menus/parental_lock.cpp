@@ -4,8 +4,8 @@
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
+#include "game/sectors/level_tables.h"
 #include "game/shell/chat.h"
-#include "game/shell/level_objects.h"
 #include "platform/keyboard.h"
 
 namespace {

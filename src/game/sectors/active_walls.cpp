@@ -7,8 +7,8 @@
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/players/view_state.h"
+#include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/level_objects.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
+#include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/level_objects.h"
 #include "game/sound/sound_layer.h"
 #include "transport/player_list.h"
 

@@ -21,11 +21,11 @@
 #include "game/players/view_state.h"
 #include "game/players/weapon_choice.h"
 #include "game/script/tables.h"
+#include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/demo_header.h"
 #include "game/shell/exit.h"
 #include "game/shell/level.h"
-#include "game/shell/level_objects.h"
 #include "transport/player_list.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/content/tiles.h"
 #include "game/players/game_clock.h"
 #include "game/players/view_state.h"
-#include "game/shell/level_objects.h"
+#include "game/sectors/level_tables.h"
 #include "game/view/player_view.h"
 #include "game/view/visible_sprites.h"
 

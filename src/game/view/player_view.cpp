@@ -36,8 +36,8 @@
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
+#include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/level_objects.h"
 #include "game/view/visible_sprites.h"
 #include "transport/player_list.h"
 

@@ -15,7 +15,7 @@
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
-#include "game/shell/level_objects.h"
+#include "game/sectors/level_tables.h"
 #include "transport/player_list.h"
 
 class EffectorWorld : public ::testing::Test {

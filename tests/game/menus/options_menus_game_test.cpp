@@ -14,7 +14,7 @@
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/players/player_record.h"
-#include "game/shell/level_objects.h"
+#include "game/sectors/level_tables.h"
 #include "game/view/player_view.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"

@@ -4,8 +4,8 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/players/player_world.h"
+#include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/level_objects.h"
 
 namespace {
 

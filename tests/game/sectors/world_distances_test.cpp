@@ -6,8 +6,8 @@
 #include "engine/world/trig.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
+#include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/level_objects.h"
 #include "transport/player_list.h"
 
 namespace {
