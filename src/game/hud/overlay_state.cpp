@@ -7,6 +7,7 @@ int32_t mapscrollx, mapscrolly;
 int16_t mapscrollang;
 int32_t mapzoomclock;
 uint8_t showlockedlist;
+uint8_t showpositionreadout;
 
 void reset_overlay_state() {
   helpscreen = savedmapmode = 0;

@@ -9,6 +9,7 @@ extern int32_t mapscrollx, mapscrolly;  // the map's own centre while it scrolls
 extern int16_t mapscrollang;
 extern int32_t mapzoomclock;
 extern uint8_t showlockedlist;
+extern uint8_t showpositionreadout;  // the viewed player's position and state over the view
 
 // Puts every value above back to its start value.
 void reset_overlay_state();

@@ -20,7 +20,6 @@
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/command_line.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/frame.h"
 #include "game/players/settings.h"
 #include "game/screens/cutscenes.h"
-#include "game/shell/palettes.h"
+#include "game/view/view_palettes.h"
 #include "platform/display.h"
 #include "transport/player_list.h"
 

@@ -12,6 +12,7 @@
 #include "base/util.h"
 #include "engine/files/group_files.h"
 #include "game/config/config.h"
+#include "game/hud/overlay_state.h"
 #include "game/net/net_game.h"
 #include "game/players/bots.h"
 #include "game/players/running_game.h"
@@ -27,7 +28,7 @@ std::string scriptfilename = start_script;
 
 uint8_t autostart;
 int32_t fakeplayers;
-uint8_t showpositionreadout, heapreport, nosound, nomusic;
+uint8_t heapreport, nosound, nomusic;
 
 namespace {
 

@@ -54,7 +54,7 @@ void printcommandlinehelp(const char* program);
 // Values that only the command line sets.
 extern uint8_t autostart;  // 0 title, 1 start the chosen level, n + 2 load saved game n
 extern int32_t fakeplayers;
-extern uint8_t showpositionreadout, heapreport, nosound, nomusic;
+extern uint8_t heapreport, nosound, nomusic;
 // Puts them back to their start values, for a program started again in the same process.
 void reset_command_line_values();
 

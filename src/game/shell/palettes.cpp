@@ -8,8 +8,6 @@
 #include "engine/files/tiles.h"
 #include "game/shell/exit.h"
 
-std::array<uint8_t, 768> waterpalette, nightvisionpalette, titlepalette, logopalette, endingpalette;
-
 namespace {
 
 constexpr int palette_bytes = 768;
@@ -49,22 +47,4 @@ void genspriteremaps() {
   blacken_last_colour(nightvisionpalette);
   blacken_last_colour(waterpalette);
   grpclose(handle);
-}
-
-const uint8_t* view_palette_colours(viewpalette_id palette) {
-  switch (palette) {
-    case viewpalette_id::water:
-      return waterpalette.data();
-    case viewpalette_id::nightvision:
-      return nightvisionpalette.data();
-    case viewpalette_id::title:
-      return titlepalette.data();
-    case viewpalette_id::logo:
-      return logopalette.data();
-    case viewpalette_id::ending:
-      return endingpalette.data();
-    case viewpalette_id::base:
-      break;
-  }
-  return basepalette.data();
 }
