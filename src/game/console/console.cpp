@@ -33,7 +33,6 @@ namespace {
 constexpr size_t line_chars = 69;
 constexpr size_t input_chars = 30;
 
-int32_t consoleopen = 0;
 std::list<std::string> consoleoutput;  // oldest first
 std::list<std::string>::iterator consoleview =
     consoleoutput.end();                // the line drawn at the bottom; end() follows the newest

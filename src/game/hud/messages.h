@@ -30,7 +30,6 @@ int32_t drawfontnumber(int32_t x, int32_t y, int32_t number, int8_t shade);
 int32_t drawfonttextcursor(int32_t x, int32_t y, const char* text, int8_t shade, int32_t cursor);
 int32_t drawsmalltext(int32_t x, int32_t y, const char* text, uint8_t palette, int16_t flags);
 int32_t drawsmalltextshade(int32_t x, int32_t y, const char* text, int8_t shade, uint8_t palette, int16_t flags);
-int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t mode);
 int32_t menuxpos(int32_t x);
 int32_t menuypos(int32_t y);
 int32_t messagexpos(int32_t x, char alignment);

@@ -11,7 +11,6 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
-#include "game/console/console.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
@@ -219,7 +218,7 @@ void frag_bar_upkeep(const playerrec& p) {
               (!HUDBackground && fragbarright - fragbarleft < screenwidth && (ScreenSize == 8 || ScreenSize == 4));
   for (int16_t i = playerlisthead; !draw && i >= 0; i = playerlistnext[i])
     draw = players[i].fragcount != statusbarshown.frags[i];
-  if (draw && !CONSOLE_IsOpen()) drawfragbar();
+  if (draw && !consoleopen) drawfragbar();
   for (int16_t i = playerlisthead; i >= 0; i = playerlistnext[i])
     if (i != myconnectindex) statusbarshown.frags[i] = players[i].fragcount;
 }

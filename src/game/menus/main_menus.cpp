@@ -9,6 +9,7 @@
 #include "engine/world/trig.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/hud/line_editor.h"
 #include "game/hud/overlays.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
@@ -19,8 +20,6 @@
 #include "game/saves/savegame.h"
 #include "game/screens/results.h"
 #include "game/script/tables.h"
-#include "game/shell/chat.h"
-#include "game/shell/demos.h"
 #include "game/shell/level.h"
 #include "game/sound/sound_layer.h"
 #include "platform/events.h"
@@ -453,7 +452,7 @@ bool quittotitlescreen() {
   if (answers_yes()) {
     kbd_pump_and_clear();
     local_player().mode = player_mode::demo;
-    if (demomode == 1) finishdemorecording();
+    if (demomode == 1) end_demo_recording();
     if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != game_type::cooperative)
       showlevelresults(1);
     enteredlevel = -1;

@@ -1,11 +1,11 @@
 // The parental lock ("ADULT MODE"): locking hides the adult pictures of the level's animated walls, opening
 // the lock gives them back, and a password, once set, guards the opening.
 #include "game/config/config.h"
+#include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/sectors/level_tables.h"
-#include "game/shell/chat.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "game/menus/menus.h"
 #include "game/players/running_game.h"
 #include "game/script/tables.h"
-#include "game/shell/demos.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
@@ -66,7 +65,7 @@ bool optionsscreen() {
       break;
     case 5:
       if (inlevel()) {
-        finishdemorecording();
+        end_demo_recording();
       } else {
         menudemomode = 1 - menudemomode;
       }

@@ -28,7 +28,6 @@
 #include "game/players/view_state.h"
 #include "game/script/actor_movement.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/demos.h"
 #include "game/sound/sound_layer.h"
 #include "game/weapons/weapon_view.h"
 #include "transport/player_list.h"
@@ -113,7 +112,7 @@ bool end_of_level_punch(PlayerTick& t) {
   if (p.punchanim == 0) return false;
   ++p.punchanim;
   if (p.punchanim == 28) {
-    if (demomode == 1) finishdemorecording();
+    if (demomode == 1) end_demo_recording();
     soundatlistener(sound::blast);
     flash(p, 64, 64, 64, 48);
   }

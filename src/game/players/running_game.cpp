@@ -1,6 +1,12 @@
 // The game being played, with its start values.
 #include "game/players/running_game.h"
 
+namespace {
+
+recording_end finish_recording = nullptr;
+
+}  // namespace
+
 int32_t gameplayers = 1;
 int32_t gametype;
 int32_t curvolume, curlevel, curskill;
@@ -46,4 +52,10 @@ void reset_running_game() {
   fragmatrix = {};
   startspots = {};
   startspotcount = 0;
+}
+
+void set_recording_end(recording_end end) { finish_recording = end; }
+
+void end_demo_recording() {
+  if (finish_recording != nullptr) finish_recording();
 }

@@ -24,6 +24,11 @@ extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, 
     menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
 
 extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
+// Ends the demo being recorded, as the player's death alone or the level's end button do; the shell installs
+// its recorder's end.
+using recording_end = void (*)();
+void set_recording_end(recording_end end);
+void end_demo_recording();
 extern uint8_t playversion;
 inline constexpr uint8_t own_version = 119;  // the version byte of this program's demos, saved games and settings
 extern const std::array<int32_t, 7> demoversiontable;  // this program's version, then the older releases'

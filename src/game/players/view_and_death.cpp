@@ -10,7 +10,6 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
-#include "game/console/console.h"
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"
 #include "game/content/sounds.h"
@@ -26,7 +25,6 @@
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/chat.h"
-#include "game/shell/demos.h"
 #include "game/sound/sound_layer.h"
 #include "platform/controls.h"
 #include "transport/player_list.h"
@@ -43,7 +41,7 @@ bool respawns_when_kicked(int16_t tile) { return tile::one_of(tile::channel_targ
 // The local glance keys work only in a running game with nothing else taking the keys.
 bool local_glance_allowed(const playerrec& p) {
   return player_index(&p) == myconnectindex && (p.mode & player_mode::in_game) &&
-         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == 0 && !CONSOLE_IsOpen() && demomode != 2;
+         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == 0 && !consoleopen && demomode != 2;
 }
 
 void count_frag(playerrec& p, int16_t victim) {
@@ -89,7 +87,7 @@ void begin_death(playerrec& p) {
     p.eyez -= 4096;
     s.z -= 4096;
   }
-  if (demomode == 1 && gameplayers < 2) finishdemorecording();
+  if (demomode == 1 && gameplayers < 2) end_demo_recording();
   if (!shrunk_body) {
     const int32_t side = enginerand();
     const int32_t roll = enginerand();

@@ -10,6 +10,7 @@ uint8_t quake_timer;
 int32_t flashuntil;
 uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
 int32_t cameradist, cameraclock;
+int32_t consoleopen;
 
 void reset_view_state() {
   viewedplayer = 0;

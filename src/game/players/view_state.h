@@ -13,6 +13,7 @@ extern uint8_t quake_timer;
 extern int32_t flashuntil;  // the view keeps a weapon flash's brightness until timerclock reaches it
 extern uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
 extern int32_t cameradist, cameraclock;
+extern int32_t consoleopen;  // the in-game console is down over the view; the console opens and shuts it
 
 // Puts every value above back to its start value.
 void reset_view_state();

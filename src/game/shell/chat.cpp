@@ -1,4 +1,4 @@
-// The line editor and chat: a line is typed, a receiver chosen when there are several, and the line sent.
+// The chat: a line is typed, a receiver chosen when there are several, and the line sent.
 #include "game/shell/chat.h"
 #include "game/content/tiles.h"
 
@@ -13,6 +13,7 @@
 #include "engine/world/trig.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
+#include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
@@ -21,10 +22,6 @@
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 #include "transport/transport.h"
-
-char scratchtext[2048];
-char chattext[41];
-int32_t inputlength;
 
 char chatline[80];
 int16_t chattarget = -1;
@@ -38,14 +35,6 @@ bool is_listed(int32_t player) {
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
     if (p == player) return true;
   return false;
-}
-
-void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
-  const int16_t tile = static_cast<int16_t>(tile::text_cursor + ((timerclock >> 3) % 7));
-  const int8_t shade = static_cast<int8_t>(4 - (sine((timerclock << 4) & 2047) >> 11));
-  const int32_t px = menu_layout ? menuxpos(x) : messagexpos(x, 'C');
-  const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'C');
-  drawscreentile(px, py, 32768, 0, tile, shade, 0, 10 | 0x2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
 }
 
 // Sends a message of the chat kind: the byte 4, then the text without its terminator.
@@ -105,44 +94,6 @@ void choose_receiver(int32_t y) {
 }
 
 }  // namespace
-
-int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t mode) {
-  while (kbd_any_key_hit()) {
-    const uint8_t c = kbd_wait_char();
-    if (c == no_character) {
-      // Keypad Enter gives no character: the code of the key just read ends the line.
-      if (kbd_latest_key != key::kpad_enter) continue;
-      kbd_state[key::kpad_enter] = 0;
-      return 1;
-    }
-    if (c == 8) {
-      if (inputlength > 0) buffer[--inputlength] = '\0';
-    } else if (c == 13) {
-      kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
-      return 1;
-    } else if (c == 27) {
-      kbd_state[key::escape] = 0;
-      return -1;
-    } else if (c >= 32 && c <= 126 && inputlength < maximum) {
-      buffer[inputlength++] = static_cast<char>(std::toupper(c));
-      buffer[inputlength] = '\0';
-    }
-  }
-  if (mode == 999) return 0;
-  const int8_t shade = static_cast<int8_t>(mode & 255);
-  int32_t end;
-  if (mode == 998) {
-    char stars[41];
-    const int n = std::min<int32_t>(inputlength, 40);
-    std::memset(stars, '*', static_cast<size_t>(n));
-    stars[n] = '\0';
-    end = drawfonttext(x, y, stars, shade, 0x1A);
-  } else {
-    end = drawfonttext(x, y, buffer, shade, 0x101A);
-  }
-  draw_cursor(end + 8, y + 4, mode == 998);
-  return 0;
-}
 
 void handlechat() {
   playerrec& me = local_player();

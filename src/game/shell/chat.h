@@ -8,8 +8,3 @@ void sendtexttoall(const char* text);
 
 extern char chatline[80];
 extern int16_t chattarget;  // -1 not chosen yet
-
-// Shared text buffers.
-extern char scratchtext[2048];
-extern char chattext[41];
-extern int32_t inputlength;  // current length of a text entry

@@ -19,6 +19,7 @@
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
+#include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
 #include "game/menus/menus.h"

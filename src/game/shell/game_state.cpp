@@ -1,6 +1,7 @@
 // Putting the game-wide state back to its start values, module by module.
 #include "game/shell/game_state.h"
 
+#include "game/hud/line_editor.h"
 #include "game/hud/overlay_state.h"
 #include "game/net/net_game.h"
 #include "game/players/bots.h"
@@ -9,7 +10,6 @@
 #include "game/players/typed_toggles.h"
 #include "game/players/view_state.h"
 #include "game/players/weapon_choice.h"
-#include "game/shell/chat.h"
 #include "game/shell/command_line.h"
 #include "game/shell/data_set.h"
 #include "game/sound/sound_layer.h"

@@ -131,6 +131,7 @@ void install_upward_calls() {
   set_fullscreen_request(request_fullscreen_toggle);
   set_window_close_handler(finish_open_recording);
   installhudhooks();
+  set_recording_end(finishdemorecording);
   set_last_save_offer([] { setmenu(menu_screen::load_last_save); });
 }
 

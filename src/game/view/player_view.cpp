@@ -23,7 +23,6 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/console/console.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/overlay_state.h"
@@ -313,8 +312,7 @@ eyeposition interpolatedeye(int16_t p, int32_t smoothratio) {
 
 void drawplayerview(int16_t p, int32_t smoothratio) {
   playerrec& player = players[p];
-  if (redrawborder && !capturethumbnail && !menu_covers_view() && !CONSOLE_IsOpen() && border_wanted())
-    drawviewborder();
+  if (redrawborder && !capturethumbnail && !menu_covers_view() && !consoleopen && border_wanted()) drawviewborder();
   redrawborder = 0;
   if (mapmode == 2 || helpscreen != 0 || !valid_sector(player.sector) || !valid_sprite(player.sprite)) {
     supply_black_thumbnail();

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
-#include "game/shell/chat.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -1,0 +1,14 @@
+// The line editor: a line of text typed into a buffer, drawn with its cursor, for chat lines, saved-game
+// titles and the password.
+#pragma once
+
+#include <cstdint>
+
+extern char chattext[41];       // the line typed for chat, a title or the password
+extern int32_t inputlength;     // current length of a text entry
+extern char scratchtext[2048];  // a line of text being put together
+
+// Takes the keys typed since the last call into the buffer, up to `maximum` characters, and draws it at (x, y)
+// in the mode's shade (998: as stars at the menu's layout; 999: not drawn). 1 when Enter ended the line, -1
+// for Escape, else 0.
+int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t mode);
