@@ -3,7 +3,7 @@
 
 #include "base/fixed.h"
 #include "game/script/compiled.h"
-#include "game/shell/exit.h"
+#include "game/script/program_end.h"
 
 std::array<actorrec, max_sprites> actors;
 
@@ -37,7 +37,7 @@ int16_t createsprite(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t ti
                      uint8_t scaley, int16_t angle, int16_t velx, int16_t velz, int16_t parent, int16_t status) {
   if (!valid_tile(tile)) tile = 0;
   const int16_t index = allocsprite(sector, status);
-  if (index < 0) exitprogram_failure(too_many_sprites);
+  if (index < 0) endprogram_failure(too_many_sprites);
 
   actorrec& record = actors[index];
   record.prev_x = x;

@@ -20,8 +20,8 @@
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
+#include "game/script/program_end.h"
 #include "game/script/tables.h"
-#include "game/shell/exit.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -266,7 +266,7 @@ void crane(const Spawned& s) {
   if (k < 0 || k + 3 > max_mover_walls) {
     static char message[80];
     std::snprintf(message, sizeof message, too_many_movers, static_cast<long>(sprite.x), static_cast<long>(sprite.y));
-    exitprogram_failure(message);
+    endprogram_failure(message);
   }
   sprite.cstat |= 321;
   sprite.tile = tile::crane_closed;

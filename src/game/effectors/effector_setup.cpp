@@ -12,8 +12,8 @@
 #include "game/content/sounds.h"
 #include "game/effectors/effector_spawn.h"
 #include "game/players/running_game.h"
+#include "game/script/program_end.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/exit.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr int16_t unclaimed_wall_hitag = 9999;
 [[noreturn]] void fatal(const char* format, int32_t a, int32_t b) {
   char message[160];
   std::snprintf(message, sizeof message, format, static_cast<long>(a), static_cast<long>(b));
-  exitprogram(message);
+  endprogram(message);
 }
 
 // The lowest-numbered sprite in use of tile 1 with one of the kinds and the channel, other than `self`.

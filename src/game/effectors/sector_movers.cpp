@@ -15,8 +15,8 @@
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
+#include "game/script/program_end.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/exit.h"
 #include "game/sound/sound_layer.h"
 #include "transport/player_list.h"
 
@@ -292,7 +292,7 @@ void tick_flying_turret(int16_t index) {
   char message[96];
   std::snprintf(message, sizeof message, "Could not find any locators for SE# 6 and 14 with a hitag of %ld.\n",
                 static_cast<long>(number));
-  exitprogram(message);
+  endprogram(message);
 }
 
 int16_t track_sector(const actorrec& a) { return valid_sector(a.work[0]) ? static_cast<int16_t>(a.work[0]) : -1; }

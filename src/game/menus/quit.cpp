@@ -4,7 +4,7 @@
 #include "game/menus/menus.h"
 #include "game/net/local_input.h"
 #include "game/players/player_record.h"
-#include "game/shell/exit.h"
+#include "game/script/program_end.h"
 #include "game/sound/sound_layer.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
@@ -26,10 +26,10 @@ void requestquit() {
       soundatlistener(sound::leave_game);
     } else {
       net_send_goodbye();
-      exitprogram(" ");
+      endprogram(" ");
     }
   } else if (netplayercount < 2) {
-    exitprogram(" ");
+    endprogram(" ");
   }
-  if (quitrequested == 1 && quitdeadline < timerclock) exitprogram("Timed out.");
+  if (quitrequested == 1 && quitdeadline < timerclock) endprogram("Timed out.");
 }

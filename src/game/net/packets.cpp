@@ -21,8 +21,8 @@
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"
 #include "game/script/compiled.h"
+#include "game/script/program_end.h"
 #include "game/shell/chat.h"
-#include "game/shell/exit.h"
 #include "game/shell/level.h"
 #include "game/sound/sound_layer.h"
 #include "game/sound/taunts.h"
@@ -434,7 +434,7 @@ void handlenetpacket(int16_t sender, int32_t length) {
 void checkquickexit() {
   if (quickexitdone == 0 && kbd_state[key::lctrl] && kbd_state[key::lalt] && kbd_state[key::del]) {
     quickexitdone = 1;
-    exitprogram("Quick Exit.");
+    endprogram("Quick Exit.");
   }
 }
 

@@ -16,7 +16,7 @@
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 #include "game/script/compiler_state.h"
-#include "game/shell/exit.h"
+#include "game/script/program_end.h"
 #include "os/console.h"
 
 compilerstate compiling;
@@ -396,7 +396,7 @@ void compile_include() {
     ++compiling.errors;
     CONSOLE_Log("  * ERROR!(ln%ld) Could not find '%s'.\n", source_line(), name.c_str());
     CONSOLE_Log("ERROR: could not open (%s)\n", name.c_str());
-    exitprogram_failure("");
+    endprogram_failure("");
   }
   CONSOLE_Log("Including: '%s'.\n", name.c_str());
   con_crc_by_player[0] = crc32update(text->data(), text->size(), con_crc_by_player[0]);

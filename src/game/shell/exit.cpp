@@ -18,6 +18,7 @@
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/screens/results.h"
+#include "game/script/program_end.h"
 #include "game/shell/data_set.h"
 #include "game/shell/demos.h"
 #include "game/shell/fades.h"
@@ -91,3 +92,10 @@ void exitprogram_failure(const char* message) {
   mark_exit_as_failure();
   exitprogram(message);
 }
+
+namespace {
+
+// The world, the script compiler, the menus and the network end the program through this exit.
+[[maybe_unused]] const bool program_end_set = (set_program_end(exitprogram, exitprogram_failure), true);
+
+}  // namespace
