@@ -23,7 +23,7 @@
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/script/compiled.h"
-#include "game/shell/data_set.h"
+#include "game/script/data_set_kind.h"
 #include "game/sound/sound_layer.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"

@@ -17,7 +17,7 @@
 #include "game/players/running_game.h"
 #include "game/players/weapon_choice.h"
 #include "game/script/compiled.h"
-#include "game/shell/data_set.h"
+#include "game/script/data_set_kind.h"
 #include "game/shell/level.h"
 #include "game/shell/startup.h"
 #include "platform/keyboard.h"

@@ -1,4 +1,4 @@
-// The base archive: search, choice, mount, and what it says about the data set.
+// The base archive: search, choice and mount, and the kind of data set it is.
 #include "game/shell/data_set.h"
 
 #include <cstdio>
@@ -9,19 +9,8 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "engine/files/group_files.h"
-#include "game/script/compiled.h"
 #include "os/console.h"
 #include "os/files.h"
-
-uint8_t datasetkind;
-
-const datasetidrec datasetidtable[known_data_sets + 1] = {
-    {0x983AD923, "Brax Tovar 3D Unregistered Shareware v1.3D", 11035779},
-    {0xBBC9CE44, "Brax Tovar 3D Full Version v1.3D          ", 26524524},
-    {0xF514A6AC, "Brax Tovar 3D v1.4 - Plasma Edition       ", 44348015},
-    {0xFD3DCFF1, "Brax Tovar 3D v1.5 - Plasma Edition       ", 44356548},
-    {0, "HACK/UNKNOWN  ", 0},
-};
 
 namespace {
 
@@ -34,9 +23,6 @@ struct markerrec {
 };
 // Probed in this order; the first found decides.
 constexpr markerrec markers_by_priority[] = {{"BRAXQX9.MAP", 4}, {"BRAXSW.BIN", 1}, {"E4L11.MAP", 3}, {"E3L11.MAP", 2}};
-
-constexpr const char* edition_labels[] = {"vX.X UNKNOWN", "v1.3D SHAREWARE", "v1.3D FULL", "v1.5 PLASMA",
-                                          "v1.5 QX PACK"};
 
 // Waits for one of the accepted keys and echoes it; the end of input answers as a refusal would.
 int read_prompt_key(const std::string& accepted) {
@@ -57,8 +43,6 @@ uint64_t file_size(const std::string& path) {
   std::fclose(file);
   return size < 0 ? 0 : static_cast<uint64_t>(size);
 }
-
-bool base_crc_is(int row) { return groupcrc[0] == datasetidtable[row].crc; }
 
 }  // namespace
 
@@ -121,25 +105,3 @@ void identifydataset() {
     FatalExit(0, "%s", "");
   }
 }
-
-const char* datasetlabel(uint32_t crc) {
-  for (int row = 0; row < known_data_sets; ++row)
-    if (datasetidtable[row].crc == crc) return datasetidtable[row].label;
-  return datasetidtable[known_data_sets].label;
-}
-
-const char* editionlabel(uint8_t kind) {
-  if (kind >= std::size(edition_labels)) FatalExit(1, "Failed the GRP Identification\n");
-  return edition_labels[kind];
-}
-
-bool is_v13_shareware() { return base_crc_is(0); }
-bool is_v13_full() { return base_crc_is(1); }
-
-bool is_known_data_set() {
-  for (int row = 0; row < known_data_sets; ++row)
-    if (base_crc_is(row)) return true;
-  return false;
-}
-
-bool plays_as_v13() { return is_v13_shareware() || is_v13_full() || (!is_known_data_set() && con_version == 13); }

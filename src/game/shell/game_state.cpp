@@ -10,8 +10,8 @@
 #include "game/players/typed_toggles.h"
 #include "game/players/view_state.h"
 #include "game/players/weapon_choice.h"
+#include "game/script/data_set_kind.h"
 #include "game/shell/command_line.h"
-#include "game/shell/data_set.h"
 #include "game/sound/sound_layer.h"
 #include "transport/udp.h"
 
