@@ -30,7 +30,6 @@
 #include "game/players/running_game.h"
 #include "game/players/weapon_choice.h"
 #include "game/saves/savegame.h"
-#include "game/shell/demo_header.h"
 #include "game/view/player_view.h"
 #include "os/clock.h"
 #include "os/files.h"

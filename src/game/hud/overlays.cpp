@@ -37,7 +37,6 @@
 #include "game/screens/cutscenes.h"
 #include "game/script/tables.h"
 #include "game/shell/chat.h"
-#include "game/shell/level.h"
 #include "game/sound/sound_layer.h"
 #include "game/sound/taunts.h"
 #include "game/view/player_view.h"

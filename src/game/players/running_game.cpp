@@ -59,3 +59,8 @@ void set_recording_end(recording_end end) { finish_recording = end; }
 void end_demo_recording() {
   if (finish_recording != nullptr) finish_recording();
 }
+
+int32_t level_slot(int32_t volume, int32_t level) {
+  if (volume < 0 || volume > 3 || level < 0 || level > 10) return -1;
+  return volume * 11 + level;
+}

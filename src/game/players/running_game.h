@@ -46,6 +46,8 @@ inline constexpr int version_major = 19;
 inline constexpr int version_minor = 8;
 
 // Level flow.
+// The level table's entry of a volume and level, -1 outside the 44 entries.
+int32_t level_slot(int32_t volume, int32_t level);
 extern int16_t pausemode;     // 0 running
 extern int16_t enteredlevel;  // level number + 1 of the last level entered, -1 before the first
 extern uint8_t episodeended;

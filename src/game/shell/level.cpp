@@ -276,11 +276,6 @@ void link_local_players(int16_t count) {
   for (int16_t p = 0; p < max_players; ++p) playerlistnext[p] = static_cast<int16_t>(p + 1 < count ? p + 1 : -1);
 }
 
-int32_t level_slot(int32_t volume, int32_t level) {
-  if (volume < 0 || volume > 3 || level < 0 || level > 10) return -1;
-  return volume * 11 + level;
-}
-
 void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
   wait_for_skill_voice();
   waitforeverybodyatnewgame();

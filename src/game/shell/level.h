@@ -19,9 +19,6 @@ void clearlevelcounters();
 // The list of a game on one machine: players 0 .. count-1, the local one first. The network count stays.
 void link_local_players(int16_t count);
 
-// The level table's entry of a volume and level, -1 outside the 44 entries.
-int32_t level_slot(int32_t volume, int32_t level);
-
 // Precaching: tiles marked in the engine's tile-used bits, then loaded; small sounds read into the cache.
 void marktileforcache(int32_t tile);
 bool tile_in_memory(int32_t tile);
