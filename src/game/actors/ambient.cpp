@@ -10,7 +10,8 @@
 #include "game/players/player_tick.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
-#include "game/sound/sound_layer.h"
+#include "game/script/sound_requests.h"
+#include "game/script/sound_table.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -42,7 +43,7 @@ void tick_reverb_zone(int16_t index, const spriterec& viewer) {
 
 // With every voice taken, the first playing emitter farther from the viewer gives up its voice.
 bool free_a_voice(int16_t index, const spriterec& viewer, int32_t distance) {
-  if (ambientcount < NumVoices) return true;
+  if (placed_ambient_count() < NumVoices) return true;
   int16_t farther = -1;
   walk_status_list(status::ambient, [&](int16_t other) {
     const spriterec& o = sprites[other];

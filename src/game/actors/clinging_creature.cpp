@@ -18,7 +18,7 @@
 #include "game/players/running_game.h"
 #include "game/players/typed_toggles.h"
 #include "game/script/actor_movement.h"
-#include "game/sound/sound_layer.h"
+#include "game/script/sound_requests.h"
 
 namespace {
 

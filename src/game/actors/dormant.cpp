@@ -12,7 +12,7 @@
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/sound/sound_layer.h"
+#include "game/script/sound_requests.h"
 
 namespace {
 

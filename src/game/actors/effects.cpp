@@ -19,8 +19,8 @@
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 #include "game/script/interpreter.h"
+#include "game/script/sound_requests.h"
 #include "game/script/tables.h"
-#include "game/sound/sound_layer.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/hud/hud_layout.h"
 #include "game/players/player_identity.h"
 #include "game/players/running_game.h"
+#include "game/script/sound_requests.h"
 #include "game/script/tables.h"
-#include "game/sound/sound_layer.h"
 
 std::array<int16_t, 1024> debris_queue;
 int16_t debris_queue_pos;

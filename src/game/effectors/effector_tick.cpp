@@ -12,7 +12,8 @@
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/typed_toggles.h"
-#include "game/sound/sound_layer.h"
+#include "game/script/sound_requests.h"
+#include "game/script/sound_table.h"
 #include "transport/player_list.h"
 
 namespace {

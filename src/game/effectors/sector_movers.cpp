@@ -16,8 +16,9 @@
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
 #include "game/script/program_end.h"
+#include "game/script/sound_requests.h"
+#include "game/script/sound_table.h"
 #include "game/sectors/machinery.h"
-#include "game/sound/sound_layer.h"
 #include "transport/player_list.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/view_state.h"
+#include "game/script/sound_requests.h"
 #include "game/sectors/level_tables.h"
-#include "game/sound/sound_layer.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "game/players/view_state.h"
 #include "game/players/weapon_choice.h"
 #include "game/script/compiled.h"
+#include "game/script/sound_requests.h"
 #include "game/script/tables.h"
-#include "game/sound/sound_layer.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "game/players/running_game.h"
 #include "game/players/typed_toggles.h"
 #include "game/players/view_state.h"
+#include "game/script/sound_requests.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/sound/sound_layer.h"
 
 namespace {
 

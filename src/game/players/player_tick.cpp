@@ -27,8 +27,8 @@
 #include "game/players/view_and_death.h"
 #include "game/players/view_state.h"
 #include "game/script/actor_movement.h"
+#include "game/script/sound_requests.h"
 #include "game/sectors/machinery.h"
-#include "game/sound/sound_layer.h"
 #include "game/weapons/weapon_view.h"
 #include "transport/player_list.h"
 

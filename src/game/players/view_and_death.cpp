@@ -22,10 +22,10 @@
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/script/actor_movement.h"
+#include "game/script/sound_requests.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
 #include "game/shell/chat.h"
-#include "game/sound/sound_layer.h"
 #include "platform/controls.h"
 #include "transport/player_list.h"
 

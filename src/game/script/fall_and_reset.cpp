@@ -16,8 +16,8 @@
 #include "game/players/view_state.h"
 #include "game/script/actor_movement.h"
 #include "game/script/script_commands.h"
+#include "game/script/sound_requests.h"
 #include "game/script/tables.h"
-#include "game/sound/sound_layer.h"
 #include "platform/keyboard.h"
 
 namespace {

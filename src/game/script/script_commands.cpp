@@ -22,9 +22,10 @@
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
+#include "game/script/sound_requests.h"
+#include "game/script/sound_table.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/sound/sound_layer.h"
 
 namespace {
 

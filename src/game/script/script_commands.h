@@ -9,7 +9,6 @@
 #include "game/actors/actor_record.h"
 #include "game/players/player_record.h"
 #include "game/script/interpreter.h"
-#include "game/sound/sound_layer.h"
 
 // The items of the script's inventory commands, by their first operand.
 namespace inventory_kind {

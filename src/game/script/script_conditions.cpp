@@ -18,8 +18,9 @@
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
 #include "game/script/script_commands.h"
+#include "game/script/sound_requests.h"
+#include "game/script/sound_table.h"
 #include "game/script/tables.h"
-#include "game/sound/sound_layer.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ bool if_canseetarget(const scriptoperands&) {
 bool if_nosounds(const scriptoperands&) {
   for (int32_t sound = 1; sound < max_sounds; ++sound) {
     sound_instances(sound);  // accounts the voices that ended, so the slots are the game thread's to read
-    if (soundinst[sound][0].sprite == script_sprite) return false;
+    if (first_sound_source(sound) == script_sprite) return false;
   }
   return true;
 }

@@ -11,8 +11,8 @@
 #include "game/content/sounds.h"
 #include "game/content/weapons.h"
 #include "game/script/compiler_state.h"
+#include "game/script/sound_table.h"
 #include "game/script/tables.h"
-#include "game/sound/sound_layer.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/script/sound_requests.h"
+#include "game/script/sound_table.h"
 #include "game/sectors/machinery.h"
-#include "game/sound/sound_layer.h"
 
 uint8_t skipnextsectorsound;
 

@@ -34,13 +34,6 @@
 
 uint8_t lowsoundmode;
 
-std::array<std::array<char, 14>, max_sounds> sound_files;
-std::array<int16_t, max_sounds> sound_pitch_start;
-std::array<int16_t, max_sounds> sound_pitch_end;
-std::array<uint8_t, max_sounds> sound_priority;
-std::array<uint8_t, max_sounds> sound_kind;
-std::array<int16_t, max_sounds> sound_volume;
-std::array<int32_t, max_sounds> sound_bytes;
 std::array<soundslotrec, max_sounds> soundslot;
 std::array<std::array<soundinstrec, max_sound_instances>, max_sounds> soundinst;
 int32_t ambientcount;
@@ -268,7 +261,7 @@ void make_way(int32_t sound, int16_t source) {
   if (slot.instances == 0 || from_emitter(source)) return;
   const bool oldest_is_source = soundinst[sound][0].sprite == source;
   const bool dying_enemy = valid_sprite(source) && isenemysprite(&sprites[source]) && sprites[source].aux <= 0;
-  if (oldest_is_source || slot.instances >= 2 || dying_enemy) killsound(sound);
+  if (oldest_is_source || slot.instances >= 2 || dying_enemy) stop_sound(sound);
 }
 
 void record_instance(int32_t sound, int16_t source, int32_t handle) {
@@ -301,11 +294,11 @@ int32_t fetchsound(int32_t sound) {
   return 1;
 }
 
-int32_t soundfrompoint(int32_t sound, int16_t source, int32_t x, int32_t y, int32_t z) {
+int32_t play_sound_at_point(int32_t sound, int16_t source, int32_t x, int32_t y, int32_t z) {
   drain_ended();
   if (!may_start(sound, source)) return -1;
   if (sound_kind[sound] & sound_flag::unplaced) {
-    soundatlistener(sound);
+    play_sound_at_listener(sound);
     return 0;
   }
   const listener l = viewed_player_listener();
@@ -339,13 +332,13 @@ int32_t soundfrompoint(int32_t sound, int16_t source, int32_t x, int32_t y, int3
   return handle;
 }
 
-int32_t soundfromsprite(int32_t sound, int16_t sprite) {
+int32_t play_sound_from_sprite(int32_t sound, int16_t sprite) {
   if (static_cast<uint16_t>(sound) >= max_sounds || !valid_sprite(sprite)) return -1;
   const spriterec& s = sprites[sprite];
-  return soundfrompoint(sound, sprite, s.x, s.y, s.z);
+  return play_sound_at_point(sound, sprite, s.x, s.y, s.z);
 }
 
-void soundatlistener(int32_t sound) {
+void play_sound_at_listener(int32_t sound) {
   drain_ended();
   if (!valid_sound(sound) || !sound_effects_on()) return;
   if ((sound_kind[sound] & sound_flag::speech) && !VoiceToggle) return;
@@ -358,7 +351,7 @@ void soundatlistener(int32_t sound) {
   if (handle < 1) lower_hold(sound);
 }
 
-void killsound(int32_t sound) {
+void stop_sound(int32_t sound) {
   if (!valid_sound(sound)) return;
   int32_t voice;
   {
@@ -371,7 +364,7 @@ void killsound(int32_t sound) {
   drain_ended();
 }
 
-void killspritesound(int32_t sound, int16_t sprite) {
+void stop_sprite_sound(int32_t sound, int16_t sprite) {
   if (!valid_sound(sound)) return;
   int32_t voice = 0;
   {
@@ -400,12 +393,12 @@ void onsounddone(int32_t value) {
   if (ended_count < static_cast<int32_t>(ended.size())) ended[ended_count++] = value;
 }
 
-int32_t sound_instances(int32_t sound) {
+int32_t count_sound_instances(int32_t sound) {
   drain_ended();
   return valid_sound(sound) ? soundslot[sound].instances : 0;
 }
 
-void releaseallsounds() {
+void release_all_sounds() {
   for (soundslotrec& slot : soundslot)
     if (lock_read(slot.hold) >= pin) lock_write(slot.hold, lock_fresh);
   for (uint8_t& lock : rtslumplock)
@@ -431,7 +424,7 @@ void updatesoundpans() {
       const int32_t distance = heard_distance(l, sound, source, x, y, z, own);
       if (is_emitter(source)) ++ambientcount;
       if (out_of_hearing(sound, source, distance)) {
-        killsound(sound);
+        stop_sound(sound);
         continue;
       }
       if (!soundslot[sound].cached && !fetchsound(sound)) continue;
@@ -447,7 +440,7 @@ void menuentrysound() {
       sound::menu_blip,     sound::explosion,   sound::bomb_bounce, sound::blast,       sound::game_begins,
       sound::rocket_fire,   sound::pickup_chime};
   static size_t next = 0;
-  soundatlistener(menu_sounds[next]);
+  play_sound_at_listener(menu_sounds[next]);
   next = (next + 1) % std::size(menu_sounds);
 }
 
@@ -475,3 +468,17 @@ void closesoundfx() {
   if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
   ended_count = 0;
 }
+
+int16_t first_instance_source(int32_t sound) { return soundinst[sound][0].sprite; }
+int32_t placed_ambient_instances() { return ambientcount; }
+
+namespace {
+
+// The world's sound requests reach this layer through these calls.
+[[maybe_unused]] const bool sound_calls_set =
+    (set_sound_calls({play_sound_at_point, play_sound_from_sprite, play_sound_at_listener, stop_sound,
+                      stop_sprite_sound, release_all_sounds, count_sound_instances, first_instance_source,
+                      placed_ambient_instances}),
+     true);
+
+}  // namespace

@@ -17,7 +17,7 @@
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/view_state.h"
-#include "game/sound/sound_layer.h"
+#include "game/script/sound_requests.h"
 #include "game/weapons/shooting.h"
 #include "game/weapons/weapon_view.h"
 
