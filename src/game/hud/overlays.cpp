@@ -41,7 +41,7 @@
 #include "game/sound/taunts.h"
 #include "game/view/player_view.h"
 #include "game/view/view_palettes.h"
-#include "game/weapons/weapon_view.h"
+#include "game/view/weapon_view.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 

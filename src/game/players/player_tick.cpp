@@ -29,7 +29,7 @@
 #include "game/script/actor_movement.h"
 #include "game/script/sound_requests.h"
 #include "game/sectors/machinery.h"
-#include "game/weapons/weapon_view.h"
+#include "game/weapons/weapon_machine.h"
 #include "transport/player_list.h"
 
 namespace {

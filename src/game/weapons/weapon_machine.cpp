@@ -1,5 +1,7 @@
 // The weapons' firing sequences: one tick of the held weapon starts its sequence on the fire key or advances
 // the running one by a frame, shooting on the frames at which the weapon fires.
+#include "game/weapons/weapon_machine.h"
+
 #include "engine/engine_hooks.h"
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
@@ -19,7 +21,6 @@
 #include "game/players/view_state.h"
 #include "game/script/sound_requests.h"
 #include "game/weapons/shooting.h"
-#include "game/weapons/weapon_view.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_world.h"
-#include "game/weapons/weapon_view.h"
+#include "game/weapons/weapon_machine.h"
 
 namespace {
 

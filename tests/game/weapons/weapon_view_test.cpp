@@ -6,7 +6,7 @@
 #include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/view/game_view_fixture.h"
-#include "game/weapons/weapon_view.h"
+#include "game/view/weapon_view.h"
 
 namespace {
 

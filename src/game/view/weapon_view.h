@@ -5,5 +5,3 @@
 
 void drawweaponview(int16_t player);
 void drawscubamask(int16_t player);
-// One tick of the player's weapon: starting and advancing its firing sequence.
-void tickweapon(int16_t player);

@@ -1,7 +1,7 @@
 // The first-person view of the weapon: the held weapon in the frame of its firing sequence, swaying with the
 // walk, the hands of the special moves, the splats on the screen and the breathing-gear mask. Nothing here
 // changes the world; the small jitters use the runtime's own random numbers.
-#include "game/weapons/weapon_view.h"
+#include "game/view/weapon_view.h"
 
 #include <algorithm>
 #include <cstdlib>
