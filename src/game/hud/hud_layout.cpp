@@ -4,8 +4,8 @@
 
 #include "base/fixed.h"
 #include "engine/render/screen.h"
+#include "game/hud/menu_state.h"
 #include "game/hud/messages.h"
-#include "game/menus/menus.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"
 #include "platform/display.h"

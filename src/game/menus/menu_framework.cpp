@@ -29,8 +29,6 @@
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
 
-int32_t menuscreen;
-int32_t menucursor;
 int16_t skillvoice = -1;
 int16_t menuprevcursor = -1;
 int16_t menumainrow, menuingamerow, menuslotrow;
