@@ -184,35 +184,7 @@ void line_mirror_sectors() {
       walls[w].tile = walls[w].masktile = tile::mirror;
   }
 }
-
-// The animated walls, each once, skipping an entry that names no wall.
-template <typename Visit>
-void for_each_active_wall(Visit visit) {
-  for (int32_t i = 0; i < activewallcount && i < max_active_walls; ++i) {
-    const int16_t index = activewalls[static_cast<size_t>(i)].wall;
-    if (index >= 0 && index < max_walls) visit(walls[static_cast<size_t>(index)]);
-  }
-}
-
 }  // namespace
-
-int16_t adult_stand_in(int16_t tile) {
-  if (tile == tile::locked_poster) return tile::locked_poster_cover;
-  if (tile == tile::locked_screen || tile == tile::locked_screen_2) return tile::screen_static;
-  return tile;
-}
-
-void cover_adult_walls() {
-  for_each_active_wall([](wallrec& wall) { wall.tile = adult_stand_in(wall.tile); });
-}
-
-// Only the adult pictures keep a tile in their extra word: a force field's counts its hits.
-void uncover_adult_walls() {
-  for_each_active_wall([](wallrec& wall) {
-    const bool broken = wall.tile >= tile::broken_screen && wall.tile <= tile::broken_screen_last;
-    if (!broken && adult_stand_in(wall.aux) != wall.aux) wall.tile = wall.aux;
-  });
-}
 
 void setuplevelobjects(uint8_t mode) {
   seensectorbits.fill(0);
