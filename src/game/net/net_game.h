@@ -6,6 +6,7 @@
 
 #include "game/players/player_identity.h"
 #include "game/players/player_record.h"
+#include "game/players/predicted_eye.h"
 
 inline constexpr int input_ring_ticks = 256;
 
@@ -53,17 +54,6 @@ extern std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
 extern uint8_t tauntcooldown;
 extern uint8_t quickexitdone;
 extern uint8_t netpacketbuf[576];
-
-struct predictionrec {
-  int32_t x, y, z, prevx, prevy, prevz;
-  int32_t velx, vely, velz;
-  int16_t angle, prevangle, horizon, prevhorizon, horizonadj, prevhorizonadj;
-  int16_t sector;
-  int16_t jumptime;
-  uint8_t jumplatch, grounded, landdip, recentre;
-};
-extern predictionrec predictstate;
-extern int32_t predicttick;
 
 void sampleandsendinput();
 void processnetpackets();

@@ -27,9 +27,6 @@ uint8_t tauntcooldown;
 uint8_t quickexitdone;
 uint8_t netpacketbuf[576];
 
-predictionrec predictstate;
-int32_t predicttick;
-
 tickroster roster;
 
 void take_roster() {
