@@ -185,6 +185,60 @@ struct SlopeSetUp {
   int32_t cu, cv, ubase, vbase, zd;
 };
 
+// The texture turned to run along the sector's first wall, (ox, oy), from its first point; `len` is the
+// reciprocal of the wall's length.
+void align_to_first_wall(const wallrec& f, int32_t ox, int32_t oy, int32_t len, int32_t slope, SlopeSetUp& m) {
+  const int32_t dx = mulshift14(ox, len), dy = mulshift14(oy, len);
+  const int32_t q = sqrtlookup(static_cast<uint32_t>(slope * slope + 16777216));
+  auto rotate = [&](int32_t& x, int32_t& y) {
+    const int32_t nx = dotshift16(x, dx, y, dy);
+    const int32_t ny = mulshift12(dotshift16(-y, dx, x, dy), q);
+    x = nx;
+    y = ny;
+  };
+  rotate(slopestepx, slopestepy);
+  const int32_t x = (f.x - eyex) << 8, y = (f.y - eyey) << 8;
+  m.ubase = dotshift16(-x, dx, -y, dy);
+  m.vbase = mulshift12(dotshift16(-y, dx, x, dy), q);
+  rotate(m.cu, m.cv);
+}
+
+// The plane's texture flags: its axes swapped, then either flipped.
+void orient_by_flags(int16_t flags, SlopeSetUp& m) {
+  if (flags & plane_flag::swap_xy) {
+    const int32_t sx = slopestepx;
+    slopestepx = -slopestepy;
+    slopestepy = -sx;
+    std::swap(m.ubase, m.vbase);
+    const int32_t cu = m.cu;
+    m.cu = -m.cv;
+    m.cv = -cu;
+  }
+  if (flags & plane_flag::flip_x) {
+    m.ubase = -m.ubase;
+    m.cu = -m.cu;
+    slopestepx = -slopestepx;
+  }
+  if (flags & plane_flag::flip_y) {
+    m.vbase = -m.vbase;
+    m.cv = -m.cv;
+    slopestepy = -slopestepy;
+  }
+}
+
+// The texture coordinates and steps scaled to a tile 2^log2w by 2^log2h, once more for a double-step plane,
+// and panned.
+void scale_to_tile(const Plane& p, int32_t log2w, int32_t log2h, SlopeSetUp& m) {
+  const int32_t halve = (p.flags & plane_flag::double_step) ? 1 : 0;
+  const int32_t ui = 8 - log2w + halve, vj = 8 - log2h + halve;
+  m.ubase = shift_left(m.ubase, ui + 12) + (p.panx << 24);
+  m.cu = shift_left(m.cu, ui);
+  slopestepx = shift_left(slopestepx, ui);
+  m.vbase = shift_left(m.vbase, vj + 12) + (p.pany << 24);
+  m.cv = shift_left(m.cv, vj);
+  slopestepy = shift_left(slopestepy, vj);
+}
+
 // The mapping of a sloped plane at column `left`; the per-column steps go to the slope globals.
 SlopeSetUp set_up_slope(const sectorrec& s, const Plane& p, int32_t left) {
   const wallrec& f = walls[s.firstwall];
@@ -206,55 +260,15 @@ SlopeSetUp set_up_slope(const sectorrec& s, const Plane& p, int32_t left) {
   slopezx = -dotshift17(wx, m.cv, -wy, m.cu) + mulshift10(1 - horizonrow, m.zd);
   slopezstep = -dotshift25(wx, slopestepy, -wy, slopestepx);
 
-  if (p.flags & plane_flag::align_first_wall) {
-    const int32_t dx = mulshift14(ox, len), dy = mulshift14(oy, len);
-    const int32_t q = sqrtlookup(static_cast<uint32_t>(p.slope * p.slope + 16777216));
-    auto rotate = [&](int32_t& x, int32_t& y) {
-      const int32_t nx = dotshift16(x, dx, y, dy);
-      const int32_t ny = mulshift12(dotshift16(-y, dx, x, dy), q);
-      x = nx;
-      y = ny;
-    };
-    rotate(slopestepx, slopestepy);
-    const int32_t x = (f.x - eyex) << 8, y = (f.y - eyey) << 8;
-    m.ubase = dotshift16(-x, dx, -y, dy);
-    m.vbase = mulshift12(dotshift16(-y, dx, x, dy), q);
-    rotate(m.cu, m.cv);
-  }
-  if (p.flags & plane_flag::swap_xy) {
-    const int32_t sx = slopestepx;
-    slopestepx = -slopestepy;
-    slopestepy = -sx;
-    std::swap(m.ubase, m.vbase);
-    const int32_t cu = m.cu;
-    m.cu = -m.cv;
-    m.cv = -cu;
-  }
-  if (p.flags & plane_flag::flip_x) {
-    m.ubase = -m.ubase;
-    m.cu = -m.cu;
-    slopestepx = -slopestepx;
-  }
-  if (p.flags & plane_flag::flip_y) {
-    m.vbase = -m.vbase;
-    m.cv = -m.cv;
-    slopestepy = -slopestepy;
-  }
+  if (p.flags & plane_flag::align_first_wall) align_to_first_wall(f, ox, oy, len, p.slope, m);
+  orient_by_flags(p.flags, m);
   const int32_t d = dotshift9(wx, eyey - f.y, -wy, eyex - f.x) + ((p.height - eyez) << 8);
   m.cu = mulshift20(m.cu, d);
   slopestepx = mulshift28(slopestepx, d);
   m.cv = mulshift20(m.cv, -d);
   slopestepy = mulshift28(slopestepy, -d);
-
   const int32_t log2w = tilelog2[surftile] & 15, log2h = tilelog2[surftile] >> 4;
-  const int32_t halve = (p.flags & plane_flag::double_step) ? 1 : 0;
-  const int32_t ui = 8 - log2w + halve, vj = 8 - log2h + halve;
-  m.ubase = shift_left(m.ubase, ui + 12) + (p.panx << 24);
-  m.cu = shift_left(m.cu, ui);
-  slopestepx = shift_left(slopestepx, ui);
-  m.vbase = shift_left(m.vbase, vj + 12) + (p.pany << 24);
-  m.cv = shift_left(m.cv, vj);
-  slopestepy = shift_left(slopestepy, vj);
+  scale_to_tile(p, log2w, log2h, m);
 
   loopstep1 = static_cast<uint32_t>(-(m.zd >> 13));
   surfvis = mulshift16(mulshift13(sector_vis(wallvis, static_cast<int16_t>(&s - sectors.data())), d), projscaleinv);
