@@ -158,6 +158,43 @@ void greet_all(std::vector<udpplayer>& others, bool broadcast, bool first, int32
   }
 }
 
+// The other player that a datagram greets us from, or -1 for one to pass over: our own, another player's
+// while stun mode greets one at a time, one from a player not allowed, anything but a greeting, and a
+// greeting of ID 0, which is nobody's (every ID is drawn from 1 up).
+int32_t greeter_of(std::vector<udpplayer>& others, const udpendpoint& from, const uint8_t* datagram, int32_t length,
+                   bool broadcast, int32_t stunindex) {
+  if (from.address == 0 || (from.address == interface_address.address && from.port == interface_address.port))
+    return -1;
+  const uint16_t id = length >= greeting_bytes ? greeting_id(datagram) : 0;
+  // A socket on "any" hears its own broadcast. In list mode a player with our ID is another one, and the
+  // numbering refuses the pair.
+  if (broadcast && id == own_id) return -1;
+  // In stun mode only the player being greeted is heard, besides those heard before, whose repeated
+  // greetings are answered again.
+  if (stunmode && !broadcast) {
+    const bool greeted = stunindex < static_cast<int32_t>(others.size()) &&
+                         others[stunindex].address == netaddress{from.address, from.port};
+    const bool heard_before = std::any_of(others.begin(), others.end(), [&](const udpplayer& p) {
+      return p.heard && p.address == netaddress{from.address, from.port};
+    });
+    if (!greeted && !heard_before) return -1;
+  }
+  const int32_t i = match_greeter(others, from, broadcast);
+  if (i < 0) {
+    CONSOLE_Log("%s:%d is not an allowed player.\n", address_text(from.address).c_str(), from.port);
+    return -1;
+  }
+  if (length != greeting_bytes) {
+    CONSOLE_Log("Missized packet/packet fragment from %s:%i\n", address_text(from.address).c_str(), from.port);
+    return -1;
+  }
+  if (datagram[3] != greeting_mark) {
+    CONSOLE_Log("Unexpected packet type from %s:%i\n", address_text(from.address).c_str(), from.port);
+    return -1;
+  }
+  return id == 0 ? -1 : i;
+}
+
 bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
   int32_t to_go = static_cast<int32_t>(others.size());
   uint32_t next_greeting = clock_milliseconds();
@@ -183,37 +220,9 @@ bool hear_greetings(std::vector<udpplayer>& others, bool broadcast) {
       os_sleep_ms(1);
       continue;
     }
-    if (from.address == 0 || (from.address == interface_address.address && from.port == interface_address.port))
-      continue;
-    const uint16_t id = length >= greeting_bytes ? greeting_id(datagram) : 0;
-    // A socket on "any" hears its own broadcast. In list mode a player with our ID is another one, and the
-    // numbering refuses the pair.
-    if (broadcast && id == own_id) continue;
-    // In stun mode only the player being greeted is heard, besides those heard before, whose repeated
-    // greetings are answered below.
-    if (stunmode && !broadcast) {
-      const bool greeted = stunindex < static_cast<int32_t>(others.size()) &&
-                           others[stunindex].address == netaddress{from.address, from.port};
-      const bool heard_before = std::any_of(others.begin(), others.end(), [&](const udpplayer& p) {
-        return p.heard && p.address == netaddress{from.address, from.port};
-      });
-      if (!greeted && !heard_before) continue;
-    }
-    const int32_t i = match_greeter(others, from, broadcast);
-    if (i < 0) {
-      CONSOLE_Log("%s:%d is not an allowed player.\n", address_text(from.address).c_str(), from.port);
-      continue;
-    }
-    if (length != greeting_bytes) {
-      CONSOLE_Log("Missized packet/packet fragment from %s:%i\n", address_text(from.address).c_str(), from.port);
-      continue;
-    }
-    if (datagram[3] != greeting_mark) {
-      CONSOLE_Log("Unexpected packet type from %s:%i\n", address_text(from.address).c_str(), from.port);
-      continue;
-    }
-    // Every player's ID is drawn from 1 up: a greeting of ID 0 is nobody's.
-    if (id == 0) continue;
+    const int32_t i = greeter_of(others, from, datagram, length, broadcast, stunindex);
+    if (i < 0) continue;
+    const uint16_t id = greeting_id(datagram);
     if (others[i].id == 0) others[i].address = {from.address, from.port};
     // A repeated greeting is answered again, at most once a second: our answer may have been lost.
     const uint32_t now = clock_milliseconds();
