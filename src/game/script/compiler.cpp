@@ -264,14 +264,19 @@ void compile_state_call() {
   emit(label >= 0 ? compiling.labels[label].value : 0);
 }
 
-// Up to `count` numbers while no keyword follows, the missing ones zero.
-void lay_down_numbers(int count) {
+// Up to `count` numbers while no keyword follows, the missing ones zero. With `flags`, one word more: when all
+// `count` came and still no keyword follows, the numbers up to the next one ORed together, else zero.
+void lay_down_numbers(int count, bool flags = false) {
   int read = 0;
   for (; read < count; ++read) {
     if (peek_keyword() >= 0) break;
     read_operand();
   }
-  for (; read < count; ++read) emit(0);
+  if (flags && read == count && peek_keyword() < 0) {
+    emit(or_of_numbers());
+    ++read;
+  }
+  for (; read < count + (flags ? 1 : 0); ++read) emit(0);
 }
 
 void compile_record_definition(int keyword) {
@@ -286,16 +291,7 @@ void compile_record_definition(int keyword) {
   }
   if (keyword == opcode::action) return lay_down_numbers(5);
   if (keyword == opcode::move) return lay_down_numbers(2);
-  int read = 0;
-  for (; read < 2; ++read) {
-    if (peek_keyword() >= 0) break;
-    read_operand();
-  }
-  if (read == 2 && peek_keyword() < 0) {
-    emit(or_of_numbers());
-    ++read;
-  }
-  for (; read < 3; ++read) emit(0);
+  lay_down_numbers(2, true);
 }
 
 void compile_record_command(int keyword) {
@@ -327,16 +323,7 @@ void compile_actor(int keyword) {
     actor_code[*tile] = script_address(head);
     if (user) useractor_kind[*tile] = static_cast<uint8_t>(kind);
   }
-  int read = 0;
-  for (; read < 3; ++read) {
-    if (peek_keyword() >= 0) break;
-    read_operand();
-  }
-  if (read == 3 && peek_keyword() < 0) {
-    emit(or_of_numbers());
-    ++read;
-  }
-  for (; read < 4; ++read) emit(0);
+  lay_down_numbers(3, true);
   compiling.if_count = 0;
   compiling.actor_head = head;
 }
