@@ -27,16 +27,21 @@ class WeaponView : public GameView {
     drawweaponview(0);
     return screen;
   }
+  // The frame drawn with the weapon hidden, which is shown again afterwards.
+  std::vector<uint8_t> frame_without_weapon() {
+    HideWeapon = 1;
+    draw_frame();
+    const std::vector<uint8_t> bare = screen;
+    HideWeapon = 0;
+    return bare;
+  }
   static constexpr uint8_t blank = 255;
 };
 
 TEST_F(WeaponView, TheHeldWeaponShowsAtTheBottomAndHidesOnRequest) {
   set_screen(640, 480);
   hold(weapon::pistol, 0);
-  HideWeapon = 1;
-  draw_frame();
-  const std::vector<uint8_t> bare = screen;
-  HideWeapon = 0;
+  const std::vector<uint8_t> bare = frame_without_weapon();
   draw_frame();
   save_png("weapon_pistol");
   EXPECT_GT(differences(bare, height / 2, height - 1), 500);
@@ -63,10 +68,7 @@ TEST_F(WeaponView, FramesOfTheSequenceDiffer) {
 TEST_F(WeaponView, NothingWhileTheCardGoesIn) {
   set_screen(640, 480);
   hold(weapon::pistol, 0);
-  HideWeapon = 1;
-  draw_frame();
-  const std::vector<uint8_t> bare = screen;
-  HideWeapon = 0;
+  const std::vector<uint8_t> bare = frame_without_weapon();
   players[0].cardanim = 4;
   players[0].cardsprite = -1;
   draw_frame();
