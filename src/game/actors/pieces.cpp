@@ -31,8 +31,6 @@ bool open_space(int16_t flags, uint8_t palette, int16_t tile) {
   return tile == tile::sky_ridges || tile == tile::sky_towers;
 }
 
-bool old_autoswitch_rule() { return has_older_ways(playversion); }
-
 int16_t pickup_sound(int16_t weapon) {
   switch (weapon) {
     case weapon::kick:
@@ -145,7 +143,7 @@ void addammo(int16_t weapon, playerrec* player, int16_t amount) {
 
 void addweapon(playerrec* player, int16_t weapon) {
   if (!weapon::valid(weapon)) return;
-  const bool selects = player->hasweapon[weapon] != 0 || player->autoswitch == 0 || old_autoswitch_rule();
+  const bool selects = player->hasweapon[weapon] != 0 || player->autoswitch == 0 || old_version_game();
   if (player->hasweapon[weapon] == 0) {
     player->hasweapon[weapon] = 1;
     if (weapon == weapon::shard_cannon) player->hasweapon[weapon::shard_spread] = 1;

@@ -40,6 +40,8 @@ constexpr bool has_older_ways(int32_t version) {
   return version == v13_versions[0] || version == v13_versions[1] || version == later_versions[0] ||
          version == later_versions[1];
 }
+// The game running is one of theirs (a demo or a saved game of such a version).
+inline bool old_version_game() { return has_older_ways(playversion); }
 
 // The program's version, shown at start-up and compared in the network handshake.
 inline constexpr int version_major = 19;

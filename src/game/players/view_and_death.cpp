@@ -117,8 +117,6 @@ void drift_under_water(playerrec& p) {
 
 }  // namespace
 
-bool old_version_game() { return has_older_ways(playversion); }
-
 void slope_look(playerrec& p, int32_t kind) {
   const int16_t own = player_read_sector(p);
   if (p.mouseaim || !p.grounded || kind == 2 || !(sectors[own].floorflags & 0x2)) return;

@@ -13,6 +13,3 @@ void update_horizon(playerrec& player, uint32_t actions, int8_t pitch);
 void tick_kick(playerrec& player);
 // A dying or dead player's tick from the death branch on; `floorz` and `ceilz` are the tick's probes.
 void tick_dead_player(playerrec& player, int32_t kind, int32_t floorz, int32_t ceilz);
-
-// The games recorded by the old versions, whose glances travel in the input.
-bool old_version_game();
