@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/script/compiler.h"
+#include "game/shell/command_line.h"
 #include "game/shell/level.h"
 #include "game_fuzz.h"
 
