@@ -22,6 +22,7 @@
 #include "game/players/player_record.h"
 #include "game/shell/startup.h"
 #include "os/clock.h"
+#include "platform/controls.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "support/picture.h"
@@ -186,6 +187,10 @@ void GameRun::press(int key) {
 void GameRun::hold(int key, bool down) {
   if (down && !kbd_state[key & 127]) press(key);
   if (!down) kbd_state[key & 127] = 0;
+}
+
+uint8_t GameRun::function_key(int32_t function) {
+  return static_cast<uint8_t>(ctl_key_assignments[function].key1 & 127);
 }
 
 int16_t GameRun::turn_to(int16_t angle) {

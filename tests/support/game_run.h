@@ -28,6 +28,9 @@ class GameRun {
   static void press(int key);  // the key goes down, as the window would report it
   // The key held down (pressed only when it was up) or let go, as a player holds it.
   static void hold(int key, bool down);
+  // The first key bound to a game function, and that key held or let go as `hold` does.
+  static uint8_t function_key(int32_t function);
+  static void hold_function(int32_t function, bool down) { hold(function_key(function), down); }
   // The turn from the local player's angle to `angle`, -1024..1023.
   static int16_t turn_to(int16_t angle);
 

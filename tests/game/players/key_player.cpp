@@ -19,18 +19,12 @@
 #include "support/steering.h"
 #include "transport/player_list.h"
 
-namespace {
-
-uint8_t key_of(int32_t function) { return static_cast<uint8_t>(ctl_key_assignments[function].key1 & 127); }
-
-}  // namespace
-
 int16_t health() { return sprites[local_player().sprite].aux; }
 
-void hold(int32_t function, bool down) { GameRun::hold(key_of(function), down); }
+void hold(int32_t function, bool down) { GameRun::hold_function(function, down); }
 
 void release_all() {
-  for (int32_t f = 0; f < game_function_count; ++f) kbd_state[key_of(f)] = 0;
+  for (int32_t f = 0; f < game_function_count; ++f) kbd_state[GameRun::function_key(f)] = 0;
 }
 
 bool face(int16_t angle) {

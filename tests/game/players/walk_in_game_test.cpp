@@ -22,7 +22,7 @@
 
 namespace {
 
-void hold(int32_t function, bool down) { kbd_state[ctl_key_assignments[function].key1 & 127] = down ? 1 : 0; }
+void hold(int32_t function, bool down) { GameRun::hold_function(function, down); }
 
 void frame(const std::string& name) {
   if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");

@@ -149,7 +149,7 @@ void bind_keys() {
   ctl_assign_keys(gamefunc::open, 0x39, 0);
   ctl_assign_keys(gamefunc::fire, 0x1D, 0);
 }
-void hold(int32_t function, bool down) { kbd_state[ctl_key_assignments[function].key1 & 127] = down ? 1 : 0; }
+void hold(int32_t function, bool down) { GameRun::hold_function(function, down); }
 
 int16_t sector_at(int32_t x, int32_t y) {
   int16_t sector = -1;
