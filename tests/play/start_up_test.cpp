@@ -115,7 +115,7 @@ TEST(StartUp, WithoutALevelTheTitleAndTheMenusShow) {
   });
   ASSERT_GE(frames_at_menu, 0);
   EXPECT_EQ(demomode, 0);  // the starter data has no demo
-  if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/title.png");
+  keep_frame("title");
   EXPECT_NE(frame_checksum(), 0u);
 }
 

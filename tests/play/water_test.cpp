@@ -22,11 +22,6 @@ constexpr uint8_t jump_key = 0x1E;    // A, the program's own binding
 constexpr uint8_t crouch_key = 0x2C;  // Z
 constexpr int16_t shallow = 1, deep = 2;
 
-// With BRAX_FRAMES set, the frame is kept there as a picture.
-void keep_frame(const char* name) {
-  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
-}
-
 // Puts the player at the middle of the pool, on its floor.
 void step_into_pool() {
   playerrec& p = local_player();

@@ -195,7 +195,7 @@ class WholeGame {
     if (sprites[local_player().sprite].aux < 1) {
       failure = "the player died in level " + std::to_string(curlevel + 1) + " on leg " + std::to_string(leg_) +
                 " at " + std::to_string(local_player().eyex) + "," + std::to_string(local_player().eyey);
-      if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/died.png");
+      keep_frame("died");
       return true;
     }
     if (curlevel < 0 || curlevel >= static_cast<int32_t>(std::size(routes))) {
@@ -210,7 +210,7 @@ class WholeGame {
                 std::to_string(l.x) + "," + std::to_string(l.y) + " not walked; at " +
                 std::to_string(local_player().eyex) + "," + std::to_string(local_player().eyey) + " with health " +
                 std::to_string(sprites[local_player().sprite].aux);
-      if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/stuck.png");
+      keep_frame("stuck");
       return true;
     }
     int16_t enemy = nearest_enemy(ignored_);
@@ -315,7 +315,7 @@ class WholeGame {
       tap(key::space, 60);
       return false;
     }
-    if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/" + name + ".png");
+    keep_frame(name);
     GameRun::press(key::space);
     last_tap_ = frames_;
     ++in_ending_;

@@ -239,10 +239,6 @@ int16_t sector_at(int32_t x, int32_t y) {
   return sector;
 }
 
-void keep_frame(const std::string& name) {
-  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
-}
-
 Step use_until(const std::string& what, int32_t x, int32_t y, int16_t angle, std::function<bool()> done) {
   return {what, [x, y, angle, done = std::move(done), there = false, pressed = -1](int32_t ticks) mutable {
             if (done()) return true;

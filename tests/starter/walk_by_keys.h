@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "game/players/player_record.h"
+#include "support/picture.h"
 
 namespace walk {
 
@@ -23,7 +24,6 @@ bool face(int16_t angle);
 // Walks toward the point; true on arrival.
 bool walk_to(int32_t x, int32_t y);
 int16_t sector_at(int32_t x, int32_t y);
-void keep_frame(const std::string& name);
 // The live enemy on the way (the colossus aside) nearest the player's eye that the eye can see within the
 // reach, or -1.
 int16_t enemy_in_sight(int32_t reach);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -59,6 +60,10 @@ bool save_frame_png(const std::string& path) {
     return write_indexed_png(path, shown.pixels.data(), shown.width, shown.height, shown.width, basepalette);
   if (!framebuffer) return false;
   return write_indexed_png(path, framebuffer, screenwidth, screenheight, bytesperrow, basepalette);
+}
+
+void keep_frame(const std::string& name) {
+  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
 }
 
 uint32_t frame_checksum() {

@@ -13,6 +13,8 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width
 // The frame last shown while the program runs under the game driver (the frame buffer itself is often half
 // drawn when the driver has its turn), else the current frame buffer; through the base palette.
 bool save_frame_png(const std::string& path);
+// With BRAX_FRAMES set, the frame `save_frame_png` would save is kept in that folder as `name`.png.
+void keep_frame(const std::string& name);
 
 // The game driver keeps a copy of each frame it presents; `keep_shown_frame` records it, `forget_shown_frame`
 // goes back to the frame buffer.

@@ -28,10 +28,6 @@ namespace {
 
 constexpr uint8_t key_y_code = 0x15, key_n_code = 0x31;
 
-void frame(const std::string& name) {
-  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
-}
-
 // A script of presses, each made once the screen before it has stood for a while.
 struct Step {
   int32_t screen;  // the screen that must be showing, -1 for a running level without menu
@@ -59,7 +55,7 @@ TEST(MenusInGame, KeysStartANewGameAndTheInGameMenuResumesIt) {
     if (next == steps.size()) return true;
     const Step& step = steps[next];
     if (!wait.settled(step.screen, 60)) return wait.stuck();
-    frame(step.picture);
+    keep_frame(step.picture);
     if (step.screen == 50) {
       level_paused = levelrunning == 0;
       ticks_in_menu = gametickcount;
@@ -106,7 +102,7 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     const Step& step = steps[next];
     if (!wait.settled(step.screen, 30)) return wait.stuck();
-    if (step.picture) frame(step.picture);
+    if (step.picture) keep_frame(step.picture);
     if (step.screen == 360) {
       // One key a frame, as the text entry reads the latest key: F I R S T, Enter.
       static constexpr std::array<uint8_t, 6> name{0x21, 0x17, 0x13, 0x1F, 0x14, key::enter};
@@ -170,7 +166,7 @@ TEST(MenusInGame, TheLastSavePromptsResumeRestartOrLoad) {
         setmenu(p.screen);
         stage = 1, since = timerclock;
       } else if (stage == 1 && timerclock - since > 30) {
-        frame("last-save-prompt-" + std::to_string(phase));
+        keep_frame("last-save-prompt-" + std::to_string(phase));
         GameRun::press(p.key);
         stage = 2, since = gametickcount;
       } else if (stage == 2 && in_level && gametickcount != since) {

@@ -49,9 +49,7 @@ class KeyScript {
     const Press& press = presses_[next_];
     if (held_ != 0) return timerclock > 120 * 120;
     if (!wait_.settled(press.screen, 30)) return wait_.stuck();
-    if (press.picture)
-      if (const char* folder = std::getenv("BRAX_FRAMES"))
-        save_frame_png(std::string(folder) + "/" + press.picture + ".png");
+    if (press.picture) keep_frame(press.picture);
     if (press.look) press.look();
     GameRun::press(press.key);
     held_ = press.key;

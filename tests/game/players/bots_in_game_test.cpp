@@ -47,7 +47,7 @@ TEST(BotsInGame, FourPlayersWithThreeComputersFindAndKillEachOther) {
       frame_after = gametickcount + 3;
     }
     if (frame_after >= 0 && gametickcount >= frame_after && GameRun::frame_shown()) {
-      if (const char* keep = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(keep) + "/bots-first-kill.png");
+      keep_frame("bots-first-kill");
       return kills_among_computers() >= 2 || gametickcount > 30 * 60 * 8;
     }
     return gametickcount > 30 * 60 * 8;  // eight minutes of play

@@ -75,10 +75,7 @@ void KeyPlayer::add(std::string name, std::function<bool(int32_t)> act, int32_t 
   steps_.push_back({std::move(name), std::move(act), limit});
 }
 
-void KeyPlayer::picture(const std::string& name) const {
-  if (const char* keep = std::getenv("BRAX_FRAMES"))
-    save_frame_png(std::string(keep) + "/" + pictures_ + "-" + name + ".png");
-}
+void KeyPlayer::picture(const std::string& name) const { keep_frame(pictures_ + "-" + name); }
 
 void KeyPlayer::go(const std::string& name, int32_t x, int32_t y, int32_t reach) {
   add("walk to " + name + " at " + std::to_string(x) + "," + std::to_string(y), [x, y, reach](int32_t) {

@@ -24,10 +24,6 @@ namespace {
 
 void hold(int32_t function, bool down) { GameRun::hold_function(function, down); }
 
-void frame(const std::string& name) {
-  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
-}
-
 // The keys a configuration would bind (the program reads none here).
 void bind_keys() {
   ctl_assign_keys(gamefunc::move_forward, 0x11, 0);
@@ -64,7 +60,7 @@ TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
       if (start < 0) {
         start = timerclock;
         seen.x0 = p.eyex, seen.y0 = p.eyey, seen.z0 = p.eyez, seen.angle0 = p.angle;
-        frame("walk-0-start");
+        keep_frame("walk-0-start");
       }
       const int32_t t = timerclock - start;
       if (t < 120) {  // a second of walking forward
@@ -72,17 +68,17 @@ TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
       } else if (t < 130) {
         hold(gamefunc::move_forward, false);
         seen.walked = intabs(p.eyex - seen.x0) + intabs(p.eyey - seen.y0);
-        frame("walk-1-walked");
+        keep_frame("walk-1-walked");
       } else if (t < 250) {  // a second of turning right
         hold(gamefunc::turn_right, true);
       } else if (t < 260) {
         hold(gamefunc::turn_right, false);
         seen.turned_angle = p.angle;
-        frame("walk-2-turned");
+        keep_frame("walk-2-turned");
       } else if (t < 360) {  // a jump
         hold(gamefunc::jump, t < 270);
         seen.highest = std::min(seen.highest, p.eyez);
-        if (t == 280) frame("walk-3-jumping");
+        if (t == 280) keep_frame("walk-3-jumping");
       } else if (t < 380) {
         seen.after_landing = p.eyez;
       } else if (t < 440) {
@@ -90,7 +86,7 @@ TEST(WalkInGame, KeysWalkTurnJumpAndCrouchInTheFirstLevel) {
       } else {
         seen.crouched = p.eyez;
         hold(gamefunc::crouch, false);
-        frame("walk-4-crouched");
+        keep_frame("walk-4-crouched");
         return true;
       }
       return false;
@@ -131,16 +127,16 @@ TEST(WalkInGame, StepsOffTheYardIntoThePoolFallsAndStandsAgain) {
         p.eyez = p.preveyez = sectors[yard].floorheight - 10240;
         p.angle = p.prevangle = 0;
         placesprite(p.sprite, p.eyex, p.eyey, p.eyez + 9728);
-        frame("pool-0-edge");
+        keep_frame("pool-0-edge");
       }
       const int32_t t = timerclock - start;
       hold(gamefunc::move_forward, t < 24);  // a few steps, then the push carries on
       if (p.sector == pool && !p.grounded) fell = true;
-      if (t == 40) frame("pool-1-falling");
+      if (t == 40) keep_frame("pool-1-falling");
       if (t < 240) return false;
       landed_eye = p.eyez;
       landed_floor = sectors[p.sector].floorheight;
-      frame("pool-2-landed");
+      keep_frame("pool-2-landed");
       return true;
     });
   }

@@ -339,10 +339,6 @@ bool save_first_level(const TestFolder& folder) {
   return true;
 }
 
-void frame(const std::string& name) {
-  if (const char* folder = std::getenv("BRAX_FRAMES")) save_frame_png(std::string(folder) + "/" + name + ".png");
-}
-
 // A press made once the screen has stood a while; arrow keys are let go a moment later.
 struct Step {
   int32_t screen;  // -1: the level running with the menus closed
@@ -411,7 +407,7 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
       if (step.screen == 1010) refused_at = gametickcount;
     }
     if (!settled || !GameRun::frame_shown()) return wait.stuck(240 * 120);
-    if (step.picture) frame(step.picture);
+    if (step.picture) keep_frame(step.picture);
     if (step.screen == 300 && next == 3) {
       preview = {previewplayers, previewvolume, previewlevel, previewskill};
       picture_shown = tilepixels[9213] && std::memcmp(tilepixels[9213], at.picture.data(), at.picture.size()) == 0;
