@@ -31,7 +31,7 @@ class WeaponView : public GameView {
   std::vector<uint8_t> frame_without_weapon() {
     HideWeapon = 1;
     draw_frame();
-    const std::vector<uint8_t> bare = screen;
+    std::vector<uint8_t> bare = screen;
     HideWeapon = 0;
     return bare;
   }
