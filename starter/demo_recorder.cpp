@@ -45,7 +45,7 @@ void hold(const char* key, bool down) { kbd_state[kbd_code_from_name(key) & 127]
 
 // Sets the keys for this moment of the walk; false once the walk is over.
 bool steer() {
-  const playerrec& me = players[myconnectindex];
+  const playerrec& me = local_player();
   while (leg < std::size(route)) {
     const Leg& l = route[leg];
     const int32_t dx = l.x - me.eyex, dy = l.y - me.eyey;

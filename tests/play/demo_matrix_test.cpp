@@ -84,7 +84,7 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
       r.ticks = r.recorded.empty() ? 0 : r.recorded.rbegin()->first;
       release_keys();
       change_window(playback.width, playback.height, playback.sound);
-      players[myconnectindex].mode = player_mode::demo;
+      local_player().mode = player_mode::demo;
       return false;
     }
     if (r.ticks == 0) return ++readings > 60 * 1000 * 1000 / 2000;  // a level that never starts

@@ -52,7 +52,7 @@ Recording record_and_play_back(
   bool playing_back = false;
   GameRun game("y", 2000);  // fine steps: every tick is seen
   game.run(arguments, [&] {
-    playerrec& me = players[myconnectindex];
+    playerrec& me = local_player();
     if (demomode == 1 && levelrunning) {
       remember(r.recorded);
       if (gametickcount < recorded_ticks) return false;
@@ -136,12 +136,12 @@ TEST(Demo, ADemoOfOtherArchivesIsRefusedArchiveByArchive) {
       std::vector<uint8_t> file = folder.read("demo1.dmo");
       file[9] ^= 0x5A;  // the CRC of the second archive
       folder.write("demo1.dmo", file);
-      players[myconnectindex].mode = player_mode::demo;
+      local_player().mode = player_mode::demo;
       return false;
     }
     std::fflush(stdout);
     refused = refused || output.contains("this demo expects");
-    return refused && (players[myconnectindex].mode & player_mode::menu);
+    return refused && (local_player().mode & player_mode::menu);
   });
   std::fflush(stdout);
   const std::string text = output.text();
@@ -218,7 +218,7 @@ TEST(Demo, AnEmptyOrCutShortDemoRunsNoTicks) {
   std::vector<uint8_t> file = encode_demo_header(empty);
   folder.write("demo1.dmo", file);
   GameRun game("y", 2000);
-  game.run({}, [&] { return demomode == 0 && (players[myconnectindex].mode & player_mode::menu) != 0; });
+  game.run({}, [&] { return demomode == 0 && (local_player().mode & player_mode::menu) != 0; });
   std::fflush(stdout);
   EXPECT_TRUE(output.contains("demo1.dmo is damaged or holds no ticks.\n"));
   EXPECT_EQ(demomode, 0);

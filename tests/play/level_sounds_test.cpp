@@ -54,7 +54,7 @@ TEST(LevelSounds, TheHallsWindIsHeardFromTheSideItStandsOn) {
       EXPECT_EQ(sound_instances(sound::wind_loop), 1);
       facing_north = sides();
       EXPECT_EQ(TS_ActiveCount(), 1);
-      players[myconnectindex].angle = 512;  // the wind now stands at the player's left hand
+      local_player().angle = 512;  // the wind now stands at the player's left hand
     }
     if (gametickcount - since < 30) return false;
     facing_south = sides();

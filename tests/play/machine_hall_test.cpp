@@ -33,7 +33,7 @@ std::set<int16_t> kinds_in_place() {
 
 // Stands the player in the hall before bay `bay`, looking into it.
 void look_into_bay(int32_t bay) {
-  playerrec& p = players[myconnectindex];
+  playerrec& p = local_player();
   p.eyex = p.preveyex = 256 + bay * 1536 + 640;
   p.eyey = p.preveyey = -64;
   p.angle = p.prevangle = 1536;

@@ -74,8 +74,7 @@ const Spot spots[] = {
 };
 
 void stand(const Spot& spot) {
-  ASSERT_TRUE(stand_on_floor(players[myconnectindex], spot.x, spot.y, standing_eye << 8, spot.angle, spot.horizon))
-      << spot.name;
+  ASSERT_TRUE(stand_on_floor(local_player(), spot.x, spot.y, standing_eye << 8, spot.angle, spot.horizon)) << spot.name;
 }
 
 // Switches every monitor on as using it does, without the view through the camera that the use starts.

@@ -26,7 +26,7 @@ TEST(ShippedDemo, TheTitleLoopPlaysItThroughTheFirstLevel) {
   game.run({}, [&] {
     if (demomode != 2) return last_tick > 0;
     if (in_store) return true;  // the playback is over once the title loop leaves it
-    const playerrec& me = players[myconnectindex];
+    const playerrec& me = local_player();
     last_tick = std::max(last_tick, gametickcount);
     in_yard = in_yard || me.eyey < -1000;
     in_store = in_store || me.eyex > 4200;

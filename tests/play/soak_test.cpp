@@ -94,7 +94,7 @@ class Soak {
     // Space and Enter answer yes to the question whether to quit, and the key that opened it may still be
     // down: the question is answered no at the first frame it shows. A skill chosen would start a new game
     // of one player, so the skill screen is left at once, too.
-    const bool in_menus = players[myconnectindex].mode & player_mode::menu;
+    const bool in_menus = local_player().mode & player_mode::menu;
     if (in_menus && (menuscreen == skill_screen || (menuscreen >= 500 && menuscreen <= 503))) {
       kbd_release_all();
       held_ = static_cast<uint8_t>(kbd_code_from_name(menuscreen == skill_screen ? "Escape" : "N") & 127);
@@ -172,7 +172,7 @@ class Soak {
   // Between levels a key goes on past the screens; a level stopped under its menu has the menu closed.
   bool between_levels() {
     kbd_state[held_] = 0;
-    const uint8_t mode = players[myconnectindex].mode;
+    const uint8_t mode = local_player().mode;
     const bool paused_in_level = (mode & player_mode::menu) && (mode & player_mode::in_game);
     if (frames_ % 20 == 0) GameRun::press(paused_in_level ? key::escape : key::space);
     return false;

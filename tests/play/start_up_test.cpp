@@ -52,7 +52,7 @@ TEST(StartUp, RunsInOrderIntoTheLevelNamedOnTheCommandLine) {
                                "loadtmb()", "Loading palette/lookups.", "genspriteremaps()", "filename="}));
   EXPECT_EQ(curvolume, 0);
   EXPECT_EQ(curlevel, 0);
-  EXPECT_EQ(players[myconnectindex].mode, player_mode::in_game);
+  EXPECT_EQ(local_player().mode, player_mode::in_game);
 }
 
 TEST(StartUp, RefusingTheUnknownArchiveEndsBeforeTheCommandLineAsAFailure) {
@@ -109,7 +109,7 @@ TEST(StartUp, WithoutALevelTheTitleAndTheMenusShow) {
   GameRun game;
   int frames_at_menu = -1;
   game.run({}, [&] {
-    if (!(players[myconnectindex].mode & player_mode::menu)) return false;
+    if (!(local_player().mode & player_mode::menu)) return false;
     if (frames_at_menu < 0) frames_at_menu = framecounter;
     return framecounter > frames_at_menu + 20;
   });

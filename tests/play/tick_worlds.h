@@ -40,7 +40,7 @@ struct World {
 using Worlds = std::map<int32_t, World>;  // by the tick just run
 
 inline World world_now() {
-  const playerrec& me = players[myconnectindex];
+  const playerrec& me = local_player();
   return {me.eyex, me.eyey, world_records()};
 }
 

@@ -45,7 +45,7 @@ void count_and_refill() {
 }
 
 void stand(int32_t x, int32_t y, int32_t above_floor, int16_t angle, int32_t horizon) {
-  ASSERT_TRUE(stand_on_floor(players[myconnectindex], x, y, above_floor, angle, horizon));
+  ASSERT_TRUE(stand_on_floor(local_player(), x, y, above_floor, angle, horizon));
 }
 
 struct Spot {

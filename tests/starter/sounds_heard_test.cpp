@@ -48,7 +48,7 @@ TEST(SoundsHeard, ThePistolsReloadEndsWithTheCocksClick) {
   int32_t since = -1;
   game.run({"/v1", "/l1", "/m"}, [&] {
     if (!levelrunning || !GameRun::frame_shown()) return false;
-    playerrec& me = players[myconnectindex];
+    playerrec& me = local_player();
     if (since < 0) {
       // The start weapons handed out and raised, and the pistol's sound on being chosen played out.
       if (gametickcount < 15 || me.weaponanim != 0 || sound_instances(sound::pistol_cock) > 0) return false;

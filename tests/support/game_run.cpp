@@ -161,7 +161,7 @@ GameRunResult GameRun::run(const std::vector<std::string>& arguments, std::funct
 bool GameRun::frame_shown() { return just_presented; }
 
 int32_t GameRun::screen_showing() {
-  const uint8_t mode = players[myconnectindex].mode;
+  const uint8_t mode = local_player().mode;
   if (mode & player_mode::menu) return menuscreen;
   return levelrunning && (mode & player_mode::in_game) ? in_level : elsewhere;
 }
@@ -194,7 +194,7 @@ uint8_t GameRun::function_key(int32_t function) {
 }
 
 int16_t GameRun::turn_to(int16_t angle) {
-  return static_cast<int16_t>(((angle - players[myconnectindex].angle + 1024) & angle_mask) - 1024);
+  return static_cast<int16_t>(((angle - local_player().angle + 1024) & angle_mask) - 1024);
 }
 
 std::string starter_folder() {

@@ -30,7 +30,7 @@ void draw_sprite_columns(const spriterec& sprite, int32_t left, int32_t right) {
 }
 
 void mark_sprite_seen(const spriterec& sprite) {
-  if (markseen == 1 && sprite.parent >= 0 && sprite.parent < max_sprites) set_bit(seenspritebits.data(), sprite.parent);
+  if (markseen == 1 && valid_sprite(sprite.parent)) set_bit(seenspritebits.data(), sprite.parent);
 }
 
 }  // namespace

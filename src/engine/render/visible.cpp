@@ -6,6 +6,7 @@
 #include "base/fixed.h"
 #include "engine/render/pixel_loops.h"
 #include "engine/render/view.h"
+#include "engine/world/records.h"
 #include "engine/world/trig.h"
 
 std::array<spriterec, max_view_sprites> viewsprites;
@@ -188,7 +189,7 @@ void clearvisible() {
 }
 
 void collectvisible(int16_t sector) {
-  if (sector < 0 || sector >= max_sectors) return;
+  if (!valid_sector(sector)) return;
   if (markseen) set_bit(seensectorbits.data(), sector);
   push_pending(sector);
   while (pendingsectorcount > 0) {

@@ -78,7 +78,7 @@ void tick_random_ambient(int16_t index) {
     return;
   }
   if (!valid_player(myconnectindex)) return;
-  if (players[myconnectindex].sector != emitter.sector) return;
+  if (local_player().sector != emitter.sector) return;
   const int32_t range = emitter.hitag + 1 == 0 ? 1 : emitter.hitag + 1;
   const uint32_t pick = static_cast<uint32_t>(static_cast<int32_t>(tickrandom)) % static_cast<uint32_t>(range);
   const int32_t sound = emitter.lotag + static_cast<int32_t>(pick);

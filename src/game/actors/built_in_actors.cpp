@@ -43,7 +43,7 @@ bool is_map_sprite(const spriterec& sprite, int16_t index) { return sprite.paren
 int16_t owner_of(const spriterec& bomb) {
   if (!sprite_in_use(bomb.parent) || sprites[bomb.parent].tile != tile::player) return -1;
   const int16_t p = sprites[bomb.parent].vely;
-  return p >= 0 && p < max_players ? p : static_cast<int16_t>(-1);
+  return valid_player(p) ? p : static_cast<int16_t>(-1);
 }
 
 void hide_for_respawn(int16_t index) {

@@ -64,7 +64,7 @@ void tick_exit_button(int16_t index) {
   }
   if (!sprite_in_use(sprite.parent)) return;
   const int16_t player = sprites[sprite.parent].vely;
-  if (player < 0 || player >= max_players) return;
+  if (!valid_player(player)) return;
   if (count == 16) players[player].punchanim = 1;
   if (players[player].punchanim == 26) sprite.tile = tile::exit_button + 3;
 }

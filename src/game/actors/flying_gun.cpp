@@ -66,7 +66,7 @@ bool fall(Gun& g) {
   spawnscrap(g.index, 16);
   soundfromsprite(sound::big_explosion, g.index);
   spawn(g.index, tile::gun_pilot);
-  ++players[myconnectindex].enemieskilled;
+  ++local_player().enemieskilled;
   freesprite(g.index);
   return true;
 }

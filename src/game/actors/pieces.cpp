@@ -16,6 +16,7 @@
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_identity.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/script/sound_requests.h"
 #include "game/script/tables.h"
@@ -80,7 +81,7 @@ PieceSize piece_size(const spriterec& sprite) {
 }
 
 int16_t player_sprite_of(int16_t player) {
-  return player >= 0 && player < max_players ? players[player].sprite : static_cast<int16_t>(-1);
+  return valid_player(player) ? players[player].sprite : static_cast<int16_t>(-1);
 }
 
 void scatter_sheets(int16_t index, int16_t tile, int16_t count) {
@@ -168,7 +169,7 @@ void pick_next_weapon(playerrec* player) {
 
   int16_t owner = 0;
   if (valid_sprite(player->sprite)) owner = sprites[player->sprite].vely;
-  if (owner < 0 || owner >= max_players) owner = 0;
+  if (!valid_player(owner)) owner = 0;
   int16_t choice = weapon::kick;
   for (int32_t i = 0; i < 10; ++i) {
     const int32_t digit = playerweaponorder[owner][i];

@@ -105,7 +105,7 @@ Outcome hit_sprite(int16_t index, int16_t victim) {
   if (sprites[victim].tile == tile::player) {
     soundfromsprite(sound::click, victim);
     const int16_t player = sprites[victim].vely;
-    if (p.tile == tile::goo && player >= 0 && player < max_players) splat_the_view(players[player], victim);
+    if (p.tile == tile::goo && valid_player(player)) splat_the_view(players[player], victim);
   }
   return Outcome::impact;
 }

@@ -115,7 +115,7 @@ int32_t draw_damage(int32_t low, int32_t& high) {
 
 void pull_out_of_camera(int16_t victim) {
   const int16_t p = sprites[victim].vely;
-  if (p >= 0 && p < max_players && players[p].remoteview >= 0) end_camera_view(players[p]);
+  if (valid_player(p) && players[p].remoteview >= 0) end_camera_view(players[p]);
 }
 
 void hurt_by_blast(int16_t blast, int16_t victim, int32_t radius, DamageBounds& bounds) {
@@ -199,7 +199,7 @@ int32_t ifhitweapon(int16_t index) {
     if (sprite.tile != tile::flying_gun && sprite_in_use(sprite.parent)) sprite.parent = record.hit_source;
   } else {
     const int16_t p = sprite.vely;
-    if (p < 0 || p >= max_players) {
+    if (!valid_player(p)) {
       record.hit_damage = -1;
       return -1;
     }
@@ -236,7 +236,7 @@ int32_t ifsquished(int16_t index, int16_t player) {
   const int32_t gap = sector.floorheight - sector.ceilheight;
   const bool crushed = sprite.spritepal == 1 ? gap < 8192 && !(sector.lotag & 0x8000) : gap < 3072;
   if (!crushed) return 0;
-  if (player >= 0 && player < max_players) showquote(quote::squashed, &players[player], 0);
+  if (valid_player(player)) showquote(quote::squashed, &players[player], 0);
   if (isenemysprite(&sprite)) sprite.velx = 0;
   if (sprite.spritepal == 1) {
     actors[index].hit_tile = tile::landing_hit;

@@ -14,6 +14,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_spawn.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
 #include "game/script/compiled.h"
@@ -105,7 +106,7 @@ bool prepare_map_sprite(int16_t index) {
   return true;
 }
 
-void count_enemy() { ++players[myconnectindex].enemiestotal; }
+void count_enemy() { ++local_player().enemiestotal; }
 
 void set_up_script_actor(const Spawned& spawned) {
   spriterec& sprite = spawned.sprite();

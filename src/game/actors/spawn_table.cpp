@@ -240,7 +240,7 @@ void drip(const Spawned& s) {
       sprite.spritepal = 2;
       sprite.z -= 4608;
     }
-    if (playerlisthead >= 0 && playerlisthead < max_players) {
+    if (valid_player(playerlisthead)) {
       const playerrec& player = players[playerlisthead];
       sprite.angle = static_cast<int16_t>(vectorangle(player.eyex - sprite.x, player.eyey - sprite.y));
     }
@@ -379,7 +379,7 @@ void flying_gun(const Spawned& s) {
     remove_spawned(s.index);
     return;
   }
-  ++players[myconnectindex].enemiestotal;
+  ++local_player().enemiestotal;
   work(s, 5) = 0;
   sprite.aux = 130;
   bobbing_marker(s);
@@ -458,7 +458,7 @@ void reactor(const Spawned& s) {
     sprite.scaley = s.from().scaley;
     sprite.shading = s.from().shading;
     const int16_t p = s.from().vely;
-    if (p >= 0 && p < max_players) sprite.spritepal = static_cast<uint8_t>(players[p].colour);
+    if (valid_player(p)) sprite.spritepal = static_cast<uint8_t>(players[p].colour);
   }
   falling_wreck(s);
 }
@@ -714,7 +714,7 @@ void floor_print(const Spawned& s) {
       return;
     }
     const int16_t p = s.from().vely;
-    const int32_t step = p >= 0 && p < max_players ? players[p].printcount & 1 : 0;
+    const int32_t step = valid_player(p) ? players[p].printcount & 1 : 0;
     sprite.cstat = static_cast<int16_t>(32 + 4 * step);
     sprite.angle = s.from().angle;
   }
@@ -730,7 +730,7 @@ void shell_casing(const Spawned& s) {
   const spriterec& from = s.from();
   int32_t angle;
   const int16_t p = from.vely;
-  if (from.tile == tile::player && p >= 0 && p < max_players) {
+  if (from.tile == tile::player && valid_player(p)) {
     const playerrec& player = players[p];
     const int32_t spread = enginerand() & 63;
     angle = player.angle - spread + 8;

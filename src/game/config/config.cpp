@@ -303,7 +303,7 @@ void add_controls(std::vector<setting>& rows) {
   rows.push_back(number(controls, "MouseAimingFlipped", MouseAimingFlipped, 0));
   rows.push_back(number(controls, "MouseAiming", MouseAiming, 0));
   setting aiming = number(controls, "GameMouseAiming", game_mouse_aiming, 0);
-  aiming.stored = [] { return players[myconnectindex].mouseaim; };
+  aiming.stored = [] { return local_player().mouseaim; };
   rows.push_back(aiming);
   rows.push_back(number(controls, "AimingFlag", AimingFlag, 0));
   for (int32_t button = 0; button < mouse_button_count; ++button)

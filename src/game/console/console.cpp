@@ -81,7 +81,7 @@ void enter_line() {
     CONSOLE_Log("]%s\n", consoleinput.c_str());
     CONSOLE_Execute(consoleinput.c_str() + 1);
   } else {
-    players[myconnectindex].mode |= player_mode::typing;
+    local_player().mode |= player_mode::typing;
   }
   consoleinput.clear();
 }

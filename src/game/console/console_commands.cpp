@@ -130,7 +130,7 @@ void level_command(const consolecmdrec&) {
     for (int32_t p = playerlisthead; p >= 0; p = playerlistnext[p]) net_send(p, packet, sizeof packet);
     return;
   }
-  players[myconnectindex].mode |= player_mode::restart;
+  local_player().mode |= player_mode::restart;
 }
 
 void playmusic_command(const consolecmdrec&) {
@@ -142,7 +142,7 @@ void playmusic_command(const consolecmdrec&) {
 // The song of the moment starts again, so that a changed device or reverb takes effect.
 void restart_music() {
   MUSIC_Stop();
-  const bool in_level = (players[myconnectindex].mode & player_mode::in_game) && demomode != 2;
+  const bool in_level = (local_player().mode & player_mode::in_game) && demomode != 2;
   startsong(in_level ? levelmusicfiles[currentmusic % level_slots].data() : menumusicfiles[0].data());
 }
 

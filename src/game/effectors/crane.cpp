@@ -8,6 +8,7 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/actor_movement.h"
 
@@ -104,7 +105,7 @@ void let_go(int16_t index) {
   if (s.parent == carried_player) {
     int32_t distance = 0;
     const int16_t p = nearestplayer(index, &distance);
-    if (p >= 0 && p < max_players) {
+    if (valid_player(p)) {
       if (valid_sprite(players[p].sprite)) sound_at(sound::crane_grab, players[p].sprite);
       if (players[p].cranesprite == index) players[p].cranesprite = -1;
     }

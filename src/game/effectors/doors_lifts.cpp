@@ -429,8 +429,8 @@ void tick_conveyor(int16_t index) {
         break;
     }
   });
-  if (myconnectindex >= 0 && myconnectindex < max_players) {
-    const playerrec& me = players[myconnectindex];
+  if (valid_player(myconnectindex)) {
+    const playerrec& me = local_player();
     if (me.sector == e.sector && me.grounded && std::abs(me.eyez - me.floorunder) < standing_reach) {
       floorpushx += dx * 8;
       floorpushy += dy * 8;

@@ -38,8 +38,7 @@ void for_sector_sprites(int16_t sector, Handler&& handle) {
 template <typename Handler>
 void for_players(Handler&& handle) {
   int32_t guard = 0;
-  for (int16_t p = playerlisthead; p >= 0 && p < max_players && guard < max_players; p = playerlistnext[p], ++guard)
-    handle(p);
+  for (int16_t p = playerlisthead; valid_player(p) && guard < max_players; p = playerlistnext[p], ++guard) handle(p);
 }
 
 // True when the player's sprite stands in the sector.

@@ -58,7 +58,7 @@ sectorrec* effector_sector(int16_t effector) {
 
 int16_t player_of_sprite(int16_t sprite) {
   const int16_t p = sprites[sprite].vely;
-  return p >= 0 && p < max_players ? p : -1;
+  return valid_player(p) ? p : -1;
 }
 
 void drag_and_place(int16_t effector) {
@@ -140,7 +140,7 @@ void shade_wall_sprites(int16_t sector) {
 }
 
 void sound_at(int32_t sound, int16_t sprite) {
-  if (sound >= 0 && sound < max_sounds) soundfromsprite(sound, sprite);
+  if (valid_sound(sound)) soundfromsprite(sound, sprite);
 }
 
 void shoot_from_player_eye(int16_t effector, int16_t player, int16_t tile) {

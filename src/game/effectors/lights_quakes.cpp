@@ -14,6 +14,7 @@
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -27,9 +28,7 @@ using namespace effector;
 
 constexpr int16_t breaking_wall_kept_flags = 0xDF;
 
-playerrec* viewed_player() {
-  return viewedplayer >= 0 && viewedplayer < max_players ? &players[viewedplayer] : nullptr;
-}
+playerrec* viewed_player() { return valid_player(viewedplayer) ? &players[viewedplayer] : nullptr; }
 
 // The flicker's phase: the tick's random value over the channel, a broken channel of -1 taken as 0.
 int32_t flicker_phase(const spriterec& e) {
@@ -272,7 +271,7 @@ void tick_demo_camera(int16_t index) {
 void strike_near_bolt(int16_t bolt) {
   int32_t distance = 0;
   const int16_t p = nearestplayer(bolt, &distance);
-  if (p < 0 || p >= max_players) return;
+  if (!valid_player(p)) return;
   playerrec& pl = players[p];
   if (!valid_sprite(pl.sprite) || spritedist2d(&sprites[pl.sprite], &sprites[bolt]) >= 768) return;
   if (sound_instances(sound::pain) == 0) sound_at(sound::pain, pl.sprite);
@@ -292,7 +291,7 @@ bool flash_bolt(int16_t bolt, int32_t storm_tick) {
     spawn(bolt, tile::smoke);
     int32_t distance = 0;
     const int16_t p = nearestplayer(bolt, &distance);
-    if (p < 0 || p >= max_players || !valid_sprite(players[p].sprite)) return false;
+    if (!valid_player(p) || !valid_sprite(players[p].sprite)) return false;
     if (spritedist2d(&sprites[players[p].sprite], &b) >= 768) return false;
     strike_near_bolt(bolt);
     return true;

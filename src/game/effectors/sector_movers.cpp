@@ -12,6 +12,7 @@
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
@@ -154,7 +155,7 @@ void tick_pivot(int16_t index) {
 void start_collapse(int16_t index) {
   const spriterec& e = sprites[index];
   if (find_explosion_in_sector(e.sector) < 0) return;
-  showquote(quote::unlocked, &players[myconnectindex], 0);
+  showquote(quote::unlocked, &local_player(), 0);
   walk_status_list(status::effectors, [&](int16_t i) {
     spriterec& l = sprites[i];
     if (l.hitag != e.hitag) return;
@@ -247,7 +248,7 @@ void tick_flying_turret(int16_t index) {
   if (s == nullptr) return;
   int32_t distance = 0;
   const int16_t p = nearestplayer(index, &distance);
-  if (p < 0 || p >= max_players) return;
+  if (!valid_player(p)) return;
   if (distance < 8192) shoot_from_player_eye(index, p, tile::tracer);
   if (e.parent == -1) {
     const int16_t l = nearest_locator(p, a.work[4]);
@@ -280,7 +281,7 @@ void tick_flying_turret(int16_t index) {
     ++a.work[3];
     if (a.work[3] == 5) {
       e.velz = static_cast<int16_t>(e.velz + 1024);
-      showquote(quote::turret_sinking, &players[myconnectindex], 0);
+      showquote(quote::turret_sinking, &local_player(), 0);
     }
   }
   e.z += e.velz;
@@ -356,14 +357,14 @@ void subway_sound_and_gun(int16_t index, const sectorrec& s) {
   const bool open = is_sky(s.floorflags) || is_sky(s.ceilflags);
   if (e.velx == s.aux) {
     if (!open) {
-      if (sound >= 0 && sound < max_sounds && sound_instances(sound) == 0) sound_at(sound, index);
+      if (valid_sound(sound) && sound_instances(sound) == 0) sound_at(sound, index);
     } else if (monstersoff == 0 && s.floorpalette == 0 && is_sky(s.floorflags) && (enginerand() >> 8) > 246) {
       int32_t distance = 0;
       const int16_t p = nearestplayer(index, &distance);
-      if (p >= 0 && p < max_players && distance < 20480) shoot_from_player_eye(index, p, tile::rocket);
+      if (valid_player(p) && distance < 20480) shoot_from_player_eye(index, p, tile::rocket);
     }
   }
-  if (e.velx < 65 && !open && sound >= 0 && sound < max_sounds) killsound(sound);
+  if (e.velx < 65 && !open && valid_sound(sound)) killsound(sound);
 }
 
 void carry_subway(int16_t index, int32_t q, int32_t dx, int32_t dy) {

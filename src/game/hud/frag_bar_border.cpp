@@ -17,6 +17,7 @@
 #include "game/hud/overlays.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_identity.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
@@ -178,6 +179,6 @@ void drawviewborder() {
   std::array<rect, 8> parts{};
   const int32_t n = border_rects(parts);
   for (int32_t i = 0; i < n; ++i) fill_background(parts[i]);
-  const bool in_game = (players[myconnectindex].mode & player_mode::in_game) != 0;
+  const bool in_game = (local_player().mode & player_mode::in_game) != 0;
   if (ScreenSize > 8 && (in_game || demomode == 2)) draw_view_frame();
 }

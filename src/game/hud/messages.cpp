@@ -13,6 +13,7 @@
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_record.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
@@ -95,7 +96,7 @@ void draw_glyph(const placement& p, int32_t x, int32_t y, int32_t tile, int8_t s
                  screenwidth - 1, screenheight - 1);
 }
 
-bool menu_open() { return (players[myconnectindex].mode & player_mode::menu) != 0; }
+bool menu_open() { return (local_player().mode & player_mode::menu) != 0; }
 
 placement general_placement() { return {menu_open() ? frame::menu : frame::full}; }
 
@@ -276,7 +277,7 @@ void drawmessagelines() {
   const int32_t bottom = ScreenSize > 0 ? 189 : 192;
   messagey = messagey < bottom ? messagey : bottom;
   messagetargety = messagetargety < bottom ? messagetargety : bottom;
-  messagetargety = (players[myconnectindex].mode & player_mode::typing) ? bottom - 8 : bottom;
+  messagetargety = (local_player().mode & player_mode::typing) ? bottom - 8 : bottom;
 
   const int32_t shown = shown_message_lines();
   for (int32_t i = 0; i < shown; ++i)

@@ -20,7 +20,7 @@ void requestquit() {
   kbd_clear_state();
   if (quitrequested == 0 && netplayercount > 1) {
     // In a running level the leave travels as an input bit and the game tick carries it out.
-    if (players[myconnectindex].mode & player_mode::in_game) {
+    if (local_player().mode & player_mode::in_game) {
       quitrequested = 1;
       quitdeadline = timerclock + leave_wait;
       soundatlistener(sound::leave_game);

@@ -139,7 +139,7 @@ void brightnessslider(bool active) {
   auto gamma = static_cast<int16_t>(ScreenGamma);
   menuslider(247, option_row_y(4), &gamma, 8, active, 0, 0);
   ScreenGamma = gamma;
-  if (active) applybrightness(ScreenGamma >> 2, view_palette_colours(players[myconnectindex].viewpalette));
+  if (active) applybrightness(ScreenGamma >> 2, view_palette_colours(local_player().viewpalette));
 }
 
 // Carries out a chosen row; true when the video mode was set again, so that this frame draws no more.

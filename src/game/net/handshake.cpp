@@ -14,6 +14,7 @@
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/weapon_choice.h"
 #include "game/script/compiled.h"
@@ -62,7 +63,7 @@ void announce_self(const char* name) {
   send_to_others(identity, sizeof identity);
 
   const auto aiming = static_cast<uint8_t>(players[0].mouseaim);
-  players[myconnectindex].mouseaim = aiming;
+  local_player().mouseaim = aiming;
   const uint8_t mouse_aiming[2] = {packet::mouse_aiming, aiming};
   send_to_others(mouse_aiming, sizeof mouse_aiming);
 

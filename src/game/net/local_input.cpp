@@ -17,6 +17,7 @@
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -91,7 +92,7 @@ uint32_t weapon_request() {
 bool medkit_wanted() {
   if (!active(gamefunc::medkit)) return false;
   if (MedKitWhenHurt == 0) return true;
-  const playerrec& own = players[myconnectindex];
+  const playerrec& own = local_player();
   return sprites[own.sprite].aux < full_health && own.firstaidcharge != 0;
 }
 

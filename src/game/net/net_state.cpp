@@ -4,6 +4,7 @@
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 
 std::array<uint32_t, 16> programcrc;
 uint8_t networkmode = network_mode_unset;
@@ -37,7 +38,7 @@ void take_roster() {
 }
 
 bool leaveonitsway(int16_t player) {
-  if (player < 0 || player >= max_players) return false;
+  if (!valid_player(player)) return false;
   if (leavepastring(player)) return true;
   int32_t until = inputcount[player];
   if (networkmode == 0) {

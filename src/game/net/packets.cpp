@@ -16,6 +16,7 @@
 #include "game/net/lockstep.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_record.h"
 #include "game/players/player_start.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -362,11 +363,11 @@ void forgetinputspastring() {
   past = {};
 }
 
-bool leavepastring(int16_t player) { return player >= 0 && player < max_players && past.leave[player]; }
+bool leavepastring(int16_t player) { return valid_player(player) && past.leave[player]; }
 
 void handlenetpacket(int16_t sender, int32_t length) {
   packetlength = std::clamp<int32_t>(length, 0, sizeof netpacketbuf);
-  if (packetlength < 1 || sender < 0 || sender >= max_players) return;
+  if (packetlength < 1 || !valid_player(sender)) return;
   const uint8_t type = netpacketbuf[0];
   if (packetlength < fixed_length(type)) return;
   if (!taken_now(sender, type)) return;
@@ -515,7 +516,7 @@ void processnetpackets() {
   if (!take_waiting_packets()) return;
   int16_t sender = 0;
   for (int16_t length; (length = net_receive(&sender, netpacketbuf)) > 0;) {
-    if (sender < 0 || sender >= max_players) continue;
+    if (!valid_player(sender)) continue;
     const uint8_t type = netpacketbuf[0];
     if (!waiting[sender].empty() || stops_the_taking(type) || waits_for_room(sender, type)) {
       wait(sender, length);

@@ -169,7 +169,7 @@ void store(int32_t tick, const predictionrec& m) {
 
 // The prediction starts again from the real player, its movement state included.
 void copy_real_player() {
-  const playerrec& p = players[myconnectindex];
+  const playerrec& p = local_player();
   predictstate = {.x = p.eyex,
                   .y = p.eyey,
                   .z = p.eyez,
@@ -196,7 +196,7 @@ void copy_real_player() {
 }  // namespace
 
 void predictmovement() {
-  const playerrec& p = players[myconnectindex];
+  const playerrec& p = local_player();
   spriterec& s = sprites[p.sprite];
   const int16_t flags = s.cstat;
   s.cstat = static_cast<int16_t>(s.cstat & ~0x0101);
@@ -253,7 +253,7 @@ void carrypredictedeye(int32_t step, int32_t eyez) {
 void checkprediction() {
   if (netplayercount <= 1) return;
   const int32_t i = (gametickcount - 1) & 255;
-  const playerrec& p = players[myconnectindex];
+  const playerrec& p = local_player();
   if (p.eyex == rings.x[i] && p.eyey == rings.y[i] && p.eyez == rings.z[i] && p.horizon == rings.horizon[i] &&
       p.angle == rings.angle[i])
     return;

@@ -76,7 +76,7 @@ bool sees(const spriterec& a, const spriterec& b, int32_t up) {
 void choose_target(botctx& b) {
   const spriterec& me = b.body;
   int32_t& target = bottarget[b.index];
-  if (target < 0 || target >= max_players) target = b.index;
+  if (!valid_player(target)) target = b.index;
   if ((framecounter & 7) == 0 && !sees(me, sprites[players[target].sprite], eye_up)) target = b.index;
   if (target != b.index && !players[target].isdead) return;
   int32_t best = 0x7FFFFFFF;

@@ -18,6 +18,7 @@
 #include "game/players/player_identity.h"
 #include "game/players/player_movement.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -46,7 +47,7 @@ bool local_glance_allowed(const playerrec& p) {
 
 void count_frag(playerrec& p, int16_t victim) {
   const int16_t killer = p.killerplayer;
-  if (killer >= 0 && killer < max_players && killer != victim) {
+  if (valid_player(killer) && killer != victim) {
     ++players[killer].fragcount;
     ++fragmatrix[killer][victim];
     const char* killer_name = playernames[killer].data();
@@ -191,7 +192,7 @@ void tick_kick(playerrec& p) {
     soundfromsprite(sound::body_thud, target);
     if (respawns_when_kicked(t.tile) && t.vely != 0) triggerrespawns(t.vely);
     if (t.tile == tile::player) {
-      if (t.vely >= 0 && t.vely < max_players) {
+      if (valid_player(t.vely)) {
         killplayernow(&players[t.vely]);
         players[t.vely].killerplayer = player_index(&p);
       }

@@ -225,7 +225,7 @@ void capture(savesnapshot& s, int32_t slot) {
   for (int i = 0; i < max_sprites; ++i) {
     s.actorflags[i] = 0;
     const int16_t tile = sprites[i].tile;
-    if (tile < 0 || tile >= max_tiles || actor_code[tile] == 0) continue;
+    if (!valid_tile(tile) || actor_code[tile] == 0) continue;
     for (size_t b = 0; b < address_work_words.size(); ++b) {
       int32_t& word = s.actors_[i].work[address_work_words[b]];
       if (!is_script_address(word)) continue;
@@ -248,7 +248,6 @@ void capture(savesnapshot& s, int32_t slot) {
 
 bool sprite_or_none(int32_t i) { return i == -1 || valid_sprite(i); }
 bool player_or_none(int32_t i) { return i == -1 || valid_player(i); }
-bool tile_index(int32_t t) { return t >= 0 && t < max_tiles; }
 bool terminated(std::span<const char> text) { return std::find(text.begin(), text.end(), '\0') != text.end(); }
 
 // The map: counts, the sectors' walls and loops, portals, and the tiles that the drawers look up.
@@ -258,9 +257,9 @@ bool map_valid(const savesnapshot& s) {
   const auto walls_used = std::span(s.walls).first(static_cast<size_t>(s.wallcount));
   if (!map_records_consistent(sectors_used, walls_used)) return false;
   for (const sectorrec& sector : sectors_used)
-    if (!tile_index(sector.floortile) || !tile_index(sector.ceiltile)) return false;
+    if (!valid_tile(sector.floortile) || !valid_tile(sector.ceiltile)) return false;
   for (const wallrec& wall : walls_used)
-    if (!tile_index(wall.tile) || !tile_index(wall.masktile)) return false;
+    if (!valid_tile(wall.tile) || !valid_tile(wall.masktile)) return false;
   return true;
 }
 
@@ -270,7 +269,7 @@ bool sprites_valid(const savesnapshot& s) {
   for (const spriterec& sprite : s.sprites) {
     if (sprite.sector == free_list) continue;
     if (!in_range(sprite.sector, 0, s.sectorcount - 1) || !in_range(sprite.status, 0, free_list - 1) ||
-        !tile_index(sprite.tile))
+        !valid_tile(sprite.tile))
       return false;
   }
   return spritelists_consistent({s.sprites, s.secthead, s.sectprev, s.sectnext, s.stathead, s.statprev, s.statnext});
@@ -434,7 +433,7 @@ void resume_clocks() {
 
 void showquote_text(int32_t quote, const char* text) {
   std::snprintf(quotetable[static_cast<size_t>(quote)].data(), quote_length, "%s", text);
-  showquote(quote, &players[myconnectindex], 1);
+  showquote(quote, &local_player(), 1);
 }
 
 // Writes the snapshot to a temporary file beside the save and moves it into place, so that a failed write
@@ -467,7 +466,7 @@ void restart_lockstep();
 
 // Rebuilds what the file does not store, once the loaded world is in place.
 void rebuild_after_load(bool music_followed_level) {
-  playerrec& me = players[myconnectindex];
+  playerrec& me = local_player();
   if (me.thirdperson) {
     cameradist = cameraclock = 0;
     me.thirdperson = 1;
@@ -599,7 +598,7 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
   auto read = [&](void* data, int32_t size, int32_t count) { return grpreadpacked(data, size, count, handle) == 0; };
   if (!read(&header->version, 4, 1)) return grpclose(handle), -1;
   if (header->version != own_version) {
-    showquote(quote::wrong_save_version, &players[myconnectindex], 1);
+    showquote(quote::wrong_save_version, &local_player(), 1);
     grpclose(handle);
     return 1;
   }
@@ -654,7 +653,7 @@ int32_t loadsavegame(int32_t slot) {
   auto refuse = [&](int32_t quote) {
     grpclose(handle);
     resume_clocks();
-    if (quote >= 0) showquote(quote, &players[myconnectindex], 1);
+    if (quote >= 0) showquote(quote, &local_player(), 1);
     return meet_the_others_after_failed_load(1);
   };
   auto staging = std::make_unique<savesnapshot>();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/render/frame.h"
+#include "game/players/player_record.h"
 #include "game/players/settings.h"
 #include "game/screens/cutscenes.h"
 #include "game/view/view_palettes.h"
@@ -11,7 +12,7 @@
 
 void fadepalette(uint8_t red, uint8_t green, uint8_t blue, uint8_t step) {
   const int32_t f = step & 0x7F;
-  const uint8_t* from = view_palette_colours(players[myconnectindex].viewpalette);
+  const uint8_t* from = view_palette_colours(local_player().viewpalette);
   const std::array<int32_t, 3> target{red, green, blue};
   std::array<uint8_t, 768> faded{};
   for (int i = 0; i < 768; ++i) {

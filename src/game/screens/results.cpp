@@ -179,7 +179,7 @@ void episode_2() {
 
 // Waits while the voice line plays; a looped line would never end and is not waited for.
 void wait_for_voice(int32_t sound) {
-  if (sound < 0 || sound >= max_sounds || (sound_kind[sound] & sound_flag::looped)) return;
+  if (!valid_sound(sound) || (sound_kind[sound] & sound_flag::looped)) return;
   while (std::atomic_ref<uint8_t>(soundslot[sound].hold).load(std::memory_order_acquire) >= lock_pinned) {
     kbd_any_key_hit();  // keeps the window's events flowing
     service();

@@ -17,6 +17,7 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -54,7 +55,7 @@ bool is_screen(int16_t tile) {
 }
 
 void play(int32_t sound, int16_t sprite) {
-  if (sound >= 0 && sound < max_sounds) soundfromsprite(sound, sprite);
+  if (valid_sound(sound)) soundfromsprite(sound, sprite);
 }
 
 void not_blocking(spriterec& s) { s.cstat = static_cast<int16_t>(s.cstat & 0xFEFE); }
@@ -246,7 +247,7 @@ void blow_up_crate(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
   if (s.tile != tile::plain_crate) {
     play(s.lotag, i);
-    if (s.hitag >= 0 && s.hitag < max_tiles) spawn(i, s.hitag);
+    if (valid_tile(s.hitag)) spawn(i, s.hitag);
   }
   s.aux = static_cast<int16_t>(s.aux - damage_of(j));
   if (s.aux > 0) return;
@@ -315,7 +316,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
   if (sprite_in_use(shooter) && sprites[shooter].tile == tile::player && s.tile != tile::drone &&
       s.tile != tile::free_mover) {
     const int16_t p = sprites[shooter].vely;
-    if (p >= 0 && p < max_players && players[p].weapon == weapon::scattergun) {
+    if (valid_player(p) && players[p].weapon == weapon::scattergun) {
       for (int16_t tile : pellet_puffs) shoot(i, tile);
     }
   }
@@ -348,7 +349,7 @@ void record_hit(int16_t i, int16_t j) {
   }
   if (s.status != status::player_sprites) return;
   const int16_t p = s.vely;
-  if (p < 0 || p >= max_players) return;
+  if (!valid_player(p)) return;
   if (players[p].remoteview >= 0) end_camera_view(players[p]);
   if (s.scalex < 24 && by.tile == tile::shard_burst) return;
   const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == tile::player;

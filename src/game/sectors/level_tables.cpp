@@ -20,7 +20,7 @@ template <typename Visit>
 void for_each_active_wall(Visit visit) {
   for (int32_t i = 0; i < activewallcount && i < max_active_walls; ++i) {
     const int16_t index = activewalls[static_cast<size_t>(i)].wall;
-    if (index >= 0 && index < max_walls) visit(walls[static_cast<size_t>(index)]);
+    if (valid_wall(index)) visit(walls[static_cast<size_t>(index)]);
   }
 }
 

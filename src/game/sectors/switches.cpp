@@ -15,6 +15,7 @@
 #include "game/content/tiles.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -212,7 +213,7 @@ int32_t useswitch(int16_t player, int16_t index, int16_t kind) {
 
   const combination combo = flip_channel(u);
   if (u.channel == end_of_level_channel) {
-    players[myconnectindex].mode = player_mode::level_ended;
+    local_player().mode = player_mode::level_ended;
     next_level_after_exit_sector();
     return 1;
   }
@@ -318,7 +319,7 @@ void triggerrespawns(int16_t lotag) {
   for (int16_t j = statusspritehead[status::ambient]; j >= 0; j = statusspritenext[j]) {
     spriterec& point = sprites[j];
     if (point.tile != control_tile::respawn_point || point.lotag != lotag) continue;
-    if (point.hitag < 0 || point.hitag >= max_tiles) continue;
+    if (!valid_tile(point.hitag)) continue;
     if (isenemytile(point.hitag) && monstersoff) continue;
     const int16_t effect = spawn(j, tile::sparkle);
     if (effect >= 0) sprites[effect].z -= respawn_rise;

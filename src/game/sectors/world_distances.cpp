@@ -2,6 +2,7 @@
 #include "base/fixed.h"
 #include "base/util.h"
 #include "engine/world/records.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/sectors/machinery.h"
@@ -30,7 +31,7 @@ int32_t spritedist2d(const spriterec* a, const spriterec* b) { return ApproxDist
 int16_t nearestplayer(int16_t sprite, int32_t* distance) {
   const spriterec& s = sprites[sprite];
   if (gameplayers < 2) {
-    *distance = distance_to_sprite(players[myconnectindex], s);
+    *distance = distance_to_sprite(local_player(), s);
     return myconnectindex;
   }
   int16_t nearest = 0;

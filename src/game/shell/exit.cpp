@@ -51,7 +51,7 @@ void showexitscreens() {
   if (plays_as_v13() || graphicsmode != 200) return;
   setviewport(0, 0, screenwidth - 1, screenheight - 1);
   clearscreentiles();
-  players[myconnectindex].viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   fade_out_to_black();
   kbd_pump_and_clear();
   fillviewwindow(0);
@@ -63,14 +63,14 @@ void showexitscreens() {
 
 void exitprogram(const char* message) {
   const std::string text = message ? message : "";
-  if (!text.empty()) players[myconnectindex].viewpalette = viewpalette_id::base;
+  if (!text.empty()) local_player().viewpalette = viewpalette_id::base;
   if (netplayercount > 1) sendexitkeepalives();
   if (demomode == 1) finishdemorecording();
   closedemofiles();
 
   if (!quickexitdone) {
     if (enteredlevel >= 0 && totalsplayers > 1 && gametype != game_type::cooperative && text[0] == ' ') {
-      players[myconnectindex].mode &= static_cast<uint8_t>(~player_mode::menu);
+      local_player().mode &= static_cast<uint8_t>(~player_mode::menu);
       showlevelresults(1);
     }
     if (totalsplayers > 1) net_shutdown();

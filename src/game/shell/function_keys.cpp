@@ -88,7 +88,7 @@ bool may_save_or_load() { return sendfewerfactor != 4 || myconnectindex == playe
 
 bool local_player_dead() {
   const int16_t sprite = local_player().sprite;
-  if (sprite >= 0 && sprite < max_sprites && sprites[sprite].aux > 0) return false;
+  if (valid_sprite(sprite) && sprites[sprite].aux > 0) return false;
   show(quote::dead_cannot_save, local_player());
   return true;
 }

@@ -164,9 +164,9 @@ void show_level_messages() {
 void strip_players_on_bare_floors() {
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
     const int16_t sprite = players[p].sprite;
-    if (sprite < 0 || sprite >= max_sprites) continue;
+    if (!valid_sprite(sprite)) continue;
     const int16_t sector = sprites[sprite].sector;
-    if (sector < 0 || sector >= max_sectors) continue;
+    if (!valid_sector(sector)) continue;
     bool bare = false;
     for (int16_t floor : bare_start_floors) bare = bare || sectors[sector].floortile == floor;
     if (!bare) continue;

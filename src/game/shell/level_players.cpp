@@ -14,6 +14,7 @@
 #include "game/hud/overlay_state.h"
 #include "game/net/net_game.h"
 #include "game/players/bots.h"
+#include "game/players/player_record.h"
 #include "game/players/player_start.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
@@ -256,7 +257,7 @@ void placeplayersprites(uint8_t mode) {
 }
 
 void resetpredictionstate() {
-  const playerrec& me = players[myconnectindex];
+  const playerrec& me = local_player();
   predictstate.x = predictstate.prevx = me.eyex;
   predictstate.y = predictstate.prevy = me.eyey;
   predictstate.z = predictstate.prevz = me.eyez;

@@ -114,7 +114,7 @@ void show_uart_warning() {
 
 void load_saved_game_at_start() {
   fillviewwindow(0);
-  players[myconnectindex].viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   fadepalette(0, 0, 0, 0);
   drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, 0x4A, 0, 0, screenwidth - 1,
                  screenheight - 1);
@@ -218,7 +218,7 @@ void startupsubsystems() {
   reset_ready_counts();
   net_startup(0, 0, 0);
   if (netplayercount > 1) CONSOLE_Log("Multiplayer initialized.\n");
-  players[myconnectindex].viewpalette = viewpalette_id::base;
+  local_player().viewpalette = viewpalette_id::base;
   initcontrolflags();
   if (networkmode == 255) networkmode = 1;
   CONSOLE_Log("Checking sound inits.\n");
@@ -298,7 +298,7 @@ int brax_main(int argc, char** argv) {
   display_enter_mode(0, ScreenWidth, ScreenHeight);
   CONSOLE_Log("genspriteremaps()\n");
   genspriteremaps();
-  applybrightness(ScreenGamma >> 2, view_palette_colours(players[myconnectindex].viewpalette));
+  applybrightness(ScreenGamma >> 2, view_palette_colours(local_player().viewpalette));
   if (kbd_state[key::escape]) exitprogram(" ");
   FX_StopAll();
   releaseallsounds();

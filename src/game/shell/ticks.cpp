@@ -19,6 +19,7 @@
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_quotes.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -43,7 +44,7 @@ void show_net_save_quote(int16_t requester, const char* others_text, const char*
   else
     std::snprintf(quotetable[quote::save_message].data(), quote_length, "%s%s", playernames[requester].data(),
                   others_text);
-  showquote(quote::save_message, &players[myconnectindex], 1);
+  showquote(quote::save_message, &local_player(), 1);
 }
 
 // A network save or load asked for in the last tick's input. Returns 1 when a game was loaded.

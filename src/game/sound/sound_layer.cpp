@@ -242,7 +242,7 @@ bool may_start(int32_t sound, int16_t source) {
   if (!valid_sound(sound) || !sound_effects_on()) return false;
   if ((sound_kind[sound] & sound_flag::adult) && Out) return false;
   if (soundslot[sound].instances >= max_sound_instances || !FX_CanTakeVoice(sound_priority[sound])) return false;
-  const playerrec& local = players[myconnectindex];
+  const playerrec& local = local_player();
   if ((local.exittimer >= 1 && local.exittimer <= 78) || (local.mode & 0x01)) return false;
   if (sound_kind[sound] & sound_flag::speech) {
     if (!VoiceToggle) return false;
@@ -281,7 +281,7 @@ int32_t fetchsound(int32_t sound) {
   if (handle < 0) {
     std::snprintf(quotetable[quote::sound_missing].data(), quote_length, "Sound %s(#%d) not found.",
                   sound_files[sound].data(), sound);
-    showquote(quote::sound_missing, &players[myconnectindex], 1);
+    showquote(quote::sound_missing, &local_player(), 1);
     return 0;
   }
   const int32_t length = grplength(handle);

@@ -36,7 +36,7 @@ struct shotrec {
   int16_t player;  // -1 for an actor
 };
 
-int32_t strength(int16_t tile) { return tile >= 0 && tile < max_tiles ? script_word(actor_code[tile], 0) : 0; }
+int32_t strength(int16_t tile) { return valid_tile(tile) ? script_word(actor_code[tile], 0) : 0; }
 
 int32_t view_slope(const playerrec& p) { return 100 - p.horizon - p.horizonadj; }
 
@@ -57,7 +57,7 @@ bool start_of(int16_t shooter, shotrec* shot) {
   const spriterec& s = sprites[shooter];
   shot->shooter = shooter;
   if (s.tile == tile::player) {
-    if (s.vely < 0 || s.vely >= max_players) return false;
+    if (!valid_player(s.vely)) return false;
     playerrec& p = players[s.vely];
     shot->player = s.vely;
     shot->sector = valid_sector(p.sector) ? p.sector : s.sector;
@@ -655,7 +655,7 @@ void shoot(int16_t sprite, int16_t tile) {
 int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow) {
   if (!old_version_game() && (allow == 0 || autoaimoffanswer == 1)) return -1;
   const spriterec& s = sprites[shooter];
-  const playerrec* p = s.tile == tile::player && s.vely >= 0 && s.vely < max_players ? &players[s.vely] : nullptr;
+  const playerrec* p = s.tile == tile::player && valid_player(s.vely) ? &players[s.vely] : nullptr;
   const int32_t a = s.angle;
   aimsearch search{s,
                    p,

@@ -37,7 +37,7 @@ struct Step {
   std::function<void()> then = nullptr;
 };
 
-bool in_menu() { return (players[myconnectindex].mode & player_mode::menu) != 0; }
+bool in_menu() { return (local_player().mode & player_mode::menu) != 0; }
 
 // Looked at on every clock reading of a run, also in the middle of a frame.
 std::function<void()> watch;
@@ -53,7 +53,7 @@ int run_steps(std::vector<Step> steps, size_t& done, const std::vector<std::stri
   const GameRunResult result = game.run(arguments, [&] {
     if (held != 0 && timerclock >= release_at) kbd_state[held] = 0, held = 0;
     if (watch) watch();
-    const bool in_level = (players[myconnectindex].mode & player_mode::in_game) != 0;
+    const bool in_level = (local_player().mode & player_mode::in_game) != 0;
     if (done == 0 && !arguments.empty() && in_level && !in_menu() && timerclock > 120) GameRun::press(key::escape);
     if (done == steps.size()) return timerclock > 120 * 120;
     const Step& step = steps[done];

@@ -56,7 +56,7 @@ TEST(SavedGames, ALoadedGameIsTheSavedWorldAndGoesOn) {
   in_first_level([&](int32_t tick) {
     if (tick == 60) {
       // The quote that tells of the save is no part of the saved world.
-      playerrec& me = players[myconnectindex];
+      playerrec& me = local_player();
       const int16_t quote = me.quotenum, time = me.quotetime;
       at_save = world_hash();
       written = writesavegame(0);
@@ -306,7 +306,7 @@ TEST(SavedGames, TheSaveScreenTellsOfAWriteThatFailed) {
     if (!wait.settled(step.screen, 30)) return wait.stuck();
     if (next == steps.size() - 1)
       if (next == steps.size() - 1) {
-        const int16_t shown = players[myconnectindex].quotenum;
+        const int16_t shown = local_player().quotenum;
         quote = shown >= 0 ? quotetable[shown].data() : "";
       }
     if (step.key == key_x) {  // the text entry reads typed characters
@@ -342,11 +342,11 @@ TEST(SavedGames, TheLocalViewPaletteIsChosenAgainAndAnUnknownOneRefused) {
     stored.viewpalette = static_cast<viewpalette_id>(77);
     folder.write("game6.sav", file_of(blocks));
     unknown = loadsavegame(6);
-    refused_kept = players[myconnectindex].viewpalette;
+    refused_kept = local_player().viewpalette;
     stored.viewpalette = viewpalette_id::nightvision;
     folder.write("game6.sav", file_of(blocks));
     known = loadsavegame(6);
-    after = players[myconnectindex].viewpalette;
+    after = local_player().viewpalette;
     return true;
   });
   EXPECT_EQ(unknown, 1);

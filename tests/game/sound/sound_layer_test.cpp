@@ -154,9 +154,9 @@ TEST_F(SoundLayer, LoopedSoundPlaysOnceAndMenusSilencePlacedStarts) {
   const uint8_t hold = soundslot[3].hold;
   EXPECT_EQ(soundfrompoint(3, emitter, 0, 0, 0), -1);
   EXPECT_EQ(soundslot[3].hold, hold);
-  players[myconnectindex].mode |= 0x01;
+  local_player().mode |= 0x01;
   EXPECT_EQ(soundfrompoint(1, -1, 0, 0, 0), -1);
-  players[myconnectindex].mode = 0;
+  local_player().mode = 0;
   EXPECT_EQ(soundfrompoint(450, -1, 0, 0, 0), -1);
   EXPECT_EQ(soundfromsprite(-5, 0), -1);
 }
@@ -312,10 +312,10 @@ TEST_F(SoundsInRooms, DripsFallWhileTheLocalPlayerIsInTheirRoom) {
   define(6, "short.wav", sound_flag::full_volume);
   const int16_t drips = actor_world::place(0, 3000, 3000, 0, 5, status::ambient);
   sprites[drips].lotag = 6;
-  players[myconnectindex].sector = 1;
+  local_player().sector = 1;
   tick_ambient();
   EXPECT_EQ(TS_ActiveCount(), 0) << "not heard from the next room";
-  players[myconnectindex].sector = 0;
+  local_player().sector = 0;
   tickrandom = 12345;
   tick_ambient();
   EXPECT_EQ(next_frame(), std::make_pair(int16_t{4698}, int16_t{4698}));  // 8000 x 37 / 63, at the listener
