@@ -55,9 +55,9 @@ extern int16_t enteredlevel;  // level number + 1 of the last level entered, -1 
 extern uint8_t episodeended;
 extern int16_t returnlevel;  // level to return to after a secret level, 0 none
 extern int16_t secretlevel;  // the secret exit's target, 0 the default
+// Kills by killer row and victim column.
 extern std::array<std::array<int16_t, 16>, 16> fragmatrix;
-extern int16_t lastsaveslot;  // the slot last saved to or loaded from, -1 none; a new game forgets it  // kills by
-                              // killer row and victim column
+extern int16_t lastsaveslot;  // the slot last saved to or loaded from, -1 none; a new game forgets it
 
 struct startspotrec {
   int32_t x, y, z;
