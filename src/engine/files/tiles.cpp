@@ -143,6 +143,11 @@ bool read_art_header(int32_t handle, int32_t number, int64_t& arena_needed) {
   }
   if (offset > INT32_MAX) return false;
 
+  // The arena makes room for the pixels the file holds. A tile that runs past the file's end reads as colour 0
+  // where the file stops, but a damaged header's claims cannot size the arena: a few bytes that list huge
+  // tiles would otherwise take gigabytes. Such a tile, fetched, is larger than the arena and ends the program
+  // through the cache's report.
+  const int64_t file_bytes = grplength(handle);
   offset = art_header_bytes + int64_t{count} * 8;
   for (int32_t i = 0; i < count; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -153,8 +158,9 @@ bool read_art_header(int32_t handle, int32_t number, int64_t& arena_needed) {
     tileanim[t] = anims[k];
     tileartfile[t] = static_cast<uint8_t>(number);
     tileartoffset[t] = static_cast<int32_t>(offset);
+    const int64_t held = std::clamp(file_bytes - offset, int64_t{0}, bytes);
     offset += bytes;
-    arena_needed += (bytes + 15) & ~int64_t{15};
+    arena_needed += (held + 15) & ~int64_t{15};
   }
   return true;
 }

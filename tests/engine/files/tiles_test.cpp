@@ -308,6 +308,32 @@ TEST_F(Art, ZeroedSlackFollowsTheArenasLastBlock) {
   EXPECT_EQ(nonzero, 0u);
 }
 
+// A header may list tiles far larger than its file: the arena is sized by the pixels the file holds, and
+// such a tile, drawn, ends the program through the cache's report instead of taking gigabytes.
+TEST_F(Art, TilesListedPastTheFilesEndDoNotSizeTheArena) {
+  Bytes art = make_art(0, {{2, 2, 0, 9}, {4, 4}});
+  folder.write("tiles000.art", art);
+  ByteWriter huge;
+  huge.s32(1);
+  huge.s32(2);
+  huge.s32(2);
+  huge.s32(3);
+  huge.s16(30000);
+  huge.s16(30000);
+  huge.s16(30000);
+  huge.s16(30000);
+  huge.s32(0);
+  huge.s32(0);
+  huge.bytes(art.data(), 64);  // a few pixels of the first tile
+  folder.write("tiles001.art", huge.data());
+  ASSERT_EQ(load(), 0);
+  EXPECT_EQ(cachesize, 1 << 20);
+  EXPECT_EQ(pixels_of(0), expected({2, 2, 0, 9}));
+  const Ending ending = ending_of([] { fetchtile(2); });
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_NE(ending.text.find("BUFFER TOO BIG TO FIT IN CACHE!"), std::string::npos);
+}
+
 TEST_F(Art, DamagedArtFilesAreRefusedAndNamed) {
   Bytes cut_header = make_art(10, {{4, 4}, {4, 4}});
   cut_header.resize(16 + 10);
