@@ -14,10 +14,10 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
-#include "game/hud/hud_layout.h"
 #include "game/players/player_identity.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
+#include "game/players/view_state.h"
 #include "game/script/sound_requests.h"
 #include "game/script/tables.h"
 
@@ -152,7 +152,7 @@ void addweapon(playerrec* player, int16_t weapon) {
   if (selects) select_weapon(player, weapon);
   const int16_t sound = pickup_sound(weapon);
   if (sound >= 0) soundfromsprite(sound, player->sprite);
-  setviewwindow();
+  refresh_view_window();
 }
 
 void pick_next_weapon(playerrec* player) {

@@ -4,10 +4,12 @@
 
 #include "base/fixed.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
 #include "game/hud/menu_state.h"
 #include "game/hud/messages.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"
+#include "game/players/view_state.h"
 #include "platform/display.h"
 #include "transport/player_list.h"
 
@@ -207,6 +209,46 @@ int32_t messageypos(int32_t y, char alignment) {
     default:
       return MessagesHeight == screenheight ? s : s + hudlayout[hud_element::messages].yoffset;
   }
+}
+
+namespace {
+
+bool viewwindowrequested = false;
+// The world asks for the view window through this call.
+[[maybe_unused]] const bool view_window_call_set = (set_view_window_call(setviewwindow), true);
+
+}  // namespace
+
+void requestviewwindow() { viewwindowrequested = true; }
+
+void carryoutviewwindowrequest() {
+  if (!viewwindowrequested) return;
+  viewwindowrequested = false;
+  setviewwindow();
+}
+
+void setviewwindow() {
+  if (ScreenSize < 0) ScreenSize = 0;
+  if (ScreenSize > 63) ScreenSize = 64;
+  if (ScreenSize == 0) clearscreentiles();
+  const int32_t s = ScreenSize > 8 ? ScreenSize - 8 : 0;
+  const int32_t x1 = muldiv(s, screenwidth, 160);
+  const int32_t x2 = screenwidth - x1;
+
+  int32_t y1 = 0;
+  if ((ScreenSize == 8 || ScreenSize == 4) && (HUDBackground || fragbarright == screenwidth))
+    y1 = fragbarheight;
+  else if (ScreenSize > 8)
+    y1 = muldiv(s, screenheight, 200) + fragbarheight;
+
+  int32_t y2 = screenheight;
+  if (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth))
+    y2 = statusbartop;
+  else if (ScreenSize > 8)
+    y2 = statusbartop - muldiv(s, screenheight, 200);
+
+  setviewport(x1, y1, x2 - 1, y2 - 1);
+  redrawborder = redrawstatusbar = 1;
 }
 
 void installhudhooks() {

@@ -76,9 +76,6 @@ void exchangeplayerinfo();
 void sendexitkeepalives();
 void predictmovement();
 void checkprediction();
-// A moving floor lifted the own player by `step` to `eyez`: the prediction moves along, and the tick just run
-// counts as foreseen.
-void carrypredictedeye(int32_t step, int32_t eyez);
 void checkoutofsync();
 void resetinputqueues();
 void resetpredictionstate();

@@ -20,12 +20,6 @@
 
 namespace {
 
-struct predictionrings {
-  std::array<int32_t, 256> x, y, z, horizon;
-  std::array<int16_t, 256> angle;
-};
-predictionrings rings;
-
 // What one step knows besides the prediction state.
 struct Step {
   const playerrec& p;
@@ -160,11 +154,11 @@ void look(Step& t) {
 
 void store(int32_t tick, const predictionrec& m) {
   const int32_t i = tick & 255;
-  rings.x[i] = m.x;
-  rings.y[i] = m.y;
-  rings.z[i] = m.z;
-  rings.horizon[i] = m.horizon;
-  rings.angle[i] = m.angle;
+  predictedeyes.x[i] = m.x;
+  predictedeyes.y[i] = m.y;
+  predictedeyes.z[i] = m.z;
+  predictedeyes.horizon[i] = m.horizon;
+  predictedeyes.angle[i] = m.angle;
 }
 
 // The prediction starts again from the real player, its movement state included.
@@ -244,18 +238,12 @@ void predictmovement() {
   s.cstat = flags;
 }
 
-void carrypredictedeye(int32_t step, int32_t eyez) {
-  predictstate.z += step;
-  predictstate.velz = 0;
-  rings.z[(gametickcount - 1) & 255] = eyez;
-}
-
 void checkprediction() {
   if (netplayercount <= 1) return;
   const int32_t i = (gametickcount - 1) & 255;
   const playerrec& p = local_player();
-  if (p.eyex == rings.x[i] && p.eyey == rings.y[i] && p.eyez == rings.z[i] && p.horizon == rings.horizon[i] &&
-      p.angle == rings.angle[i])
+  if (p.eyex == predictedeyes.x[i] && p.eyey == predictedeyes.y[i] && p.eyez == predictedeyes.z[i] &&
+      p.horizon == predictedeyes.horizon[i] && p.angle == predictedeyes.angle[i])
     return;
   copy_real_player();
   predicttick = gametickcount;

@@ -26,7 +26,6 @@
 #include "game/script/sound_requests.h"
 #include "game/script/tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/chat.h"
 #include "platform/controls.h"
 #include "transport/player_list.h"
 

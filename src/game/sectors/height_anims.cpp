@@ -2,8 +2,8 @@
 // whatever stands on a moving floor.
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
-#include "game/net/net_game.h"
 #include "game/players/game_clock.h"
+#include "game/players/predicted_eye.h"
 #include "game/sectors/machinery.h"
 #include "transport/player_list.h"
 

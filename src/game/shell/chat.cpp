@@ -128,6 +128,3 @@ void handlechat() {
   }
   send_line();
 }
-
-// The peers take texts of the level results and the player logic from their own worlds: nothing travels.
-void sendtexttoall(const char*) {}

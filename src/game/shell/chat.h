@@ -4,7 +4,6 @@
 #include <cstdint>
 
 void handlechat();
-void sendtexttoall(const char* text);
 
 extern char chatline[80];
 extern int16_t chattarget;  // -1 not chosen yet

@@ -1,5 +1,5 @@
-// Starting a game and entering a level, with the small services of level entry: the loading screen, the
-// view window, the sky, the network barrier and the resets of clocks and counters.
+// Starting a game and entering a level, with the small services of level entry: the loading screen, the sky,
+// the network barrier and the resets of clocks and counters.
 #include "game/shell/level.h"
 #include "game/content/quotes.h"
 #include "game/content/tiles.h"
@@ -380,42 +380,6 @@ void showloadingscreen() {
   fade_in_from_black();
   kbd_pump_and_clear();
   ScreenSize = size;
-}
-
-namespace {
-bool viewwindowrequested = false;
-}  // namespace
-
-void requestviewwindow() { viewwindowrequested = true; }
-
-void carryoutviewwindowrequest() {
-  if (!viewwindowrequested) return;
-  viewwindowrequested = false;
-  setviewwindow();
-}
-
-void setviewwindow() {
-  if (ScreenSize < 0) ScreenSize = 0;
-  if (ScreenSize > 63) ScreenSize = 64;
-  if (ScreenSize == 0) clearscreentiles();
-  const int32_t s = ScreenSize > 8 ? ScreenSize - 8 : 0;
-  const int32_t x1 = muldiv(s, screenwidth, 160);
-  const int32_t x2 = screenwidth - x1;
-
-  int32_t y1 = 0;
-  if ((ScreenSize == 8 || ScreenSize == 4) && (HUDBackground || fragbarright == screenwidth))
-    y1 = fragbarheight;
-  else if (ScreenSize > 8)
-    y1 = muldiv(s, screenheight, 200) + fragbarheight;
-
-  int32_t y2 = screenheight;
-  if (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth))
-    y2 = statusbartop;
-  else if (ScreenSize > 8)
-    y2 = statusbartop - muldiv(s, screenheight, 200);
-
-  setviewport(x1, y1, x2 - 1, y2 - 1);
-  redrawborder = redrawstatusbar = 1;
 }
 
 void setupsky(int16_t tile) {

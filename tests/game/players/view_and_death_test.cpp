@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/world/records.h"
 #include "game/net/net_game.h"
@@ -13,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/keyboard.h"
 #include "player_world.h"
+#include "support/fake_transport.h"
 #include "transport/player_list.h"
 
 using namespace player_world;
@@ -42,6 +45,22 @@ void tick_player(int16_t p, int32_t ticks = 1) {
   for (int32_t i = 0; i < ticks; ++i) playertick(p);
 }
 
+struct sentcommand {
+  int32_t to;
+  std::string bytes;
+  int32_t request;
+};
+std::vector<sentcommand> commands;
+
+// The fake transport's, except that the commands are kept.
+transportops command_recorder() {
+  transportops ops = fake_transport([](int32_t, const void*, int32_t) {}, [](int16_t*, void*) -> int16_t { return 0; });
+  ops.send_command = [](int32_t other, const void* data, int32_t length, int32_t request) {
+    commands.push_back({other, std::string(static_cast<const char*>(data), static_cast<size_t>(length)), request});
+  };
+  return ops;
+}
+
 }  // namespace
 
 TEST(Death, AKillCountsForTheKillerAndIsAnnounced) {
@@ -64,6 +83,32 @@ TEST(Death, AKillCountsForTheKillerAndIsAnnounced) {
   EXPECT_EQ(players[0].fragcount, 1);  // counted once
   EXPECT_EQ(victim.isdead, roll);
   playernames[0][0] = '\0';
+}
+
+// The first machine of the list tells every other player each kill, as a line with its terminator; a game of
+// one machine has nobody to tell.
+TEST(Death, TheFirstMachineSendsEachKillToThePeers) {
+  static const transportops recorder = command_recorder();
+  replace_transport(&recorder);
+  for (const int16_t machines : {2, 1}) {
+    load(plain_room());
+    stand_player(4096, 4096);
+    playerrec& victim = second_player(8192, 8192);
+    netplayercount = machines;
+    commands.clear();
+    sprites[victim.sprite].aux = 0;
+    victim.killerplayer = 0;
+    tick_player(1);
+    if (machines == 1) {
+      EXPECT_TRUE(commands.empty());
+      continue;
+    }
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].to, -1);
+    EXPECT_EQ(commands[0].bytes, std::string("frag 1 killed 2\n", 17));
+    EXPECT_EQ(commands[0].request, 5);
+  }
+  replace_transport(nullptr);
 }
 
 TEST(Death, ASuicideCountsApartAndASinglePlayerDeathNotAtAll) {
