@@ -593,6 +593,14 @@ void CONFIG_ChooseSetupFile() {
   os_sleep_ms(750);
 }
 
+void CONFIG_ReadFullscreen() {
+  const std::string path = gamedir[0] ? path_join(gamedir, "brax3d.cfg") : std::string("brax3d.cfg");
+  const int32_t handle = SCRIPLIB_LoadFile(path.c_str());
+  if (handle == -1) return;
+  SCRIPLIB_ReadNumber(handle, screen, "Fullscreen", &Fullscreen);
+  SCRIPLIB_Release(handle);
+}
+
 void CONFIG_ReadKeyBindings() {
   ctl_bindings_reset_stub();
   for (int32_t f = 0; f < game_function_count; ++f) {

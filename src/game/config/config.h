@@ -8,6 +8,9 @@
 #include "game/players/settings.h"
 
 void CONFIG_ChooseSetupFile();
+// Reads only "Fullscreen", before the display starts: from the game folder's file when a folder is given,
+// else from the main one.
+void CONFIG_ReadFullscreen();
 void CONFIG_ReadSetup();
 void CONFIG_ReadSlotTitles();
 void CONFIG_WriteSetup();

@@ -89,14 +89,6 @@ void pick_out_game_folder(int argc, char** argv) {
       std::snprintf(gamedir, sizeof gamedir, "%s", argv[i + 1]);
 }
 
-void read_fullscreen_setting() {
-  const std::string path = gamedir[0] ? std::string(gamedir) + "\\brax3d.cfg" : "brax3d.cfg";
-  const int32_t handle = SCRIPLIB_LoadFile(path.c_str());
-  if (handle == -1) return;
-  SCRIPLIB_ReadNumber(handle, "Screen Setup", "Fullscreen", &Fullscreen);
-  SCRIPLIB_Release(handle);
-}
-
 void show_uart_warning() {
   static constexpr const char* lines[] = {
       "\n=========================================================================",
@@ -265,7 +257,7 @@ int brax_main(int argc, char** argv) {
 
   parsecommandline(argc, argv);
   setvmode(3);
-  read_fullscreen_setting();
+  CONFIG_ReadFullscreen();
   driver_startup(argc, argv, "Brax Tovar 3D", "Brax3D");
   setcpuflag(std::getenv("QUARN_NOPENTIUM") ? 0 : 1);
   if (heapreport) CONSOLE_Log("Using %ld bytes for heap.\n", 67108864L);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/util.h"
+#include "engine/files/group_files.h"
 #include "engine/render/screen.h"
 #include "game/config/config.h"
 #include "game/config/scriplib.h"
@@ -205,6 +207,24 @@ TEST_F(Config, AStartAfterAnUnfinishedRunReadsTheFileAnew) {
   SCRIPLIB_ReadNumber(other, "Screen Setup", "ScreenSize", &size);
   EXPECT_EQ(size, 6);
   EXPECT_NE(written().find("Executions = 1"), std::string::npos);
+}
+
+// The window's mode is chosen before the file is read in full: "Fullscreen" alone is read first, from the game
+// folder's file when a folder is named (in either kind of separator), and from no other file then.
+TEST_F(Config, FullscreenIsReadBeforeTheRestFromTheFileTheGameUses) {
+  folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\n");
+  folder.write("mods/brax3d.cfg", "[Screen Setup]\nFullscreen = 0\n");
+  const struct {
+    const char* folder;
+    int32_t fullscreen;
+  } cases[] = {{"", 0}, {"mods", 0}, {"mods\\", 0}, {"empty", 1}};
+  for (const auto& c : cases) {
+    std::snprintf(gamedir, sizeof gamedir, "%s", c.folder);
+    Fullscreen = 1;
+    CONFIG_ReadFullscreen();
+    EXPECT_EQ(Fullscreen, c.fullscreen) << c.folder;
+  }
+  gamedir[0] = 0;
 }
 
 // "-name" and "-map" take the next argument, cut to fit; as the last argument they are ignored.
