@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/content/tiles.h"
+#include "starter/data/effects.h"
 #include "starter/data/models.h"
 #include "starter/data/paint.h"
 
@@ -658,33 +659,17 @@ void add_weapon_pickups(TileSet& tiles) {
 
 namespace {
 
-// Effects that play their pictures once: bursts, splats and fire, and the smoke a blast leaves.
+// Effects that play their pictures once: bursts and splats, and the smoke a blast leaves.
 void add_bursts(TileSet& tiles) {
   struct Run {
     int32_t first, count, size;
     Ramp ramp;
   };
-  const Run runs[] = {{tile::bubble, 1, 16, Ramp::fire},
-                      {tile::teleport_flash, 4, 24, Ramp::grey},
-                      {tile::blood_spurt, 4, 24, Ramp::grey},
-                      {tile::sparkle, 4, 24, Ramp::sky},
-                      {tile::shard_splash, 4, 24, Ramp::teal},
-                      {tile::force_field_spark, 4, 20, Ramp::red},
-                      {tile::explosion, 16, 64, Ramp::fire},
-                      {tile::stain_source, 1, 24, Ramp::sky},
-                      {tile::small_explosion_ring, 4, 40, Ramp::fire},
-                      {tile::fire, 14, 32, Ramp::grey},
-                      {tile::fire_2, 14, 32, Ramp::sand},
-                      {tile::smoke, 4, 20, Ramp::grey},
-                      {tile::teleport_flare, 1, 40, Ramp::violet},
-                      {tile::spit, 4, 16, Ramp::green},
-                      {tile::tracer, 1, 12, Ramp::fire},
-                      {tile::goo, 1, 12, Ramp::violet},
-                      {tile::arc_bolt, 1, 14, Ramp::sky},
-                      {tile::shard_burst, 4, 20, Ramp::teal},
-                      {tile::stuck_bomb, 1, 16, Ramp::fire},
-                      {tile::rolling_bomb, 1, 24, Ramp::red},
-                      {tile::splash, 5, 16, Ramp::sky}};
+  const Run runs[] = {{tile::sparkle, 4, 24, Ramp::sky},      {tile::shard_splash, 4, 24, Ramp::teal},
+                      {tile::explosion, 16, 64, Ramp::fire},  {tile::small_explosion_ring, 4, 40, Ramp::fire},
+                      {tile::smoke, 4, 20, Ramp::grey},       {tile::teleport_flare, 1, 40, Ramp::violet},
+                      {tile::spit, 4, 16, Ramp::green},       {tile::arc_bolt, 1, 14, Ramp::sky},
+                      {tile::shard_burst, 4, 20, Ramp::teal}, {tile::splash, 5, 16, Ramp::sky}};
   for (const Run& run : runs)
     for (int32_t f = 0; f < run.count; ++f)
       tiles[run.first + f] = {burst(run.size, f, run.count, run.ramp, static_cast<uint32_t>(run.first))};
@@ -750,6 +735,7 @@ void add_debris(TileSet& tiles) {
 
 void add_effects(TileSet& tiles) {
   add_bursts(tiles);
+  add_event_effects(tiles);
   add_shots(tiles);
   add_debris(tiles);
 }

@@ -352,8 +352,8 @@ Model sentry() {
 }
 
 // The warden: a hovering guard drone. An armoured hull with a belt round it, one lens in a hooded socket, a
-// thruster pod on a pylon either side glowing at the back, tail fins, a sensor mast and the bolt emitter
-// underneath. `bob` lifts it; a hurt warden tips over, its lens flaring red and its thrusters out.
+// thruster pod on a pylon either side glowing at the back, tail fins, a sensor mast and the nozzle underneath
+// that throws its goo. `bob` lifts it; a hurt warden tips over, its lens flaring red and its thrusters out.
 Model warden(float bob, bool hurt = false) {
   const float z = 30 + bob;
   const Ramp lens = hurt ? Ramp::red : Ramp::teal;
@@ -367,7 +367,7 @@ Model warden(float bob, bool hurt = false) {
       ball(0, 9.5f, z + 2, 6.5f, 4.5f, 6.5f, Ramp::grey, 6),
       {Solid::ellipsoid, 0, 12.5f, z + 2, 4, 2.2f, 4, lens, 15, 0, 0, true},
       block(0, 10.5f, z + 8, 6.5f, 3, 1.2f, Ramp::steel, 12),
-      // The bolt emitter.
+      // The goo nozzle.
       {Solid::rod_z, 0, 5, z - 12, 2.2f, 2.2f, 3, Ramp::grey, 9},
       {Solid::ellipsoid, 0, 5.5f, z - 15.5f, 2.5f, 2.5f, 1.8f, lens, 13, 0, 0, true},
       // The fins.

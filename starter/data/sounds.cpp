@@ -229,6 +229,42 @@ std::vector<ArchiveEntry> sound_files() {
   tone(beep, 660, 660, 140, 20);
   voc("BEEP.VOC", beep);
   voc("STEAM.VOC", mix(800, {hiss(160, 10, 200, 37)}));
+  // Glass breaking: a bright crash, and shards ringing high as they fall.
+  voc("GLASS.VOC", make(700, [](Sound& s) {
+        noise(s, 220, 30, 4, 43);
+        for (int32_t k = 0; k < 5; ++k) {
+          Sound ring(240 - k * 30);
+          tone(ring, 3100 + k * 530, 2900 + k * 470, 70, 4);
+          const int32_t at = k * s.size() / 7;
+          for (int32_t i = 0; i < ring.size() && at + i < s.size(); ++i) s.samples[at + i] += ring.samples[i];
+        }
+      }));
+  // A bite: a wet snap of jaws and a low thud.
+  voc("BITE.VOC", mix(220, {hiss(230, 120, 2, 45), glide(180, 70, 150, 2)}));
+  // Gulps: three swallows, each a low tone that drops.
+  voc("DRINK.VOC", make(900, [](Sound& s) {
+        for (int32_t k = 0; k < 3; ++k) {
+          Sound gulp(220);
+          tone(gulp, 340, 150, 160, 30);
+          noise(gulp, 40, 200, 30, static_cast<uint32_t>(47 + k));
+          const int32_t at = k * 300;
+          for (int32_t i = 0; i < gulp.size() && at * rate / 1000 + i < s.size(); ++i)
+            s.samples[at * rate / 1000 + i] += gulp.samples[i];
+        }
+      }));
+  // A floorboard creaking under a foot: a rough squeal that bends down and back.
+  voc("CREAK.VOC", make(450, [](Sound& s) {
+        tone(s, 520, 380, 110, 60, true);
+        tone(s, 1040, 820, 50, 60);
+        noise(s, 40, 160, 60, 49);
+      }));
+  // Water let go: a rush of noise that swirls and drains away with a gurgle.
+  voc("FLUSH.VOC", make(1800, [](Sound& s) {
+        noise(s, 200, 190, 300, 51);
+        tone(s, 240, 90, 70, 400);
+      }));
+  // A quake: a long low rumble, deep noise under a rolling growl.
+  voc("QUAKE.VOC", mix(2600, {hiss(240, 248, 500, 53), buzz(45, 32, 110, 700), glide(60, 40, 90, 700)}));
   voc("DRIP.VOC", mix(150, {glide(1800, 900, 150, 4)}));
   const Sound chime = mix(500, {glide(1320, 1320, 120, 10), glide(1980, 1980, 60, 10)});
   files.push_back({"CHIME16.VOC", voc16_file(to_s16(chime), rate)});
@@ -238,6 +274,15 @@ std::vector<ArchiveEntry> sound_files() {
   voc("SKILL3.VOC", voice({240, 200, 260}));
   voc("SKILL4.VOC", voice({180, 150, 120}));
   voc("TAUNT.VOC", voice({350, 280, 420, 300}));
+  // Brax's quip as he cracks his knuckles, and the lines spoken over the films.
+  voc("QUIP.VOC", voice({300, 250, 330}));
+  const std::initializer_list<int32_t> film_lines[5] = {
+      {220, 260, 240, 200, 230}, {250, 290, 270}, {200, 240, 280, 250, 210, 190}, {260, 230, 250, 220}, {240, 210}};
+  for (int32_t n = 0; n < 5; ++n) {
+    char name[13];
+    std::snprintf(name, sizeof name, "VOICE%d.VOC", n + 1);
+    voc(name, voice(film_lines[n]));
+  }
   return files;
 }
 

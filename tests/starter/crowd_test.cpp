@@ -69,7 +69,7 @@ TEST_F(Crowd, ItsFirstTicksLeaveTheSameWorld) {
     int32_t enemies;
     uint32_t hash;
   };
-  for (const Case c : {Case{300, 0x2b27abd5}, Case{1000, 0x856e8ba1}, Case{2000, 0x84685a12}}) {
+  for (const Case c : {Case{300, 0x27c5ea0c}, Case{1000, 0xa0efac09}, Case{2000, 0x7e1dcc3e}}) {
     ASSERT_TRUE(set_up_crowd(c.enemies));
     for (int32_t tick = 0; tick < ticks_per_fight; ++tick) tick_the_crowd();
     EXPECT_TRUE(spritelists_consistent()) << c.enemies << " enemies";

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/script/compiled.h"
 #include "game/script/compiler.h"
@@ -30,15 +31,17 @@ std::optional<std::string> read_starter_script(const char* name, int32_t) {
   return found->second;
 }
 
-// The names that DEFS.CON defines, with their numbers.
+// The names that the scripts define, with their numbers.
 std::map<std::string, int32_t> definitions() {
   std::map<std::string, int32_t> defined;
-  std::istringstream defs(files().at("DEFS.CON"));
-  for (std::string line; std::getline(defs, line);) {
-    std::istringstream words(line);
-    std::string keyword, name;
-    int32_t value = 0;
-    if (words >> keyword >> name >> value && keyword == "define") defined[name] = value;
+  for (const auto& [file, text] : files()) {
+    std::istringstream defs(text);
+    for (std::string line; std::getline(defs, line);) {
+      std::istringstream words(line);
+      std::string keyword, name;
+      int32_t value = 0;
+      if (words >> keyword >> name >> value && keyword == "define") defined[name] = value;
+    }
   }
   return defined;
 }
@@ -77,13 +80,82 @@ TEST_F(StarterScripts, ThirtyValueStartupAndEveryLevelSlotNamesAMap) {
 }
 
 TEST_F(StarterScripts, ActorsTheGameNeedsAreDefined) {
-  for (const int tile : {1405, 2595, 2329, 661, 1630, 1656, 1671, 1890, 2219, 2270, 26,   2605, 1641,
-                         2566, 21,   51,   100, 1348, 1680, 1682, 2000, 2120, 2630, 5000, 5010})
-    EXPECT_NE(actor_code[tile], 0) << tile;
-  for (const int tile : {578, 1088, 621, 1960, 2370, 1346, 2491}) EXPECT_EQ(actor_code[tile], 0) << tile;
-  EXPECT_EQ(useractor_kind[1680], 1);
-  EXPECT_EQ(useractor_kind[1682], 2);
-  EXPECT_EQ(useractor_kind[5000], 0);
+  std::map<std::string, int32_t> defined = definitions();
+  const int32_t mite = defined.at("MITE"), beacon = defined.at("BEACON");
+  using namespace tile;
+  for (const int32_t number : {player,
+                               bullet,
+                               smoke,
+                               bubble,
+                               sparkle,
+                               shard_splash,
+                               force_field_spark,
+                               explosion,
+                               small_explosion_ring,
+                               fire,
+                               thrown_bomb,
+                               rocket,
+                               arc_bolt,
+                               wall_mine,
+                               pistol_pickup,
+                               medpatch,
+                               double_health,
+                               decoy_puppet,
+                               trooper,
+                               trooper_on_post,
+                               gun_pilot,
+                               crawler,
+                               large_walker})
+    EXPECT_NE(actor_code[number], 0) << number;
+  EXPECT_NE(actor_code[mite], 0);
+  EXPECT_NE(actor_code[beacon], 0);
+  // The game moves these itself.
+  for (const int32_t number :
+       {machine, machine_2, camera, flying_gun, clinging_creature, falling_wreck, falling_wreck_2})
+    EXPECT_EQ(actor_code[number], 0) << number;
+  EXPECT_EQ(useractor_kind[trooper], 1);
+  EXPECT_EQ(useractor_kind[trooper_on_post], 2);
+  EXPECT_EQ(useractor_kind[mite], 0);
+}
+
+// A shot or an effect that the scripts name is the thing the game makes of its number: a name of the scripts' own
+// on one of these numbers would have the player see one thing spawned or shot for another.
+TEST_F(StarterScripts, TileNamesAreTheGames) {
+  std::map<std::string, int32_t> defined = definitions();
+  const std::pair<const char*, int16_t> named[] = {{"BRAX", tile::player},
+                                                   {"KICK_HIT", tile::kick_shot},
+                                                   {"BULLET_HIT", tile::bullet},
+                                                   {"PELLET_HIT", tile::pellet},
+                                                   {"NAIL_HIT", tile::nail},
+                                                   {"HOWLER_ROCKET", tile::rocket},
+                                                   {"THROWN_BOMB", tile::thrown_bomb},
+                                                   {"ARC_BOLT", tile::arc_bolt},
+                                                   {"WALL_MINE", tile::wall_mine},
+                                                   {"SHARD_BURST", tile::shard_burst},
+                                                   {"TRACER", tile::tracer},
+                                                   {"GOO", tile::goo},
+                                                   {"HUSK_GOB", tile::spit},
+                                                   {"CONTACT_BOMB", tile::stuck_bomb},
+                                                   {"ROLLING_BOMB", tile::rolling_bomb},
+                                                   {"BUBBLE", tile::bubble},
+                                                   {"TELEPORT_FLASH", tile::teleport_flash},
+                                                   {"BLOOD_SPURT", tile::blood_spurt},
+                                                   {"ARC_SPLASH", tile::sparkle},
+                                                   {"SHARD_SPLASH", tile::shard_splash},
+                                                   {"FORCE_FIELD_SPARK", tile::force_field_spark},
+                                                   {"FIREBALL", tile::explosion},
+                                                   {"STAIN_SOURCE", tile::stain_source},
+                                                   {"SMALL_FIREBALL", tile::small_explosion_ring},
+                                                   {"FIRE", tile::fire},
+                                                   {"FIRE_2", tile::fire_2},
+                                                   {"KICK_PUFF", tile::smoke},
+                                                   {"TELEPORT_FLARE", tile::teleport_flare},
+                                                   {"BLOOD_POOL", tile::blood_pool},
+                                                   {"GIBS", tile::gibs}};
+  for (const auto& [name, number] : named) {
+    ASSERT_TRUE(defined.count(name)) << name;
+    EXPECT_EQ(defined[name], number) << name;
+  }
 }
 
 // The program plays some sounds by number for one event each; their files must be of that event alone.
@@ -158,8 +230,8 @@ TEST_F(StarterScripts, SoundNamesAreTheGames) {
        {sound::crane_grab, sound::bomb_pickup, sound::pain, sound::monitor_on, sound::night_goggles,
         sound::knuckle_crack, sound::use_item, sound::adrenal_rush, sound::relief_sigh})
     games.insert(taken);
-  for (const char* own : {"SCRAPPER_SEE", "SCRAPPER_HURT", "SCRAPPER_DIE", "WARDEN_HUM", "HUSK_GROAN", "HUSK_DIE",
-                          "COLOSSUS_ROAR", "COLOSSUS_DIE", "WEAPON_TAKEN", "MITE_SPLAT"}) {
+  for (const char* own : {"SCRAPPER_HURT", "SCRAPPER_DIE", "WARDEN_HUM", "HUSK_GROAN", "HUSK_DIE", "COLOSSUS_ROAR",
+                          "COLOSSUS_DIE", "WEAPON_TAKEN", "MITE_SPLAT"}) {
     ASSERT_TRUE(defined.count(own)) << own;
     EXPECT_FALSE(games.count(defined[own])) << own << " takes a number the game plays";
     EXPECT_FALSE(std::string(sound_files[defined[own]].data()).empty()) << own;
@@ -207,12 +279,23 @@ TEST_F(StarterScripts, TheGamesSoundsHaveFilesMadeForTheirEvents) {
       {sound::elevator_start, "DOORRUN.VOC"},
       {sound::subway, "DOORRUN.VOC"},
       {sound::drip, "DRIP.VOC"},
+      {sound::glass_shatter, "GLASS.VOC"},
+      {sound::crack_quip, "QUIP.VOC"},
+      {sound::creature_bite, "BITE.VOC"},
+      {sound::drink, "DRINK.VOC"},
+      {sound::creaky_step, "CREAK.VOC"},
+      {sound::relief_done, "FLUSH.VOC"},
+      {sound::quake_rumble, "QUAKE.VOC"},
       // The cries of the game's own kinds that the starter's enemies stand on, as they wake.
       {sound::trooper_sighting, "SEE.VOC"},
       {sound::crawler_sighting, "GROWL.VOC"},
       {sound::large_walker_sighting, "ROAR.WAV"},
       {sound::gun_pilot_sighting, "CHIME16.VOC"}};
   for (const auto& [sound, file] : heard) EXPECT_STREQ(sound_files[sound].data(), file) << sound;
+  // The lines spoken over the third episode's ending, each a voice of its own.
+  for (int16_t line = sound::third_episode_voice_first; line <= sound::third_episode_voice_last; ++line)
+    EXPECT_EQ(std::string(sound_files[line].data()),
+              "VOICE" + std::to_string(line - sound::third_episode_voice_first + 1) + ".VOC");
 }
 
 }  // namespace
