@@ -8,6 +8,7 @@
 
 #include "game/content/tiles.h"
 #include "starter/data/effects.h"
+#include "starter/data/figure_frames.h"
 #include "starter/data/models.h"
 #include "starter/data/paint.h"
 
@@ -691,7 +692,7 @@ void add_shots(TileSet& tiles) {
   const Model rocket = {{Solid::box, 0, 0, 6, 2.5f, 9, 2.5f, Ramp::olive, 13},
                         {Solid::ellipsoid, 0, 9, 6, 2.5f, 3, 2.5f, Ramp::red, 13},
                         {Solid::ellipsoid, 0, -11, 6, 2, 4, 2, Ramp::fire, 15}};
-  for (int32_t v = 0; v < 7; ++v) tiles[tile::rocket + v] = {render_model_twelfths(rocket, v, 24, 12)};
+  for (int32_t v = 0; v < seven_views; ++v) tiles[tile::rocket + v] = {render_model_twelfths(rocket, v, 24, 12)};
   tiles[tile::wall_mine] = {render_model(
       {{Solid::box, 0, 0, 3, 5, 2, 3, Ramp::olive, 12}, {Solid::ellipsoid, 0, 2, 4, 1.5f, 1, 1.5f, Ramp::red, 15}}, 0,
       12, 8)};

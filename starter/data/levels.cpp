@@ -5,12 +5,11 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "starter/data/figure_frames.h"
 #include "starter/data/level_kit.h"
 
 namespace starter {
 namespace {
-
-constexpr int16_t mite_tile = 5000;  // an enemy of the actor script alone
 
 // A rectangular room of a level drawn on a grid; rooms side by side join where they touch.
 struct Box {
@@ -562,11 +561,20 @@ MapPlan arena() {
   return plan;
 }
 
-// Episode one, level one: a lit hall with a pillar opens north through a low doorway onto a walled yard
-// under a cloudy sky, with a pool in its corner; a corridor east leads up a step into a store room. Crouching
-// in the pool dives into the deep water under it, drawn apart east of the map; swimming up surfaces again.
-MapPlan first_level() {
-  MapPlan plan;
+// Episode one, level one, the intake hall: a lit hall with a pillar opens north through a low doorway onto a
+// walled yard under a cloudy sky, with a pool in its corner; a corridor east leads up a step into a store room.
+// Crouching in the pool dives into the deep water under it, drawn apart east of the map; swimming up surfaces
+// again.
+
+// Far east, joined to nothing: the hall and the yard shifted by it meet no room.
+constexpr int32_t intake_deep_offset = 8192;
+
+// The hall, and the shallow closet behind the mirror of its west wall, which the view of the reflection
+// starts in.
+struct IntakeHall {
+  Room hall, closet;
+};
+IntakeHall intake_hall() {
   Room hall = room({{0, 2048},
                     {0, 1664},
                     {0, 640},
@@ -579,14 +587,21 @@ MapPlan first_level() {
                     {3072, 2048}},
                    0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
   hall.holes.push_back(rectangle(1280, 768, 1792, 1280));
-  // The west wall holds a mirror: a one-way wall onto a shallow closet, which the view of the reflection
-  // starts in.
+  // The mirror is a one-way wall onto the closet.
   wallrec glass = hall.wall;
   glass.masktile = tile::mirror;
   glass.flags = wall_flag::blocks_move | wall_flag::one_way | wall_flag::blocks_hitscan;
   hall.paints.push_back({{0, 1664}, {0, 640}, glass});
   Room closet =
       room(rectangle(-64, 640, 0, 1664), 0, -storey, tile::floor_tiles, tile::ceiling_lamps, tile::panel_wall);
+  return {hall, closet};
+}
+
+// The low doorway north, the yard under the sky, its pool and the deep water under the pool.
+struct IntakeYard {
+  Room doorway, yard, pool, deep;
+};
+IntakeYard intake_yard() {
   Room doorway = room(rectangle(1024, -256, 2048, 0), 0, -storey + 4096, tile::metal_plate, tile::metal_plate,
                       tile::hazard_stripes, 4);
   Room yard = room({{0, -3328}, {3072, -3328}, {3072, -256}, {2048, -256}, {1024, -256}, {0, -256}}, 2048, -3 * storey,
@@ -599,33 +614,49 @@ MapPlan first_level() {
                    tile::floor_tiles, 2);
   sky(pool, tile::sky_clouds);
   pool.sector.lotag = sector_kind::shallow_water;
-  constexpr int32_t deep_offset =
-      8192;  // far east, joined to nothing; the hall and the yard shifted by it meet no room
-  Room deep = room(rectangle(2048 + deep_offset, -2560, 2816 + deep_offset, -1280), 4096 + storey / 2, 4096,
-                   tile::pool_bed, tile::water, tile::pool_bed, 12);
+  Room deep = room(rectangle(2048 + intake_deep_offset, -2560, 2816 + intake_deep_offset, -1280), 4096 + storey / 2,
+                   4096, tile::pool_bed, tile::water, tile::pool_bed, 12);
   deep.sector.lotag = sector_kind::under_water;
   deep.sector.ceiltile = tile::link_plane;  // from below, the surface shows the yard above
+  return {doorway, yard, pool, deep};
+}
+
+// The corridor east and the store room up its step.
+struct IntakeStore {
+  Room corridor, store;
+};
+IntakeStore intake_store() {
   Room corridor = room(rectangle(3072, 768, 4096, 1280), 0, -storey + 4096, tile::metal_plate, tile::panel_wall,
                        tile::brick_wall, 6);
   Room store = room({{4096, 0}, {5120, 0}, {5120, 2048}, {4096, 2048}, {4096, 1280}, {4096, 768}}, -1024,
                     -storey - 4096, tile::planks, tile::concrete, tile::brick_wall, 8);
-  plan.rooms = {hall, doorway, yard, pool, corridor, store, deep, closet};
-  plan.things = {
+  return {corridor, store};
+}
+
+// Pickups in the hall, two scrappers and a mite in the yard, the card and the exit in the store room.
+std::vector<Thing> intake_finds() {
+  return {
       thing(tile::pistol_pickup, 1024, 1536),
       thing(tile::nailer_belt, 1200, 1536),
       thing(tile::medpatch, 2600, 1800),
       enemy(tile::trooper, 1500, -2000, 512),
       enemy(tile::trooper, 600, -1500, 512),
-      enemy(mite_tile, 2400, -800, 0),
+      enemy(script_tile::mite, 2400, -800, 0),
       thing(tile::medkit, 4600, 300),
       card(4600, 1700, 0),
       exit_button(5112, 1024, 1024, -1024 - 4096),
+  };
+}
+
+// The pool's two ends and the see-through planes between the yard and the deep water, and the sounds.
+std::vector<Thing> intake_machinery() {
+  return {
       water_link(2432, -1920, 1),
-      water_link(2432 + deep_offset, -1920, 1),
+      water_link(2432 + intake_deep_offset, -1920, 1),
       see_through(effector::floor_anchor, 2304, -1920, 2),
       see_through(effector::view_floor_marker, 2560, -1920, 2),
-      see_through(effector::ceiling_anchor, 2304 + deep_offset, -1920, 2),
-      see_through(effector::ceiling_link, 2560 + deep_offset, -1920, 2),
+      see_through(effector::ceiling_anchor, 2304 + intake_deep_offset, -1920, 2),
+      see_through(effector::ceiling_link, 2560 + intake_deep_offset, -1920, 2),
       see_through(effector::floor_link, 1536, -800, 2),
       see_through(effector::floor_link, 1536, -128, 2),
       see_through(effector::floor_link, 400, 300, 2),
@@ -633,6 +664,17 @@ MapPlan first_level() {
       emitter(sound::far_drips, 1, 4800, 1800),     // drips and steam in the store room
       emitter(1000 + 160, 2048, 1536, -1800),       // the yard's echo
   };
+}
+
+MapPlan first_level() {
+  const auto [hall, closet] = intake_hall();
+  const auto [doorway, yard, pool, deep] = intake_yard();
+  const auto [corridor, store] = intake_store();
+  MapPlan plan;
+  plan.rooms = {hall, doorway, yard, pool, corridor, store, deep, closet};
+  plan.things = intake_finds();
+  const std::vector<Thing> machinery = intake_machinery();
+  plan.things.insert(plan.things.end(), machinery.begin(), machinery.end());
   plan.start = {512, 1536};
   plan.start_z = eye_height;
   plan.start_angle = 1536;

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "game/content/tiles.h"
+#include "starter/data/figure_frames.h"
 #include "starter/data/paint.h"
 
 namespace starter {
@@ -715,32 +716,26 @@ void add_hud_icons(TileSet& tiles) {
 
 namespace {
 
-// The scripts' own actors, which the game knows only through the scripts: the mite and the beacon.
-namespace script_tile {
-constexpr int16_t mite = 5000;
-constexpr int16_t beacon = 5010;
-}  // namespace script_tile
-
 // Brax: standing, walking, crouching, jumping, falling, swimming, dying.
 void add_player_figures(TileSet& tiles) {
   add_views(tiles, tile::player, {brax(0)}, 48, 80);
   add_views(tiles, tile::player_walking, {brax(0.06f), brax(0), brax(-0.06f), brax(0)}, 48, 80);
-  add_views(tiles, tile::player + 35, {brax_crouched(0)}, 48, 80);
-  add_views(tiles, tile::player + 45, {brax(0.02f)}, 48, 80);
-  add_views(tiles, tile::player + 60, {brax(0.1f)}, 48, 80);
-  add_views(tiles, tile::player + 65, {brax(-0.1f)}, 48, 80);
-  add_views(tiles, tile::player + 75, {brax_swimming(0.05f), brax_swimming(-0.05f)}, 96, 80);
+  add_views(tiles, tile::player + player_frame::crouching, {brax_crouched(0)}, 48, 80);
+  add_views(tiles, tile::player + player_frame::half_step, {brax(0.02f)}, 48, 80);
+  add_views(tiles, tile::player + player_frame::jumping, {brax(0.1f)}, 48, 80);
+  add_views(tiles, tile::player + player_frame::falling, {brax(-0.1f)}, 48, 80);
+  add_views(tiles, tile::player + player_frame::swimming, {brax_swimming(0.05f), brax_swimming(-0.05f)}, 96, 80);
   // The rest of the block that other players' figures load: a crouching stride, the rise and the top of a
   // jump, a swimming stroke, the fall to the floor and lying there.
-  add_views(tiles, tile::player + 40, {brax_crouched(0.05f)}, 48, 80);
-  add_views(tiles, tile::player + 50, {brax(0.04f), brax(0.07f)}, 48, 80);
-  add_views(tiles, tile::player + 70, {brax_swimming(0)}, 96, 80);
-  add_views(tiles, tile::player + 85, {brax_falling(0.2f), brax_falling(0.4f), brax_falling(0.6f), brax_falling(0.8f)},
-            96, 80);
-  add_views(tiles, tile::player + 110, {brax_falling(1)}, 96, 80);
+  add_views(tiles, tile::player + player_frame::crouch_walking, {brax_crouched(0.05f)}, 48, 80);
+  add_views(tiles, tile::player + player_frame::rising, {brax(0.04f), brax(0.07f)}, 48, 80);
+  add_views(tiles, tile::player + player_frame::treading_water, {brax_swimming(0)}, 96, 80);
+  add_views(tiles, tile::player + player_frame::toppling,
+            {brax_falling(0.2f), brax_falling(0.4f), brax_falling(0.6f), brax_falling(0.8f)}, 96, 80);
+  add_views(tiles, tile::player + player_frame::lying, {brax_falling(1)}, 96, 80);
   add_views(tiles, tile::body_under_water, {brax(0.04f)}, 48, 80);
   for (int32_t f = 0; f < 5; ++f)
-    add_single(tiles, tile::player + 105 + f, brax_falling(static_cast<float>(f + 1) / 5), 96, 80, 2);
+    add_single(tiles, tile::player + player_frame::dying + f, brax_falling(static_cast<float>(f + 1) / 5), 96, 80, 2);
 }
 
 // The scrapper: stand, walk, aim, fire, flinch, dying.
@@ -750,39 +745,43 @@ void add_scrapper_figures(TileSet& tiles) {
   add_single(tiles, tile::trooper, scrapper(0), 40, 48, 0);
   add_single(tiles, tile::trooper_turned, scrapper(0), 40, 48, 2);
   add_views(tiles, tile::trooper_standing, {scrapper(0)}, 40, 48);
-  add_views(tiles, tile::trooper + 5, {scrapper(0.07f), scrapper(0), scrapper(-0.07f), scrapper(0)}, 40, 48);
-  add_views(tiles, tile::trooper + 25, {scrapper(0)}, 40, 48);
+  add_views(tiles, tile::trooper + scrapper_frame::walking,
+            {scrapper(0.07f), scrapper(0), scrapper(-0.07f), scrapper(0)}, 40, 48);
+  add_views(tiles, tile::trooper + scrapper_frame::aiming, {scrapper(0)}, 40, 48);
   Model firing = scrapper(0);
   firing.push_back(ball(0, 22, 22, 4, 4, 4, Ramp::fire, 15));
-  add_views(tiles, tile::trooper + 30, {firing}, 40, 48);
+  add_views(tiles, tile::trooper + scrapper_frame::firing, {firing}, 40, 48);
   add_views(tiles, tile::trooper_crouching, {toppled(scrapper(0.1f), 0.15f)}, 40, 48);
   // Its dying pictures and the last of them, where it lies, are seen from one side whichever way it faces.
-  for (int32_t f = 0; f < 4; ++f) add_single(tiles, tile::trooper + 40 + f, scrapper_wrecked(f), 72, 48, 2);
+  for (int32_t f = 0; f < 4; ++f)
+    add_single(tiles, tile::trooper + scrapper_frame::dying + f, scrapper_wrecked(f), 72, 48, 2);
   add_single(tiles, tile::trooper_on_post, sentry(), 40, 40, 0);
   // The rest of the scrapper's block, loaded with it: its back and right side before its first action, its
   // heap, a crouched stride seen all round, a crouched shot, and two heaps of the sentry's wreck.
-  add_single(tiles, tile::trooper + 3, scrapper(0), 40, 48, 4);
-  add_single(tiles, tile::trooper + 4, scrapper(0), 40, 48, 6);
-  add_single(tiles, tile::trooper + 44, scrapper_wrecked(4), 72, 48, 2);
-  add_views(tiles, tile::trooper + 50,
+  add_single(tiles, tile::trooper + scrapper_frame::waiting_back, scrapper(0), 40, 48, 4);
+  add_single(tiles, tile::trooper + scrapper_frame::waiting_right, scrapper(0), 40, 48, 6);
+  add_single(tiles, tile::trooper + scrapper_frame::heap, scrapper_wrecked(4), 72, 48, 2);
+  add_views(tiles, tile::trooper + scrapper_frame::crouch_walking,
             {toppled(scrapper(0.07f), 0.3f), toppled(scrapper(0), 0.3f), toppled(scrapper(-0.07f), 0.3f)}, 40, 48);
   Model crouched_firing = toppled(scrapper(0), 0.3f);
   crouched_firing.push_back(ball(0, 22, 16, 4, 4, 4, Ramp::fire, 15));
-  add_views(tiles, tile::trooper + 65, {crouched_firing}, 40, 48);
-  add_single(tiles, tile::trooper + 70, sentry_wrecked(true), 72, 40, 2);
-  add_single(tiles, tile::trooper + 71, sentry_wrecked(false), 72, 40, 2);
+  add_views(tiles, tile::trooper + scrapper_frame::crouched_firing, {crouched_firing}, 40, 48);
+  add_single(tiles, tile::trooper + scrapper_frame::sentry_wreck, sentry_wrecked(true), 72, 40, 2);
+  add_single(tiles, tile::trooper + scrapper_frame::sentry_wreck + 1, sentry_wrecked(false), 72, 40, 2);
 }
 
 // The warden, the husk, the colossus, and the scripts' mite and beacon.
 void add_enemy_figures(TileSet& tiles) {
   add_views(tiles, tile::gun_pilot, {warden(0), warden(2)}, 48, 52);
-  add_views(tiles, tile::gun_pilot + 10, {warden(-2, true)}, 48, 52);
+  add_views(tiles, tile::gun_pilot + warden_frame::hurt, {warden(-2, true)}, 48, 52);
   add_views(tiles, tile::crawler, {husk(0)}, 44, 72);
-  add_views(tiles, tile::crawler + 5, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
-  add_single(tiles, tile::crawler + 25, husk_down(), 96, 40, 2);
+  add_views(tiles, tile::crawler + husk_frame::walking, {husk(0.05f), husk(0), husk(-0.05f), husk(0)}, 44, 72);
+  add_single(tiles, tile::crawler + husk_frame::down, husk_down(), 96, 40, 2);
   add_views(tiles, tile::large_walker, {colossus(0)}, 112, 140);
-  add_views(tiles, tile::large_walker + 5, {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
-  for (int32_t f = 0; f < 4; ++f) add_single(tiles, tile::large_walker + 25 + f, colossus_falling(f), 224, 140, 2);
+  add_views(tiles, tile::large_walker + colossus_frame::walking,
+            {colossus(0.05f), colossus(0), colossus(-0.05f), colossus(0)}, 112, 140);
+  for (int32_t f = 0; f < 4; ++f)
+    add_single(tiles, tile::large_walker + colossus_frame::falling + f, colossus_falling(f), 224, 140, 2);
   add_views(tiles, script_tile::mite, {mite(0.08f), mite(-0.08f)}, 28, 16);
   add_single(tiles, script_tile::beacon,
              {ball(0, 0, 10, 5, 5, 5, Ramp::red, 15), block(0, 0, 3, 3, 3, 3, Ramp::grey, 9)}, 16, 20);
@@ -833,9 +832,9 @@ void add_machines(TileSet& tiles) {
                {ball(0, 0, 8, 6, 6, 8 - f, Ramp::gold, 14 - f), block(0, 0, 18, 1, 1, 4, Ramp::grey, 8)}, 16, 24);
   // The flying turret, seen from seven sides over half a turn, level and then turning hard. Shot down, it
   // spins as it falls through the same pictures.
-  for (int32_t v = 0; v < 7; ++v) {
+  for (int32_t v = 0; v < seven_views; ++v) {
     tiles[tile::flying_gun + v] = {render_model_twelfths(flying_turret(false), v, 48, 52)};
-    tiles[tile::flying_gun + 7 + v] = {render_model_twelfths(flying_turret(true), v, 48, 52)};
+    tiles[tile::flying_gun + seven_views + v] = {render_model_twelfths(flying_turret(true), v, 48, 52)};
   }
   // The clinging creature: a flat crawler, waiting, leaping and holding on.
   for (int32_t f = 0; f < 8; ++f)

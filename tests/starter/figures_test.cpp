@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
+#include "game/content/tiles.h"
 #include "starter/data/data_set.h"
+#include "starter/data/figure_frames.h"
 
 namespace {
+
+using namespace starter;
 
 struct Extent {
   int32_t width = 0, height = 0;  // of the painted part
@@ -41,12 +46,19 @@ TEST(Figures, FallsEndLyingAlongTheFloor) {
     int32_t standing;  // its side view
     std::vector<int32_t> fall;
   };
+  constexpr int32_t side = 2;  // the view from the figure's side, of five
+  auto frames = [](int32_t first, int32_t count) {
+    std::vector<int32_t> all(static_cast<size_t>(count));
+    std::iota(all.begin(), all.end(), first);
+    return all;
+  };
   const Case cases[] = {
-      {"player", 1407, {1510, 1511, 1512, 1513, 1514}},
-      {"scrapper", 1727, {1720, 1721, 1722, 1723}},
-      {"husk", 2122, {2145}},
-      {"colossus", 2632, {2655, 2656, 2657, 2658}},
-      {"sentry post", 1682, {1750, 1751}},  // blown apart rather than fallen, but strewn along the floor
+      {"player", tile::player + side, frames(tile::player + player_frame::dying, 5)},
+      {"scrapper", tile::trooper_standing + side, frames(tile::trooper + scrapper_frame::dying, 4)},
+      {"husk", tile::crawler + side, frames(tile::crawler + husk_frame::down, 1)},
+      {"colossus", tile::large_walker + side, frames(tile::large_walker + colossus_frame::falling, 4)},
+      // Blown apart rather than fallen, but strewn along the floor.
+      {"sentry post", tile::trooper_on_post, frames(tile::trooper + scrapper_frame::sentry_wreck, 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who);
@@ -62,9 +74,9 @@ TEST(Figures, FallsEndLyingAlongTheFloor) {
 // Sprites turned by twelfths show a different picture for each of their seven views, from the front round to
 // the back.
 TEST(Figures, SevenViewSpritesHaveSevenDifferentViews) {
-  for (const int32_t first : {1960, 1967, 2605}) {
+  for (const int32_t first : {int32_t{tile::flying_gun}, tile::flying_gun + seven_views, int32_t{tile::rocket}}) {
     std::set<std::vector<uint8_t>> views;
-    for (int32_t v = 0; v < 7; ++v) views.insert(picture(first + v).pixels);
+    for (int32_t v = 0; v < seven_views; ++v) views.insert(picture(first + v).pixels);
     EXPECT_EQ(views.size(), 7u) << "from tile " << first;
   }
 }

@@ -14,6 +14,7 @@
 #include "game/script/tables.h"
 #include "game/sound/sound_layer.h"
 #include "starter/data/data_set.h"
+#include "starter/data/figure_frames.h"
 #include "starter/data/scripts.h"
 
 namespace {
@@ -109,6 +110,9 @@ TEST_F(StarterScripts, ActorsTheGameNeedsAreDefined) {
     EXPECT_NE(actor_code[number], 0) << number;
   EXPECT_NE(actor_code[mite], 0);
   EXPECT_NE(actor_code[beacon], 0);
+  // The scripts' own actors are painted, and placed in the levels, on the tiles the scripts give them.
+  EXPECT_EQ(mite, starter::script_tile::mite);
+  EXPECT_EQ(beacon, starter::script_tile::beacon);
   // The game moves these itself.
   for (const int32_t number :
        {machine, machine_2, camera, flying_gun, clinging_creature, falling_wreck, falling_wreck_2})
