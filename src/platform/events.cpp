@@ -192,6 +192,9 @@ void events_dispatch(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       events_on_mouse_button(event.button);
       break;
+    case SDL_ACTIVEEVENT:
+      if (event.active.gain && (event.active.state & SDL_APPINPUTFOCUS)) mouse_on_focus_gained();
+      break;
     case SDL_QUIT:
       if (window_close_handler) window_close_handler();
       FatalExit(0, "Exit through SDL\n");

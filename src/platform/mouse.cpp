@@ -10,6 +10,7 @@ int32_t drv_mouse_dx = 0;
 int32_t drv_mouse_dy = 0;
 int16_t drv_mouse_buttons = 0;
 int16_t drv_mouse_pressed = 0;  // buttons pressed since the last take, released or not
+bool grab_wanted = false;       // asked for by a mode change or the player, whether it could be taken or not
 
 constexpr int16_t wheel_bits = mouse_bit::wheel_up | mouse_bit::wheel_down;
 constexpr int first_unused_button = 16;
@@ -20,6 +21,23 @@ int game_button(int sdl_button) {
   if (sdl_button == SDL_BUTTON_MIDDLE) return SDL_BUTTON_RIGHT;
   if (sdl_button == SDL_BUTTON_RIGHT) return SDL_BUTTON_MIDDLE;
   return sdl_button;
+}
+
+// While another window holds the grab the cursor stays in sight, as it does with the grab let go.
+void take_grab() {
+  grab_wanted = true;
+  if (window_grab_free()) {
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+}
+
+void release_grab() {
+  grab_wanted = false;
+  SDL_WM_GrabInput(SDL_GRAB_OFF);
+  SDL_ShowCursor(SDL_ENABLE);
 }
 
 }  // namespace
@@ -72,19 +90,19 @@ bool mouse_grabbed() { return display_surface != nullptr && input_grabbed(); }
 
 void mouse_toggle_grab() {
   if (!display_surface) return;
-  if (input_grabbed()) {
-    SDL_WM_GrabInput(SDL_GRAB_OFF);
-    SDL_ShowCursor(SDL_ENABLE);
-  } else {
-    SDL_WM_GrabInput(SDL_GRAB_ON);
-    SDL_ShowCursor(SDL_DISABLE);
-  }
+  if (input_grabbed())
+    release_grab();
+  else
+    take_grab();
+}
+
+void mouse_on_focus_gained() {
+  if (display_surface && grab_wanted && !input_grabbed()) take_grab();
 }
 
 int32_t mouse_grab() {
   if (!display_surface) return 0;
-  SDL_WM_GrabInput(SDL_GRAB_ON);
-  SDL_ShowCursor(SDL_DISABLE);
+  take_grab();
   drv_mouse_dx = 0;
   drv_mouse_dy = 0;
   // The releases of buttons held now may be among the events thrown away: none stays held past the grab.

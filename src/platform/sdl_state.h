@@ -14,6 +14,11 @@ void run_held_fullscreen_toggle();
 
 // Whether SDL holds the input grab.
 bool input_grabbed();
+// Takes the window system's pointer grab for the window, trying for a moment: false while another client holds
+// it. Where SDL's grab never waits, true without taking anything.
+bool window_grab_free();
+// The window gained the input focus: a grab that could not be taken before is tried again.
+void mouse_on_focus_gained();
 
 // The pixels the game draws into for a new surface: the surface's own when its rows are the frame buffer's,
 // else a buffer of the driver's, copied to the surface whenever it is shown. `detach_frame_buffer` forgets

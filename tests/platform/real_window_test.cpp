@@ -8,7 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/render/frame.h"
 #include "engine/render/screen.h"
+#include "other_client.h"
 #include "platform/controls.h"
 #include "platform/display.h"
 #include "platform/events.h"
@@ -116,6 +118,28 @@ REAL_WINDOW_TEST(TheGrabTogglesAndMotionTurns) {
     return turn != 0;
   }));
   EXPECT_EQ(turn, 48);
+}
+
+// A second program on the same screen holding the grab: the window still opens, a toggle does not wait for the
+// grab either, and once the other lets go the grab comes back with the input focus.
+REAL_WINDOW_TEST(AGrabHeldByAnotherProgramDoesNotHoldUpTheWindow) {
+  kbd_make_tables();
+  OtherClientGrab other;
+  ASSERT_TRUE(other.held());
+  start_display(640, 480);
+  EXPECT_FALSE(input_grabbed());
+  EXPECT_EQ(mouseactive, 1);
+  // The keys go to the window under the pointer, here the centred window; the A behind the toggle shows that the
+  // toggle has been handled.
+  xdotool("mousemove 960 540 key ctrl+m keydown a");
+  EXPECT_TRUE(pump_until([] { return kbd_state[key::a] == 1; }));
+  EXPECT_FALSE(input_grabbed());
+  xdotool("keyup a");
+
+  other.let_go();
+  EXPECT_FALSE(input_grabbed());
+  other.move_focus_to_root();
+  EXPECT_TRUE(pump_until([] { return input_grabbed(); }));
 }
 
 // Every game function, held by its built-in first key as the window system sends it, and fire by the left

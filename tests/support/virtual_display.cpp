@@ -78,7 +78,7 @@ void rerun_on_virtual_display(int width, int height, int seconds) {
   ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
   const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";
   const std::string command = "env DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 " + inside_marker +
-                              "=1 LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS + " timeout " +
+                              "=1 LSAN_OPTIONS=suppressions=" + BRAX_LSAN_SUPPRESSIONS + " timeout -k 5 " +
                               std::to_string(seconds) + " '" + self + "' --gtest_filter=" + test + " >" + output +
                               " 2>&1";
   const int status = std::system(command.c_str());

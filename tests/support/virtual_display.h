@@ -30,5 +30,6 @@ bool virtual_display_tools_present();
 // Whether this process is a test run again on a virtual X server by `rerun_on_virtual_display`.
 bool on_own_virtual_display();
 // Runs the current test again in a child process on a virtual X server of its own of the given size, through
-// SDL's X11 video driver, for at most `seconds`; the child's failures fail this test, with its output.
+// SDL's X11 video driver, for at most `seconds` (killed a little later when it does not end on being asked);
+// the child's failures fail this test, with its output.
 void rerun_on_virtual_display(int width, int height, int seconds);
