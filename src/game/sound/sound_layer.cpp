@@ -254,6 +254,33 @@ bool may_start(int32_t sound, int16_t source) {
   return true;
 }
 
+// Stops the sound's newest instance, or the first that the sprite started.
+void stop_sound(int32_t sound) {
+  if (!valid_sound(sound)) return;
+  int32_t voice;
+  {
+    AudioCritical critical;
+    const soundslotrec& slot = soundslot[sound];
+    if (slot.instances <= 0) return;
+    voice = soundinst[sound][slot.instances - 1].fxvoice;
+  }
+  FX_StopHandle(voice);
+  drain_ended();
+}
+
+void stop_sprite_sound(int32_t sound, int16_t sprite) {
+  if (!valid_sound(sound)) return;
+  int32_t voice = 0;
+  {
+    AudioCritical critical;
+    const soundslotrec& slot = soundslot[sound];
+    for (int32_t i = 0; i < slot.instances && !voice; ++i)
+      if (soundinst[sound][i].sprite == sprite) voice = soundinst[sound][i].fxvoice;
+  }
+  if (voice) FX_StopHandle(voice);
+  drain_ended();
+}
+
 // A sound that plays already makes way for a new start of it, unless it comes from an emitter: its newest
 // instance stops when the oldest is the same source's, when two or more play, or when a dying enemy calls.
 void make_way(int32_t sound, int16_t source) {
@@ -292,6 +319,24 @@ int32_t fetchsound(int32_t sound) {
   if (got < length) sound_bytes[sound] = std::max(got, 0);
   grpclose(handle);
   return 1;
+}
+
+namespace {
+
+// The calls behind the world's sound requests, which every part of the game makes; the two that stop sounds
+// stand further up, since the layer stops sounds itself.
+
+void play_sound_at_listener(int32_t sound) {
+  drain_ended();
+  if (!valid_sound(sound) || !sound_effects_on()) return;
+  if ((sound_kind[sound] & sound_flag::speech) && !VoiceToggle) return;
+  if ((sound_kind[sound] & sound_flag::adult) && Out) return;
+  if (!FX_CanTakeVoice(sound_priority[sound])) return;
+  const auto pitch = static_cast<int16_t>(random_pitch(sound));
+  if (!acquire_data(sound)) return;
+  const int32_t handle = (sound_kind[sound] & sound_flag::looped) ? start_looped(sound, pitch, 150, 150, 150)
+                                                                  : start_placed(sound, pitch, 0, 105);
+  if (handle < 1) lower_hold(sound);
 }
 
 int32_t play_sound_at_point(int32_t sound, int16_t source, int32_t x, int32_t y, int32_t z) {
@@ -338,44 +383,29 @@ int32_t play_sound_from_sprite(int32_t sound, int16_t sprite) {
   return play_sound_at_point(sound, sprite, s.x, s.y, s.z);
 }
 
-void play_sound_at_listener(int32_t sound) {
-  drain_ended();
-  if (!valid_sound(sound) || !sound_effects_on()) return;
-  if ((sound_kind[sound] & sound_flag::speech) && !VoiceToggle) return;
-  if ((sound_kind[sound] & sound_flag::adult) && Out) return;
-  if (!FX_CanTakeVoice(sound_priority[sound])) return;
-  const auto pitch = static_cast<int16_t>(random_pitch(sound));
-  if (!acquire_data(sound)) return;
-  const int32_t handle = (sound_kind[sound] & sound_flag::looped) ? start_looped(sound, pitch, 150, 150, 150)
-                                                                  : start_placed(sound, pitch, 0, 105);
-  if (handle < 1) lower_hold(sound);
+void release_all_sounds() {
+  for (soundslotrec& slot : soundslot)
+    if (lock_read(slot.hold) >= pin) lock_write(slot.hold, lock_fresh);
+  for (uint8_t& lock : rtslumplock)
+    if (lock_read(lock) > lock_fresh) lock_write(lock, lock_fresh);
 }
 
-void stop_sound(int32_t sound) {
-  if (!valid_sound(sound)) return;
-  int32_t voice;
-  {
-    AudioCritical critical;
-    const soundslotrec& slot = soundslot[sound];
-    if (slot.instances <= 0) return;
-    voice = soundinst[sound][slot.instances - 1].fxvoice;
-  }
-  FX_StopHandle(voice);
+int32_t count_sound_instances(int32_t sound) {
   drain_ended();
+  return valid_sound(sound) ? soundslot[sound].instances : 0;
 }
 
-void stop_sprite_sound(int32_t sound, int16_t sprite) {
-  if (!valid_sound(sound)) return;
-  int32_t voice = 0;
-  {
-    AudioCritical critical;
-    const soundslotrec& slot = soundslot[sound];
-    for (int32_t i = 0; i < slot.instances && !voice; ++i)
-      if (soundinst[sound][i].sprite == sprite) voice = soundinst[sound][i].fxvoice;
-  }
-  if (voice) FX_StopHandle(voice);
-  drain_ended();
-}
+int16_t first_instance_source(int32_t sound) { return soundinst[sound][0].sprite; }
+int32_t placed_ambient_instances() { return ambientcount; }
+
+// The world's sound requests reach this layer through these calls.
+[[maybe_unused]] const bool sound_calls_set =
+    (set_sound_calls({play_sound_at_point, play_sound_from_sprite, play_sound_at_listener, stop_sound,
+                      stop_sprite_sound, release_all_sounds, count_sound_instances, first_instance_source,
+                      placed_ambient_instances}),
+     true);
+
+}  // namespace
 
 // Only voices that really ended give back their users, so a direct call only settles the ends noted so far.
 void sounddone(int32_t) { drain_ended(); }
@@ -391,18 +421,6 @@ void onsounddone(int32_t value) {
   lower_hold(value);
   AudioCritical critical;
   if (ended_count < static_cast<int32_t>(ended.size())) ended[ended_count++] = value;
-}
-
-int32_t count_sound_instances(int32_t sound) {
-  drain_ended();
-  return valid_sound(sound) ? soundslot[sound].instances : 0;
-}
-
-void release_all_sounds() {
-  for (soundslotrec& slot : soundslot)
-    if (lock_read(slot.hold) >= pin) lock_write(slot.hold, lock_fresh);
-  for (uint8_t& lock : rtslumplock)
-    if (lock_read(lock) > lock_fresh) lock_write(lock, lock_fresh);
 }
 
 void updatesoundpans() {
@@ -468,17 +486,3 @@ void closesoundfx() {
   if (FX_Teardown() != FX_Ok) FatalExit(1, "%s", FX_ErrorText(FX_Error));
   ended_count = 0;
 }
-
-int16_t first_instance_source(int32_t sound) { return soundinst[sound][0].sprite; }
-int32_t placed_ambient_instances() { return ambientcount; }
-
-namespace {
-
-// The world's sound requests reach this layer through these calls.
-[[maybe_unused]] const bool sound_calls_set =
-    (set_sound_calls({play_sound_at_point, play_sound_from_sprite, play_sound_at_listener, stop_sound,
-                      stop_sprite_sound, release_all_sounds, count_sound_instances, first_instance_source,
-                      placed_ambient_instances}),
-     true);
-
-}  // namespace

@@ -30,17 +30,6 @@ bool sound_effects_on();
 void opensoundfx();
 void closesoundfx();
 int32_t fetchsound(int32_t sound);
-// The calls behind the world's sound requests (`game/script/sound_requests.h`), which every part of the game
-// uses; this layer sets them there.
-int32_t play_sound_at_point(int32_t sound, int16_t sprite, int32_t x, int32_t y, int32_t z);
-int32_t play_sound_from_sprite(int32_t sound, int16_t sprite);
-void play_sound_at_listener(int32_t sound);
-void stop_sound(int32_t sound);
-void stop_sprite_sound(int32_t sound, int16_t sprite);
-void release_all_sounds();
-int32_t count_sound_instances(int32_t sound);
-int16_t first_instance_source(int32_t sound);
-int32_t placed_ambient_instances();
 void sounddone(int32_t sound);
 void onsounddone(int32_t callback_value);  // the mixer's end-of-voice callback, on either thread
 void updatesoundpans();
