@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/voice.h"
+#include "os/little_endian.h"
 
 int32_t enablecubic;
 
@@ -15,7 +16,6 @@ constexpr int32_t voc_header_bytes = 26;
 
 uint32_t read16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 uint32_t read24(const uint8_t* p) { return read16(p) | uint32_t{p[2]} << 16; }
-uint32_t read32(const uint8_t* p) { return read24(p) | uint32_t{p[3]} << 24; }
 
 const std::array<uint32_t, 300>& pitch_table() {
   static const std::array<uint32_t, 300> table = [] {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "os/little_endian.h"  // the stores into a buffer of the caller's
+
 class ByteReader {
  public:
   explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -104,16 +106,6 @@ class ByteWriter {
   }
   std::vector<uint8_t> out_;
 };
-
-// The low 16 or 32 bits of the value, low byte first, at `at`, which has room for them.
-inline void put16(uint8_t* at, uint32_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-inline void put32(uint8_t* at, uint32_t value) {
-  put16(at, value);
-  put16(at + 2, value >> 16);
-}
 
 // Writes a file under a temporary name and renames it into place; false when anything failed
 // (the old file, if any, is then untouched).

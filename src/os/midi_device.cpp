@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "os/little_endian.h"
+
 namespace {
 
 constexpr const char* soundfont_paths[] = {"/usr/share/sounds/sf2/default-GM.sf2",
@@ -150,8 +152,6 @@ struct Stream {
 Stream stream;
 
 int64_t tick_ns() { return int64_t{stream.tempo_us} * 1000 / std::max(stream.division, 1); }
-
-uint32_t read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
 void return_front_buffer() {
   const QueuedBuffer buffer = stream.queue.front();
