@@ -306,7 +306,7 @@ TEST_F(Interpreter, AnimationCyclesBackwardsWithNegativeIncrement) {
 
 TEST_F(Interpreter, AmmunitionAtItsLimitKeepsThePickup) {
   compile_ok("actor 10 addammo 1 10 killit enda actor 11 addammo 12 10 killit enda");
-  ammo_limit[1] = 200;
+  ammo_limit[weapon::pistol] = 200;
   players[0].ammo[weapon::pistol] = 200;
   const int16_t pickup = place(10);
   tick(pickup);

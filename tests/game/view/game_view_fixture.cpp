@@ -80,10 +80,10 @@ void GameView::SetUp() {
   p.viewvis = 512;
   p.prevhealth = 100;
   p.weapon = weapon::pistol;
-  p.ammo[weapon::pistol] = 48;
+  p.ammo[weapon::pistol] = weapon::starting_pistol_rounds;
   p.hasweapon[weapon::pistol] = 1;
   p.mode = player_mode::in_game;
-  ammo_limit[1] = 200;
+  ammo_limit[weapon::pistol] = 200;  // as the starter data set's tables give it
   ScreenSize = 8;
   HUDBackground = 1;
   ResolutionControl = 1;
