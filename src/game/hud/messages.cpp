@@ -1,9 +1,10 @@
-// Text made of tiles: the medium and small fonts, the placement bits that choose which HUD element's layout
+// Text made of tiles: the big, medium and small fonts, the placement bits that choose which HUD element's layout
 // positions a text, the four message lines and the players' quotes.
 #include "game/hud/messages.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "base/log.h"
 #include "engine/files/tiles.h"
@@ -14,6 +15,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/players/player_quotes.h"
 #include "game/players/player_record.h"
+#include "game/players/running_game.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
@@ -209,6 +211,33 @@ int32_t shown_message_lines() {
   return n;
 }
 
+int16_t big_glyph(char c) {
+  if (c >= '0' && c <= '9') return static_cast<int16_t>(tile::big_font_digits + (c - '0'));
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(tile::big_font_letters + (c - 'A'));
+  if (c == '-') return tile::big_font_minus;
+  if (c == '\'') return tile::big_font_apostrophe;
+  // The period and the marks after it, in the order of their tiles.
+  constexpr std::string_view punctuation = ".,!?;:/%";
+  const size_t mark = punctuation.find(c);
+  return mark == std::string_view::npos ? int16_t{-1} : static_cast<int16_t>(tile::big_font_period + mark);
+}
+
+constexpr int32_t big_space = 5;
+
+void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
+  if (local_player().mode & player_mode::menu) {
+    drawscreentile(menuxpos(x), menuypos(y), hudlayout[hud_element::menu].scale, 0, tile, shade, palette,
+                   static_cast<int16_t>(26 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+  } else if (pausemode == 1) {
+    const auto flags = static_cast<int16_t>(26 + hudaspect(hud_element::messages));
+    drawscreentile(messagexpos(x, 'C'), messageypos(y, 'C'), hudlayout[hud_element::messages].scale, 0, tile, shade,
+                   palette, flags, 0, 0, screenwidth - 1, screenheight - 1);
+  } else {
+    drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, palette, 26, 0, 0, screenwidth - 1, screenheight - 1);
+  }
+}
+
 }  // namespace
 
 int32_t drawfonttext(int32_t x, int32_t y, const char* text, int8_t shade, int16_t flags) {
@@ -271,6 +300,27 @@ void addmessageline(const char* text) {
   messagetimers[0] = message_line_ticks;
   redrawborder = 1;
   CONSOLE_Log("%s\n", text);
+}
+
+int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text) {
+  if (x == 160) {
+    int32_t width = 0;
+    for (const char* c = text; *c; ++c) {
+      const int16_t tile = big_glyph(*c);
+      width += tile < 0 ? big_space : tilewidth[tile] - 1;
+    }
+    if (width != 0) x = (310 - width) >> 1;
+  }
+  for (const char* c = text; *c; ++c) {
+    const int16_t tile = big_glyph(*c);
+    if (tile < 0) {
+      x += big_space;
+      continue;
+    }
+    draw_big_glyph(x, y - 12, tile, static_cast<int8_t>(shade), static_cast<uint8_t>(palette));
+    x += tilewidth[tile];
+  }
+  return x;
 }
 
 void drawmessagelines() {

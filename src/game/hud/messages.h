@@ -1,4 +1,4 @@
-// Game text: quotes, message lines, the two game fonts and the layouts that place text.
+// Game text: quotes, message lines, the three game fonts and the layouts that place text.
 #pragma once
 
 #include <array>
@@ -30,6 +30,9 @@ int32_t drawfontnumber(int32_t x, int32_t y, int32_t number, int8_t shade);
 int32_t drawfonttextcursor(int32_t x, int32_t y, const char* text, int8_t shade, int32_t cursor);
 int32_t drawsmalltext(int32_t x, int32_t y, const char* text, uint8_t palette, int16_t flags);
 int32_t drawsmalltextshade(int32_t x, int32_t y, const char* text, int8_t shade, uint8_t palette, int16_t flags);
+// The big font, placed by the menu's layout while the menus are open and by the messages' while the game is
+// paused; x 160 centres the text.
+int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text);
 int32_t menuxpos(int32_t x);
 int32_t menuypos(int32_t y);
 int32_t messagexpos(int32_t x, char alignment);

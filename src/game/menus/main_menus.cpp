@@ -10,6 +10,7 @@
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/line_editor.h"
+#include "game/hud/messages.h"
 #include "game/hud/overlays.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"

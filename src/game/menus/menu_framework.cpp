@@ -1,7 +1,5 @@
-// The menus' state machine: the frame entry, the row selector with its keys, mouse and repeat, the slider
-// and the big font.
+// The menus' state machine: the frame entry, the row selector with its keys, mouse and repeat, and the slider.
 #include <algorithm>
-#include <string_view>
 
 #include "base/fixed.h"
 #include "engine/engine_hooks.h"
@@ -93,33 +91,6 @@ void draw_cursor(int32_t x, int32_t y, int32_t scale) {
     draw_tile_scaled(50, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
   } else {
     draw_tile_scaled(x - tilewidth[tile::menu_cursor_gap] - 4, y, zoom, tile, static_cast<int8_t>(menushade), 0, flags);
-  }
-}
-
-int16_t big_glyph(char c) {
-  if (c >= '0' && c <= '9') return static_cast<int16_t>(tile::big_font_digits + (c - '0'));
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(tile::big_font_letters + (c - 'A'));
-  if (c == '-') return tile::big_font_minus;
-  if (c == '\'') return tile::big_font_apostrophe;
-  // The period and the marks after it, in the order of their tiles.
-  constexpr std::string_view punctuation = ".,!?;:/%";
-  const size_t mark = punctuation.find(c);
-  return mark == std::string_view::npos ? int16_t{-1} : static_cast<int16_t>(tile::big_font_period + mark);
-}
-
-constexpr int32_t big_space = 5;
-
-void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
-  if (local_player().mode & player_mode::menu) {
-    drawscreentile(menuxpos(x), menuypos(y), menu_scale(), 0, tile, shade, palette, menu_flags(26), 0, 0,
-                   screenwidth - 1, screenheight - 1);
-  } else if (pausemode == 1) {
-    const auto flags = static_cast<int16_t>(26 + hudaspect(hud_element::messages));
-    drawscreentile(messagexpos(x, 'C'), messageypos(y, 'C'), hudlayout[hud_element::messages].scale, 0, tile, shade,
-                   palette, flags, 0, 0, screenwidth - 1, screenheight - 1);
-  } else {
-    drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, palette, 26, 0, 0, screenwidth - 1, screenheight - 1);
   }
 }
 
@@ -293,27 +264,6 @@ void menuslider(int32_t x, int32_t y, int16_t* value, int32_t step, int32_t acti
   const auto p = static_cast<uint8_t>(palette);
   drawmenutile(x + 22, y - 5, tile::slider_bar, s, p);
   drawmenutile(reversed ? x - *value + 65 : x + *value + 1, y - 1, tile::slider_knob, s, p);
-}
-
-int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text) {
-  if (x == 160) {
-    int32_t width = 0;
-    for (const char* c = text; *c; ++c) {
-      const int16_t tile = big_glyph(*c);
-      width += tile < 0 ? big_space : tilewidth[tile] - 1;
-    }
-    if (width != 0) x = (310 - width) >> 1;
-  }
-  for (const char* c = text; *c; ++c) {
-    const int16_t tile = big_glyph(*c);
-    if (tile < 0) {
-      x += big_space;
-      continue;
-    }
-    draw_big_glyph(x, y - 12, tile, static_cast<int8_t>(shade), static_cast<uint8_t>(palette));
-    x += tilewidth[tile];
-  }
-  return x;
 }
 
 void drawmenutile(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {

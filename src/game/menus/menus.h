@@ -16,5 +16,3 @@ void setmenu(int32_t screen);
 // the program started again in the same process, whose earlier run left its menus where it left them.
 void reset_menus();
 void runmenus();
-// Draws text in the big font and returns the x after it; x 160 centres it.
-int32_t drawbigfonttext(int32_t x, int32_t y, int32_t shade, int32_t palette, const char* text);

@@ -6,6 +6,7 @@
 #include "audio/music.h"
 #include "game/config/config.h"
 #include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/players/running_game.h"

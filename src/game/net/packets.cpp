@@ -21,6 +21,7 @@
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"
+#include "game/screens/waiting.h"
 #include "game/script/compiled.h"
 #include "game/script/program_end.h"
 #include "game/shell/chat.h"
@@ -36,6 +37,9 @@ int32_t mastersendtick;
 std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
 
 namespace {
+
+// The screens between levels and the films take the packets while they wait.
+[[maybe_unused]] const bool waiting_packet_call_set = (set_waiting_packet_call(processnetpackets), true);
 
 constexpr uint8_t obsolete_name_bytes[] = {27, 117};
 

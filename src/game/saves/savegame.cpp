@@ -35,6 +35,7 @@
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/line_editor.h"
+#include "game/hud/messages.h"
 #include "game/hud/overlays.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"

@@ -1,6 +1,8 @@
 // Cut-scenes: an ANM file played full screen through a screen tile at its kind's pace, with sounds started
 // at given frames, until its end or the first key.
 #include "game/screens/cutscenes.h"
+#include "game/screens/screenshot.h"
+#include "game/screens/waiting.h"
 
 #include <array>
 #include <new>
@@ -16,10 +18,10 @@
 #include "engine/render/screen_tiles.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
-#include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/running_game.h"
 #include "game/screens/anm_player.h"
+#include "game/screens/waiting.h"
 #include "game/sound/sound_layer.h"
 #include "os/clock.h"
 #include "platform/game_clock.h"
@@ -145,7 +147,7 @@ animrec* block_for(uint8_t kind, int32_t file_length) {
 bool wait_for(int32_t deadline) {
   while (timerclock < deadline) {
     if (kbd_any_key_hit()) return false;
-    processnetpackets();
+    take_packets_while_waiting();
     clock_advance();
     os_sleep_ms(1);
   }

@@ -16,17 +16,16 @@
 #include "engine/render/screen_tiles.h"
 #include "game/content/tiles.h"
 #include "game/hud/messages.h"
-#include "game/menus/menus.h"
-#include "game/net/net_game.h"
+#include "game/players/player_identity.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"
 #include "game/screens/cutscenes.h"
+#include "game/screens/screenshot.h"
+#include "game/screens/waiting.h"
 #include "game/script/compiled.h"
 #include "game/script/data_set_kind.h"
 #include "game/script/tables.h"
-#include "game/shell/chat.h"
-#include "game/shell/function_keys.h"
 #include "game/sound/sound_layer.h"
 #include "os/clock.h"
 #include "platform/game_clock.h"
@@ -56,7 +55,7 @@ void fade_in(int32_t to, int32_t by) {
 }
 
 void service() {
-  processnetpackets();
+  take_packets_while_waiting();
   clock_advance();
   os_sleep_ms(1);
 }
@@ -132,7 +131,7 @@ void first_episode_animation() {
       const uint32_t rows = draw_rows(table_b, timerclock % 120, 176, 59);
       if ((rows & 2) && cuestep == 0) soundatlistener(sound::ending_chime), cuestep = 1;
     }
-    processnetpackets();
+    take_packets_while_waiting();
     clock_advance();
     presentframe();
     os_sleep_ms(1);

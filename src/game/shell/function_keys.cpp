@@ -1,12 +1,10 @@
-// The keys that act on this machine directly, one function per key, and the screenshot.
+// The keys that act on this machine directly, one function per key.
 #include "game/shell/function_keys.h"
 #include "game/content/sounds.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "audio/fx.h"
@@ -31,6 +29,7 @@
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"
+#include "game/screens/screenshot.h"
 #include "game/script/data_set_kind.h"
 #include "game/script/tables.h"
 #include "game/shell/ticks.h"
@@ -357,57 +356,7 @@ void brightness_key() {
        local_player());
 }
 
-std::string in_game_folder(const std::string& path) { return gamedir[0] ? std::string(gamedir) + "/" + path : path; }
-
-// A name from a peer or a demo may hold anything; the file name gets none of its separators or controls.
-std::string file_safe(const char* name) {
-  std::string safe = name[0] ? name : "NoName";
-  for (char& c : safe)
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
-  return safe;
-}
-
 }  // namespace
-
-std::string screenshot_name() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "xBrax(v%d.%d) %.4d.%.2d.%.2d %.2dh%.2dm%.2ds", 19, 8, local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  std::string name = stamp;
-  constexpr size_t longest = 255 - 5;  // room for "].bmp"
-  if (gameplayers > 1) {
-    std::string list;
-    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
-      std::string entry = file_safe(playernames[p].data());
-      if (menugametype == game_type::deathmatch || menugametype == game_type::deathmatch_no_spawn)
-        entry += "(" + std::to_string(players[p].fragcount - players[p].suicides) + ") vs ";
-      else
-        entry += " vs ";
-      if (name.size() + 2 + list.size() + entry.size() > longest + 4) break;
-      list += entry;
-    }
-    if (list.size() >= 4) list.resize(list.size() - 4);
-    name += " [" + list + "]";
-  }
-  return name + ".bmp";
-}
-
-void takescreenshot() {
-  const std::string folder = in_game_folder("screenshots");
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const std::string path = folder + "/" + screenshot_name();
-  const char* result = "CAN'T WRITE FILE!";
-  if (!FileExists(path.c_str()) && display_save_bmp(path.c_str()) == 0) {
-    result = "SCREEN SAVED";
-    soundatlistener(sound::message_beep);
-  }
-  std::snprintf(quotetable[quote::game_line].data(), quote_length, "%s", result);
-  show(quote::game_line, viewed_player());
-}
 
 void printcharwise(int32_t, int32_t, const char* text, int32_t) {
   for (; *text; ++text) std::printf("%c", *text);

@@ -2,13 +2,9 @@
 // brightness, screenshots, chat macros and remote taunts.
 #pragma once
 
-void handlefunctionkeys();
-void takescreenshot();
-
-// The name of a screenshot taken now: the date, and with several players their names and scores.
 #include <cstdint>
-#include <string>
-std::string screenshot_name();
+
+void handlefunctionkeys();
 
 // Debugging aids that nothing calls: a text printed a character at a time on the console (position and
 // shade are not used), one step of the game clock, and a line of seven numbers added to "debug.txt".

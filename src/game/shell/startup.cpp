@@ -28,6 +28,7 @@
 #include "game/config/scriplib.h"
 #include "game/console/console.h"
 #include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"

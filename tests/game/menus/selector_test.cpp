@@ -6,6 +6,7 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
+#include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/menus/menus_alone.h"

@@ -13,6 +13,7 @@
 #include "game/config/config.h"
 #include "game/net/net_game.h"
 #include "game/players/running_game.h"
+#include "game/screens/screenshot.h"
 #include "game/shell/data_set.h"
 #include "game/shell/function_keys.h"
 #include "game/shell/level.h"
