@@ -167,7 +167,12 @@ void init_new_res_vars() {
 void display_open_surface(int32_t width, int32_t height) {
   modes_collect();
   SDL_ClearError();
-  SDL_Surface* surface = SDL_SetVideoMode(width, height, 8, display_flags);
+  uint32_t flags = display_flags;
+  if ((flags & SDL_FULLSCREEN) && !screen_grab_free()) {
+    driver_log("Another window holds the mouse: the mode opens in a window, not full screen.");
+    flags &= ~SDL_FULLSCREEN;
+  }
+  SDL_Surface* surface = SDL_SetVideoMode(width, height, 8, flags);
   if (!surface)
     FatalExit(1, "QUARNSDL: Failed to set %dx%d video mode!\nQUARNSDL: SDL_Error() says [%s].\n", width, height,
               SDL_GetError());

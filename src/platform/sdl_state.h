@@ -17,6 +17,8 @@ bool input_grabbed();
 // Takes the window system's pointer grab for the window, trying for a moment: false while another client holds
 // it. Where SDL's grab never waits, true without taking anything.
 bool window_grab_free();
+// Whether the pointer is free for a full screen to take, tried for a moment before a mode opens; nothing is kept.
+bool screen_grab_free();
 // The window gained the input focus: a grab that could not be taken before is tried again.
 void mouse_on_focus_gained();
 

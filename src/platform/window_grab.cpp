@@ -1,6 +1,7 @@
 // The window system's side of the input grab. SDL's own grab on X waits, for as long as it takes, until no
-// other client holds the pointer: a second game on the same screen would never get past opening its window.
-// The pointer is taken here first, with a short try, and SDL's grab follows only when that worked.
+// other client holds the pointer, and so does its full screen, which takes the pointer too: a second game on the
+// same screen would never get past opening its window. The pointer is tried here first, for a moment, and SDL
+// is asked only when that worked.
 #include <SDL_syswm.h>
 
 #include "platform/sdl_state.h"
@@ -10,22 +11,42 @@ namespace {
 constexpr int pointer_grab_tries = 5;
 constexpr Uint32 pointer_grab_pause_ms = 20;
 
-}  // namespace
-
-bool window_grab_free() {
-  SDL_SysWMinfo info;
+// SDL's connection to X; false where SDL does not run on X, whose grab then never waits.
+bool x11_info(SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
-  // Other window systems, and the headless driver, grab at once or not at all.
-  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return true;
-  ::Display* display = info.info.x11.display;
-  const ::Window window = info.info.x11.window;
+  return SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11;
+}
+
+// Grabs the pointer for the window, kept inside `confine_to`, trying for a moment; whether it holds it.
+bool try_pointer_grab(const SDL_SysWMinfo& info, ::Window window, ::Window confine_to) {
   for (int attempt = 0; attempt < pointer_grab_tries; ++attempt) {
     if (attempt > 0) SDL_Delay(pointer_grab_pause_ms);
     info.info.x11.lock_func();
-    // The same grab as SDL's, so that its own grab then replaces this one at once.
-    const int result = XGrabPointer(display, window, True, 0, GrabModeAsync, GrabModeAsync, window, None, CurrentTime);
+    const int result = XGrabPointer(info.info.x11.display, window, True, 0, GrabModeAsync, GrabModeAsync, confine_to,
+                                    None, CurrentTime);
     info.info.x11.unlock_func();
     if (result == GrabSuccess) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool window_grab_free() {
+  SDL_SysWMinfo info;
+  if (!x11_info(info)) return true;
+  // The same grab as SDL's, so that its own grab then replaces this one at once.
+  return try_pointer_grab(info, info.info.x11.window, info.info.x11.window);
+}
+
+bool screen_grab_free() {
+  SDL_SysWMinfo info;
+  if (!x11_info(info)) return true;
+  ::Display* display = info.info.x11.display;
+  if (!try_pointer_grab(info, DefaultRootWindow(display), None)) return false;
+  info.info.x11.lock_func();
+  XUngrabPointer(display, CurrentTime);
+  XSync(display, False);
+  info.info.x11.unlock_func();
+  return true;
 }

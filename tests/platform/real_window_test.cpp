@@ -142,6 +142,20 @@ REAL_WINDOW_TEST(AGrabHeldByAnotherProgramDoesNotHoldUpTheWindow) {
   EXPECT_TRUE(pump_until([] { return input_grabbed(); }));
 }
 
+// Full screen would take the pointer as well: while another program holds it, the mode opens in a window.
+REAL_WINDOW_TEST(FullScreenWhileAnotherProgramHoldsTheGrabOpensAWindow) {
+  OtherClientGrab other;
+  ASSERT_TRUE(other.held());
+  start_display(640, 480, true);
+  EXPECT_EQ(screenwidth, 640);
+  EXPECT_FALSE(display_surface->flags & SDL_FULLSCREEN);
+  setvmode(3);
+  other.let_go();
+  start_display(640, 480, true);
+  EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
+  setvmode(3);
+}
+
 // Every game function, held by its built-in first key as the window system sends it, and fire by the left
 // mouse button.
 REAL_WINDOW_TEST(RealKeysAndTheMouseDriveEveryGameFunction) {
