@@ -267,6 +267,9 @@ void drawammotwodigit(int32_t slot, int32_t x, int32_t y, int32_t ammo, int32_t 
   }
 }
 
+// The status bar's tile for a digit character of a number.
+int16_t bar_digit_tile(char c) { return static_cast<int16_t>(tile::bar_digits - '0' + static_cast<unsigned char>(c)); }
+
 }  // namespace
 
 int32_t statusbarchanges(const playerrec& p) {
@@ -317,17 +320,17 @@ void drawbardigits(int32_t x, int32_t y, int32_t number, int8_t shade, int16_t f
   char text[16];
   const int32_t length = std::snprintf(text, sizeof text, "%d", number);
   int32_t width = 0;
-  for (int32_t i = 0; i < length; ++i) width += tilewidth[2424 + static_cast<unsigned char>(text[i])] + 1;
+  for (int32_t i = 0; i < length; ++i) width += tilewidth[bar_digit_tile(text[i])] + 1;
   const bool on_bar = (flags & 0x1000) != 0;
   int32_t pen = x - (width >> 1);
   for (int32_t i = 0; i < length; ++i) {
-    const auto tile = static_cast<int16_t>(2424 + static_cast<unsigned char>(text[i]));
+    const int16_t digit = bar_digit_tile(text[i]);
     if (on_bar)
-      bar_tile(pen, y, tile, shade, 0, static_cast<int16_t>(flags & 0xFF));
+      bar_tile(pen, y, digit, shade, 0, static_cast<int16_t>(flags & 0xFF));
     else
-      drawscreentile(pen << 16, y << 16, 65536, 0, tile, shade, 0, static_cast<int16_t>(flags & 0xFF), 0, 0,
+      drawscreentile(pen << 16, y << 16, 65536, 0, digit, shade, 0, static_cast<int16_t>(flags & 0xFF), 0, 0,
                      screenwidth - 1, screenheight - 1);
-    pen += tilewidth[tile] + 1;
+    pen += tilewidth[digit] + 1;
   }
 }
 
@@ -336,7 +339,8 @@ void drawsmalldigits(int32_t x, int32_t y, int32_t number, int8_t shade, int16_t
   const int32_t length = std::snprintf(text, sizeof text, "%d", number & 255);
   const int32_t first = length == 3 ? x - 4 : length == 2 ? x : x + 4;
   for (int32_t i = 0; i < length; ++i)
-    bar_tile(first + 4 * i, y, static_cast<int16_t>(2962 + text[i]), shade, 0, static_cast<int16_t>(flags & 0xFF));
+    bar_tile(first + 4 * i, y, static_cast<int16_t>(tile::small_digits - '0' + text[i]), shade, 0,
+             static_cast<int16_t>(flags & 0xFF));
 }
 
 void drawscaledpanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

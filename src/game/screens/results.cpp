@@ -402,8 +402,9 @@ bool statistics_animation(int32_t t, int16_t b) {
       soundatlistener(sound::scattergun_pump);
       soundatlistener(sound::closing_laughs[std::rand() & 3]);
     }
-    if (k == 0 || k == 1 || k == 4 || k == 5) tile_at(199, 31, static_cast<int16_t>(3243 + b), picture_flags);
-    if (k == 2 || k == 3) tile_at(199, 31, static_cast<int16_t>(3244 + b), picture_flags);
+    if (k == 0 || k == 1 || k == 4 || k == 5)
+      tile_at(199, 31, static_cast<int16_t>(tile::statistics_board + 3 + b), picture_flags);
+    if (k == 2 || k == 3) tile_at(199, 31, static_cast<int16_t>(tile::statistics_board + 4 + b), picture_flags);
     return true;
   }
   if (t > 10360) return false;
