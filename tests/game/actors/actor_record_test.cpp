@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
 #include "game/script/compiled.h"
 
 class ActorRecords : public ::testing::Test {
@@ -18,7 +19,7 @@ class ActorRecords : public ::testing::Test {
 
 TEST_F(ActorRecords, CreatedSpriteInheritsFromItsParent) {
   const int16_t parent = allocsprite(3, 1);
-  sprites[parent].tile = 1405;
+  sprites[parent].tile = tile::player;
   actors[parent].floor_below = 8192;
   actors[parent].ceiling_above = -4096;
   seensectorbits[0] = 1 << 3;
@@ -26,11 +27,11 @@ TEST_F(ActorRecords, CreatedSpriteInheritsFromItsParent) {
   const spriterec& s = sprites[shot];
   const actorrec& a = actors[shot];
   EXPECT_EQ(s.status, 4);
-  EXPECT_EQ(s.tile, 2605);
+  EXPECT_EQ(s.tile, tile::rocket);
   EXPECT_EQ(s.velx, 700);
   EXPECT_EQ(s.vely, 0);
   EXPECT_EQ(s.aux, 0);  // no actor code: no strength
-  EXPECT_EQ(a.hit_tile, 1405);
+  EXPECT_EQ(a.hit_tile, tile::player);
   EXPECT_EQ(a.hit_source, parent);
   EXPECT_EQ(a.hit_damage, -1);
   EXPECT_EQ(a.stayput_sector, -1);

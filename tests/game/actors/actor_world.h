@@ -59,6 +59,9 @@ inline void build_rooms(int16_t count) {
   randstate = 17;
 }
 
+// A tile that the game gives no role of its own: a plain thing, or a hit of no particular weapon.
+inline constexpr int16_t plain_tile = 1000;
+
 inline int16_t place(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t tile, int16_t status) {
   const int16_t index = allocsprite(sector, status);
   spriterec& sprite = sprites[index];

@@ -3,6 +3,8 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/script/tables.h"
 
@@ -24,10 +26,10 @@ class BuiltInActors : public ::testing::Test {
 };
 
 TEST_F(BuiltInActors, ThrownBombExplodesOnItsSecondCount) {
-  const int16_t thrower = place(0, 100, 100, 0, 1405, status::player_sprites);
+  const int16_t thrower = place(0, 100, 100, 0, tile::player, status::player_sprites);
   players[0].sprite = thrower;
   players[0].bombthrown = 0;  // the thrower let go of its trigger
-  const int16_t bomb = place(0, 2048, 2048, 0, 26, status::actors);
+  const int16_t bomb = place(0, 2048, 2048, 0, tile::thrown_bomb, status::actors);
   sprites[bomb].parent = thrower;
   sprites[bomb].aux = 140;
   sprites[bomb].scaley = 9;
@@ -43,7 +45,7 @@ TEST_F(BuiltInActors, ThrownBombExplodesOnItsSecondCount) {
 }
 
 TEST_F(BuiltInActors, CameraSweepsByItsHitag) {
-  const int16_t camera = place(0, 2048, 2048, -4096, 621, status::actors);
+  const int16_t camera = place(0, 2048, 2048, -4096, tile::camera, status::actors);
   sprites[camera].hitag = 32;
   int16_t angles[12];
   for (int16_t& a : angles) {
@@ -55,17 +57,17 @@ TEST_F(BuiltInActors, CameraSweepsByItsHitag) {
   EXPECT_EQ(angles[3], 16);
   EXPECT_EQ(angles[10], -40);
   EXPECT_EQ(angles[11], -32);
-  const int16_t still = place(0, 2048, 2048, -4096, 621, status::actors);
+  const int16_t still = place(0, 2048, 2048, -4096, tile::camera, status::actors);
   tick_actors();
   EXPECT_EQ(sprites[still].angle, 0);
 }
 
 TEST_F(BuiltInActors, RespawnMarkerCountsThroughItsTiles) {
-  const int16_t marker = place(0, 2048, 2048, 0, 3190, status::actors);
+  const int16_t marker = place(0, 2048, 2048, 0, tile::respawn_marker, status::actors);
   for (int i = 0; i < 20; ++i) tick_actors();
-  EXPECT_EQ(sprites[marker].tile, 3200);
+  EXPECT_EQ(sprites[marker].tile, tile::respawn_marker_half);
   for (int i = 0; i < 11; ++i) tick_actors();
-  EXPECT_EQ(sprites[marker].tile, 3210);
+  EXPECT_EQ(sprites[marker].tile, tile::respawn_marker_late);
   for (int i = 0; i < 9; ++i) tick_actors();
   EXPECT_TRUE(sprite_in_use(marker));
   tick_actors();
@@ -74,29 +76,29 @@ TEST_F(BuiltInActors, RespawnMarkerCountsThroughItsTiles) {
 
 TEST_F(BuiltInActors, ShotMachineRunsItsStagesAndEnds) {
   sectors[0].ceilheight = sectors[0].floorheight;  // a sector of no height still draws its jump
-  const int16_t machine = place(0, 2048, 2048, 0, 578, status::actors);
-  const int16_t body = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+  const int16_t machine = place(0, 2048, 2048, 0, tile::machine, status::actors);
+  const int16_t body = place(0, 2048, 2048, 0, tile::player, status::player_sprites);
   sprites[machine].aux = 3;
   actors[machine].hit_damage = 5;
-  actors[machine].hit_tile = 2605;
+  actors[machine].hit_tile = tile::rocket;
   for (int i = 0; i < 25; ++i) tick_actors();
-  EXPECT_EQ(sprites[machine].tile, 579);
+  EXPECT_EQ(sprites[machine].tile, tile::spent_machine);
   EXPECT_TRUE(sprite_in_use(body));  // a player's body is never what the blasts delete
 }
 
 TEST_F(BuiltInActors, FrozenCreatureShattersOrThaws) {
-  const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
+  const int16_t creature = place(0, 2048, 2048, 0, tile::clinging_creature, status::actors);
   actors[creature].work[0] = -5;
   tick_actors();
-  EXPECT_EQ(sprites[creature].tile, 2372);
+  EXPECT_EQ(sprites[creature].tile, tile::clinging_creature + 2);
   EXPECT_EQ(sprites[creature].spritepal, 1);
-  actors[creature].hit_tile = 1000;
+  actors[creature].hit_tile = actor_world::plain_tile;
   actors[creature].hit_damage = 10;
   tick_actors();
   EXPECT_FALSE(sprite_in_use(creature));
   EXPECT_EQ(count_on(status::effects, 1031, 1033), 17);
 
-  const int16_t thawing = place(0, 2048, 2048, 0, 2370, status::actors);
+  const int16_t thawing = place(0, 2048, 2048, 0, tile::clinging_creature, status::actors);
   actors[thawing].work[0] = -5;
   actors[thawing].work[3] = 279;
   tick_actors();
@@ -107,26 +109,26 @@ TEST_F(BuiltInActors, FrozenCreatureShattersOrThaws) {
 }
 
 TEST_F(BuiltInActors, CreatureOnAFaceBitesWithAThawedCounter) {
-  const int16_t body = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+  const int16_t body = place(0, 2048, 2048, 0, tile::player, status::player_sprites);
   sprites[body].aux = 100;
   players[0].sprite = body;
   players[0].eyex = 2048;
   players[0].eyey = 2048;
   players[0].horizon = 100;
-  const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
+  const int16_t creature = place(0, 2048, 2048, 0, tile::clinging_creature, status::actors);
   actors[creature].work[0] = -4;
   actors[creature].work[3] = 281;  // left over from a thaw
   players[0].clinger = creature;
   tick_actors();
   EXPECT_TRUE(sprite_in_use(creature));
-  EXPECT_EQ(sprites[creature].tile, 2375);
+  EXPECT_EQ(sprites[creature].tile, tile::clinging_creature + 5);
   EXPECT_LE(actors[creature].work[3], 1);
 }
 
 TEST_F(BuiltInActors, FlyingGunRestartsItsRoundOrLeaves) {
-  const int16_t first = place(0, 3000, 3000, -8192, 6, status::locators);
+  const int16_t first = place(0, 3000, 3000, -8192, control_tile::locator, status::locators);
   sprites[first].lotag = 2;
-  const int16_t gun = place(0, 1000, 1000, -8192, 1960, status::actors);
+  const int16_t gun = place(0, 1000, 1000, -8192, tile::flying_gun, status::actors);
   actors[gun].work[5] = 2;
   sprites[gun].hitag = 7;  // no locator of this channel
   tick_actors();
@@ -134,7 +136,7 @@ TEST_F(BuiltInActors, FlyingGunRestartsItsRoundOrLeaves) {
   EXPECT_EQ(sprites[gun].hitag, 2);
   EXPECT_EQ(actors[gun].work[0], 1);
 
-  const int16_t lost = place(0, 1000, 1000, -8192, 1960, status::actors);
+  const int16_t lost = place(0, 1000, 1000, -8192, tile::flying_gun, status::actors);
   actors[lost].work[5] = 9;
   sprites[lost].hitag = 9;
   tick_actors();

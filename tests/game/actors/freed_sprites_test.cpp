@@ -4,6 +4,7 @@
 
 #include "actor_world.h"
 #include "game/actors/movers.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 
 using actor_world::place;
@@ -13,7 +14,7 @@ class FreedSprites : public ::testing::Test {
   void SetUp() override {
     actor_world::one_player_room();
     players[0].clinger = players[0].cranesprite = players[0].decoysprite = players[0].wadermarker = -1;
-    body = place(0, 3500, 3500, 0, 1405, status::player_sprites);
+    body = place(0, 3500, 3500, 0, tile::player, status::player_sprites);
     sprites[body].aux = 100;
     players[0].sprite = body;
     players[0].eyex = 3500;
@@ -27,13 +28,13 @@ TEST_F(FreedSprites, EatingCreatureLetsGoOfPreyWhoseSlotIsTakenAgain) {
   for (const int16_t freed_as : {int16_t{1680}, int16_t{1000}}) {
     SCOPED_TRACE(freed_as);
     SetUp();
-    const int16_t creature = place(0, 2048, 2048, 0, 2370, status::actors);
-    const int16_t prey = place(0, 2100, 2048, 0, 1680, status::actors);
+    const int16_t creature = place(0, 2048, 2048, 0, tile::clinging_creature, status::actors);
+    const int16_t prey = place(0, 2100, 2048, 0, tile::trooper, status::actors);
     actors[creature].work[0] = -2;  // eating
     actors[creature].work[5] = prey;
     sprites[prey].tile = freed_as;
     freesprite(prey);
-    const int16_t newcomer = place(0, 1000, 3000, 0, 1680, status::actors);  // of a kind it eats, too
+    const int16_t newcomer = place(0, 1000, 3000, 0, tile::trooper, status::actors);  // of a kind it eats, too
     ASSERT_EQ(newcomer, prey);
     sprites[newcomer].velx = 50;
     tick_actors();
@@ -45,17 +46,17 @@ TEST_F(FreedSprites, EatingCreatureLetsGoOfPreyWhoseSlotIsTakenAgain) {
 }
 
 TEST_F(FreedSprites, PlayerHoldsNoneOfWhatWasFreed) {
-  const int16_t creature = place(0, 3500, 3500, 0, 2370, status::actors);
-  const int16_t crane = place(0, 100, 100, 0, 1222, status::fixtures);
-  const int16_t decoy = place(0, 200, 200, 0, 1405, status::actors);
-  const int16_t double_body = place(0, 300, 300, 0, 1405, status::player_doubles);
+  const int16_t creature = place(0, 3500, 3500, 0, tile::clinging_creature, status::actors);
+  const int16_t crane = place(0, 100, 100, 0, tile::crane, status::fixtures);
+  const int16_t decoy = place(0, 200, 200, 0, tile::player, status::actors);
+  const int16_t double_body = place(0, 300, 300, 0, tile::player, status::player_doubles);
   playerrec& p = players[0];
   p.clinger = creature;
   p.cranesprite = crane;
   p.decoysprite = decoy;
   p.wadermarker = double_body;
   for (const int16_t s : {creature, crane, decoy, double_body}) freesprite(s);
-  for (int i = 0; i < 4; ++i) place(0, 1000, 1000, 0, 2000, status::actors);
+  for (int i = 0; i < 4; ++i) place(0, 1000, 1000, 0, tile::gun_pilot, status::actors);
   EXPECT_EQ(p.clinger, -1);
   EXPECT_EQ(p.cranesprite, -1);
   EXPECT_EQ(p.decoysprite, -1);

@@ -8,6 +8,8 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/game_clock.h"
 
 using actor_world::place;
@@ -33,7 +35,7 @@ TEST_F(Movers, WalkEndsWhenTheSavedSpriteLeavesTheList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     actor_world::build_rooms(1);
-    for (int i = 0; i < 3; ++i) place(0, 100, 100, 0, 2390, status::effects);
+    for (int i = 0; i < 3; ++i) place(0, 100, 100, 0, tile::scrap, status::effects);
     std::vector<int16_t> handled;
     walk_status_list(status::effects, [&](int16_t sprite) {
       handled.push_back(sprite);
@@ -45,7 +47,7 @@ TEST_F(Movers, WalkEndsWhenTheSavedSpriteLeavesTheList) {
 }
 
 TEST_F(Movers, WalkGoesOnPastAFreedCurrentSprite) {
-  for (int i = 0; i < 3; ++i) place(0, 100, 100, 0, 2390, status::effects);
+  for (int i = 0; i < 3; ++i) place(0, 100, 100, 0, tile::scrap, status::effects);
   int handled = 0;
   walk_status_list(status::effects, [&](int16_t sprite) {
     ++handled;
@@ -56,7 +58,7 @@ TEST_F(Movers, WalkGoesOnPastAFreedCurrentSprite) {
 }
 
 TEST_F(Movers, EffectsMoveWithoutClippingAtTheTickScale) {
-  const int16_t piece = place(0, 1000, 1000, -2000, 2390, status::effects);
+  const int16_t piece = place(0, 1000, 1000, -2000, tile::scrap, status::effects);
   EXPECT_EQ(move_actor_clipped(piece, 40, -80, 120, 0x10001), 0);
   EXPECT_EQ(sprites[piece].x, 1040);  // (4 * 40) >> 2
   EXPECT_EQ(sprites[piece].y, 920);
@@ -67,7 +69,7 @@ TEST_F(Movers, EffectsMoveWithoutClippingAtTheTickScale) {
 }
 
 TEST_F(Movers, ClippedMoveCrossesIntoTheNextSector) {
-  const int16_t thing = place(0, 4080, 2048, -1024, 1000, status::fixtures);
+  const int16_t thing = place(0, 4080, 2048, -1024, actor_world::plain_tile, status::fixtures);
   sprites[thing].clipdist = 16;
   const int32_t hit = move_actor_clipped(thing, 64, 0, 0, 0x10001);
   EXPECT_EQ(hit, 0);
@@ -77,7 +79,7 @@ TEST_F(Movers, ClippedMoveCrossesIntoTheNextSector) {
 }
 
 TEST_F(Movers, VerticalMoveOutOfTheBandKeepsHeightAndReportsTheSector) {
-  const int16_t thing = place(1, 6000, 2048, -256, 1000, status::fixtures);
+  const int16_t thing = place(1, 6000, 2048, -256, actor_world::plain_tile, status::fixtures);
   actors[thing].floor_below = 0;
   const int32_t hit = move_actor_clipped(thing, 0, 0, 1024, 0x10001);  // z + (4 * 1024) >> 3 = +512
   EXPECT_EQ(hit, hit::sector + 1);
@@ -87,7 +89,7 @@ TEST_F(Movers, VerticalMoveOutOfTheBandKeepsHeightAndReportsTheSector) {
 }
 
 TEST_F(Movers, ClippedMoveStopsAtAWallAndNamesIt) {
-  const int16_t shot = place(0, 2048, 200, -4096, 1000, status::projectiles);
+  const int16_t shot = place(0, 2048, 200, -4096, actor_world::plain_tile, status::projectiles);
   sprites[shot].clipdist = 200;  // a projectile clips at 8 whatever its own size
   int32_t hit = 0;
   for (int i = 0; i < 10 && hit == 0; ++i) hit = move_actor_clipped(shot, 0, -64, 0, 0x10001);
@@ -98,7 +100,7 @@ TEST_F(Movers, ClippedMoveStopsAtAWallAndNamesIt) {
 }
 
 TEST_F(Movers, VelocityMoveFollowsTheAngle) {
-  const int16_t thing = place(0, 1000, 1000, -1024, 1000, status::fixtures);
+  const int16_t thing = place(0, 1000, 1000, -1024, actor_world::plain_tile, status::fixtures);
   sprites[thing].angle = 512;  // +y
   sprites[thing].velx = 64;
   EXPECT_EQ(move_by_velocity(thing, 0x10001), 1);
@@ -107,7 +109,7 @@ TEST_F(Movers, VelocityMoveFollowsTheAngle) {
 }
 
 TEST_F(Movers, DraggedEffectorCarriesItsWallsTurned) {
-  const int16_t effector = place(0, 2048, 2048, 0, 1, status::effectors);
+  const int16_t effector = place(0, 2048, 2048, 0, control_tile::effector, status::effectors);
   actors[effector].work[1] = 10;
   actors[effector].work[2] = 512;  // a quarter turn
   for (int i = 0; i < 4; ++i) {

@@ -5,6 +5,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/players/running_game.h"
@@ -17,7 +18,7 @@ class Pieces : public ::testing::Test {
   void SetUp() override {
     actor_world::build_rooms(1);
     player = {};
-    player.sprite = place(0, 2048, 2048, 0, 1405, status::player_sprites);
+    player.sprite = place(0, 2048, 2048, 0, tile::player, status::player_sprites);
     player.queuedweapon = -1;
     ammo_limit.fill(200);
     debris_queue.fill(-1);
@@ -95,7 +96,7 @@ TEST_F(Pieces, ShownItemIsTheFirstWithCharge) {
 
 TEST_F(Pieces, OpenSpaceIsAParallaxOfTheSpaceTiles) {
   sectors[0].ceilflags = plane_flag::sky;
-  sectors[0].ceiltile = 84;
+  sectors[0].ceiltile = tile::sky_towers;
   EXPECT_EQ(ifinspace(0), 1);
   EXPECT_EQ(ifinouterspace(0), 0);
   sectors[0].ceilpalette = 1;
@@ -106,7 +107,7 @@ TEST_F(Pieces, OpenSpaceIsAParallaxOfTheSpaceTiles) {
 TEST_F(Pieces, FullDebrisQueueHidesItsOldestPiece) {
   int16_t first = -1;
   for (int i = 0; i < 65; ++i) {
-    const int16_t piece = place(0, 100, 100, 0, 1226, status::effects);
+    const int16_t piece = place(0, 100, 100, 0, tile::blood_pool, status::effects);
     if (i == 0) first = piece;
     debris_queue_add(piece);
     if (i < 64) {
@@ -117,7 +118,7 @@ TEST_F(Pieces, FullDebrisQueueHidesItsOldestPiece) {
   EXPECT_EQ(debris_queue_pos, 1);
 
   debris_queue_size = 0;
-  const int16_t lone = place(0, 100, 100, 0, 1226, status::effects);
+  const int16_t lone = place(0, 100, 100, 0, tile::blood_pool, status::effects);
   debris_queue_add(lone);
   EXPECT_EQ(sprites[lone].scalex, 0);
   EXPECT_EQ(sprites[lone].scaley, 0);
@@ -132,13 +133,13 @@ TEST_F(Pieces, QueueSparesWhatNowHoldsAFreedPiecesSlot) {
   for (const Case c : {Case{1680, status::actors}, Case{1226, status::effects}}) {
     debris_queue_size = 1;
     debris_queue_pos = 0;
-    const int16_t pool = place(0, 100, 100, 0, 1226, status::effects);
+    const int16_t pool = place(0, 100, 100, 0, tile::blood_pool, status::effects);
     debris_queue_add(pool);
     freesprite(pool);
     const int16_t next_owner = place(0, 100, 100, 0, c.tile, c.list);
     ASSERT_EQ(next_owner, pool);  // the slot is taken again at once
     EXPECT_EQ(debris_queue[0], -1);
-    const int16_t newer = place(0, 100, 100, 0, 1226, status::effects);
+    const int16_t newer = place(0, 100, 100, 0, tile::blood_pool, status::effects);
     debris_queue_add(newer);
     EXPECT_EQ(sprites[next_owner].scalex, 32) << c.tile;
     EXPECT_EQ(debris_queue[0], newer);
@@ -148,14 +149,14 @@ TEST_F(Pieces, QueueSparesWhatNowHoldsAFreedPiecesSlot) {
 }
 
 TEST_F(Pieces, ScrapBurstDrawsSevenNumbersAPiece) {
-  const int16_t source = place(0, 2048, 2048, -8192, 26, status::actors);
+  const int16_t source = place(0, 2048, 2048, -8192, tile::thrown_bomb, status::actors);
   randstate = 17;
   spawnscrap(source, 8);
   int32_t count = 0;
   for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s]) {
     ++count;
-    EXPECT_GE(sprites[s].tile, 2390);
-    EXPECT_LE(sprites[s].tile, 2405);
+    EXPECT_GE(sprites[s].tile, tile::scrap);
+    EXPECT_LE(sprites[s].tile, tile::scrap + 15);
     EXPECT_EQ(sprites[s].parent, source);
     EXPECT_LE(sprites[s].velz, -512);
     EXPECT_LE(sprites[s].z, -8192 - 2048);
@@ -167,12 +168,12 @@ TEST_F(Pieces, ScrapBurstDrawsSevenNumbersAPiece) {
 }
 
 TEST_F(Pieces, MoneyFlutterFromTheSpriteWithRandomFlips) {
-  const int16_t source = place(0, 2048, 2048, -8192, 1680, status::actors);
+  const int16_t source = place(0, 2048, 2048, -8192, tile::trooper, status::actors);
   money(source, 3);
   int32_t count = 0;
   for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s]) {
     ++count;
-    EXPECT_EQ(sprites[s].tile, 1233);
+    EXPECT_EQ(sprites[s].tile, tile::money);
     EXPECT_EQ(sprites[s].parent, 0);
     EXPECT_EQ(sprites[s].cstat & ~12, 0);
     EXPECT_GT(sprites[s].z, -8192 - 12032);

@@ -37,7 +37,7 @@ TEST_F(Projectiles, MissileExplodesAtAWall) {
   sprites[missile].vely = -1;
   for (int i = 0; i < 20 && sprite_in_use(missile); ++i) tick_projectiles();
   EXPECT_FALSE(sprite_in_use(missile));
-  EXPECT_EQ(count_on(status::effects, 1890), 1);
+  EXPECT_EQ(count_on(status::effects, tile::explosion), 1);
 }
 
 TEST_F(Projectiles, SkyCeilingSwallowsAShot) {
@@ -48,7 +48,7 @@ TEST_F(Projectiles, SkyCeilingSwallowsAShot) {
   sprites[missile].z = -16000;
   for (int i = 0; i < 5 && sprite_in_use(missile); ++i) tick_projectiles();
   EXPECT_FALSE(sprite_in_use(missile));
-  EXPECT_EQ(count_on(status::effects, 1890), 0);
+  EXPECT_EQ(count_on(status::effects, tile::explosion), 0);
 }
 
 TEST_F(Projectiles, ArcBoltBouncesUntilItsBouncesAreSpent) {
@@ -61,11 +61,11 @@ TEST_F(Projectiles, ArcBoltBouncesUntilItsBouncesAreSpent) {
     ++ticks;
   }
   EXPECT_FALSE(sprite_in_use(bolt));
-  EXPECT_EQ(count_on(status::static_sprites, 1630) + count_on(status::effects, 1630), 1);
+  EXPECT_EQ(count_on(status::static_sprites, tile::sparkle) + count_on(status::effects, tile::sparkle), 1);
 }
 
 TEST_F(Projectiles, SpentShotsVanishAtOnce) {
-  const int16_t a = shot(1670, 2048, 0, 0);
+  const int16_t a = shot(tile::blast, 2048, 0, 0);
   const int16_t b = shot(tile::kick_shot, 2048, 0, 0);
   tick_projectiles();
   EXPECT_FALSE(sprite_in_use(a));
@@ -73,9 +73,9 @@ TEST_F(Projectiles, SpentShotsVanishAtOnce) {
 }
 
 TEST_F(Projectiles, TracerLeavesFivePieces) {
-  shot(1625, 1000, 0, 64);
+  shot(tile::tracer, 1000, 0, 64);
   tick_projectiles();
-  EXPECT_EQ(count_on(status::effects, 1625), 5);
+  EXPECT_EQ(count_on(status::effects, tile::tracer), 5);
 }
 
 // Off a flat floor the fall turns into a rise of the same speed; off a steep slope the 32-bit dot product of a

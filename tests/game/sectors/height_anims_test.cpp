@@ -3,6 +3,7 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
 #include "game/players/player_world.h"
 #include "game/sectors/machinery.h"
 
@@ -201,9 +202,9 @@ TEST(SectorKinds, OperatedByKeyAndByFoot) {
     EXPECT_EQ(isuseoperated(c.lotag), c.use) << c.lotag;
     EXPECT_EQ(isfootoperated(c.lotag), c.foot) << c.lotag;
   }
-  EXPECT_EQ(isdoortile(150), 1);
-  EXPECT_EQ(isdoortile(4391), 1);
-  EXPECT_EQ(isdoortile(160), 0);
+  EXPECT_EQ(isdoortile(tile::door_walls[0]), 1);
+  EXPECT_EQ(isdoortile(tile::door_walls[21]), 1);
+  EXPECT_EQ(isdoortile(tile::light_shaft), 0);
 }
 
 }  // namespace

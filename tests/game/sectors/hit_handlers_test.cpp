@@ -3,6 +3,7 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
 #include "game/players/player_world.h"
 #include "game/players/running_game.h"
 #include "game/sectors/machinery.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr int16_t room = 0, beyond = 1;
-constexpr int16_t bullet = 2595, missile = 2605;
+constexpr int16_t no_role = 3000;  // a sprite that the game gives nothing of its own to do
 
 class WorldHits : public ::testing::Test {
  protected:
@@ -58,37 +59,37 @@ class WorldHits : public ::testing::Test {
 TEST_F(WorldHits, LightWallBreaksOnce) {
   const int16_t w = shared_wall();
   ASSERT_GE(w, 0);
-  walls[w].tile = 120;
-  const int16_t a = shot(bullet, 5);
-  wallwashit(a, w, 4096, 2048, -1024, bullet);
-  EXPECT_EQ(walls[w].tile, 121);
-  wallwashit(a, w, 4096, 2048, -1024, bullet);
-  EXPECT_EQ(walls[w].tile, 121);
+  walls[w].tile = tile::lamps[0];
+  const int16_t a = shot(tile::bullet, 5);
+  wallwashit(a, w, 4096, 2048, -1024, tile::bullet);
+  EXPECT_EQ(walls[w].tile, tile::lamps[0] + 1);
+  wallwashit(a, w, 4096, 2048, -1024, tile::bullet);
+  EXPECT_EQ(walls[w].tile, tile::lamps[0] + 1);
 }
 
 TEST_F(WorldHits, MirrorBreaksOnlyUnderHeavyWeapons) {
   const int16_t w = shared_wall();
-  walls[w].masktile = 560;
+  walls[w].masktile = tile::mirror;
   walls[w].flags = wall_flag::masked;
-  const int16_t a = shot(bullet, 5);
-  wallwashit(a, w, 4096, 2048, -1024, bullet);
-  EXPECT_EQ(walls[w].masktile, 560);
-  wallwashit(a, w, 4096, 2048, -1024, missile);
-  EXPECT_EQ(walls[w].masktile, 70);
+  const int16_t a = shot(tile::bullet, 5);
+  wallwashit(a, w, 4096, 2048, -1024, tile::bullet);
+  EXPECT_EQ(walls[w].masktile, tile::mirror);
+  wallwashit(a, w, 4096, 2048, -1024, tile::rocket);
+  EXPECT_EQ(walls[w].masktile, tile::broken_mirror);
   EXPECT_EQ(walls[w].flags & wall_flag::masked, 0);
 }
 
 TEST_F(WorldHits, CeilingLightBreaksOnce) {
-  sectors[room].ceiltile = 120;
+  sectors[room].ceiltile = tile::lamps[0];
   EXPECT_EQ(ceilingwashit(room), 1);
-  EXPECT_EQ(sectors[room].ceiltile, 121);
+  EXPECT_EQ(sectors[room].ceiltile, tile::lamps[0] + 1);
   EXPECT_EQ(ceilingwashit(room), 0);
-  EXPECT_EQ(sectors[room].ceiltile, 121);
+  EXPECT_EQ(sectors[room].ceiltile, tile::lamps[0] + 1);
 }
 
 TEST_F(WorldHits, ForceFieldTouchSparksAndHurtsAtMostEverySixteenTicks) {
   const int16_t w = shared_wall();
-  walls[w].masktile = 664;
+  walls[w].masktile = tile::force_field_dim;
   walls[w].flags = wall_flag::masked | wall_flag::blocks_move;
   playerrec& p = players[0];
   p.eyex = 4000;
@@ -102,7 +103,7 @@ TEST_F(WorldHits, ForceFieldTouchSparksAndHurtsAtMostEverySixteenTicks) {
   EXPECT_EQ(walls[w].aux, 1);  // the field restarts its shimmer
   int16_t spark = -1;
   for (int16_t j = statusspritehead[status::effects]; j >= 0; j = statusspritenext[j])
-    if (sprites[j].tile == 1671) spark = j;
+    if (sprites[j].tile == tile::force_field_spark) spark = j;
   ASSERT_GE(spark, 0);
   EXPECT_EQ(sprites[spark].scalex, 8);
   for (int tick = 0; tick < 16; ++tick) playertouchwall(&p, hit);
@@ -112,13 +113,13 @@ TEST_F(WorldHits, ForceFieldTouchSparksAndHurtsAtMostEverySixteenTicks) {
 }
 
 TEST_F(WorldHits, PendingHitIsRecordedButNotFromTheOwnShot) {
-  const int16_t victim = thing(3000);
-  const int16_t own = shot(bullet, 7, victim);
+  const int16_t victim = thing(no_role);
+  const int16_t own = shot(tile::bullet, 7, victim);
   spritewashit(victim, own);
   EXPECT_EQ(actors[victim].hit_damage, -1);
-  const int16_t other = shot(bullet, 7, players[0].sprite);
+  const int16_t other = shot(tile::bullet, 7, players[0].sprite);
   spritewashit(static_cast<int16_t>(victim | 0x4000), other);  // bits above the index are ignored
-  EXPECT_EQ(actors[victim].hit_tile, bullet);
+  EXPECT_EQ(actors[victim].hit_tile, tile::bullet);
   EXPECT_EQ(actors[victim].hit_damage, 6);  // added to the "none" mark of -1
   EXPECT_EQ(actors[victim].hit_angle, 512);
   EXPECT_EQ(actors[victim].hit_source, players[0].sprite);
@@ -128,21 +129,21 @@ TEST_F(WorldHits, PlayerHitLeavesTheCameraViewAndForgetsAHeldEscape) {
   playerrec& p = players[0];
   sprites[p.sprite].vely = 0;
   kbd_state[key::escape] = 1;
-  spritewashit(p.sprite, shot(bullet, 7, -1));
+  spritewashit(p.sprite, shot(tile::bullet, 7, -1));
   EXPECT_EQ(kbd_state[key::escape], 1);  // no camera view to end
 
-  p.remoteview = thing(3000);
-  spritewashit(p.sprite, shot(bullet, 7, -1));
+  p.remoteview = thing(no_role);
+  spritewashit(p.sprite, shot(tile::bullet, 7, -1));
   EXPECT_EQ(p.remoteview, -1);
-  EXPECT_EQ(actors[p.sprite].hit_tile, bullet);
+  EXPECT_EQ(actors[p.sprite].hit_tile, tile::bullet);
   EXPECT_EQ(kbd_state[key::escape], 0);
 }
 
 TEST_F(WorldHits, BallHitByABallTakesThreeQuartersOfItsSpeed) {
-  const int16_t hit = thing(901);
+  const int16_t hit = thing(tile::ball);
   sprites[hit].velx = 200;
   sprites[hit].angle = 0;
-  const int16_t by = thing(902);
+  const int16_t by = thing(tile::striped_ball);
   sprites[by].x = 1000;
   sprites[by].angle = 300;
   spritewashit(hit, by);
@@ -155,10 +156,12 @@ TEST_F(WorldHits, BreakableObjectsChangeTheirTile) {
     int16_t tile, broken;
     bool removed;
   };
-  for (const Case c : {Case{342, 341, false}, Case{595, 596, false}, Case{969, 1003, false}, Case{1025, 0, true},
-                       Case{669, 0, true}}) {
+  for (const Case c : {Case{tile::cracking_objects[0].from, tile::cracking_objects[0].to, false},
+                       Case{tile::cracking_prop, tile::cracking_prop + 1, false},
+                       Case{tile::glass_cabinet, tile::cracked_glass_cabinet, false}, Case{tile::glass_object, 0, true},
+                       Case{tile::bursting_objects[0], 0, true}}) {
     const int16_t s = thing(c.tile, status::static_sprites);
-    spritewashit(s, shot(bullet, 5));
+    spritewashit(s, shot(tile::bullet, 5));
     if (c.removed) {
       EXPECT_FALSE(sprite_in_use(s)) << c.tile;
     } else {
@@ -168,10 +171,10 @@ TEST_F(WorldHits, BreakableObjectsChangeTheirTile) {
 }
 
 TEST_F(WorldHits, ExplosiveObjectsNeedAnExplosiveWeapon) {
-  const int16_t barrel = thing(908, status::static_sprites);
-  spritewashit(barrel, shot(bullet, 5));
+  const int16_t barrel = thing(tile::furniture, status::static_sprites);
+  spritewashit(barrel, shot(tile::bullet, 5));
   EXPECT_EQ(actors[barrel].work[0], 0);
-  spritewashit(barrel, shot(missile, 50));
+  spritewashit(barrel, shot(tile::rocket, 50));
   EXPECT_EQ(actors[barrel].work[0], 1);
   EXPECT_EQ(sprites[barrel].cstat & sprite_flag::blocks_move, 0);
 }

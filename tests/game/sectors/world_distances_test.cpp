@@ -4,6 +4,7 @@
 #include "base/util.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/sectors/level_tables.h"
@@ -103,27 +104,27 @@ class ActiveWalls : public ::testing::Test {
 };
 
 TEST_F(ActiveWalls, StaticScreensStepOrReturnToTheirPicture) {
-  wallrec& always = add(268, 270);
-  always.aux = 1289;
-  wallrec& blank = add(270, -1);
-  wallrec& back = add(269, 265);
+  wallrec& always = add(tile::screen_static, tile::screen_static_last);
+  always.aux = tile::locked_screen;
+  wallrec& blank = add(tile::screen_static_last, -1);
+  wallrec& back = add(tile::screen_static + 1, tile::flickering_screens[2]);
   tickactivewalls();
-  EXPECT_EQ(always.tile, 269);
-  EXPECT_EQ(blank.tile, 268);
-  EXPECT_EQ(back.tile, 265);
+  EXPECT_EQ(always.tile, tile::screen_static + 1);
+  EXPECT_EQ(blank.tile, tile::screen_static);
+  EXPECT_EQ(back.tile, tile::flickering_screens[2]);
   tickactivewalls();
-  EXPECT_EQ(always.tile, 270);
+  EXPECT_EQ(always.tile, tile::screen_static_last);
 }
 
 TEST_F(ActiveWalls, PicturesFlickerToStaticOneTimeInSixteen) {
-  for (int i = 0; i < 256; ++i) add(264, 0);
+  for (int i = 0; i < 256; ++i) add(tile::flickering_screens[1], 0);
   randstate = 99;
   tickactivewalls();
   int flickered = 0;
   for (int i = 0; i < 256; ++i) {
-    if (walls[i].tile == 268) {
+    if (walls[i].tile == tile::screen_static) {
       ++flickered;
-      EXPECT_EQ(activewalls[i].state, 264);
+      EXPECT_EQ(activewalls[i].state, tile::flickering_screens[1]);
     }
   }
   EXPECT_GT(flickered, 4);
@@ -133,14 +134,14 @@ TEST_F(ActiveWalls, PicturesFlickerToStaticOneTimeInSixteen) {
 TEST_F(ActiveWalls, ForceFieldShimmersAndRestartsWhenHit) {
   wallrec& field = add(0, 1024);
   field.flags = wall_flag::masked | wall_flag::blocks_move;
-  field.masktile = 663;
+  field.masktile = tile::force_field_bright;
   field.panx = 10;
   tickactivewalls();
   EXPECT_EQ(activewalls[0].state, 1152);
   EXPECT_EQ(field.panx, 9);
-  EXPECT_EQ(field.masktile, 663);
+  EXPECT_EQ(field.masktile, tile::force_field_bright);
   tickactivewalls();
-  EXPECT_EQ(field.masktile, 664);
+  EXPECT_EQ(field.masktile, tile::force_field_dim);
   field.aux = 1;
   tickactivewalls();
   EXPECT_EQ(activewalls[0].state, 0);
@@ -149,7 +150,7 @@ TEST_F(ActiveWalls, ForceFieldShimmersAndRestartsWhenHit) {
 
   wallrec& plain = add(0, 1024);  // a masked wall of another picture is no force field
   plain.flags = wall_flag::masked | wall_flag::blocks_move;
-  plain.masktile = 662;
+  plain.masktile = tile::force_field_bright - 1;
   tickactivewalls();
   EXPECT_EQ(activewalls[1].state, 1024);
 }

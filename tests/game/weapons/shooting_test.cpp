@@ -3,6 +3,7 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -11,8 +12,6 @@
 #include "game/weapons/shooting.h"
 
 namespace {
-
-constexpr int16_t bullet = 2595, smoke = 2329, hole = 952, kick = 2521, mine_shot = 2563, mine = 2566;
 
 class Shots : public ::testing::Test {
  protected:
@@ -40,44 +39,46 @@ TEST_F(Shots, PistolShotMarksThePlainWallAheadWithAHole) {
   const int16_t wall = facing_wall();
   ASSERT_GE(wall, 0);
   EXPECT_EQ(walls[wall].x, 4096);
-  shoot(players[0].sprite, bullet);
-  ASSERT_EQ(count(bullet, status::projectiles), 1);
+  shoot(players[0].sprite, tile::bullet);
+  ASSERT_EQ(count(tile::bullet, status::projectiles), 1);
   for (int16_t j = statusspritehead[status::projectiles]; j >= 0; j = statusspritenext[j]) {
     EXPECT_NEAR(sprites[j].x, 4096, 1);  // on the wall, whatever the spread
     EXPECT_EQ(sprites[j].scalex, 10);
   }
-  EXPECT_EQ(count(hole, status::effects) + count(hole, status::static_sprites) + count(hole, status::actors), 1);
+  EXPECT_EQ(count(tile::bullet_hole, status::effects) + count(tile::bullet_hole, status::static_sprites) +
+                count(tile::bullet_hole, status::actors),
+            1);
   EXPECT_EQ(players[0].idletime, 777);
   EXPECT_EQ(sprites[players[0].sprite].cstat & 0x101, 0x101);
 }
 
 TEST_F(Shots, ShootingASwitchOperatesItWithoutAHole) {
   const int16_t wall = facing_wall();
-  walls[wall].tile = 162;
+  walls[wall].tile = tile::combination_switches[0];
   walls[wall].lotag = 4;
   walls[wall].hitag = 1;
-  shoot(players[0].sprite, bullet);
-  EXPECT_EQ(walls[wall].tile, 163);
-  EXPECT_EQ(count(hole, status::effects), 0);
+  shoot(players[0].sprite, tile::bullet);
+  EXPECT_EQ(walls[wall].tile, tile::combination_switches[0] + 1);
+  EXPECT_EQ(count(tile::bullet_hole, status::effects), 0);
 }
 
 TEST_F(Shots, BulletIntoASkyLeavesNoSpark) {
   sectors[0].ceilflags = plane_flag::sky;
   players[0].horizon = 100 + 199;  // looking steeply up
-  shoot(players[0].sprite, bullet);
-  ASSERT_EQ(count(bullet, status::projectiles), 1);
+  shoot(players[0].sprite, tile::bullet);
+  ASSERT_EQ(count(tile::bullet, status::projectiles), 1);
   for (int16_t j = statusspritehead[status::projectiles]; j >= 0; j = statusspritenext[j])
     EXPECT_EQ(sprites[j].scalex, 0);
-  EXPECT_EQ(count(smoke, status::effects), 0);
+  EXPECT_EQ(count(tile::smoke, status::effects), 0);
 }
 
 TEST_F(Shots, KickReachesOnlyNearWalls) {
-  shoot(players[0].sprite, kick);
-  EXPECT_EQ(count(kick, status::projectiles), 0);
+  shoot(players[0].sprite, tile::kick_shot);
+  EXPECT_EQ(count(tile::kick_shot, status::projectiles), 0);
   playerrec& p = players[0];
   p.eyex = 3500;
-  shoot(p.sprite, kick);
-  EXPECT_EQ(count(kick, status::projectiles), 1);
+  shoot(p.sprite, tile::kick_shot);
+  EXPECT_EQ(count(tile::kick_shot, status::projectiles), 1);
 }
 
 // The mine's beam is laid along its angle, so the mine must face back into the room, whichever wall it is on.
@@ -85,8 +86,8 @@ TEST_F(Shots, AMineOnAWallFacesIntoTheRoom) {
   playerrec& p = players[0];
   p.eyex = 3900;  // near the east wall
   p.ammo[weapon::wall_mine] = 1;
-  shoot(p.sprite, mine_shot);
-  ASSERT_EQ(count(mine, status::fixtures), 1);
+  shoot(p.sprite, tile::wall_mine_shot);
+  ASSERT_EQ(count(tile::wall_mine, status::fixtures), 1);
   EXPECT_EQ(p.ammo[weapon::wall_mine], 0);
   for (int16_t j = statusspritehead[status::fixtures]; j >= 0; j = statusspritenext[j]) {
     EXPECT_EQ(sprites[j].angle, 1024);  // west, away from the wall at x 4096
@@ -115,8 +116,8 @@ TEST_F(Shots, NoMineWhereItsBeamWouldMeetNothing) {
     walls[w].otherwall = sectors[1].firstwall;
     walls[w].flags = 0;
   }
-  shoot(p.sprite, mine_shot);
-  EXPECT_EQ(count(mine, status::fixtures), 0);
+  shoot(p.sprite, tile::wall_mine_shot);
+  EXPECT_EQ(count(tile::wall_mine, status::fixtures), 0);
   EXPECT_EQ(p.ammo[weapon::wall_mine], 1);
 }
 
