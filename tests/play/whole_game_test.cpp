@@ -12,6 +12,7 @@
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/tiles.h"
 #include "game/menus/menus.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
@@ -93,8 +94,10 @@ bool face(int16_t angle) {
   return std::abs(turn) <= 32;
 }
 
-// The starter's enemies: scrapper, sentry post, warden, husk, colossus and mite.
-constexpr int16_t enemy_tiles[] = {1680, 1682, 2000, 2120, 2630, 5000};
+// The starter's enemies: scrapper, sentry post, warden, husk, colossus and mite, the last the scripts' own.
+constexpr int16_t mite = 5000;
+constexpr int16_t enemy_tiles[] = {tile::trooper, tile::trooper_on_post, tile::gun_pilot,
+                                   tile::crawler, tile::large_walker,    mite};
 
 // The nearest living enemy that the player can see not far off, or -1.
 int16_t nearest_enemy(const std::vector<int16_t>& ignored) {

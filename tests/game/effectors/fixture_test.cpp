@@ -45,7 +45,9 @@ TEST_F(Fixtures, TimedChargeStepsItsPicturesBeforeGoingOff) {
     tick_fixtures();
     if (sprite_in_use(charge)) tiles.push_back(sprites[charge].tile);
   }
-  EXPECT_EQ(tiles, (std::vector<int16_t>{1247, 1247, 1248, 1248, 1248, 1249, 1249, 1249}));
+  EXPECT_EQ(tiles, (std::vector<int16_t>{tile::timed_charge, tile::timed_charge, tile::timed_charge + 1,
+                                         tile::timed_charge + 1, tile::timed_charge + 1, tile::timed_charge_last,
+                                         tile::timed_charge_last, tile::timed_charge_last}));
   EXPECT_FALSE(sprite_in_use(charge));
 }
 
@@ -176,16 +178,17 @@ TEST_F(Fixtures, FlickeringLightThatGoesOutComesBackATickLater) {
   EXPECT_EQ(sprites[light].scaley, 0);
   tick_fixtures();
   EXPECT_EQ(sprites[light].scalex, 32);
-  EXPECT_EQ(sprites[light].tile, 634);
+  EXPECT_EQ(sprites[light].tile, tile::shaded_flicker);
 }
 
 // A hit lights a wall mine's fuse at 16; the fuse burns one a tick from the next tick on, and the mine
 // goes off as it reaches 8.
 TEST_F(Fixtures, WallMineGoesOffEightTicksAfterAHit) {
   const int16_t s = add_box(0, 0, 1024, 1024);
+  constexpr int16_t plain_hit = 1000;  // of a weapon of no particular kind
   const int16_t mine = add_fixture(s, tile::wall_mine, 0, 0);
   sprites[mine].aux = 20;
-  actors[mine].hit_tile = 1000;  // a pistol
+  actors[mine].hit_tile = plain_hit;
   actors[mine].hit_damage = 5;
   tick_fixtures();
   EXPECT_EQ(actors[mine].work[2], 16);

@@ -10,6 +10,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/typed_codes.h"
@@ -98,7 +99,7 @@ class Text : public ::testing::Test {
     screenwidth = 320, screenheight = 200, bytesperrow = 320;
     set_player_list(1, 0);
     players[0] = {};
-    for (int c = 33; c <= 126; ++c) tilewidth[2789 + c] = 6;
+    for (int c = 33; c <= 126; ++c) tilewidth[tile::medium_font_base + c] = 6;
   }
   std::vector<uint8_t> screen;
 };

@@ -13,6 +13,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/world/records.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/sectors/level_tables.h"
 #include "game/view/player_view.h"
@@ -81,7 +82,7 @@ std::string text_of(const TestFolder& folder, const std::string& name) {
 // Two walls of the level made to show adult pictures, as the level's scan leaves them: the picture kept in the
 // extra word and the wall among the animated ones.
 constexpr std::array<int16_t, 2> adult_walls{0, 1};
-constexpr std::array<int16_t, 2> adult_pictures{1280, 1298};
+constexpr std::array<int16_t, 2> adult_pictures{tile::locked_poster, tile::locked_screen_2};
 
 void plant_adult_walls() {
   for (size_t i = 0; i < adult_walls.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
@@ -118,14 +119,15 @@ TEST_F(Selector, SlidersStopAtTheirEnds) {
 TEST_F(Selector, CentredBigTextIsMeasuredByItsGlyphs) {
   EXPECT_EQ(drawbigfonttext(160, 50, 0, 0, ""), 160);
   EXPECT_EQ(drawbigfonttext(160, 50, 0, 0, "   "), ((310 - 15) >> 1) + 15);
-  const int16_t a = tilewidth[2940], b = tilewidth[2941];
-  tilewidth[2940] = 12;  // 'A'
-  tilewidth[2941] = 10;  // 'B'
+  constexpr int16_t letter_a = tile::big_font_letters, letter_b = tile::big_font_letters + 1;
+  const int16_t a = tilewidth[letter_a], b = tilewidth[letter_b];
+  tilewidth[letter_a] = 12;
+  tilewidth[letter_b] = 10;
   const int32_t start = (310 - (11 + 9 + 5)) >> 1;
   EXPECT_EQ(drawbigfonttext(160, 50, 0, 0, "a b"), start + 12 + 5 + 10);
   EXPECT_EQ(drawbigfonttext(20, 50, 0, 0, "AB"), 42);
-  tilewidth[2940] = a;
-  tilewidth[2941] = b;
+  tilewidth[letter_a] = a;
+  tilewidth[letter_b] = b;
 }
 
 TEST_F(Selector, TheNetworkSetUpCyclesItsRowsWithLeftAndRight) {

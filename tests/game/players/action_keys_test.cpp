@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/records.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
@@ -125,7 +126,7 @@ TEST_F(ActionKeys, TheBombKeyTakesTheDetonatorWhileABombLies) {
   EXPECT_EQ(p().weapon, weapon::pistol);  // no bomb out
   press(0);
   const int16_t bomb = allocsprite(0, 1);
-  sprites[bomb].tile = 26;
+  sprites[bomb].tile = tile::thrown_bomb;
   sprites[bomb].parent = p().sprite;
   press(weapon_key(6));
   EXPECT_EQ(p().weapon, weapon::detonator);

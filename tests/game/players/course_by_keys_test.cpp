@@ -43,9 +43,10 @@ constexpr int16_t door = tile::metal_plate, door_face = tile::hazard_stripes;
 }  // namespace look
 
 namespace thing_tile {
-constexpr int16_t two_state_switch = 132, lock_switch = 134, four_state_switch = 146, combination_switch = 162;
-constexpr int16_t card_slot = 130, door_wall = 150, shock = 1069, placed_bomb = 26, placed_mine = 2566;
-constexpr int16_t blue_card = 60;
+constexpr int16_t two_state_switch = tile::light_switch, lock_switch = tile::switch_pairs[1];
+constexpr int16_t four_state_switch = tile::four_way_switch, combination_switch = tile::combination_switches[0];
+constexpr int16_t card_slot = tile::card_slot, door_wall = tile::door_walls[0], shock = tile::shocking_fixture;
+constexpr int16_t placed_bomb = tile::thrown_bomb, placed_mine = tile::wall_mine, blue_card = tile::access_card;
 }  // namespace thing_tile
 
 // Weapon pickups, their ammunition, then the items, in the order the player walks over them.
@@ -595,12 +596,13 @@ TEST(CourseByKeys, EveryWeaponItemDoorLiftAndSwitchDeathReturnAndExit) {
   EXPECT_EQ(player.done.back(), "walk to the exit at 256,-256");
   // Every switch used shows its other state; the door wall has but one.
   using Tiles = std::vector<int16_t>;
-  EXPECT_EQ(player.switch_tiles["ceiling door by a wall switch"], Tiles{133});
-  EXPECT_EQ(player.switch_tiles["combination"], (Tiles{163, 163}));
-  EXPECT_EQ(player.switch_tiles["card slot"], Tiles{131});
-  EXPECT_EQ(player.switch_tiles["four-state switch"], Tiles{147});
-  EXPECT_EQ(player.switch_tiles["lock"], Tiles{135});
-  EXPECT_EQ(player.switch_tiles["door wall"], Tiles{150});
+  EXPECT_EQ(player.switch_tiles["ceiling door by a wall switch"], Tiles{thing_tile::two_state_switch + 1});
+  EXPECT_EQ(player.switch_tiles["combination"],
+            (Tiles{thing_tile::combination_switch + 1, thing_tile::combination_switch + 1}));
+  EXPECT_EQ(player.switch_tiles["card slot"], Tiles{thing_tile::card_slot + 1});
+  EXPECT_EQ(player.switch_tiles["four-state switch"], Tiles{thing_tile::four_state_switch + 1});
+  EXPECT_EQ(player.switch_tiles["lock"], Tiles{thing_tile::lock_switch + 1});
+  EXPECT_EQ(player.switch_tiles["door wall"], Tiles{thing_tile::door_wall});
   // The sliding doors opened by their walls and closed again from the far side; the combined one also split
   // floor from ceiling and met again in the middle.
   for (const Station& s : course.stations) {

@@ -31,7 +31,7 @@ using starter::Thing;
 
 constexpr int32_t storey = 16384;
 constexpr int32_t bay_width = 1280, bay_pitch = 1536, hall_depth = 1536;
-constexpr int16_t switch_tile = 132;  // two-state
+constexpr int16_t switch_tile = tile::light_switch;  // two-state
 
 Room room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t lotag = 0) {
   return player_world::furnished_room(x0, y0, x1, y1, floor, ceiling, tile::floor_tiles, tile::ceiling_lamps,

@@ -6,6 +6,7 @@
 
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_counters.h"
 #include "game/players/player_tick.h"
@@ -133,7 +134,7 @@ TEST(Palette, WaterAndNightCeilingsChooseTheViewPalette) {
   sectors[0].lotag = 2;
   setplayerpalette(&p);
   EXPECT_EQ(p.viewpalette, viewpalette_id::water);
-  sectors[0].ceiltile = 201;
+  sectors[0].ceiltile = tile::night_ceiling + 1;
   setplayerpalette(&p);
   EXPECT_EQ(p.viewpalette, viewpalette_id::nightvision);
   p.sector = -1;  // outside the map the tick reads sector 0
@@ -152,7 +153,7 @@ TEST(PiecesOfADeath, BelongToTheSamePlayerOnEveryMachine) {
     players[1] = players[0];
     players[1].sprite = other;
     set_player_list(2, own);
-    sectors[0].ceiltile = 120;  // a light
+    sectors[0].ceiltile = tile::lamps[0];
     killplayernow(&players[1]);
     ceilingwashit(0);
     for (int16_t i = 0; i < max_sprites; ++i)

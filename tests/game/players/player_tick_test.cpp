@@ -7,6 +7,8 @@
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/content/quotes.h"
+#include "game/content/sounds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/typed_toggles.h"
@@ -194,25 +196,25 @@ TEST(PlayerJetpack, LiftsForTenTicksAndHumsFromTheTickItIsUp) {
   const int32_t standing = p.eyez;
   run(9);
   EXPECT_EQ(p.jetlift, 10);
-  EXPECT_EQ(sound_instances(50), 0);
+  EXPECT_EQ(sound_instances(sound::thruster_loop), 0);
   run(1);
   EXPECT_EQ(p.jetlift, 11);
-  EXPECT_EQ(sound_instances(50), 1);
+  EXPECT_EQ(sound_instances(sound::thruster_loop), 1);
   EXPECT_LT(p.eyez, standing - 128 * (2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11) / 2);
 }
 
 TEST(PlayerSteps, FloorboardsCreakOnDryLandOnly) {
-  SoundBench bench({40, 43});
+  SoundBench bench({sound::splash, sound::creaky_step});
   for (const int16_t kind : {0, 2}) {
     starter::MapPlan plan = one_room(-65536, kind);
-    plan.rooms[0].sector.floortile = 342;
+    plan.rooms[0].sector.floortile = tile::creaky_floor;
     load(plan);
     playerrec& p = stand_player(1024, 8192);
     int32_t creaks = 0;
     for (int tick = 0; tick < 60; ++tick) {
       run(1, with(0, 1280));
-      creaks += sound_instances(43);
-      killsound(43);
+      creaks += sound_instances(sound::creaky_step);
+      killsound(sound::creaky_step);
     }
     EXPECT_EQ(creaks > 0, kind == 0) << kind;
     EXPECT_EQ(p.grounded, 1) << kind;  // under water too: only the floor's kind keeps it quiet

@@ -4,6 +4,7 @@
 
 #include "engine/files/tiles.h"
 #include "engine/world/records.h"
+#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -97,14 +98,14 @@ struct MonitorRoom {
 
 MonitorRoom monitor_room() {
   in_room_with_lotag(0);
-  tilewidth[499] = tileheight[499] = 32;
+  tilewidth[tile::viewing_screen] = tileheight[tile::viewing_screen] = 32;
   MonitorRoom r{};
   r.monitor = allocsprite(0, 0);
   spriterec& m = sprites[r.monitor];
   m.x = 4096 + 700;
   m.y = 4096;
   m.z = players[0].eyez + 1024;
-  m.tile = 499;
+  m.tile = tile::viewing_screen;
   m.scalex = m.scaley = 32;
   m.lotag = 1;
   m.hitag = 5;
@@ -115,7 +116,7 @@ MonitorRoom monitor_room() {
   c.x = 1000;
   c.y = 1000;
   c.z = -8000;
-  c.tile = 621;
+  c.tile = tile::camera;
   c.lotag = 5;
   c.angle = 300;
   return r;

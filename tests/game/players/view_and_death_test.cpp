@@ -150,10 +150,11 @@ TEST(Kick, AFreedTargetIsOnlyForgotten) {
 TEST(Kick, AKickedThingIsRemovedAndAKickedBodyDies) {
   load(plain_room());
   playerrec& p = stand_player(4096, 4096);
+  constexpr int16_t no_role = 1000;
   const int16_t thing = allocsprite(0, 1);
   sprites[thing].x = 4400;
   sprites[thing].y = 4096;
-  sprites[thing].tile = 1000;
+  sprites[thing].tile = no_role;
   p.kickanim = 1;
   p.kicktarget = thing;
   tick_player(0, 14);

@@ -324,7 +324,7 @@ bool save_first_level(const TestFolder& folder) {
   game.run({"/v1", "/l1", "/s2"}, [&] {
     if (!levelrunning || !GameRun::frame_shown() || gametickcount < 40) return false;
     capture_thumbnail();
-    std::memcpy(at.picture.data(), tilepixels[9215], at.picture.size());
+    std::memcpy(at.picture.data(), tilepixels[tile::save_thumbnail], at.picture.size());
     std::snprintf(savetitles[0].data(), savetitles[0].size(), "FIRST");
     at.randstate = randstate, at.eyex = local_player().eyex, at.eyey = local_player().eyey,
     at.sprites = sprites_checksum();
@@ -410,7 +410,8 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
     if (step.picture) keep_frame(step.picture);
     if (step.screen == 300 && next == 3) {
       preview = {previewplayers, previewvolume, previewlevel, previewskill};
-      picture_shown = tilepixels[9213] && std::memcmp(tilepixels[9213], at.picture.data(), at.picture.size()) == 0;
+      picture_shown = tilepixels[tile::slot_preview] &&
+                      std::memcmp(tilepixels[tile::slot_preview], at.picture.data(), at.picture.size()) == 0;
     }
     if (next == steps.size() - 1) ticks_after_refusal = gametickcount - refused_at;
     if (step.key != 0) GameRun::press(step.key);
@@ -423,6 +424,6 @@ TEST(SavedWorld, ANewProgramPreviewsAndLoadsTheSaveAndRefusesAHalfFile) {
   EXPECT_EQ(preview, (std::array<int32_t, 4>{1, 0, 0, 2}));  // "EPISODE: 1  / LEVEL: 1  / SKILL: 2 "
   EXPECT_TRUE(picture_shown);
   EXPECT_TRUE(loaded_as_saved) << "sprites " << loaded_sprites << " saved " << at.sprites;
-  EXPECT_TRUE(std::memcmp(tilepixels[9213], at.picture.data(), at.picture.size()) == 0);
+  EXPECT_TRUE(std::memcmp(tilepixels[tile::slot_preview], at.picture.data(), at.picture.size()) == 0);
   EXPECT_GT(ticks_after_refusal, 0);  // the running game went on after the refused load
 }

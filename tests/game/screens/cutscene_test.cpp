@@ -9,6 +9,7 @@
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 #include "engine/render/engine_start.h"
+#include "game/content/tiles.h"
 #include "game/screens/anm_player.h"
 #include "game/screens/cutscenes.h"
 #include "shown_screen.h"
@@ -131,8 +132,8 @@ TEST_F(Playback, TheLogoShowsEveryFrameButTheLastAtItsPace) {
   ASSERT_EQ(presented.size(), 19u);
   for (size_t i = 1; i < presented.size(); ++i) EXPECT_EQ(presented[i] - presented[i - 1], 9) << i;
   // The block stays in the cache, evictable; the tile no longer shows into it.
-  EXPECT_EQ(tilelock[9213 - 5], 1);
-  EXPECT_EQ(tilepixels[9213 - 5], nullptr);
+  EXPECT_EQ(tilelock[tile::film_frames - 5], 1);
+  EXPECT_EQ(tilepixels[tile::film_frames - 5], nullptr);
   int32_t lit = 0;
   for (uint8_t c : screen) lit += c != 0;
   EXPECT_GT(lit, 1000);

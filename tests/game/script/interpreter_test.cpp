@@ -9,6 +9,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
@@ -398,8 +399,8 @@ TEST_F(Interpreter, DebrisDrawsInItsOrderAndMakesPieces) {
 }
 
 TEST_F(Interpreter, BlimpScrapTakesItsViewsFromATableAndDrawsNoVariant) {
-  compile_ok("actor 3400 debris 2400 3 enda");
-  const int16_t blimp = place(3400);
+  compile_ok("actor " + std::to_string(tile::blimp) + " debris " + std::to_string(tile::carried_scrap) + " 3 enda");
+  const int16_t blimp = place(tile::blimp);
   randstate = 5;
   for (int draw = 0; draw < 3 * 8; ++draw) enginerand();
   const int32_t expected_state = randstate;
@@ -409,7 +410,7 @@ TEST_F(Interpreter, BlimpScrapTakesItsViewsFromATableAndDrawsNoVariant) {
   const int16_t views[] = {23, 22, 42};  // pieces are made for j = 2, 1, 0; the newest is j = 0
   int j = 0;
   for (int16_t i = statusspritehead[status::effects]; i >= 0; i = statusspritenext[i], ++j) {
-    EXPECT_EQ(sprites[i].tile, 2400);
+    EXPECT_EQ(sprites[i].tile, tile::carried_scrap);
     EXPECT_EQ(sprites[i].vely, views[j]);
   }
   EXPECT_EQ(j, 3);

@@ -11,6 +11,7 @@
 #include "engine/world/records.h"
 #include "engine/world/world_fixture.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/players/running_game.h"
 #include "game/screens/screenshot.h"
@@ -103,13 +104,13 @@ TEST(Precache, PlayerSpritesMarkTheirFramesOnlyInMultiplayer) {
   clear_world();
   add_sector({{{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}}}, -8192, 0);
   const int16_t s = allocsprite(0, status::player_sprites);
-  sprites[s].tile = 1405;
+  sprites[s].tile = tile::player;
   for (const int32_t players_in_game : {1, 2}) {
     tileusedbits.fill(0);
     gameplayers = players_in_game;
     precachespritetiles(s);
-    EXPECT_EQ(marked_in(1405, 1410), players_in_game > 1 ? 5 : 0);
-    EXPECT_EQ(marked_in(1420, 1526), players_in_game > 1 ? 106 : 0);
+    EXPECT_EQ(marked_in(tile::player, tile::player + 5), players_in_game > 1 ? 5 : 0);
+    EXPECT_EQ(marked_in(tile::player_walking, tile::player_figures_end), players_in_game > 1 ? 106 : 0);
   }
 }
 
@@ -117,10 +118,10 @@ TEST(Precache, TableEntriesAndSkies) {
   using namespace world_fixture;
   clear_world();
   const int16_t room = add_sector({{{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}}}, -8192, 0);
-  sectors[room].ceiltile = 89;
+  sectors[room].ceiltile = tile::sky_dunes;
   sectors[room].floortile = 300;
   const int16_t s = allocsprite(room, status::actors);
-  sprites[s].tile = 904;
+  sprites[s].tile = tile::twin_fixture;
   sprites[s].scalex = sprites[s].scaley = 32;
   tileusedbits.fill(0);
   monstersoff = 0;
@@ -132,7 +133,7 @@ TEST(Precache, TableEntriesAndSkies) {
   EXPECT_EQ(marked_in(1026, 1030), 4);
   EXPECT_FALSE(marked(2462));  // the status bar only for a view with the bar
   marktileforcache(-1);
-  marktileforcache(9216);  // outside the tiles: nothing
+  marktileforcache(max_tiles);  // outside the tiles: nothing
   loadmarkedtiles();
   EXPECT_EQ(marked_in(0, 9216), 0);
 }

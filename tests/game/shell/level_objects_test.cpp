@@ -4,6 +4,8 @@
 #include "engine/world/world_fixture.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/shell/level_objects.h"
 #include "support/output_capture.h"
@@ -36,7 +38,7 @@ TEST(LevelScan, SectorRulesDoorsSecretsAndSky) {
   sectors[secret].lotag = 32767;
   const int16_t sky = room();
   sectors[sky].ceilflags = plane_flag::sky;
-  sectors[sky].ceiltile = 79;
+  sectors[sky].ceiltile = tile::sky_clouds;
   setuplevelobjects(player_mode::in_game);
   EXPECT_EQ(static_cast<uint16_t>(sectors[door].lotag), 0x8014u);
   EXPECT_EQ(sectors[secret].aux, 256);
@@ -50,12 +52,12 @@ TEST(LevelScan, CyclersAndSectorMarkersBecomeTablesAndDisappear) {
   clear_world();
   const int16_t s = room();
   sectors[s].floorshading = 12;
-  const int16_t cycler = put_sprite(s, 7);
+  const int16_t cycler = put_sprite(s, control_tile::light_cycler);
   sprites[cycler].lotag = 3;
   sprites[cycler].shading = -8;
   sprites[cycler].hitag = 5;
   sprites[cycler].angle = 1536;
-  const int16_t marker = put_sprite(s, 10);
+  const int16_t marker = put_sprite(s, control_tile::sector_speed);
   sprites[marker].lotag = 77;
   setuplevelobjects(player_mode::in_game);
   ASSERT_EQ(cycling_count, 1);
@@ -74,12 +76,12 @@ TEST(LevelScan, CyclersAndSectorMarkersBecomeTablesAndDisappear) {
 TEST(LevelScan, SwitchesTurnOnTheirLightEffectors) {
   clear_world();
   const int16_t s = room();
-  const int16_t sw = put_sprite(s, 133);
+  const int16_t sw = put_sprite(s, tile::switches_on[0]);
   sprites[sw].lotag = 9;
-  const int16_t light = put_sprite(s, 1, status::effectors);
+  const int16_t light = put_sprite(s, control_tile::effector, status::effectors);
   sprites[light].lotag = 12;
   sprites[light].hitag = 9;
-  const int16_t other = put_sprite(s, 1, status::effectors);
+  const int16_t other = put_sprite(s, control_tile::effector, status::effectors);
   sprites[other].lotag = 12;
   sprites[other].hitag = 8;
   setuplevelobjects(player_mode::in_game);
@@ -95,9 +97,9 @@ TEST(LevelScan, SixtyFiveSwitchLotagsEndTheProgramAsAFailure) {
     clear_world();
     const int16_t s = room();
     for (int i = 0; i < count; ++i) {
-      const int16_t a = put_sprite(s, 861);
+      const int16_t a = put_sprite(s, tile::switches_on[8]);
       sprites[a].lotag = static_cast<int16_t>(i);
-      const int16_t b = put_sprite(s, 135);  // the same lotag again counts once
+      const int16_t b = put_sprite(s, tile::switches_on[1]);  // the same lotag again counts once
       sprites[b].lotag = static_cast<int16_t>(i);
     }
     const int status = exit_status_of([] { setuplevelobjects(player_mode::in_game); });
@@ -111,30 +113,31 @@ TEST(LevelScan, WallsAnimatedMirroredAndMarked) {
   const int16_t front = room();
   const int16_t behind = room();
   wallrec& mirror = walls[sectors[front].firstwall + 1];
-  mirror.masktile = 560;
+  mirror.masktile = tile::mirror;
   mirror.flags = wall_flag::one_way;
   mirror.othersector = behind;
   wallrec& glass = walls[sectors[front].firstwall + 2];
-  glass.masktile = 407;
-  glass.tile = 263;  // animated as well: two entries
+  glass.masktile = tile::grille;
+  glass.tile = tile::flickering_screens[0];  // animated as well: two entries
   wallrec& screen = walls[sectors[front].firstwall + 3];
-  screen.tile = 4120;
-  walls[sectors[behind].firstwall].tile = 1280;
+  screen.tile = tile::flickering_screens[10];
+  walls[sectors[behind].firstwall].tile = tile::locked_poster;
   setuplevelobjects(player_mode::in_game);
 
   ASSERT_EQ(mirrorcount, 1);
   EXPECT_EQ(mirrorwall[0], sectors[front].firstwall + 1);
   EXPECT_EQ(mirrorsector[0], behind);
-  EXPECT_EQ(sectors[behind].ceiltile, 560);
-  for (int w = sectors[behind].firstwall; w < sectors[behind].firstwall + 4; ++w) EXPECT_EQ(walls[w].tile, 560);
+  EXPECT_EQ(sectors[behind].ceiltile, tile::mirror);
+  for (int w = sectors[behind].firstwall; w < sectors[behind].firstwall + 4; ++w)
+    EXPECT_EQ(walls[w].tile, tile::mirror);
   EXPECT_EQ(walls[0].flags & 0x41, 0x41);  // the map's first wall, not the glass
   EXPECT_EQ(glass.flags & 0x41, 0);
   ASSERT_EQ(activewallcount, 4);
   EXPECT_EQ(activewalls[0].wall, sectors[front].firstwall + 2);
-  EXPECT_EQ(activewalls[1].state, 263);
-  EXPECT_EQ(activewalls[2].state, 4120);
-  EXPECT_EQ(activewalls[3].state, 1280);
-  EXPECT_EQ(walls[sectors[behind].firstwall].aux, 1280);  // the tile the map gave it
+  EXPECT_EQ(activewalls[1].state, tile::flickering_screens[0]);
+  EXPECT_EQ(activewalls[2].state, tile::flickering_screens[10]);
+  EXPECT_EQ(activewalls[3].state, tile::locked_poster);
+  EXPECT_EQ(walls[sectors[behind].firstwall].aux, tile::locked_poster);  // the tile the map gave it
 }
 
 TEST(LevelScan, TheAnimatedWallLimitIsTestedAtEveryWall) {
@@ -143,7 +146,7 @@ TEST(LevelScan, TheAnimatedWallLimitIsTestedAtEveryWall) {
   clear_world();
   room();
   mapwallcount = 600;
-  for (int w = 0; w < 512; ++w) walls[w].tile = 293;
+  for (int w = 0; w < 512; ++w) walls[w].tile = tile::breakable_screens[0];
   EXPECT_EQ(exit_status_of([] { setuplevelobjects(player_mode::in_game); }), 1);
   EXPECT_TRUE(output.contains("Too many 'anim' walls (max 512.)"));
 }
@@ -153,33 +156,34 @@ TEST(LevelScan, TheAnimatedWallLimitIsTestedAtEveryWall) {
 // is no picture.
 TEST(LevelScan, TheParentalLockCoversAndUncoversOnlyTheAdultPictures) {
   clear_world();
+  constexpr int16_t plain_wall = 300, shot_screen = 358;  // pictures of no role: a wall, a screen shot to pieces
   const int16_t s = room();
   wallrec* w = &walls[sectors[s].firstwall];
-  w[0].tile = 1280;
-  w[1].tile = 1289;
-  w[2].tile = 1298;
-  w[3].tile = 300;
-  w[3].masktile = 664;  // a force field, that keeps the map's extra word
+  w[0].tile = tile::locked_poster;
+  w[1].tile = tile::locked_screen;
+  w[2].tile = tile::locked_screen_2;
+  w[3].tile = plain_wall;
+  w[3].masktile = tile::force_field_dim;  // a force field, that keeps the map's extra word
   w[3].aux = 0;
   const int32_t out = Out;
   Out = 1;
   setuplevelobjects(player_mode::in_game);
   ASSERT_EQ(activewallcount, 4);
-  EXPECT_EQ(w[0].tile, 1293);
-  EXPECT_EQ(w[1].tile, 268);
-  EXPECT_EQ(w[2].tile, 268);
+  EXPECT_EQ(w[0].tile, tile::locked_poster_cover);
+  EXPECT_EQ(w[1].tile, tile::screen_static);
+  EXPECT_EQ(w[2].tile, tile::screen_static);
 
-  w[2].tile = 358;  // shot
+  w[2].tile = shot_screen;
   uncover_adult_walls();
-  EXPECT_EQ(w[0].tile, 1280);
-  EXPECT_EQ(w[1].tile, 1289);
-  EXPECT_EQ(w[2].tile, 358);
-  EXPECT_EQ(w[3].tile, 300);
+  EXPECT_EQ(w[0].tile, tile::locked_poster);
+  EXPECT_EQ(w[1].tile, tile::locked_screen);
+  EXPECT_EQ(w[2].tile, shot_screen);
+  EXPECT_EQ(w[3].tile, plain_wall);
 
   cover_adult_walls();
-  EXPECT_EQ(w[0].tile, 1293);
-  EXPECT_EQ(w[1].tile, 268);
-  EXPECT_EQ(w[2].tile, 358);
-  EXPECT_EQ(w[3].tile, 300);
+  EXPECT_EQ(w[0].tile, tile::locked_poster_cover);
+  EXPECT_EQ(w[1].tile, tile::screen_static);
+  EXPECT_EQ(w[2].tile, shot_screen);
+  EXPECT_EQ(w[3].tile, plain_wall);
   Out = out;
 }

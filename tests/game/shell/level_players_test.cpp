@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/world_fixture.h"
+#include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/net/net_game.h"
 #include "game/players/player_record.h"
@@ -30,7 +31,7 @@ void room_with_spots(int spots) {
     const int16_t s = allocsprite(0, status::player_sprites);
     sprites[s].x = 1000 + 100 * i;
     sprites[s].y = 2000;
-    sprites[s].tile = 1405;
+    sprites[s].tile = tile::player;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/screen.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/tiles.h"
 #include "game/hud/messages.h"
 #include "game/net/input_fields.h"
 #include "game/net/lockstep.h"
@@ -134,8 +135,8 @@ TEST_F(GameTick, SaveRequestsOutsideTheSlotsOrFromADemoAreIgnored) {
   EXPECT_EQ(netsaverequest[2], 3);
   EXPECT_EQ(netsaverequest[3], 1);
   EXPECT_EQ(netsaverequest[0], 0);
-  ASSERT_NE(tilepixels[9215], nullptr);  // the thumbnail exists even where the view draws none
-  EXPECT_EQ(tilepixels[9215][15999], 0);
+  ASSERT_NE(tilepixels[tile::save_thumbnail], nullptr);  // the thumbnail exists even where the view draws none
+  EXPECT_EQ(tilepixels[tile::save_thumbnail][15999], 0);
 }
 
 TEST_F(GameTick, APlayerWhoLeavesIsUnlinkedAndTheViewMovesOn) {

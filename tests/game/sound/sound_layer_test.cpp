@@ -13,6 +13,7 @@
 #include "game/actors/actor_world.h"
 #include "game/actors/movers.h"
 #include "game/config/config.h"
+#include "game/content/tiles.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/view_state.h"
@@ -216,7 +217,7 @@ class SoundsInRooms : public SoundLayer {
     players[0].preveyex = 512;
     players[0].preveyey = 2048;
     players[0].preveyez = -1024;
-    players[0].sprite = actor_world::place(0, 512, 2048, -1024, 1405, status::player_sprites);
+    players[0].sprite = actor_world::place(0, 512, 2048, -1024, tile::player, status::player_sprites);
     sprites[players[0].sprite].vely = 0;
     viewcamera = -1;
   }

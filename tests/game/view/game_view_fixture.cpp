@@ -1,4 +1,5 @@
 #include "game/view/game_view_fixture.h"
+#include "game/content/tiles.h"
 
 #include <cstdlib>
 
@@ -64,7 +65,7 @@ void GameView::SetUp() {
   spriterec& s = sprites[body];
   s = {};
   s.x = start.x, s.y = start.y, s.z = start.z + 10240;
-  s.tile = 1405, s.sector = start.sector, s.status = 10, s.angle = start.angle;
+  s.tile = tile::player, s.sector = start.sector, s.status = 10, s.angle = start.angle;
   s.scalex = 42, s.scaley = 36, s.cstat = 257, s.aux = 100, s.vely = 0, s.parent = 0;
   actors[body].floor_below = sectors[start.sector].floorheight;
   actors[body].ceiling_above = sectors[start.sector].ceilheight;

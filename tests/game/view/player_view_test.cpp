@@ -235,7 +235,7 @@ TEST_F(GameView, TheOwnBodyShowsOnlyInAMirrorOrFromBehind) {
 TEST_F(GameView, RespawnMarkersAndEffectorsAreHidden) {
   const int16_t marker = allocsprite(start.sector, 0);
   sprites[marker] = sprites[body];
-  sprites[marker].tile = 3190, sprites[marker].status = 0, sprites[marker].sector = start.sector;
+  sprites[marker].tile = tile::respawn_marker, sprites[marker].status = 0, sprites[marker].sector = start.sector;
   markers = 0;
   collected(marker);
   preparevisiblesprites(start.x, start.y, start.angle, 65536);
