@@ -188,7 +188,7 @@ TEST(PlayerSwim, GearGoesOnUnderWater) {
 }
 
 TEST(PlayerJetpack, LiftsForTenTicksAndHumsFromTheTickItIsUp) {
-  SoundBench bench({50});
+  SoundBench bench({sound::thruster_loop});
   load(one_room(-65536));
   playerrec& p = stand_player(8192, 8192);
   p.jetlift = 1;
