@@ -110,6 +110,15 @@ playerrec& stand_in_square_room(int32_t size, int32_t x, int32_t y, int32_t ceil
   return stand_player(x, y);
 }
 
+void load_hall_beside(const starter::Room& beside) {
+  starter::MapPlan plan;
+  plan.split_touching_edges = true;
+  plan.rooms.push_back(room(0, 0, 4096, 4096, 0, -16384));
+  plan.rooms.push_back(beside);
+  plan.start = {2048, 2048};
+  load(plan);
+}
+
 inputrec with(uint32_t actions, int16_t movex, int16_t movey, int8_t turn) {
   inputrec in{};
   in.actions = actions;

@@ -21,6 +21,9 @@ starter::Room furnished_room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
 // Loads one square room from (0, 0) to (size, size), its floor at 0 and its ceiling that far above, with player 0
 // standing at (x, y); returns its record.
 playerrec& stand_in_square_room(int32_t size, int32_t x, int32_t y, int32_t ceiling = -32768);
+// Loads a hall from (0, 0) to (4096, 4096), its floor at 0 and its ceiling at -16384, with `beside` joined to its
+// east wall and the start in the middle of the hall.
+void load_hall_beside(const starter::Room& beside);
 // An input of these action bits, this push and this turn.
 inputrec with(uint32_t actions, int16_t movex = 0, int16_t movey = 0, int8_t turn = 0);
 // Runs `ticks` player ticks of player 0 with this input.

@@ -3,6 +3,7 @@
 
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_world.h"
 #include "game/sectors/machinery.h"
@@ -10,27 +11,22 @@
 namespace {
 
 constexpr int16_t hall = 0, door = 1;
-constexpr int16_t sound_sprite_tile = 5;
 
 class Doors : public ::testing::Test {
  protected:
   // A hall with its floor at 0 and ceiling at -16384, and beside it the sector under test.
   void enter(int16_t kind, int32_t floor, int32_t ceiling, int16_t speed = 256) {
-    starter::MapPlan plan;
-    plan.split_touching_edges = true;
-    plan.rooms.push_back(player_world::room(0, 0, 4096, 4096, 0, -16384));
-    plan.rooms.push_back(player_world::room(4096, 1024, 4608, 3072, floor, ceiling - floor));
-    plan.rooms[1].sector.lotag = kind;
-    plan.rooms[1].sector.aux = speed;
-    plan.start = {2048, 2048};
-    player_world::load(plan);
+    starter::Room door_room = player_world::room(4096, 1024, 4608, 3072, floor, ceiling - floor);
+    door_room.sector.lotag = kind;
+    door_room.sector.aux = speed;
+    player_world::load_hall_beside(door_room);
     heightanimcount = 0;
     interp_count = 0;
     skipnextsectorsound = 0;
   }
   int16_t sound_sprite() {
     const int16_t s = allocsprite(door, 0);
-    sprites[s].tile = sound_sprite_tile;
+    sprites[s].tile = control_tile::sector_sound;
     sprites[s].x = 4352;
     sprites[s].y = 2048;
     return s;

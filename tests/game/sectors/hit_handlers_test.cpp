@@ -17,12 +17,7 @@ constexpr int16_t no_role = 3000;  // a sprite that the game gives nothing of it
 class WorldHits : public ::testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.split_touching_edges = true;
-    plan.rooms.push_back(player_world::room(0, 0, 4096, 4096, 0, -16384));
-    plan.rooms.push_back(player_world::room(4096, 0, 8192, 4096, 0, -16384));
-    plan.start = {2048, 2048};
-    player_world::load(plan);
+    player_world::load_hall_beside(player_world::room(4096, 0, 8192, 4096, 0, -16384));
     player_world::stand_player(2048, 2048);
     curskill = 1;
   }

@@ -17,14 +17,10 @@ constexpr int16_t no_role = 500;  // a wall that is no switch
 class Switches : public ::testing::Test {
  protected:
   void SetUp() override {
-    starter::MapPlan plan;
-    plan.split_touching_edges = true;
-    plan.rooms.push_back(player_world::room(0, 0, 4096, 4096, 0, -16384));
-    plan.rooms.push_back(player_world::room(4096, 1024, 4608, 3072, 0, 0));
-    plan.rooms[1].sector.lotag = sector_kind::ceiling_door;
-    plan.rooms[1].sector.aux = 256;
-    plan.start = {2048, 2048};
-    player_world::load(plan);
+    starter::Room door_room = player_world::room(4096, 1024, 4608, 3072, 0, 0);
+    door_room.sector.lotag = sector_kind::ceiling_door;
+    door_room.sector.aux = 256;
+    player_world::load_hall_beside(door_room);
     player_world::stand_player(2048, 2048);
     heightanimcount = 0;
     cycling_count = 0;

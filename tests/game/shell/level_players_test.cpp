@@ -93,23 +93,22 @@ TEST(PlayerStart, PlayersGetColoursInTurnAndExtraSpotsStayForRespawns) {
   EXPECT_EQ(left, 3);
 }
 
-TEST(PlayerStart, FewerSpotsThanPlayersEndTheProgram) {
-  TestFolder folder;
-  OutputCapture output;
-  netplayercount = 1;
-  gameplayers = 4;
-  link_local_players(4);
-  room_with_spots(1);
-  EXPECT_EQ(exit_status_of([] { placeplayersprites(player_mode::in_game); }), 1);
-}
-
-TEST(PlayerStart, SeventeenStartSpritesAreTooMany) {
-  TestFolder folder;
-  OutputCapture output;
-  netplayercount = 1;
-  gameplayers = 1;
-  link_local_players(1);
-  room_with_spots(16);
-  EXPECT_EQ(exit_status_of([] { placeplayersprites(player_mode::in_game); }), 1);
-  EXPECT_TRUE(output.contains("Too many player sprites (max 16.)"));
+// Fewer start spots than players, or with the level's own point seventeen of them, end the program.
+TEST(PlayerStart, StartSpotsThatDoNotFitTheGameEndTheProgram) {
+  struct Case {
+    int32_t players, spots;
+    const char* message;
+  };
+  for (const Case& c : {Case{4, 1, "Too few player start points for the players of this game."},
+                        Case{1, 16, "Too many player sprites (max 16.)"}}) {
+    SCOPED_TRACE(c.message);
+    TestFolder folder;
+    OutputCapture output;
+    netplayercount = 1;
+    gameplayers = c.players;
+    link_local_players(c.players);
+    room_with_spots(c.spots);
+    EXPECT_EQ(exit_status_of([] { placeplayersprites(player_mode::in_game); }), 1);
+    EXPECT_TRUE(output.contains(c.message));
+  }
 }
