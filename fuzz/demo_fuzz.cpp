@@ -9,6 +9,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/files/packed.h"
+#include "game/menus/level_entry.h"
 #include "game/shell/demo_header.h"
 
 #include "game/players/game_clock.h"

@@ -7,6 +7,7 @@
 
 #include "engine/world/map_file.h"
 #include "engine/world/records.h"
+#include "game/menus/level_entry.h"
 #include "game/players/running_game.h"
 #include "game/shell/level.h"
 #include "game_fuzz.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "game/menus/level_entry.h"
 #include "game/script/compiler.h"
 #include "game/shell/command_line.h"
 #include "game/shell/level.h"

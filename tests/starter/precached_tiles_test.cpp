@@ -10,6 +10,7 @@
 #include "engine/world/records.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
+#include "game/menus/level_entry.h"
 #include "game/players/game_clock.h"
 #include "game/shell/level.h"
 #include "support/game_run.h"

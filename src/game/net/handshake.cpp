@@ -19,8 +19,6 @@
 #include "game/players/weapon_choice.h"
 #include "game/script/compiled.h"
 #include "game/script/data_set_kind.h"
-#include "game/shell/level.h"
-#include "game/shell/startup.h"
 #include "platform/keyboard.h"
 #include "transport/transport.h"
 

@@ -13,6 +13,7 @@
 #include "game/players/game_clock.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
+#include "game/view/player_view.h"
 #include "transport/transport.h"
 
 namespace {
@@ -215,6 +216,16 @@ void sampleandsendinput() {
     send_as_slave(count);
   else
     relay_as_master();
+}
+
+void resetclocks() {
+  localinput.turn = localinput.pitch = 0;
+  localinput.movex = localinput.movey = 0;
+  timerclock = 0;
+  cloudtime = 0;
+  lasttickclock = 0;
+  gameclock = 0;
+  levelrunning = 1;
 }
 
 void resetinputqueues() {

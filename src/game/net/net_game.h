@@ -73,14 +73,29 @@ bool leavepastring(int16_t player);  // an input past the ring, read since the l
 // machine has or will have. In master and slave play that is one the first player has relayed.
 bool leaveonitsway(int16_t player);
 void exchangeplayerinfo();
+// Sends the ready message and takes packets until every other machine has sent as many.
+void waitforeverybody();
+// The same where a new game begins: a new game starts on each machine when its packet comes, at whatever tick
+// of the old level each has reached, so a player whose leave was sent but not yet run here may be out of the
+// game elsewhere already, its program ended. Such a leave is carried out on every machine before the new
+// level, and nobody waits for the leaver.
+void waitforeverybodyatnewgame();
+void reset_ready_counts();
+// Takes a player who leaves out of the game, as the tick that carries its leave does; for the own player the
+// program ends.
+void carryoutleave(int16_t player);
 void sendexitkeepalives();
 void predictmovement();
 void checkprediction();
 void checkoutofsync();
 void resetinputqueues();
+// The clocks of a level's start, and no motion of the controls pending in the sampler.
+void resetclocks();
 void resetpredictionstate();
 
 extern std::array<uint32_t, 16> programcrc;
+extern uint32_t ownfilecrc;  // CRC-32 of this program's file, for the handshake
+extern char chatline[80];    // the last chat line sent or received
 extern uint8_t networkmode;  // 0 master/slave, 1 peer-to-peer, 0xFF unset
 inline constexpr uint8_t network_mode_unset = 0xFF;
 extern uint8_t sendfewerfactor;

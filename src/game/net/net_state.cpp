@@ -7,6 +7,8 @@
 #include "game/players/player_record.h"
 
 std::array<uint32_t, 16> programcrc;
+uint32_t ownfilecrc;
+char chatline[80];
 uint8_t networkmode = network_mode_unset;
 uint8_t sendfewerfactor = 1;
 

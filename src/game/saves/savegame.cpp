@@ -37,6 +37,7 @@
 #include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
+#include "game/menus/level_entry.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
@@ -50,7 +51,6 @@
 #include "game/script/tables.h"
 #include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
-#include "game/shell/level.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
@@ -611,6 +611,24 @@ int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* s
   *playercount = header->players, *volume = header->volume, *level = header->level, *skill = header->skill;
   put_preview(header->picture, lock_permanent);
   return 0;
+}
+
+void capture_thumbnail() {
+  // The view does not draw into the thumbnail under the full map, a help page or a camera: start it clear.
+  lock_write(tilelock[tile::save_thumbnail], 254);
+  if (!tilepixels[tile::save_thumbnail]) {
+    tilewidth[tile::save_thumbnail] = 100;
+    tileheight[tile::save_thumbnail] = 160;
+    allocache(&tilepixels[tile::save_thumbnail], thumbnail_bytes, &tilelock[tile::save_thumbnail]);
+  }
+  if (tilepixels[tile::save_thumbnail]) std::memset(tilepixels[tile::save_thumbnail], 0, thumbnail_bytes);
+  capturethumbnail = 1;
+  drawplayerview(myconnectindex, 65536);
+  if (tilepixels[tile::save_thumbnail]) writerawfile("brax3d.tmp", tilepixels[tile::save_thumbnail], thumbnail_bytes);
+  capturethumbnail = 0;
+  // The picture stays pinned: the naming screen shows it and the save writes it, later, while other
+  // pictures come and go in the cache.
+  lock_write(tilelock[tile::save_thumbnail], lock_permanent);
 }
 
 int32_t writesavegame(int32_t slot) {

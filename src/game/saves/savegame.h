@@ -8,6 +8,8 @@
 int32_t loadsavegame(int32_t slot);   // 0 loaded, 1 refused, -1 no file
 int32_t writesavegame(int32_t slot);  // 0 written, -1 failed
 int32_t writerawfile(const char* name, const void* data, int32_t length);
+// Draws the local view into the saved-game thumbnail and writes it to "brax3d.tmp".
+void capture_thumbnail();
 
 // A network save or load request: state (0 none, 1 asked here, 2 being carried out), save flag, slot, player.
 extern std::array<uint8_t, 4> netsaverequest;

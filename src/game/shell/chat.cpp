@@ -23,7 +23,6 @@
 #include "transport/player_list.h"
 #include "transport/transport.h"
 
-char chatline[80];
 int16_t chattarget = -1;
 
 namespace {

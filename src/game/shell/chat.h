@@ -5,5 +5,4 @@
 
 void handlechat();
 
-extern char chatline[80];
 extern int16_t chattarget;  // -1 not chosen yet

@@ -22,6 +22,7 @@
 #include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
+#include "game/menus/level_entry.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/bots.h"

@@ -12,6 +12,7 @@
 #include "game/hud/overlay_state.h"
 #include "game/hud/overlays.h"
 #include "game/hud/typed_codes.h"
+#include "game/menus/level_entry.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"

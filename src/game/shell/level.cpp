@@ -32,6 +32,7 @@
 #include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
+#include "game/menus/level_entry.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
@@ -240,8 +241,8 @@ void load_level_world(uint8_t mode) {
 // The tiles the map shows are loaded, and the level's song starts; a demo played back leaves the music alone.
 void load_level_tiles_and_music() {
   if (demomode != 2) MUSIC_Stop();
-  precachemaptiles();
-  loadmarkedtiles();
+  mark_level_tiles();
+  load_marked_tiles();
   // A user map is chosen by the menu's level; the music goes by the running one, which need not name a level.
   if (const int32_t slot = level_slot(curvolume, curlevel); demomode != 2 && slot >= 0) {
     currentmusic = static_cast<uint8_t>(slot);
@@ -276,7 +277,7 @@ void link_local_players(int16_t count) {
   for (int16_t p = 0; p < max_players; ++p) playerlistnext[p] = static_cast<int16_t>(p + 1 < count ? p + 1 : -1);
 }
 
-void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
+void start_new_game(uint8_t volume, uint8_t level, uint8_t skill) {
   wait_for_skill_voice();
   waitforeverybodyatnewgame();
   levelrunning = 0;
@@ -314,7 +315,7 @@ void launchgame(uint8_t volume, uint8_t level, uint8_t skill) {
     link_local_players(1);
 }
 
-void beginlevel(uint8_t mode) {
+void enter_level(uint8_t mode) {
   kbd_state[key::pause] = 0;
   copy_next_game_values(mode);
   FX_StopAll();
@@ -405,68 +406,6 @@ void setupsky(int16_t tile) {
       break;
   }
   skytilebits = 3;
-}
-
-void reset_ready_counts() { playerready.fill(0); }
-
-namespace {
-
-// The leaves of the players of the list that `leaves` picks, carried out in list order.
-template <typename Leaves>
-void carryout_listed_players(Leaves leaves) {
-  std::array<int16_t, max_players> leavers{};
-  int32_t count = 0;
-  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-    if (leaves(p)) leavers[count++] = p;
-  for (int32_t i = 0; i < count; ++i) carryoutleave(leavers[i]);
-}
-
-// Sends the ready message and takes packets until every player of the list has sent as many. With
-// `leavers_go`, a player whose leave is on its way is not waited for, and the own leave ends the program. A
-// player the transport has given up on (it crashed, or its last packets never came) is waited for by nobody:
-// each machine that meets without it lets it go here, so that they all go on with the same players. One whose
-// leave is on its way goes with that leave, at the tick where the machines that met it carry it out too.
-void meet_everybody(bool leavers_go) {
-  CONSOLE_Log("waitforeverybody()\n");
-  const uint8_t ready = packet::ready;
-  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-    if (p != myconnectindex) net_send(p, &ready, 1);
-  ++playerready[myconnectindex];
-  for (;;) {
-    events_pump_idle();
-    processnetpackets();
-    if (leavers_go && leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
-    bool all = true;
-    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      all = all && ((leavers_go && leaveonitsway(p)) || (p != myconnectindex && net_peer_gone(p)) ||
-                    static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]));
-    if (all) break;
-  }
-  carryout_listed_players([](int16_t p) { return p != myconnectindex && net_peer_gone(p) && !leaveonitsway(p); });
-}
-
-}  // namespace
-
-void waitforeverybody() {
-  if (netplayercount > 1) meet_everybody(false);
-}
-
-void waitforeverybodyatnewgame() {
-  if (netplayercount < 2) return;
-  endlevelinputs();
-  if (leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
-  meet_everybody(true);
-  carryout_listed_players(leaveonitsway);
-}
-
-void resetclocks() {
-  localinput.turn = localinput.pitch = 0;
-  localinput.movex = localinput.movey = 0;
-  timerclock = 0;
-  cloudtime = 0;
-  lasttickclock = 0;
-  gameclock = 0;
-  levelrunning = 1;
 }
 
 void clearlevelcounters() {

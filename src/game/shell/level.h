@@ -3,18 +3,12 @@
 
 #include <cstdint>
 
-void launchgame(uint8_t volume, uint8_t level, uint8_t skill);
-void beginlevel(uint8_t mode);
+// The shell's side of `launchgame` and `beginlevel` (game/menus/level_entry.h), through which every part starts
+// a game and enters its level.
+void start_new_game(uint8_t volume, uint8_t level, uint8_t skill);
+void enter_level(uint8_t mode);
 void showloadingscreen();
 void setupsky(int16_t tile);
-void waitforeverybody();
-// The same where a new game begins: a new game starts on each machine when its packet comes, at whatever tick
-// of the old level each has reached, so a player whose leave was sent but not yet run here may be out of the
-// game elsewhere already, its program ended. Such a leave is carried out on every machine before the new
-// level, and nobody waits for the leaver.
-void waitforeverybodyatnewgame();
-void reset_ready_counts();
-void resetclocks();
 void clearlevelcounters();
 // The list of a game on one machine: players 0 .. count-1, the local one first. The network count stays.
 void link_local_players(int16_t count);
@@ -24,9 +18,9 @@ void marktileforcache(int32_t tile);
 bool tile_in_memory(int32_t tile);
 void mark_tile_if_missing(int32_t tile);  // marked unless it is in memory
 void precachefixedtiles();
-void precachemaptiles();
+void mark_level_tiles();  // the shell's side of `precachemaptiles`
 void precachespritetiles(int16_t sprite);
-void loadmarkedtiles();
+void load_marked_tiles();  // the shell's side of `loadmarkedtiles`
 void precacheallsounds();
 int32_t precachesound(int16_t sound);
 

@@ -135,7 +135,7 @@ void precachespritetiles(int16_t index) {
   mark_range(sprite.tile, sprite.tile + frames);
 }
 
-void precachemaptiles() {
+void mark_level_tiles() {
   precacheallsounds();
   precachefixedtiles();
   for (int16_t i = 0; i < mapwallcount; ++i) {
@@ -163,7 +163,7 @@ void precachemaptiles() {
   }
 }
 
-void loadmarkedtiles() {
+void load_marked_tiles() {
   int32_t loaded = 0;
   for (int32_t t = 0; t < max_tiles; ++t) {
     if (!test_bit(tileusedbits.data(), t) || tile_in_memory(t)) continue;

@@ -29,6 +29,7 @@
 #include "game/console/console.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
+#include "game/menus/level_entry.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
@@ -62,7 +63,6 @@
 #include "transport/udp.h"
 
 uint8_t logoshown;
-uint32_t ownfilecrc;
 int32_t osnt60, osnt61;
 
 namespace {
@@ -115,6 +115,11 @@ void load_saved_game_at_start() {
   presentframe();
   if (loadsavegame(autostart - 2) != 0) autostart = 0;
 }
+
+// The menus, the network and saved games start games and enter levels through these calls, set before the
+// program starts so that the game's parts find them even when they are driven without the start-up.
+[[maybe_unused]] const bool level_entry_calls_set =
+    (set_level_entry_calls({start_new_game, enter_level, mark_level_tiles, load_marked_tiles}), true);
 
 // The lower libraries' calls upwards.
 void install_upward_calls() {

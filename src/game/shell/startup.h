@@ -16,5 +16,4 @@ void loadtmb();
 void showintro();
 
 extern uint8_t logoshown;       // a demo of the title loop ran to its end: the logo is not shown again
-extern uint32_t ownfilecrc;     // CRC-32 of this program's file, for the handshake
 extern int32_t osnt60, osnt61;  // the system is of those versions (never here)

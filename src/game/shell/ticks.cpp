@@ -93,39 +93,6 @@ void take_tick_inputs() {
 
 }  // namespace
 
-void carryoutleave(int16_t p) {
-  finishdemorecording();
-  if (p == myconnectindex) exitprogram(" ");
-  if (viewedplayer == p) viewedplayer = playerlistnext[p] != -1 ? playerlistnext[p] : playerlisthead;
-
-  int16_t before = -1;
-  for (int16_t q = playerlisthead; q != -1 && q != p; q = playerlistnext[q]) before = q;
-  if (before == -1)
-    playerlisthead = playerlistnext[p];
-  else
-    playerlistnext[before] = playerlistnext[p];
-  --netplayercount;
-  --gameplayers;
-
-  layoutfragbar();
-  if (netplayercount < 2) soundatlistener(sound::last_opponent_left);
-  redrawborder = redrawstatusbar = 1;
-  setviewwindow();
-
-  char text[64];
-  std::snprintf(text, sizeof text, "%s is history!", playernames[p].data());
-  // Before the first level there is no body to clear away.
-  if (sprite_in_use(players[p].sprite)) {
-    killplayernow(&players[p]);
-    freesprite(players[p].sprite);
-  }
-  addmessageline(text);
-  if (before == -1 && networkmode == 0)
-    exitprogram(
-        " \nThe 'MASTER/First player' just quit the game.  All\nplayers are returned from the game. This only "
-        "happens in 5-8\nplayer mode as a different network scheme is used.");
-}
-
 namespace {
 
 void remove_leaving_players() {
@@ -162,24 +129,6 @@ void run_players() {
 }
 
 }  // namespace
-
-void capture_thumbnail() {
-  // The view does not draw into the thumbnail under the full map, a help page or a camera: start it clear.
-  lock_write(tilelock[tile::save_thumbnail], 254);
-  if (!tilepixels[tile::save_thumbnail]) {
-    tilewidth[tile::save_thumbnail] = 100;
-    tileheight[tile::save_thumbnail] = 160;
-    allocache(&tilepixels[tile::save_thumbnail], thumbnail_bytes, &tilelock[tile::save_thumbnail]);
-  }
-  if (tilepixels[tile::save_thumbnail]) std::memset(tilepixels[tile::save_thumbnail], 0, thumbnail_bytes);
-  capturethumbnail = 1;
-  drawplayerview(myconnectindex, 65536);
-  if (tilepixels[tile::save_thumbnail]) writerawfile("brax3d.tmp", tilepixels[tile::save_thumbnail], thumbnail_bytes);
-  capturethumbnail = 0;
-  // The picture stays pinned: the naming screen shows it and the save writes it, later, while other
-  // pictures come and go in the cache.
-  lock_write(tilelock[tile::save_thumbnail], lock_permanent);
-}
 
 // The movers of everything that is not a player, in their fixed order.
 void tick_movers() {

@@ -12,6 +12,7 @@
 #include "engine/world/world_fixture.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
+#include "game/menus/level_entry.h"
 #include "game/net/net_game.h"
 #include "game/players/running_game.h"
 #include "game/screens/screenshot.h"
