@@ -60,8 +60,7 @@ struct Recording {
 // leaves for the title as the menus would, and keeps the worlds of the title loop's playback of the recording in
 // the window and with the sound of `playback`.
 Recording record_and_play_back(const DemoLevel& level, const Playback& playback = {640, 480, true}) {
-  std::vector<std::string> arguments = level.arguments;
-  arguments.insert(arguments.begin(), "/r");
+  const std::vector<std::string> arguments = level_arguments(level, {"/r"});
   Recording r;
   r.drawn = playback.drawn;
   bool in_level = false, recording = false, playing_back = false;
@@ -125,7 +124,7 @@ void keep_for_other_builds(const TestFolder& folder, const std::string& name, co
 // Plays `level` for some ticks with keys pressed, as a game of the process before the one under test, with the
 // options given; the test ends the run, as a crash or a closed window would.
 void play_a_while(const DemoLevel& level, const std::vector<std::string>& options = {}) {
-  std::vector<std::string> arguments = level.arguments;
+  std::vector<std::string> arguments = level_arguments(level);
   arguments.insert(arguments.end(), options.begin(), options.end());
   bool in_level = false;
   GameRun game("y", 2000);
@@ -148,8 +147,7 @@ class DemoOfLevel : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(DemoOfLevel, RecordedWithKeysPlaysBackToTheSameWorld) {
   TestFolder folder;
-  link_starter_archive();
-  if (!GetParam().level.loose_map.empty()) link_starter_file(GetParam().level.loose_map);
+  link_level_files(GetParam().level);
   Recording r;
   {
     OutputCapture output;
@@ -167,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{level_named("E1L3"), undrawn}, LevelCase{level_named("E2L1"), wide},
                       LevelCase{level_named("E3L1"), small_silent}, LevelCase{level_named("E4L1"), undrawn},
                       LevelCase{level_named("E3L11"), small_silent}, LevelCase{level_named("E4L11"), wide},
-                      LevelCase{level_named("machines"), undrawn}),
+                      LevelCase{level_named("E1L4"), undrawn}, LevelCase{level_named("machines"), undrawn},
+                      LevelCase{level_named("user"), wide}, LevelCase{level_named("addon"), small_silent}),
     [](const ::testing::TestParamInfo<LevelCase>& info) {
       const LevelCase& c = info.param;
       if (!c.playback.drawn) return c.level.name + "_not_drawn";
@@ -197,7 +196,7 @@ Worlds worlds_of_a_run(const DemoLevel& level) {
   Worlds worlds;
   bool in_level = false;
   GameRun game("y", 2000);
-  game.run(level.arguments, [&] {
+  game.run(level_arguments(level), [&] {
     if (!entered(in_level)) return false;
     remember(worlds);
     press_keys_for(gametickcount);

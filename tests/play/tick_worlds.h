@@ -179,22 +179,43 @@ class UndrawnPlayback {
   int32_t frames_ = 0;
 };
 
-// The levels that demos are recorded in: every starter level, and the machine hall, where every kind of sector
-// machine runs from the first tick.
+// The levels that demos are recorded in: every level of the starter data set (the episodes' own maps, the
+// proving ground that fills their other slots, the user map and the add-on archive's level), and the machine
+// hall, where every kind of sector machine runs from the first tick.
 struct DemoLevel {
   std::string name;
-  std::vector<std::string> arguments;
-  std::string loose_map;  // a map file of the starter folder that the level needs beside the archive, if any
+  std::vector<std::string> arguments;  // the options that choose the level
+  std::string starter_file;            // a file of the starter folder that the level needs beside the archive, if any
+  // Options that mount an add-on archive before the level is chosen. A demo plays back only with the archives
+  // it was recorded with, so the playback is started with them too.
+  std::vector<std::string> mounts;
 };
 
 inline std::vector<DemoLevel> demo_levels() {
   std::vector<DemoLevel> levels;
-  for (const auto& [episode, level] : {std::pair(1, 1), {1, 2}, {1, 3}, {2, 1}, {3, 1}, {4, 1}, {3, 11}, {4, 11}})
+  for (const auto& [episode, level] :
+       {std::pair(1, 1), {1, 2}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 1}, {3, 11}, {4, 11}})
     levels.push_back({"E" + std::to_string(episode) + "L" + std::to_string(level),
                       {"/v" + std::to_string(episode), "/l" + std::to_string(level)},
-                      ""});
-  levels.push_back({"machines", {"-map", "machines.map"}, "machines.map"});
+                      "",
+                      {}});
+  levels.push_back({"machines", {"-map", "machines.map"}, "machines.map", {}});
+  levels.push_back({"user", {"-map", "brxuser.map"}, "brxuser.map", {}});
+  levels.push_back({"addon", {"-map", "ADDON.MAP"}, "addon.grp", {"/gaddon"}});
   return levels;
+}
+
+// The options that start `level`, after `before`.
+inline std::vector<std::string> level_arguments(const DemoLevel& level, std::vector<std::string> before = {}) {
+  before.insert(before.end(), level.mounts.begin(), level.mounts.end());
+  before.insert(before.end(), level.arguments.begin(), level.arguments.end());
+  return before;
+}
+
+// Makes the starter files that `level` needs appear in the working folder.
+inline void link_level_files(const DemoLevel& level) {
+  link_starter_archive();
+  if (!level.starter_file.empty()) link_starter_file(level.starter_file);
 }
 
 // The folder where a build keeps the demos it recorded of `demo_levels` and the worlds of their ticks, for

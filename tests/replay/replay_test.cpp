@@ -38,15 +38,16 @@ struct Playback {
   int32_t undrawn_frames = 0;  // frames shown while a playback that draws nothing ran
 };
 
-// The worlds of the title loop's playback of the demo in the working folder, up to tick `last`.
-Playback play_back(bool drawn, int32_t last) {
+// The worlds of the title loop's playback of the demo of `level` in the working folder, up to tick `last`, with
+// the archives that the level was recorded with mounted.
+Playback play_back(const DemoLevel& level, bool drawn, int32_t last) {
   Playback p;
   Worlds& played = p.played;
   UndrawnPlayback undrawn;
   bool playing_back = false;
   int64_t readings = 0;  // a minute of the program's time without the end of the playback gives up
   GameRun game("y", drawn ? 8000 : 2000);
-  game.run({}, [&] {
+  game.run(level.mounts, [&] {
     if (undrawn.busy()) return false;
     if (!drawn) return undrawn.take_over(played) || ++readings > 60 * 1000 * 1000 / 2000;
     if (demomode == 2 && gametickcount < last) playing_back = true;
@@ -71,8 +72,7 @@ TEST_P(Replay, ARecordingOfAnotherBuildReachesItsWorldAtEveryTick) {
   ASSERT_GE(last, 30);
 
   TestFolder folder;
-  link_starter_archive();
-  if (!level.loose_map.empty()) link_starter_file(level.loose_map);
+  link_level_files(level);
   std::filesystem::copy_file(demo, folder.file("demo1.dmo"));
   // Drawn at a size of its own with sound, or silent and never drawn.
   folder.write("brax3d.cfg",
@@ -82,7 +82,7 @@ TEST_P(Replay, ARecordingOfAnotherBuildReachesItsWorldAtEveryTick) {
   Playback p;
   {
     OutputCapture output;
-    p = play_back(GetParam().drawn, last);
+    p = play_back(level, GetParam().drawn, last);
   }
   EXPECT_EQ(first_difference(recorded, p.played, last), "") << demo;
   if (GetParam().drawn) return;
