@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/bytes.h"
+#include "game/content/tiles.h"
 #include "starter/builders/art.h"
 #include "starter/builders/group_archive.h"
 #include "starter/data/data_set.h"
@@ -82,7 +83,7 @@ TEST(DataSet, TilesTheEngineNeedsArePainted) {
   int painted = 0;
   for (const uint8_t c : tiles.at(0).picture.pixels) painted += c != starter::transparent;
   EXPECT_EQ(painted, 64 * 64);
-  for (const int sky : {78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93}) {
+  for (int sky = tile::sky_stars; sky <= tile::sky_dunes_last; ++sky) {
     ASSERT_TRUE(tiles.count(sky)) << sky;
     EXPECT_EQ(tiles.at(sky).picture.width, 256);
   }
@@ -101,8 +102,8 @@ TEST(DataSet, TilesTheEngineNeedsArePainted) {
   }
   EXPECT_EQ(kinds,
             (std::set<int>{starter::animation::ping_pong, starter::animation::forward, starter::animation::backward}));
-  EXPECT_FALSE(tiles.count(560));
-  EXPECT_FALSE(tiles.count(13));
+  EXPECT_FALSE(tiles.count(tile::mirror));
+  EXPECT_FALSE(tiles.count(tile::link_plane));
 }
 
 // The weapon list draws its small digits, separator and slash centred on design row 182 + 6 r (then moved

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bytes.h"
+#include "game/content/tiles.h"
 #include "starter/builders/map_builder.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST(MapBuilder, WritesVersionSevenFieldByField) {
   MapPlan plan = two_rooms();
   plan.start_angle = 1536;
   plan.things.push_back(thing_at(300, 300));
-  plan.things.back().sprite.tile = 1405;
+  plan.things.back().sprite.tile = tile::player;
   const auto result = build_map(plan);
   ASSERT_TRUE(result.map);
   const auto bytes = starter::map_file_bytes(*result.map);

@@ -11,6 +11,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/tiles.h"
 #include "platform/keyboard.h"
 #include "starter/walk_by_keys.h"
 #include "support/game_run.h"
@@ -47,7 +48,7 @@ TEST_P(OreChutes, TheOreCarCarriesThePlayerOnToTheColossus) {
   using namespace walk;
   TestFolder folder;
   link_starter_archive();
-  constexpr int16_t lever_tile = 164;  // 165 when pulled
+  constexpr int16_t lever_tile = tile::lever;  // the next when pulled
   int16_t engine = -1, lever = -1;
   int32_t boarded_y = 0, ridden_y = 0, still_since = 0;
   const std::vector<Step> steps =
