@@ -50,8 +50,14 @@ constexpr int16_t placed_bomb = tile::thrown_bomb, placed_mine = tile::wall_mine
 }  // namespace thing_tile
 
 // Weapon pickups, their ammunition, then the items, in the order the player walks over them.
-constexpr int16_t pickups[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 37, 40, 41, 42,
-                               44, 46, 47, 49, 53, 54, 55, 56, 57, 59, 60, 61, 1348};
+constexpr int16_t pickups[] = {
+    tile::pistol_pickup,       tile::nailer_pickup,  tile::howler_pickup,    tile::arc_lance_pickup,
+    tile::shard_cannon_pickup, tile::thrown_bomb,    tile::wall_mine_pickup, tile::scattergun_pickup,
+    tile::twin_howler_pickup,  tile::arc_cells,      tile::scatter_shells,   tile::nailer_belt,
+    tile::twin_rockets,        tile::howler_rockets, tile::shard_pack,       tile::bomb_crate,
+    tile::pellet_box,          tile::field_surgeon,  tile::plate_vest,       tile::adrenal_shot,
+    tile::rebreather,          tile::thruster_pack,  tile::night_goggles,    tile::access_card,
+    tile::mag_boots,           tile::decoy_puppet};
 
 Room box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t floor, int32_t ceiling, int16_t lotag = 0,
          int16_t face = look::wall) {
@@ -83,6 +89,14 @@ Thing control(int16_t tile, int32_t x, int16_t channel) {
   t.sprite.lotag = channel;
   t.sprite.cstat = sprite_flag::invisible;
   return t;
+}
+
+// Paints a room's east wall at x, from y0 to y1, as this tile on the channel.
+void paint_east_wall(Room& room, int32_t x, int32_t y0, int32_t y1, int16_t tile, int16_t channel) {
+  wallrec face = room.wall;
+  face.tile = tile;
+  face.lotag = channel;
+  room.paints.push_back({{x, y0}, {x, y1}, face});
 }
 
 // How the player gets past a door or lift of the course.
@@ -177,16 +191,11 @@ Course build_course() {
     plan.rooms.push_back(door);
     const int32_t switch_at = s.door_x0 - 300;
     switch (s.way) {
-      case Way::wall_switch: {
+      case Way::wall_switch:
         // The room's east wall north of the door is the switch.
-        Room& before = plan.rooms[plan.rooms.size() - 2];
-        wallrec face = before.wall;
-        face.tile = thing_tile::two_state_switch;
-        face.lotag = channel;
-        before.paints.push_back({{s.door_x0, 0}, {s.door_x0, 768}, face});
+        paint_east_wall(plan.rooms[plan.rooms.size() - 2], s.door_x0, 0, 768, thing_tile::two_state_switch, channel);
         plan.things.push_back(control(control_tile::activator, s.door_x0 + 64, channel));
         break;
-      }
       case Way::combination:
         s.switch_x = {switch_at - 300, switch_at};
         for (int32_t sx : s.switch_x)
@@ -205,15 +214,10 @@ Course build_course() {
         plan.things.push_back(wall_switch(thing_tile::lock_switch, switch_at, channel));
         plan.things.push_back(control(control_tile::lock, s.door_x0 + 64, channel));
         break;
-      case Way::door_wall: {
-        Room& before = plan.rooms[plan.rooms.size() - 2];
-        wallrec face = before.wall;
-        face.tile = thing_tile::door_wall;
-        face.lotag = channel;
-        before.paints.push_back({{s.door_x0, 768}, {s.door_x0, 1280}, face});
+      case Way::door_wall:
+        paint_east_wall(plan.rooms[plan.rooms.size() - 2], s.door_x0, 768, 1280, thing_tile::door_wall, channel);
         plan.things.push_back(control(control_tile::activator, s.door_x0 + 64, channel));
         break;
-      }
       default:
         break;
     }
