@@ -23,6 +23,7 @@
 #include "game/players/player_record.h"
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"
+#include "game/shell/frame_loop.h"
 #include "game/shell/ticks.h"
 #include "game/view/player_view.h"
 #include "platform/display.h"

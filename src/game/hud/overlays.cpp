@@ -1,6 +1,6 @@
-// Everything drawn over the 3D view, in a fixed order: help page, overhead map, weapon or camera frame,
-// status bar, messages, crosshair, chat or console and menus, pause text, position read-out and palette
-// flashes. Also the overhead map's record of seen sectors and the small diagnostic overlays.
+// What the HUD draws over the 3D view: help page, overhead map, weapon or camera frame, status bar, messages,
+// crosshair, position read-out and palette flashes, which the frame's pass over the view runs in its order;
+// the overhead map's record of seen sectors and the small diagnostic overlays.
 #include "game/hud/overlays.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio/fx.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
 #include "engine/render/frame.h"
@@ -19,24 +18,20 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
-#include "game/console/console.h"
 #include "game/hud/automap.h"
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlay_state.h"
 #include "game/hud/status_bar.h"
-#include "game/menus/menus.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
-#include "game/saves/savegame.h"
 #include "game/screens/cutscenes.h"
 #include "game/script/tables.h"
-#include "game/shell/chat.h"
 #include "game/sound/sound_layer.h"
 #include "game/sound/taunts.h"
 #include "game/view/player_view.h"
@@ -50,23 +45,6 @@ namespace {
 constexpr int32_t engine_text_colour = 31;
 
 bool single_player_game() { return gameplayers < 2 && demomode != 2; }
-
-bool draw_help_page() {
-  if (helpscreen != 1 && helpscreen != 2) return false;
-  const int16_t page = helpscreen == 1 ? tile::help_page : tile::help_page_2;
-  drawscreentile(menuxpos(160), menuypos(100), hudlayout[hud_element::menu].scale, 0, page, 0, 0,
-                 static_cast<int16_t>(74 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
-  if (kbd_state[key::escape]) {
-    kbd_state[key::escape] = 0;
-    helpscreen = 0;
-    if (single_player_game()) {
-      levelrunning = 1;
-      timerclock = lasttickclock;
-    }
-    setviewwindow();
-  }
-  return true;
-}
 
 void mark(int16_t sector) { set_bit(seensectorbits.data(), sector); }
 
@@ -116,41 +94,6 @@ void draw_overhead_map(int32_t smoothratio) {
   if (curvolume >= 0 && curvolume < 4) drawsmalltext(1, b + 6, episodetitles[curvolume].data(), 0, 26);
   const int32_t slot = level_slot(curvolume, curlevel);
   if (slot >= 0) drawsmalltext(1, b + 12, leveltitles[slot].data(), 0, 26);
-}
-
-void draw_crosshair() {
-  const int32_t c = screenheight == 240 ? 1 : 0;
-  const int32_t x = (320 - (local_player().sideglance >> 1) + c) << 15;
-  drawscreentile(x, 100 << 16, hudlayout[hud_element::crosshair].scale, 0, tile::crosshair, 0, 0,
-                 static_cast<int16_t>(3 + hudaspect(hud_element::crosshair)), viewleft, viewtop, viewright, viewbottom);
-}
-
-void open_menu_on_escape() {
-  const playerrec& me = local_player();
-  if (!kbd_state[key::escape] || mapmode != 0 || helpscreen != 0 || me.remoteview != -1 || CONSOLE_IsOpen()) return;
-  if (me.mode & (player_mode::menu | player_mode::typing)) return;
-  kbd_state[key::escape] = 0;
-  FX_StopAll();
-  releaseallsounds();
-  menuentrysound();
-  local_player().mode |= player_mode::menu;
-  if (single_player_game()) levelrunning = 0;
-  setmenu((local_player().mode & player_mode::in_game) ? menu_screen::in_game_menu : menu_screen::main_menu);
-  viewedplayer = myconnectindex;
-}
-
-void palette_flashes() {
-  playerrec& viewer = players[viewedplayer];
-  if (viewer.flashtime > 0 && viewer.splattime == 0) {
-    fadepalette(viewer.flashrgb[0], viewer.flashrgb[1], viewer.flashrgb[2],
-                static_cast<uint8_t>(viewer.flashtime | 0x80));
-    palettechanged = 1;
-  } else if (palettechanged) {
-    applybrightness(ScreenGamma >> 2, view_palette_colours(viewer.viewpalette));
-    palettechanged = 0;
-  } else if (viewer.splattime > 0) {
-    fadepalette(0, 64, 0, static_cast<uint8_t>((viewer.splattime >> 1) + 128));
-  }
 }
 
 // The frame-rate line's clock stamps of the last 16 frames.
@@ -259,8 +202,46 @@ void drawlevelandfps(int32_t x, int32_t y, uint8_t palette) {
   drawsmalltext(x, y, text, palette, 24730);
 }
 
-void drawoverlays(int32_t smoothratio) {
-  if (draw_help_page()) return;
+bool draw_help_page() {
+  if (helpscreen != 1 && helpscreen != 2) return false;
+  const int16_t page = helpscreen == 1 ? tile::help_page : tile::help_page_2;
+  drawscreentile(menuxpos(160), menuypos(100), hudlayout[hud_element::menu].scale, 0, page, 0, 0,
+                 static_cast<int16_t>(74 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+  if (kbd_state[key::escape]) {
+    kbd_state[key::escape] = 0;
+    helpscreen = 0;
+    if (single_player_game()) {
+      levelrunning = 1;
+      timerclock = lasttickclock;
+    }
+    setviewwindow();
+  }
+  return true;
+}
+
+void draw_crosshair() {
+  if (local_player().remoteview != -1 || mapmode != 0 || !Crosshairs || viewcamera != -1) return;
+  const int32_t c = screenheight == 240 ? 1 : 0;
+  const int32_t x = (320 - (local_player().sideglance >> 1) + c) << 15;
+  drawscreentile(x, 100 << 16, hudlayout[hud_element::crosshair].scale, 0, tile::crosshair, 0, 0,
+                 static_cast<int16_t>(3 + hudaspect(hud_element::crosshair)), viewleft, viewtop, viewright, viewbottom);
+}
+
+void apply_palette_flashes() {
+  playerrec& viewer = players[viewedplayer];
+  if (viewer.flashtime > 0 && viewer.splattime == 0) {
+    fadepalette(viewer.flashrgb[0], viewer.flashrgb[1], viewer.flashrgb[2],
+                static_cast<uint8_t>(viewer.flashtime | 0x80));
+    palettechanged = 1;
+  } else if (palettechanged) {
+    applybrightness(ScreenGamma >> 2, view_palette_colours(viewer.viewpalette));
+    palettechanged = 0;
+  } else if (viewer.splattime > 0) {
+    fadepalette(0, 64, 0, static_cast<uint8_t>((viewer.splattime >> 1) + 128));
+  }
+}
+
+void draw_view_overlays(int32_t smoothratio) {
   mark_seen_sectors();
   const playerrec& viewer = players[viewedplayer];
   if (viewcamera == -1) {
@@ -277,17 +258,4 @@ void drawoverlays(int32_t smoothratio) {
   }
   drawstatusbar(viewedplayer);
   drawmessagelines();
-  open_menu_on_escape();
-  if (local_player().remoteview == -1 && mapmode == 0 && Crosshairs && viewcamera == -1) draw_crosshair();
-  if (local_player().mode & player_mode::typing) {
-    handlechat();
-  } else {
-    CONSOLE_ProcessKeys();
-    if (!CONSOLE_IsOpen()) runmenus();
-  }
-  CONSOLE_Draw();
-  if (pausemode == 1 && !(local_player().mode & player_mode::menu))
-    drawbigfonttext(160, CONSOLE_IsOpen() ? 120 : 100, 0, 0, "GAME PAUSED");
-  if (showpositionreadout) drawpositionreadout(viewedplayer);
-  palette_flashes();
 }

@@ -1,6 +1,7 @@
 // The menus' state machine: the frame entry, the row selector with its keys, mouse and repeat, and the slider.
 #include <algorithm>
 
+#include "audio/fx.h"
 #include "base/fixed.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/cache.h"
@@ -9,10 +10,12 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
+#include "game/console/console.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
+#include "game/hud/overlay_state.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/menus.h"
 #include "game/net/net_game.h"
@@ -319,6 +322,20 @@ void resumeclock() {
 }
 
 void backtomainmenus() { setmenu(inlevel() ? menu_screen::in_game_menu : menu_screen::main_menu); }
+
+void open_menu_on_escape() {
+  const playerrec& me = local_player();
+  if (!kbd_state[key::escape] || mapmode != 0 || helpscreen != 0 || me.remoteview != -1 || CONSOLE_IsOpen()) return;
+  if (me.mode & (player_mode::menu | player_mode::typing)) return;
+  kbd_state[key::escape] = 0;
+  FX_StopAll();
+  releaseallsounds();
+  menuentrysound();
+  local_player().mode |= player_mode::menu;
+  if (gameplayers < 2 && demomode != 2) levelrunning = 0;
+  setmenu((local_player().mode & player_mode::in_game) ? menu_screen::in_game_menu : menu_screen::main_menu);
+  viewedplayer = myconnectindex;
+}
 
 void runmenus() {
   processnetpackets();

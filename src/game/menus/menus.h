@@ -16,3 +16,6 @@ void setmenu(int32_t screen);
 // the program started again in the same process, whose earlier run left its menus where it left them.
 void reset_menus();
 void runmenus();
+// Escape over the running view (no map, help page, camera, console, menu or chat line) stops the sounds and
+// opens the main menu, or the in-game menu during a game.
+void open_menu_on_escape();

@@ -16,6 +16,7 @@ int32_t totalsplayers;
 
 int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menurespawnmonsters, menurespawnitems,
     menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
+char usermapname[128]{};
 
 int32_t demomode;
 uint8_t playversion;

@@ -22,6 +22,7 @@ extern int32_t totalsplayers;     // players of the game, for the totals at exit
 // The next game, chosen by menus, command line and packets.
 extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menurespawnmonsters, menurespawnitems,
     menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
+extern char usermapname[128];  // the user map named on the command line, played as level 8 of episode 1
 
 extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
 // Ends the demo being recorded, as the player's death alone or the level's end button do; the shell installs

@@ -58,7 +58,6 @@
 #include "transport/transport.h"
 
 std::array<uint8_t, 4> netsaverequest{};
-char usermapname[128]{};
 
 int32_t writerawfile(const char* name, const void* data, int32_t length) {
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0600);  // for the player alone

@@ -13,7 +13,6 @@ void capture_thumbnail();
 
 // A network save or load request: state (0 none, 1 asked here, 2 being carried out), save flag, slot, player.
 extern std::array<uint8_t, 4> netsaverequest;
-extern char usermapname[128];
 
 // The header of slot n for the load list's preview: 0 read, 1 another version (quote 114), -1 no file or a
 // damaged header. The title goes to the scratch text, the picture to tile 9213.

@@ -9,6 +9,7 @@
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/hud/hud_layout.h"
+#include "game/hud/messages.h"
 #include "game/hud/overlay_state.h"
 #include "game/hud/overlays.h"
 #include "game/hud/typed_codes.h"
@@ -22,6 +23,7 @@
 #include "game/players/view_state.h"
 #include "game/saves/savegame.h"
 #include "game/screens/results.h"
+#include "game/shell/chat.h"
 #include "game/shell/command_line.h"
 #include "game/shell/demos.h"
 #include "game/shell/exit.h"
@@ -182,4 +184,22 @@ void runoutermostloop() {
     while (run_frame() != frameresult::to_title) {
     }
   }
+}
+
+void drawoverlays(int32_t smoothratio) {
+  if (draw_help_page()) return;
+  draw_view_overlays(smoothratio);
+  open_menu_on_escape();
+  draw_crosshair();
+  if (local_player().mode & player_mode::typing) {
+    handlechat();
+  } else {
+    CONSOLE_ProcessKeys();
+    if (!CONSOLE_IsOpen()) runmenus();
+  }
+  CONSOLE_Draw();
+  if (pausemode == 1 && !(local_player().mode & player_mode::menu))
+    drawbigfonttext(160, CONSOLE_IsOpen() ? 120 : 100, 0, 0, "GAME PAUSED");
+  if (showpositionreadout) drawpositionreadout(viewedplayer);
+  apply_palette_flashes();
 }

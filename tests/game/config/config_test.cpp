@@ -15,6 +15,7 @@
 #include "game/config/config.h"
 #include "game/config/scriplib.h"
 #include "game/hud/hud_layout.h"
+#include "game/players/running_game.h"
 #include "game/saves/savegame.h"
 #include "game/view/player_view.h"
 #include "platform/controls.h"

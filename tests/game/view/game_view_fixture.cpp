@@ -23,6 +23,7 @@
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
 #include "game/sectors/level_tables.h"
+#include "game/shell/frame_loop.h"
 #include "game/shell/game_state.h"
 #include "game/shell/palettes.h"
 #include "game/view/player_view.h"
