@@ -16,19 +16,8 @@
 
 using namespace player_world;
 
-namespace {
-
-starter::MapPlan plain_room() {
-  starter::MapPlan plan;
-  plan.rooms.push_back(room(0, 0, 8192, 8192));
-  plan.start = {4096, 4096};
-  return plan;
-}
-
-}  // namespace
-
 TEST(Armour, TakesAFifthToHalfOfEachLossWhileItLasts) {
-  load(plain_room());
+  stand_in_square_room(8192, 4096, 4096);
   for (int32_t seed = 0; seed < 200; ++seed) {
     playerrec& p = stand_player(4096, 4096);
     randstate = seed * 7919;
@@ -44,8 +33,7 @@ TEST(Armour, TakesAFifthToHalfOfEachLossWhileItLasts) {
 }
 
 TEST(Armour, WhatTheArmourCannotTakeGoesBackToHealth) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   p.armour = 1;
   health() = 50;
   applyarmour(&p);
@@ -54,8 +42,7 @@ TEST(Armour, WhatTheArmourCannotTakeGoesBackToHealth) {
 }
 
 TEST(Armour, PendingDamageWaitsForAWholePoint) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   p.pendingdamage = 255;
   applyarmour(&p);
   EXPECT_EQ(health(), 100);
@@ -67,8 +54,7 @@ TEST(Armour, PendingDamageWaitsForAWholePoint) {
 }
 
 TEST(KnuckleCrack, RunsItsTicksBlockingTheWeaponAndStopsOnFire) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   p.crackanim = 1;
   int32_t blocked = 0;
   while (tickplayercounters(&p)) ++blocked;
@@ -90,8 +76,7 @@ TEST(KnuckleCrack, RunsItsTicksBlockingTheWeaponAndStopsOnFire) {
 }
 
 TEST(IdleTime, RunningOutStartsTheCrack) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   p.idletime = 2;
   tickplayercounters(&p);
   EXPECT_EQ(p.crackanim, 0);
@@ -101,8 +86,7 @@ TEST(IdleTime, RunningOutStartsTheCrack) {
 }
 
 TEST(Wack, TiltsTheViewByOneDraw) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   randstate = 12345;
   int32_t copy = randstate;
   copy = copy * 27584621 + 1;
@@ -115,8 +99,7 @@ TEST(Wack, TiltsTheViewByOneDraw) {
 }
 
 TEST(Toss, TheKickDropsNothingAndDrawsNothing) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   p.weapon = weapon::kick;
   randstate = 99;
   tossweapon(&p);
@@ -127,8 +110,7 @@ TEST(Toss, TheKickDropsNothingAndDrawsNothing) {
 }
 
 TEST(Palette, WaterAndNightCeilingsChooseTheViewPalette) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(8192, 4096, 4096);
   setplayerpalette(&p);
   EXPECT_EQ(p.viewpalette, viewpalette_id::base);
   sectors[0].lotag = 2;

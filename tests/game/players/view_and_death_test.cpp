@@ -22,13 +22,6 @@ using namespace player_world;
 
 namespace {
 
-starter::MapPlan plain_room() {
-  starter::MapPlan plan;
-  plan.rooms.push_back(room(0, 0, 16384, 16384));
-  plan.start = {4096, 4096};
-  return plan;
-}
-
 // Player 1 beside player 0, both in the list.
 playerrec& second_player(int32_t x, int32_t y) {
   playerrec first = players[0];
@@ -64,8 +57,7 @@ transportops command_recorder() {
 }  // namespace
 
 TEST(Death, AKillCountsForTheKillerAndIsAnnounced) {
-  load(plain_room());
-  stand_player(4096, 4096);
+  stand_in_square_room(16384, 4096, 4096);
   playerrec& victim = second_player(8192, 8192);
   fragmatrix = {};
   std::strcpy(playernames[0].data(), "ALICE");
@@ -91,8 +83,7 @@ TEST(Death, TheFirstMachineSendsEachKillToThePeers) {
   static const transportops recorder = command_recorder();
   replace_transport(&recorder);
   for (const int16_t machines : {2, 1}) {
-    load(plain_room());
-    stand_player(4096, 4096);
+    stand_in_square_room(16384, 4096, 4096);
     playerrec& victim = second_player(8192, 8192);
     netplayercount = machines;
     commands.clear();
@@ -112,8 +103,7 @@ TEST(Death, TheFirstMachineSendsEachKillToThePeers) {
 }
 
 TEST(Death, ASuicideCountsApartAndASinglePlayerDeathNotAtAll) {
-  load(plain_room());
-  stand_player(4096, 4096);
+  stand_in_square_room(16384, 4096, 4096);
   playerrec& p = second_player(8192, 8192);
   fragmatrix = {};
   sprites[p.sprite].aux = 0;
@@ -122,8 +112,7 @@ TEST(Death, ASuicideCountsApartAndASinglePlayerDeathNotAtAll) {
   EXPECT_EQ(p.suicides, 1);
   EXPECT_EQ(p.fragcount, 0);
 
-  load(plain_room());
-  playerrec& alone = stand_player(4096, 4096);
+  playerrec& alone = stand_in_square_room(16384, 4096, 4096);
   health() = 0;
   alone.killerplayer = 0;
   tick_player(0);
@@ -133,8 +122,7 @@ TEST(Death, ASuicideCountsApartAndASinglePlayerDeathNotAtAll) {
 }
 
 TEST(Kick, AFreedTargetIsOnlyForgotten) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(16384, 4096, 4096);
   const int16_t target = allocsprite(0, 1);
   sprites[target].x = 4500;
   sprites[target].y = 4096;
@@ -148,8 +136,7 @@ TEST(Kick, AFreedTargetIsOnlyForgotten) {
 }
 
 TEST(Kick, AKickedThingIsRemovedAndAKickedBodyDies) {
-  load(plain_room());
-  playerrec& p = stand_player(4096, 4096);
+  playerrec& p = stand_in_square_room(16384, 4096, 4096);
   constexpr int16_t no_role = 1000;
   const int16_t thing = allocsprite(0, 1);
   sprites[thing].x = 4400;
@@ -174,8 +161,7 @@ TEST(Kick, AKickedThingIsRemovedAndAKickedBodyDies) {
 }
 
 TEST(Glance, TheLookKeysMoveOnlyTheOwnPlayersView) {
-  load(plain_room());
-  stand_player(4096, 4096);
+  stand_in_square_room(16384, 4096, 4096);
   playerrec& other = second_player(8192, 8192);
   ctl_assign_keys(gamefunc::look_left, 0x26, 0);
   kbd_state[0x26] = 1;
