@@ -14,6 +14,7 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/files/packed.h"
+#include "engine/files/tiles.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
@@ -131,7 +132,7 @@ TEST(SavedGames, ADamagedOrForeignFileIsRefusedWithTheGameUntouched) {
       {"a portal past the walls",
        [](auto& b) { entry<wallrec>(b, "walls", 0).otherwall = entry<int16_t>(b, "wall count"); }},
       {"a sector's walls past the walls", [](auto& b) { entry<sectorrec>(b, "sectors", 0).firstwall = 8000; }},
-      {"a wall of a tile past the art", [](auto& b) { entry<wallrec>(b, "walls", 1).tile = 9216; }},
+      {"a wall of a tile past the art", [](auto& b) { entry<wallrec>(b, "walls", 1).tile = max_tiles; }},
       {"a sprite in a sector past the map",
        [](auto& b) { entry<spriterec>(b, "sprites", first_player(b).sprite).sector = 1000; }},
       {"a sprite of a tile past the art",

@@ -120,7 +120,8 @@ TEST(Precache, TableEntriesAndSkies) {
   clear_world();
   const int16_t room = add_sector({{{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}}}, -8192, 0);
   sectors[room].ceiltile = tile::sky_dunes;
-  sectors[room].floortile = 300;
+  constexpr int16_t plain_floor = 300;
+  sectors[room].floortile = plain_floor;
   const int16_t s = allocsprite(room, status::actors);
   sprites[s].tile = tile::twin_fixture;
   sprites[s].scalex = sprites[s].scaley = 32;
@@ -128,15 +129,15 @@ TEST(Precache, TableEntriesAndSkies) {
   monstersoff = 0;
   ScreenSize = 0;
   precachemaptiles();
-  EXPECT_TRUE(marked(89) && marked(90) && marked(91));
-  EXPECT_TRUE(marked(300));
-  EXPECT_EQ(marked_in(904, 909), 5);
-  EXPECT_EQ(marked_in(1026, 1030), 4);
-  EXPECT_FALSE(marked(2462));  // the status bar only for a view with the bar
+  EXPECT_TRUE(marked(tile::sky_dunes) && marked(tile::sky_dunes + 1) && marked(tile::sky_dunes + 2));
+  EXPECT_TRUE(marked(plain_floor));
+  EXPECT_EQ(marked_in(tile::twin_fixture, tile::twin_fixture + 5), 5);
+  EXPECT_EQ(marked_in(tile::twin_fixture_other, tile::twin_fixture_other + 4), 4);
+  EXPECT_FALSE(marked(tile::status_bar));  // the status bar only for a view with the bar
   marktileforcache(-1);
   marktileforcache(max_tiles);  // outside the tiles: nothing
   loadmarkedtiles();
-  EXPECT_EQ(marked_in(0, 9216), 0);
+  EXPECT_EQ(marked_in(0, max_tiles), 0);
 }
 
 TEST(Screenshot, NamesHoldThePlayersButNoPathOfTheirs) {

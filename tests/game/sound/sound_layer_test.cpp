@@ -13,6 +13,7 @@
 #include "game/actors/actor_world.h"
 #include "game/actors/movers.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
@@ -124,8 +125,8 @@ TEST_F(SoundLayer, RepeatedStartsReplaceTheNewestInstance) {
 
 TEST_F(SoundLayer, EmittersKeepUpToFourInstances) {
   for (int16_t s = 0; s < 5; ++s) {
-    const int16_t emitter = allocsprite(0, 11);
-    sprites[emitter].tile = 5;
+    const int16_t emitter = allocsprite(0, status::ambient);
+    sprites[emitter].tile = control_tile::sector_sound;
     sprites[emitter].lotag = 1000;
   }
   for (int16_t s = 0; s < 4; ++s) EXPECT_GT(soundfrompoint(1, s, 0, 0, 0), 0) << s;
@@ -148,8 +149,8 @@ TEST_F(SoundLayer, EndedVoicesGiveBackTheirUsers) {
 }
 
 TEST_F(SoundLayer, LoopedSoundPlaysOnceAndMenusSilencePlacedStarts) {
-  const int16_t emitter = allocsprite(0, 11);
-  sprites[emitter].tile = 5;
+  const int16_t emitter = allocsprite(0, status::ambient);
+  sprites[emitter].tile = control_tile::sector_sound;
   sprites[emitter].lotag = 1000;
   EXPECT_GT(soundfrompoint(3, emitter, 0, 0, 0), 0);
   const uint8_t hold = soundslot[3].hold;
@@ -287,7 +288,7 @@ TEST_F(SoundsInRooms, TheCameraListensInThePlayersPlace) {
 // Inside a reverb zone's radius a short sound rings on after its voice has ended; leaving the zone ends it.
 TEST_F(SoundsInRooms, AReverbZoneRingsWhileThePlayerIsInsideIt) {
   AmbienceToggle = 1;
-  const int16_t zone = actor_world::place(0, 1024, 2048, -1024, 5, status::ambient);
+  const int16_t zone = actor_world::place(0, 1024, 2048, -1024, control_tile::sector_sound, status::ambient);
   sprites[zone].lotag = 1040;
   sprites[zone].hitag = 4096;
   const auto tail = [] {
@@ -311,7 +312,7 @@ TEST_F(SoundsInRooms, AReverbZoneRingsWhileThePlayerIsInsideIt) {
 TEST_F(SoundsInRooms, DripsFallWhileTheLocalPlayerIsInTheirRoom) {
   AmbienceToggle = 1;
   define(6, "short.wav", sound_flag::full_volume);
-  const int16_t drips = actor_world::place(0, 3000, 3000, 0, 5, status::ambient);
+  const int16_t drips = actor_world::place(0, 3000, 3000, 0, control_tile::sector_sound, status::ambient);
   sprites[drips].lotag = 6;
   local_player().sector = 1;
   tick_ambient();
@@ -333,7 +334,7 @@ TEST_F(SoundsInRooms, EmittersShareTheVoicesByTheLastPanUpdatesCount) {
   NumVoices = 2;
   define(7, "steady.wav", 0x02);
   const auto emitter = [](int32_t distance) {
-    const int16_t e = actor_world::place(0, 512 + distance, 2048, -1024, 5, status::ambient);
+    const int16_t e = actor_world::place(0, 512 + distance, 2048, -1024, control_tile::sector_sound, status::ambient);
     sprites[e].lotag = 7;
     sprites[e].hitag = 8000;
     return e;
