@@ -72,7 +72,7 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
     if (demomode == 1 && entered(in_level)) {
       recording = true;
       remember(r.recorded);
-      press_keys_for(gametickcount);
+      level.press_keys(gametickcount);
       if (gametickcount < recorded_ticks) return false;
       finishdemorecording();
     }
@@ -130,7 +130,7 @@ void play_a_while(const DemoLevel& level, const std::vector<std::string>& option
   GameRun game("y", 2000);
   game.run(arguments, [&] {
     if (!entered(in_level)) return false;
-    press_keys_for(gametickcount);
+    level.press_keys(gametickcount);
     return gametickcount >= recorded_ticks;
   });
   release_keys();
@@ -199,7 +199,7 @@ Worlds worlds_of_a_run(const DemoLevel& level) {
   game.run(level_arguments(level), [&] {
     if (!entered(in_level)) return false;
     remember(worlds);
-    press_keys_for(gametickcount);
+    level.press_keys(gametickcount);
     return gametickcount >= recorded_ticks;
   });
   release_keys();

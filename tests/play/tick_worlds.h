@@ -179,6 +179,39 @@ class UndrawnPlayback {
   int32_t frames_ = 0;
 };
 
+// Keys held by the tick, as a player walks, turns both ways, fires and jumps (the jump key is "A").
+inline constexpr uint8_t jump_key = 0x1E;
+inline void press_keys_for(int32_t tick) {
+  const auto hold = GameRun::hold;
+  hold(key::up, tick % 60 < 42);
+  hold(key::left, tick % 90 >= 40 && tick % 90 < 52);
+  hold(key::right, tick % 70 >= 58);
+  hold(key::lctrl, tick % 24 < 3);
+  hold(jump_key, tick % 45 == 12 || tick % 45 == 13);
+}
+
+// In the arena the howler lies a few steps east of the start, on the way of those keys, which would
+// soon fire it at a wall point-blank, and their long walks end in its far corners. There the player walks east,
+// turns south down into the sunken yard (where a user map built on the arena keeps its enemies) and goes round
+// it in short steps, turning right between them, away from the howler, and firing.
+inline void press_arena_keys_for(int32_t tick) {
+  constexpr int32_t walking_east = 8, turning = 10, in_yard = walking_east + turning;
+  const auto hold = GameRun::hold;
+  if (tick < in_yard) {
+    hold(key::up, tick < walking_east);
+    hold(key::right, tick >= walking_east);
+    return;
+  }
+  const int32_t step = (tick - in_yard) % 30;
+  hold(key::up, step < 6);
+  hold(key::right, step >= 14 && step < 20);
+  hold(key::lctrl, step % 6 < 4);
+}
+
+inline void release_keys() {
+  for (const uint8_t key : {key::up, key::left, key::right, key::lctrl, jump_key}) kbd_state[key] = 0;
+}
+
 // The levels that demos are recorded in: every level of the starter data set (the episodes' own maps, the
 // proving ground that fills their other slots, the user map and the add-on archive's level), and the machine
 // hall, where every kind of sector machine runs from the first tick.
@@ -189,18 +222,21 @@ struct DemoLevel {
   // Options that mount an add-on archive before the level is chosen. A demo plays back only with the archives
   // it was recorded with, so the playback is started with them too.
   std::vector<std::string> mounts;
+  void (*press_keys)(int32_t tick) = press_keys_for;  // the keys held at each tick of its demo
 };
 
 inline std::vector<DemoLevel> demo_levels() {
   std::vector<DemoLevel> levels;
+  // The fourth level of the first episode and the eleventh of the third and the fourth are the arena.
   for (const auto& [episode, level] :
        {std::pair(1, 1), {1, 2}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 1}, {3, 11}, {4, 11}})
     levels.push_back({"E" + std::to_string(episode) + "L" + std::to_string(level),
                       {"/v" + std::to_string(episode), "/l" + std::to_string(level)},
                       "",
-                      {}});
+                      {},
+                      level == 4 || level == 11 ? press_arena_keys_for : press_keys_for});
   levels.push_back({"machines", {"-map", "machines.map"}, "machines.map", {}});
-  levels.push_back({"user", {"-map", "brxuser.map"}, "brxuser.map", {}});
+  levels.push_back({"user", {"-map", "brxuser.map"}, "brxuser.map", {}, press_arena_keys_for});  // on the arena
   levels.push_back({"addon", {"-map", "ADDON.MAP"}, "addon.grp", {"/gaddon"}});
   return levels;
 }
@@ -223,21 +259,6 @@ inline void link_level_files(const DemoLevel& level) {
 inline std::string replay_folder() {
   const char* folder = std::getenv("BRAX_REPLAYS");
   return folder ? folder : "";
-}
-
-// Keys held by the tick, as a player walks, turns both ways, fires and jumps (the jump key is "A").
-inline constexpr uint8_t jump_key = 0x1E;
-inline void press_keys_for(int32_t tick) {
-  const auto hold = GameRun::hold;
-  hold(key::up, tick % 60 < 42);
-  hold(key::left, tick % 90 >= 40 && tick % 90 < 52);
-  hold(key::right, tick % 70 >= 58);
-  hold(key::lctrl, tick % 24 < 3);
-  hold(jump_key, tick % 45 == 12 || tick % 45 == 13);
-}
-
-inline void release_keys() {
-  for (const uint8_t key : {key::up, key::left, key::right, key::lctrl, jump_key}) kbd_state[key] = 0;
 }
 
 // What the menus do when the player picks another window size, and switches the sound off or leaves it on.
