@@ -324,7 +324,7 @@ TEST_F(Art, TilesListedPastTheFilesEndDoNotSizeTheArena) {
   huge.s16(30000);
   huge.s32(0);
   huge.s32(0);
-  huge.bytes(art.data(), 64);  // a few pixels of the first tile
+  huge.bytes(art.data(), 16);  // a few bytes of pixels
   folder.write("tiles001.art", huge.data());
   ASSERT_EQ(load(), 0);
   EXPECT_EQ(cachesize, 1 << 20);
