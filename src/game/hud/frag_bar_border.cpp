@@ -55,7 +55,7 @@ struct rect {
   int32_t x1, y1, x2, y2;  // inclusive
 };
 
-// Tile 1141 over every 128-pixel cell that meets the rectangle, clipped to it.
+// The backdrop tile over every 128-pixel cell that meets the rectangle, clipped to it.
 void fill_background(const rect& r) {
   if (r.x1 > r.x2 || r.y1 > r.y2) return;
   for (int32_t y = r.y1 / 128 * 128; y <= r.y2; y += 128)

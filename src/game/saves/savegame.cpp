@@ -547,7 +547,7 @@ void restart_lockstep() {
   tickparity = static_cast<uint8_t>(gameclock / tick_units());
 }
 
-// The picture of a saved game into tile 9213, 100 columns of 160 pixels, held at `lock` once it is there.
+// The picture of a saved game into the slot preview tile, 100 columns of 160 pixels, held at `lock` once it is there.
 void put_preview(const std::array<uint8_t, thumbnail_bytes>& picture, uint8_t lock) {
   lock_write(tilelock[tile::slot_preview], lock_permanent);
   if (!tilepixels[tile::slot_preview])

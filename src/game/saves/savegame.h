@@ -15,7 +15,7 @@ void capture_thumbnail();
 extern std::array<uint8_t, 4> netsaverequest;
 
 // The header of slot n for the load list's preview: 0 read, 1 another version (quote 114), -1 no file or a
-// damaged header. The title goes to the scratch text, the picture to tile 9213.
+// damaged header. The title goes to the scratch text, the picture to the slot preview tile.
 int32_t readsaveheader(int32_t slot, int32_t* volume, int32_t* level, int32_t* skill, int32_t* players);
 
 // The blocks that a save of the running game would hold now, in file order (the script's addresses as
