@@ -1,8 +1,6 @@
 // Cut-scenes: an ANM file played full screen through a screen tile at its kind's pace, with sounds started
 // at given frames, until its end or the first key.
 #include "game/screens/cutscenes.h"
-#include "game/screens/screenshot.h"
-#include "game/screens/waiting.h"
 
 #include <array>
 #include <new>

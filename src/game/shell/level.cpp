@@ -1,5 +1,5 @@
-// Starting a game and entering a level, with the small services of level entry: the loading screen, the sky,
-// the network barrier and the resets of clocks and counters.
+// Starting a game and entering a level, with the small services of level entry: the loading screen, the sky
+// and the resets of counters.
 #include "game/shell/level.h"
 #include "game/content/quotes.h"
 #include "game/content/tiles.h"
