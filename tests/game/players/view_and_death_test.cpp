@@ -96,7 +96,7 @@ TEST(Death, TheFirstMachineSendsEachKillToThePeers) {
     }
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].to, -1);
-    EXPECT_EQ(commands[0].bytes, std::string("frag 1 killed 2\n", 17));
+    EXPECT_EQ(commands[0].bytes, std::string("frag 1 killed 2\n") + '\0');
     EXPECT_EQ(commands[0].request, 5);
   }
   replace_transport(nullptr);
