@@ -490,8 +490,10 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
   // The leave travels as an input bit: the other machine's ticks still run. It is sampled only while this
   // machine is less than 200 ticks ahead of the other's inputs here, which the answer has shown to have come.
+  // When the leave and its resends are lost before the leaver's line closes, the other machine lets the
+  // player go once the transport gives the connection up, as long after as the words above may take.
   EXPECT_TRUE(machines.console(0, "/quit")) << machines[0].output();
-  EXPECT_TRUE(machines[1].prints("is history!", 60)) << machines[1].output() << machines[0].output();
+  EXPECT_TRUE(machines[1].prints("is history!", recovery_seconds)) << machines[1].output() << machines[0].output();
   EXPECT_GT(relay.dropped(), 0);
   EXPECT_GT(relay.repeated(), 0);
 }
