@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "game/content/sounds.h"
@@ -45,6 +46,20 @@ std::map<std::string, int32_t> definitions() {
     }
   }
   return defined;
+}
+
+using named_number = std::pair<const char*, int16_t>;
+
+// Each name is defined by the scripts, as the number beside it.
+void expect_defined_as(std::span<const named_number> named) {
+  const std::map<std::string, int32_t> defined = definitions();
+  for (const auto& [name, number] : named) {
+    const auto found = defined.find(name);
+    if (found == defined.end())
+      ADD_FAILURE() << name << " is not defined";
+    else
+      EXPECT_EQ(found->second, number) << name;
+  }
 }
 
 class StarterScripts : public ::testing::Test {
@@ -125,41 +140,37 @@ TEST_F(StarterScripts, ActorsTheGameNeedsAreDefined) {
 // A shot or an effect that the scripts name is the thing the game makes of its number: a name of the scripts' own
 // on one of these numbers would have the player see one thing spawned or shot for another.
 TEST_F(StarterScripts, TileNamesAreTheGames) {
-  std::map<std::string, int32_t> defined = definitions();
-  const std::pair<const char*, int16_t> named[] = {{"BRAX", tile::player},
-                                                   {"KICK_HIT", tile::kick_shot},
-                                                   {"BULLET_HIT", tile::bullet},
-                                                   {"PELLET_HIT", tile::pellet},
-                                                   {"NAIL_HIT", tile::nail},
-                                                   {"HOWLER_ROCKET", tile::rocket},
-                                                   {"THROWN_BOMB", tile::thrown_bomb},
-                                                   {"ARC_BOLT", tile::arc_bolt},
-                                                   {"WALL_MINE", tile::wall_mine},
-                                                   {"SHARD_BURST", tile::shard_burst},
-                                                   {"TRACER", tile::tracer},
-                                                   {"GOO", tile::goo},
-                                                   {"HUSK_GOB", tile::spit},
-                                                   {"CONTACT_BOMB", tile::stuck_bomb},
-                                                   {"ROLLING_BOMB", tile::rolling_bomb},
-                                                   {"BUBBLE", tile::bubble},
-                                                   {"TELEPORT_FLASH", tile::teleport_flash},
-                                                   {"BLOOD_SPURT", tile::blood_spurt},
-                                                   {"ARC_SPLASH", tile::sparkle},
-                                                   {"SHARD_SPLASH", tile::shard_splash},
-                                                   {"FORCE_FIELD_SPARK", tile::force_field_spark},
-                                                   {"FIREBALL", tile::explosion},
-                                                   {"STAIN_SOURCE", tile::stain_source},
-                                                   {"SMALL_FIREBALL", tile::small_explosion_ring},
-                                                   {"FIRE", tile::fire},
-                                                   {"FIRE_2", tile::fire_2},
-                                                   {"KICK_PUFF", tile::smoke},
-                                                   {"TELEPORT_FLARE", tile::teleport_flare},
-                                                   {"BLOOD_POOL", tile::blood_pool},
-                                                   {"GIBS", tile::gibs}};
-  for (const auto& [name, number] : named) {
-    ASSERT_TRUE(defined.count(name)) << name;
-    EXPECT_EQ(defined[name], number) << name;
-  }
+  const named_number named[] = {{"BRAX", tile::player},
+                                {"KICK_HIT", tile::kick_shot},
+                                {"BULLET_HIT", tile::bullet},
+                                {"PELLET_HIT", tile::pellet},
+                                {"NAIL_HIT", tile::nail},
+                                {"HOWLER_ROCKET", tile::rocket},
+                                {"THROWN_BOMB", tile::thrown_bomb},
+                                {"ARC_BOLT", tile::arc_bolt},
+                                {"WALL_MINE", tile::wall_mine},
+                                {"SHARD_BURST", tile::shard_burst},
+                                {"TRACER", tile::tracer},
+                                {"GOO", tile::goo},
+                                {"HUSK_GOB", tile::spit},
+                                {"CONTACT_BOMB", tile::stuck_bomb},
+                                {"ROLLING_BOMB", tile::rolling_bomb},
+                                {"BUBBLE", tile::bubble},
+                                {"TELEPORT_FLASH", tile::teleport_flash},
+                                {"BLOOD_SPURT", tile::blood_spurt},
+                                {"ARC_SPLASH", tile::sparkle},
+                                {"SHARD_SPLASH", tile::shard_splash},
+                                {"FORCE_FIELD_SPARK", tile::force_field_spark},
+                                {"FIREBALL", tile::explosion},
+                                {"STAIN_SOURCE", tile::stain_source},
+                                {"SMALL_FIREBALL", tile::small_explosion_ring},
+                                {"FIRE", tile::fire},
+                                {"FIRE_2", tile::fire_2},
+                                {"KICK_PUFF", tile::smoke},
+                                {"TELEPORT_FLARE", tile::teleport_flare},
+                                {"BLOOD_POOL", tile::blood_pool},
+                                {"GIBS", tile::gibs}};
+  expect_defined_as(named);
 }
 
 // The program plays some sounds by number for one event each; their files must be of that event alone.
@@ -179,61 +190,54 @@ TEST_F(StarterScripts, SoundsPlayedByNumberHaveFilesOfTheirOwn) {
 // "addweapon" and "addammo" name a weapon by the game's own number: a pickup whose number in the scripts is off
 // hands out another weapon.
 TEST_F(StarterScripts, WeaponNumbersAreTheGames) {
-  std::map<std::string, int32_t> defined = definitions();
   using namespace weapon;
-  const std::pair<const char*, int16_t> weapons[] = {{"KICK_WEAPON", kick},
-                                                     {"PISTOL_WEAPON", pistol},
-                                                     {"SCATTERGUN_WEAPON", scattergun},
-                                                     {"NAILER_WEAPON", nailer},
-                                                     {"HOWLER_WEAPON", howler},
-                                                     {"BOMB_WEAPON", bomb},
-                                                     {"SHARD_CANNON_WEAPON", shard_cannon},
-                                                     {"TWIN_HOWLER_WEAPON", twin_howler},
-                                                     {"WALL_MINE_WEAPON", wall_mine},
-                                                     {"ARC_LANCE_WEAPON", arc_lance},
-                                                     {"SHARD_SPREAD_WEAPON", shard_spread}};
-  for (const auto& [name, number] : weapons) {
-    ASSERT_TRUE(defined.count(name)) << name;
-    EXPECT_EQ(defined[name], number) << name;
-  }
+  const named_number weapons[] = {{"KICK_WEAPON", kick},
+                                  {"PISTOL_WEAPON", pistol},
+                                  {"SCATTERGUN_WEAPON", scattergun},
+                                  {"NAILER_WEAPON", nailer},
+                                  {"HOWLER_WEAPON", howler},
+                                  {"BOMB_WEAPON", bomb},
+                                  {"SHARD_CANNON_WEAPON", shard_cannon},
+                                  {"TWIN_HOWLER_WEAPON", twin_howler},
+                                  {"WALL_MINE_WEAPON", wall_mine},
+                                  {"ARC_LANCE_WEAPON", arc_lance},
+                                  {"SHARD_SPREAD_WEAPON", shard_spread}};
+  expect_defined_as(weapons);
 }
 
 // A sound that the scripts play under the game's name must be the number the game plays for that event, and the
 // scripts' own sounds must keep off every number the game plays, or the player hears one event's sound on another.
 TEST_F(StarterScripts, SoundNamesAreTheGames) {
-  std::map<std::string, int32_t> defined = definitions();
-  const std::pair<const char*, int16_t> sounds[] = {{"KICK_SWING", sound::kick_swing},
-                                                    {"RICOCHET", sound::ricochet},
-                                                    {"PISTOL_FIRE", sound::pistol_fire},
-                                                    {"PISTOL_RELOAD", sound::pistol_reload},
-                                                    {"PISTOL_COCK", sound::pistol_cock},
-                                                    {"NAILER_FIRE", sound::nailer_fire},
-                                                    {"ROCKET_FIRE", sound::rocket_fire},
-                                                    {"BALL_KNOCK", sound::ball_knock},
-                                                    {"EXPLOSION", sound::explosion},
-                                                    {"ARC_LANCE_FIRE", sound::arc_lance_fire},
-                                                    {"SHARD_CANNON_FIRE", sound::shard_cannon_fire},
-                                                    {"BLAST", sound::blast},
-                                                    {"WALL_MINE_SET", sound::wall_mine_set},
-                                                    {"BODY_THUD", sound::body_thud},
-                                                    {"SCATTERGUN_FIRE", sound::scattergun_fire},
-                                                    {"SCATTERGUN_PUMP", sound::scattergun_pump},
-                                                    {"LANDING", sound::landing},
-                                                    {"PLAYER_HURT", sound::player_hurt},
-                                                    {"PLAYER_DIES", sound::player_dies},
-                                                    {"PICKUP_CHIME", sound::pickup_chime},
-                                                    {"HEALTH_RESTORED", sound::health_restored}};
+  const named_number sounds[] = {{"KICK_SWING", sound::kick_swing},
+                                 {"RICOCHET", sound::ricochet},
+                                 {"PISTOL_FIRE", sound::pistol_fire},
+                                 {"PISTOL_RELOAD", sound::pistol_reload},
+                                 {"PISTOL_COCK", sound::pistol_cock},
+                                 {"NAILER_FIRE", sound::nailer_fire},
+                                 {"ROCKET_FIRE", sound::rocket_fire},
+                                 {"BALL_KNOCK", sound::ball_knock},
+                                 {"EXPLOSION", sound::explosion},
+                                 {"ARC_LANCE_FIRE", sound::arc_lance_fire},
+                                 {"SHARD_CANNON_FIRE", sound::shard_cannon_fire},
+                                 {"BLAST", sound::blast},
+                                 {"WALL_MINE_SET", sound::wall_mine_set},
+                                 {"BODY_THUD", sound::body_thud},
+                                 {"SCATTERGUN_FIRE", sound::scattergun_fire},
+                                 {"SCATTERGUN_PUMP", sound::scattergun_pump},
+                                 {"LANDING", sound::landing},
+                                 {"PLAYER_HURT", sound::player_hurt},
+                                 {"PLAYER_DIES", sound::player_dies},
+                                 {"PICKUP_CHIME", sound::pickup_chime},
+                                 {"HEALTH_RESTORED", sound::health_restored}};
+  expect_defined_as(sounds);
   std::set<int32_t> games;
-  for (const auto& [name, number] : sounds) {
-    ASSERT_TRUE(defined.count(name)) << name;
-    EXPECT_EQ(defined[name], number) << name;
-    games.insert(number);
-  }
+  for (const auto& [name, number] : sounds) games.insert(number);
   // Among them the numbers the scripts' enemies took before they had numbers of their own.
   for (const int16_t taken :
        {sound::crane_grab, sound::bomb_pickup, sound::pain, sound::monitor_on, sound::night_goggles,
         sound::knuckle_crack, sound::use_item, sound::adrenal_rush, sound::relief_sigh})
     games.insert(taken);
+  std::map<std::string, int32_t> defined = definitions();
   for (const char* own : {"SCRAPPER_HURT", "SCRAPPER_DIE", "WARDEN_HUM", "HUSK_GROAN", "HUSK_DIE", "COLOSSUS_ROAR",
                           "COLOSSUS_DIE", "WEAPON_TAKEN", "MITE_SPLAT"}) {
     ASSERT_TRUE(defined.count(own)) << own;
