@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t voc_header_bytes = 26;
 
-uint32_t read16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 uint32_t read24(const uint8_t* p) { return read16(p) | uint32_t{p[2]} << 16; }
 
 const std::array<uint32_t, 300>& pitch_table() {

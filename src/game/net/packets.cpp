@@ -27,6 +27,7 @@
 #include "game/script/program_end.h"
 #include "game/sound/sound_layer.h"
 #include "game/sound/taunts.h"
+#include "os/little_endian.h"
 #include "platform/game_clock.h"
 #include "platform/keyboard.h"
 #include "transport/transport.h"
@@ -46,11 +47,6 @@ int32_t packetlength;
 
 // Once the orderly exit has begun, packets that would start a game or another exit are not taken.
 bool exit_begun = false;
-
-uint32_t read32(int32_t at) {
-  return netpacketbuf[at] | netpacketbuf[at + 1] << 8 | netpacketbuf[at + 2] << 16 |
-         static_cast<uint32_t>(netpacketbuf[at + 3]) << 24;
-}
 
 // Lag bytes for the players of the roster after the first, in order; `counts` decides who has one. Returns the
 // position after them.
@@ -304,10 +300,10 @@ void load_game(int16_t sender) {
 }
 
 void identity(int16_t sender) {
-  for (int i = 0; i < 4; ++i) playergroupcrc[sender][i] = read32(1 + 4 * i);
-  con_words_by_player[sender] = static_cast<int16_t>(netpacketbuf[17] | netpacketbuf[18] << 8);
-  con_crc_by_player[sender] = read32(19);
-  programcrc[sender] = read32(23);
+  for (int i = 0; i < 4; ++i) playergroupcrc[sender][i] = read32(netpacketbuf + 1 + 4 * i);
+  con_words_by_player[sender] = static_cast<int16_t>(read16(netpacketbuf + 17));
+  con_crc_by_player[sender] = read32(netpacketbuf + 19);
+  programcrc[sender] = read32(netpacketbuf + 23);
 }
 
 // The fixed layouts' lengths; a shorter packet of these kinds is dropped.

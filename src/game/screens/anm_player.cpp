@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/fatal.h"
+#include "os/little_endian.h"
 
 namespace {
 
@@ -19,18 +20,11 @@ constexpr uint16_t no_page = 0xFFFF;
 animrec* anim;
 bool loaded;
 
-// Words are little-endian and may lie at any address.
-uint16_t word_at(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int32_t long_at(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
 void require_loaded(const char* operation) {
   if (!loaded) FatalExit(1, "ANIMLIB_%s: Anim has not been initialized\n", operation);
 }
 
-int32_t page_count() { return word_at(anim->header.data() + 6); }
+int32_t page_count() { return read16(anim->header.data() + 6); }
 
 int32_t findpage(int32_t record) {
   require_loaded("findpage");
@@ -48,7 +42,7 @@ bool loadpage(int32_t index) {
   const int64_t start = first_page_offset + int64_t{index} * anm_page_bytes;
   if (start + 8 > anim->file_length) return false;
   const uint8_t* p = anim->file + start;
-  anim->loaded = {word_at(p), word_at(p + 2), word_at(p + 4)};
+  anim->loaded = {read16(p), read16(p + 2), read16(p + 4)};
   const int32_t bytes = anim->loaded.record_count * 2 + anim->loaded.byte_count;
   if (bytes > anm_page_bytes || start + 8 + bytes > anim->file_length) return false;
   std::memcpy(anim->page.data(), p + 8, static_cast<size_t>(bytes));
@@ -63,15 +57,15 @@ bool renderframe(int32_t record) {
   const int32_t in_page = record - d.first_record;
   if (in_page < 0 || in_page >= d.record_count) return false;
   uint16_t offset = 0;  // summed in 16 bits, as the format has it
-  for (int32_t i = 0; i < in_page; ++i) offset = static_cast<uint16_t>(offset + word_at(anim->page.data() + 2 * i));
-  const int32_t size = word_at(anim->page.data() + 2 * in_page);
+  for (int32_t i = 0; i < in_page; ++i) offset = static_cast<uint16_t>(offset + read16(anim->page.data() + 2 * i));
+  const int32_t size = read16(anim->page.data() + 2 * in_page);
   const int32_t start = sizes + offset;
   const int32_t end = std::min(start + size, sizes + static_cast<int32_t>(d.byte_count));
   if (end - start < 4) return false;
   const uint8_t* r = anim->page.data() + start;
   int32_t skip = 4;
   if (r[1] != 0) {
-    const int32_t extra = word_at(r + 2);
+    const int32_t extra = read16(r + 2);
     skip = 4 + extra + (extra & 1);
   }
   if (skip > end - start) return false;
@@ -110,7 +104,7 @@ bool unpackrecord(const uint8_t* data, int32_t length, uint8_t* image) {
       fill(n, value);
     } else if (c == -128) {
       if (in + 2 > length) return false;
-      const uint16_t w = word_at(data + in);
+      const uint16_t w = read16(data + in);
       in += 2;
       if (w == 0) return true;
       if (w < 0x8000) {
@@ -131,8 +125,8 @@ bool unpackrecord(const uint8_t* data, int32_t length, uint8_t* image) {
 bool ANIMLIB_Load(animrec* state, const uint8_t* file, int32_t length) {
   loaded = false;
   if (!state || !file || length < first_page_offset) return false;
-  const int32_t pages = word_at(file + 6);
-  const int32_t records = long_at(file + 8);
+  const int32_t pages = read16(file + 6);
+  const int32_t records = static_cast<int32_t>(read32(file + 8));
   if (pages > 256 || records <= 0) return false;
   anim = state;
   anim->file = file;
@@ -149,7 +143,7 @@ bool ANIMLIB_Load(animrec* state, const uint8_t* file, int32_t length) {
   }
   for (int32_t i = 0; i < 256; ++i) {
     const uint8_t* d = file + page_table_offset + 6 * i;
-    anim->pages[i] = {word_at(d), word_at(d + 2), word_at(d + 4)};
+    anim->pages[i] = {read16(d), read16(d + 2), read16(d + 4)};
   }
   loaded = true;
   return true;
@@ -159,7 +153,7 @@ void ANIMLIB_Release() { loaded = false; }
 
 int32_t ANIMLIB_NumFrames() {
   require_loaded("NumFrames");
-  return long_at(anim->header.data() + 8);
+  return static_cast<int32_t>(read32(anim->header.data() + 8));
 }
 
 const uint8_t* ANIMLIB_GetPalette() {
