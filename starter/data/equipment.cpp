@@ -27,11 +27,6 @@ Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, i
            float shine = 0.15f) {
   return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright, 0, shine};
 }
-Solid flame(float x, float y, float z, float rx, float ry, float rz, Ramp ramp = Ramp::fire, int32_t bright = 14) {
-  Solid s{Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright};
-  s.glow = true;
-  return s;
-}
 
 void append(Model& m, const Model& more) { m.insert(m.end(), more.begin(), more.end()); }
 
@@ -149,9 +144,9 @@ Model pistol(float slide_back = 0, bool flash = false) {
   for (int32_t i = 0; i < 3; ++i)  // grooves on the slide
     m.push_back(box(0, -2.6f + 0.9f * static_cast<float>(i) - slide_back, 6.2f, 1.65f, 0.2f, 1.0f, Ramp::grey, 7));
   if (flash) {
-    append(m, {flame(0, 14.5f, 5.8f, 2.8f, 3.5f, 2.8f, Ramp::fire, 13),
-               flame(0, 12.8f, 5.8f, 1.4f, 1.8f, 1.4f, Ramp::cream, 15), flame(-2.4f, 13.0f, 5.8f, 1.6f, 1.0f, 0.7f),
-               flame(2.4f, 13.0f, 5.8f, 1.6f, 1.0f, 0.7f)});
+    append(m, {glowing_ball(0, 14.5f, 5.8f, 2.8f, 3.5f, 2.8f, Ramp::fire, 13),
+               glowing_ball(0, 12.8f, 5.8f, 1.4f, 1.8f, 1.4f, Ramp::cream, 15),
+               glowing_ball(-2.4f, 13.0f, 5.8f, 1.6f, 1.0f, 0.7f), glowing_ball(2.4f, 13.0f, 5.8f, 1.6f, 1.0f, 0.7f)});
   }
   return m;
 }
@@ -188,9 +183,9 @@ Model scattergun(float pump = 0, bool flash = false, bool hands = true) {
     append(m, placed(gripping_hand(), 0, -1.5f, -0.5f));
   }
   if (flash) {
-    append(m, {flame(0, 44.0f, 3.6f, 4.5f, 5.0f, 4.0f, Ramp::fire, 13),
-               flame(0, 41.5f, 3.6f, 2.2f, 2.5f, 2.0f, Ramp::cream, 15), flame(-3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f),
-               flame(3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f)});
+    append(m, {glowing_ball(0, 44.0f, 3.6f, 4.5f, 5.0f, 4.0f, Ramp::fire, 13),
+               glowing_ball(0, 41.5f, 3.6f, 2.2f, 2.5f, 2.0f, Ramp::cream, 15),
+               glowing_ball(-3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f), glowing_ball(3.5f, 42.0f, 3.6f, 2.5f, 1.2f, 1.0f)});
   }
   return m;
 }
@@ -242,8 +237,8 @@ Model howler(bool loaded, float smoke = 0, bool flash = false, bool hands = true
   if (hands) append(m, placed(gripping_hand(), 0, 4.5f, -8.5f));
   m.push_back(box(0, 4.3f, -8.3f, 1.2f, 1.5f, 3.4f, Ramp::grey, 7));  // the grip, under the hand
   if (flash)
-    append(m, {flame(0, 40.0f, 0, 6.0f, 5.0f, 6.0f, Ramp::fire, 13),
-               flame(0, 38.0f, 0, 3.0f, 2.5f, 3.0f, Ramp::cream, 15)});
+    append(m, {glowing_ball(0, 40.0f, 0, 6.0f, 5.0f, 6.0f, Ramp::fire, 13),
+               glowing_ball(0, 38.0f, 0, 3.0f, 2.5f, 3.0f, Ramp::cream, 15)});
   if (smoke > 0)
     append(m, {ball(-1.0f, 42.0f + 4 * smoke, 1.0f + 2 * smoke, 4.0f + 2 * smoke, 4.0f, 3.5f + 2 * smoke, Ramp::grey,
                     12, 0),
@@ -256,7 +251,7 @@ Model bomb() {
   return {rod(Solid::rod_z, 0, 0, 0, 2.6f, 2.6f, 2.0f, Ramp::red, 12, 0.4f),
           rod(Solid::rod_z, 0, 0, 2.3f, 2.0f, 2.0f, 0.5f, Ramp::steel, 12, 0.6f),
           rod(Solid::rod_z, 0, 0, -2.2f, 2.7f, 2.7f, 0.3f, Ramp::grey, 9, 0.4f),
-          flame(0, 0, 3.1f, 0.6f, 0.6f, 0.5f, Ramp::gold, 15)};
+          glowing_ball(0, 0, 3.1f, 0.6f, 0.6f, 0.5f, Ramp::gold, 15)};
 }
 
 // The shard cannon: a broad body with a crystal in its chamber, seen through slots in its top, and three
@@ -271,7 +266,7 @@ Model shard_cannon(Ramp body, bool bright, bool hands = true) {
   for (int32_t i = 0; i < 3; ++i) {
     const float x = -1.8f + 1.8f * static_cast<float>(i);
     m.push_back(box(x, 3.0f, 6.35f, 0.45f, 4.0f, 0.1f, Ramp::grey, 2));
-    Solid crystal = flame(x, 3.0f, 6.25f, 0.35f, 3.6f, 0.15f, Ramp::sky, bright ? 15 : 12);
+    Solid crystal = glowing_ball(x, 3.0f, 6.25f, 0.35f, 3.6f, 0.15f, Ramp::sky, bright ? 15 : 12);
     m.push_back(crystal);
   }
   append(m, {box(0, 14.0f, 6.2f, 0.3f, 2.0f, 1.2f, Ramp::grey, 9, 0.5f),
@@ -293,8 +288,8 @@ Model twin_howler(bool flash, bool hands = true) {
   };
   if (hands) append(m, gripping_hand());
   if (flash)
-    append(m, {flame(0, 16.5f, 4.2f, 3.5f, 3.5f, 3.5f, Ramp::fire, 13),
-               flame(0, 14.5f, 4.2f, 1.8f, 1.6f, 1.8f, Ramp::cream, 15)});
+    append(m, {glowing_ball(0, 16.5f, 4.2f, 3.5f, 3.5f, 3.5f, Ramp::fire, 13),
+               glowing_ball(0, 14.5f, 4.2f, 1.8f, 1.6f, 1.8f, Ramp::cream, 15)});
   return m;
 }
 
@@ -312,10 +307,10 @@ Model arc_lance(int32_t arc, bool firing, bool hands = true) {
   if (firing) {
     for (int32_t i = 0; i < 5; ++i) {
       const float wobble = static_cast<float>((i * 7 + arc * 3) % 5 - 2) * 0.35f;
-      m.push_back(
-          flame(-1.3f + 0.65f * static_cast<float>(i), 18.2f, 3.4f + wobble, 0.45f, 0.35f, 0.35f, Ramp::sky, 15));
+      m.push_back(glowing_ball(-1.3f + 0.65f * static_cast<float>(i), 18.2f, 3.4f + wobble, 0.45f, 0.35f, 0.35f,
+                               Ramp::sky, 15));
     }
-    m.push_back(flame(0, 18.4f, 3.4f, 2.2f, 0.8f, 1.2f + 0.3f * static_cast<float>(arc), Ramp::blue, 13));
+    m.push_back(glowing_ball(0, 18.4f, 3.4f, 2.2f, 0.8f, 1.2f + 0.3f * static_cast<float>(arc), Ramp::blue, 13));
   }
   if (hands) append(m, gripping_hand());
   return m;
@@ -328,7 +323,7 @@ Model detonator(int32_t press) {
       rod(Solid::rod_z, 1.2f, 3.0f, 5.0f, 0.25f, 0.25f, 3.0f, Ramp::steel, 13, 0.7f),
       rod(Solid::rod_z, 0, 0.5f, 2.9f - 0.2f * static_cast<float>(press), 0.9f, 0.9f, 0.4f, Ramp::red, 13, 0.5f),
   };
-  if (press == 2) m.push_back(flame(1.2f, 3.0f, 8.2f, 0.6f, 0.6f, 0.6f, Ramp::red, 15));
+  if (press == 2) m.push_back(glowing_ball(1.2f, 3.0f, 8.2f, 0.6f, 0.6f, 0.6f, Ramp::red, 15));
   append(m, placed(open_hand(true, 0.6f), 0, -1.0f, 0));
   m.push_back(
       rod(Solid::rod_y, -0.3f, 0.3f, 3.3f - 0.5f * static_cast<float>(press), 0.7f, 1.6f, 0.7f, glove, 12, 0.15f));
@@ -530,12 +525,12 @@ void add_shard_cannon_views(TileSet& tiles) {
   put(tiles, tile::shard_cannon_held + 1, shard_cannon(Ramp::teal, true), shard_kick, 217, 178);
   put(tiles, tile::shard_spread_held, shard_cannon(Ramp::violet, false), shard, 217, 178);
   put(tiles, tile::shard_spread_held + 1, shard_cannon(Ramp::violet, true), shard_kick, 217, 178);
-  put(tiles, tile::shard_cannon_glow, {flame(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
+  put(tiles, tile::shard_cannon_glow, {glowing_ball(0, 16.5f, 3.5f, 2.4f, 1.0f, 2.4f, Ramp::sky, 13)}, shard, 213, 178);
   for (int32_t f = 0; f < 4; ++f) {
     const float r = 2.5f + static_cast<float>(f % 2) * 1.2f + static_cast<float>(f) * 0.4f;
     put(tiles, tile::shard_cannon_flare + f,
-        {flame(0, 17.0f + r, 3.5f, r, r, r, Ramp::sky, 13),
-         flame(0, 16.5f, 3.5f, r / 2, r / 2, r / 2, Ramp::cream, 15)},
+        {glowing_ball(0, 17.0f + r, 3.5f, r, r, r, Ramp::sky, 13),
+         glowing_ball(0, 16.5f, 3.5f, r / 2, r / 2, r / 2, Ramp::cream, 15)},
         shard_kick, 213, 178);
   }
 }

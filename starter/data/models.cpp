@@ -224,6 +224,12 @@ Picture cast(const Model& model, int32_t width, int32_t height, Vec light, float
 float turn_sine(float turns) { return turn_sin(turns); }
 float turn_cosine(float turns) { return turn_cos(turns); }
 
+Solid glowing_ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t brightest) {
+  Solid s{Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, brightest};
+  s.glow = true;
+  return s;
+}
+
 namespace {
 
 // The viewer looks along -y of the model turned by `angle` turns, from in front of it; light comes from the

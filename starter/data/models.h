@@ -22,6 +22,10 @@ struct Solid {
 };
 using Model = std::vector<Solid>;
 
+// A ball lit from within: a flame, a lamp or a spark.
+Solid glowing_ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp = Ramp::fire,
+                   int32_t brightest = 14);
+
 // Where a model stands in front of an eye that looks along +y with z up: turned by `yaw` (about z, positive
 // to the left), `pitch` (about x, positive raising the front) and `roll` (about y, positive dropping the right
 // side), all in turns, and moved to `at`.
