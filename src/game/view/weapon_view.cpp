@@ -390,6 +390,9 @@ void draw_splats(const viewctx& v) {
     drawscreentile(x << 16, y << 16, zoom, static_cast<int16_t>(angle), tile::visor_splat, 0, 0,
                    tile_flag::whole_screen, 0, 0, screenwidth - 1, screenheight - 1);
   }
+  // The splats run down the whole screen, but the bar and the border around a reduced view are drawn only
+  // where they change: have them drawn whole, or each frame's splats would stay there as a trail of dots.
+  redrawstatusbar = redrawborder = 1;
 }
 
 }  // namespace

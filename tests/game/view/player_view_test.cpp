@@ -71,6 +71,19 @@ TEST_F(GameView, TheBarStandsAtItsRowAndItsFieldsRedrawAlone) {
   EXPECT_EQ(pixel(5, height - 1), 255);
 }
 
+TEST_F(GameView, VisorSplatsLeaveNoTrailOnTheBar) {
+  redrawstatusbar = 1;
+  draw_frame();
+  const std::vector<uint8_t> clean = screen;
+  playerrec& p = players[0];
+  p.splatcount = 4;
+  for (int32_t i = 0; i < p.splatcount; ++i) p.splatx[i] = 100 + 40 * i, p.splaty[i] = 200 + 10 * i;
+  for (p.splattime = 96; p.splattime > 0; --p.splattime) draw_frame();
+  draw_frame();
+  save_png("after_splats");
+  EXPECT_EQ(differences(clean, statusbartop, height - 1), 0);
+}
+
 TEST_F(GameView, BarChangesAreFoundFieldByField) {
   redrawstatusbar = 1;
   draw_frame();
