@@ -40,11 +40,14 @@ constexpr int software_renderer = 0;
 
 std::string window_title;
 std::string icon_title;
-uint32_t display_flags = 0;
+uint32_t display_flags = 0;  // what the next surface is opened with; without full screen when it cannot be had
 bool modelist_made = false;
+bool fullscreen_offered = true;  // the screen lists full-screen modes; learnt with the mode list
 int32_t desktop_width = 0;
 int32_t desktop_height = 0;
 HudHooks hud_hooks{};
+
+bool asks_fullscreen() { return (display_flags & SDL_FULLSCREEN) != 0; }
 
 bool equals_ignoring_case(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
@@ -80,10 +83,8 @@ void install_engine_calls() {
 void add_physical_modes(const SDL_VideoInfo* info) {
   SDL_PixelFormat* format = info ? info->vfmt : nullptr;
   SDL_Rect** modes = SDL_ListModes(format, display_flags | SDL_FULLSCREEN);
-  if (!modes) {
-    display_flags &= ~SDL_FULLSCREEN;
-    modes = SDL_ListModes(format, display_flags);
-  }
+  fullscreen_offered = modes != nullptr;
+  if (!modes) modes = SDL_ListModes(format, display_flags & ~SDL_FULLSCREEN);
   // SDL answers -1 in place of a list when any size will do.
   const bool any_size = !modes || modes == reinterpret_cast<SDL_Rect**>(-1);  // NOLINT(performance-no-int-to-ptr)
   if (any_size) {
@@ -117,7 +118,18 @@ void modes_collect() {
     add_user_mode();
     mode_list_tidy();
   }
-  mark_available_modes(Fullscreen != 0, desktop_width, desktop_height);
+  // A screen that offers no full screen shows every mode in a window, whatever the setting asks.
+  if (!fullscreen_offered) display_flags &= ~SDL_FULLSCREEN;
+  mark_available_modes(asks_fullscreen(), desktop_width, desktop_height);
+}
+
+// Full screen takes the pointer, and SDL waits for it without end: while another program holds it, the mode
+// opens in a window, with the sizes a window can have.
+void give_up_fullscreen_while_pointer_held() {
+  if (!asks_fullscreen() || input_grab_calls.screen_free()) return;
+  driver_log("Another window holds the mouse: the mode opens in a window, not full screen.");
+  display_flags &= ~SDL_FULLSCREEN;
+  modes_collect();
 }
 
 void set_window_icon() {
@@ -137,7 +149,7 @@ bool available(int32_t width, int32_t height) {
 // Replaces a size the display cannot show: full screen by 640 x 480, windowed by the largest it can.
 void choose_shown_size(int32_t& width, int32_t& height) {
   if (available(width, height)) return;
-  if (Fullscreen) {
+  if (asks_fullscreen()) {
     CONSOLE_Log("%d x %d unsupported. Changed to 640 x 480\n", width, height);
     width = 640;
     height = 480;
@@ -167,12 +179,7 @@ void init_new_res_vars() {
 void display_open_surface(int32_t width, int32_t height) {
   modes_collect();
   SDL_ClearError();
-  uint32_t flags = display_flags;
-  if ((flags & SDL_FULLSCREEN) && !screen_grab_free()) {
-    driver_log("Another window holds the mouse: the mode opens in a window, not full screen.");
-    flags &= ~SDL_FULLSCREEN;
-  }
-  SDL_Surface* surface = SDL_SetVideoMode(width, height, 8, flags);
+  SDL_Surface* surface = SDL_SetVideoMode(width, height, 8, display_flags);
   if (!surface)
     FatalExit(1, "QUARNSDL: Failed to set %dx%d video mode!\nQUARNSDL: SDL_Error() says [%s].\n", width, height,
               SDL_GetError());
@@ -270,6 +277,7 @@ int32_t display_enter_mode(int32_t, int32_t width, int32_t height) {
     height = max_screen_height;
   }
   modes_collect();
+  give_up_fullscreen_while_pointer_held();
   choose_shown_size(width, height);
   display_open_surface(width, height);
   take_render_sizes();
@@ -277,10 +285,13 @@ int32_t display_enter_mode(int32_t, int32_t width, int32_t height) {
   return 0;
 }
 
+bool display_is_fullscreen() { return display_surface && (display_surface->flags & SDL_FULLSCREEN); }
+
 void display_flip_fullscreen() {
   const int32_t width = display_surface ? display_surface->w : screenwidth;
   const int32_t height = display_surface ? display_surface->h : screenheight;
-  Fullscreen = !Fullscreen;
+  // The other of what the screen shows: a full screen that fell back to a window is asked for again.
+  Fullscreen = (display_surface ? display_is_fullscreen() : Fullscreen != 0) ? 0 : 1;
   display_close();
   driver_startup(0, nullptr, "Brax Tovar 3D", "Brax3D");
   display_enter_mode(0, width, height);

@@ -30,7 +30,8 @@ extern std::array<screenmoderec, screen_mode_count> screenmode_table;
 extern std::array<rendersizerec, max_render_sizes> rendersize_list;
 extern int32_t rendersize_count;
 
-// "Fullscreen" of the "Screen Setup" settings, read before the driver starts.
+// "Fullscreen" of the "Screen Setup" settings, read before the driver starts: the player's choice, which the
+// toggle sets. The screen may still show a window (`display_is_fullscreen`) when full screen cannot be had.
 extern int32_t Fullscreen;
 
 // The program's arguments as the driver kept them at start-up.
@@ -43,7 +44,10 @@ void driver_startup(int32_t argc, char** argv, const char* title, const char* ic
 // Opens the game's video mode. The mode number is not used. A size the display cannot show is replaced by
 // one it can; the result is always 0.
 int32_t display_enter_mode(int32_t mode, int32_t width, int32_t height);
-// The full-screen toggle: the window becomes the full screen or back, keeping its size where it can.
+// Whether the screen shows the current mode full screen.
+bool display_is_fullscreen();
+// The full-screen toggle: the window becomes the full screen or back, keeping its size where it can; a window
+// that full screen fell back to asks for full screen again.
 void display_flip_fullscreen();
 // Mode 3 (text) shuts the video; any other mode is not supported and only logged.
 void setvmode(int32_t mode);

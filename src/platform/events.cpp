@@ -193,7 +193,7 @@ void events_dispatch(const SDL_Event& event) {
       events_on_mouse_button(event.button);
       break;
     case SDL_ACTIVEEVENT:
-      if (event.active.gain && (event.active.state & SDL_APPINPUTFOCUS)) mouse_on_focus_gained();
+      if (event.active.state & SDL_APPINPUTFOCUS) mouse_on_focus(event.active.gain != 0);
       break;
     case SDL_QUIT:
       if (window_close_handler) window_close_handler();
@@ -213,6 +213,7 @@ void events_fill_key_table() {
 void events_pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) events_dispatch(event);
+  mouse_keep_grab();
 }
 
 void events_pump_idle() {

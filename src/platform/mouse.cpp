@@ -11,6 +11,13 @@ int32_t drv_mouse_dy = 0;
 int16_t drv_mouse_buttons = 0;
 int16_t drv_mouse_pressed = 0;  // buttons pressed since the last take, released or not
 bool grab_wanted = false;       // asked for by a mode change or the player, whether it could be taken or not
+bool window_focused = true;     // the window system's last word on the input focus; a new mode starts with it
+Uint32 last_grab_try_ms = 0;
+
+// A mode change or the player asking tries for a moment; the pump's retries and a focus gain try once, so
+// that a grab held elsewhere costs the frames nothing.
+constexpr int grab_tries_when_asked = 5;
+constexpr Uint32 grab_retry_interval_ms = 250;
 
 constexpr int16_t wheel_bits = mouse_bit::wheel_up | mouse_bit::wheel_down;
 constexpr int first_unused_button = 16;
@@ -24,25 +31,21 @@ int game_button(int sdl_button) {
 }
 
 // While another window holds the grab the cursor stays in sight, as it does with the grab let go.
-void take_grab() {
+void take_grab(int tries) {
   grab_wanted = true;
-  if (window_grab_free()) {
-    SDL_WM_GrabInput(SDL_GRAB_ON);
-    SDL_ShowCursor(SDL_DISABLE);
-  } else {
-    SDL_ShowCursor(SDL_ENABLE);
-  }
+  last_grab_try_ms = SDL_GetTicks();
+  SDL_ShowCursor(input_grab_calls.take(tries) ? SDL_DISABLE : SDL_ENABLE);
 }
 
 void release_grab() {
   grab_wanted = false;
-  SDL_WM_GrabInput(SDL_GRAB_OFF);
+  input_grab_calls.release();
   SDL_ShowCursor(SDL_ENABLE);
 }
 
 }  // namespace
 
-bool input_grabbed() { return SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON; }
+bool input_grabbed() { return input_grab_calls.held(); }
 
 void events_on_mouse_button(const SDL_MouseButtonEvent& event) {
   if (event.button == 0 || event.button >= first_unused_button) return;
@@ -93,24 +96,43 @@ void mouse_toggle_grab() {
   if (input_grabbed())
     release_grab();
   else
-    take_grab();
+    take_grab(grab_tries_when_asked);
 }
 
-void mouse_on_focus_gained() {
-  if (display_surface && grab_wanted && !input_grabbed()) take_grab();
+// The window system lets the grab go with the focus, and SDL would take it again when the focus comes back,
+// waiting without end while another program holds the pointer. So the grab is let go here, still wanted, and
+// taken again with the focus.
+void mouse_on_focus(bool gained) {
+  window_focused = gained;
+  if (!display_surface || !grab_wanted) return;
+  if (!gained && input_grabbed()) {
+    input_grab_calls.release();
+    SDL_ShowCursor(SDL_ENABLE);
+  } else if (gained && !input_grabbed()) {
+    take_grab(1);
+  }
+}
+
+void mouse_keep_grab() {
+  if (!display_surface || !grab_wanted || !window_focused) return;
+  if (SDL_GetTicks() - last_grab_try_ms < grab_retry_interval_ms || input_grabbed()) return;
+  take_grab(1);
 }
 
 int32_t mouse_grab() {
   if (!display_surface) return 0;
-  take_grab();
+  window_focused = true;
+  take_grab(grab_tries_when_asked);
   drv_mouse_dx = 0;
   drv_mouse_dy = 0;
   // The releases of buttons held now may be among the events thrown away: none stays held past the grab.
   drv_mouse_buttons = 0;
   drv_mouse_pressed = 0;
   mouseactive = 1;
+  // A change of the focus among them still counts.
   SDL_Event discarded;
-  while (SDL_PollEvent(&discarded)) {
-  }
+  while (SDL_PollEvent(&discarded))
+    if (discarded.type == SDL_ACTIVEEVENT && (discarded.active.state & SDL_APPINPUTFOCUS))
+      mouse_on_focus(discarded.active.gain != 0);
   return 1;
 }

@@ -17,8 +17,8 @@ void mouse_take_motion(int16_t* dx, int16_t* dy);
 // The button bits; the wheel's bits are cleared by the take, so each wheel step is seen once.
 void mouse_take_buttons(int16_t* buttons);
 // Grabs the input into the window, forgets what was gathered and queued, and sets the engine's `mouseactive`;
-// 0 without a window. While another window holds the grab it is left to the toggle, or to the window's next
-// gain of the input focus.
+// 0 without a window. While another window holds the grab, the event pump tries again now and then for as long
+// as the window has the input focus and the player has not let the grab go with the toggle.
 int32_t mouse_grab();
 // Whether the window holds the input grab; the toggle releases it and shows the cursor, or grabs the input and
 // hides the cursor. Neither does anything without a window.

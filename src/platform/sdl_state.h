@@ -12,15 +12,24 @@ void events_on_motion(const SDL_Event& event);  // mouse motion or joystick-ball
 // Carries out a full-screen toggle that the pump held back, if there is one; run after a frame is shown.
 void run_held_fullscreen_toggle();
 
-// Whether SDL holds the input grab.
+// The window system's side of the input grab, one table so that tests can stand in for a screen whose pointer
+// another program holds. `window_system_grab` is the driver's own.
+struct InputGrabCalls {
+  bool (*take)(int tries);  // takes the grab, trying up to `tries` times a moment apart; whether it is held now
+  void (*release)();
+  bool (*held)();
+  bool (*screen_free)();  // whether a full screen could take the pointer now, tried for a moment; nothing is kept
+};
+extern const InputGrabCalls window_system_grab;
+extern InputGrabCalls input_grab_calls;
+
+// Whether the window holds the input grab.
 bool input_grabbed();
-// Takes the window system's pointer grab for the window, trying for a moment: false while another client holds
-// it. Where SDL's grab never waits, true without taking anything.
-bool window_grab_free();
-// Whether the pointer is free for a full screen to take, tried for a moment before a mode opens; nothing is kept.
-bool screen_grab_free();
-// The window gained the input focus: a grab that could not be taken before is tried again.
-void mouse_on_focus_gained();
+// The window gained or lost the input focus.
+void mouse_on_focus(bool gained);
+// Run by the pump after its events: a grab that the game wants but could not take is tried again now and then,
+// while the window has the focus.
+void mouse_keep_grab();
 
 // The pixels the game draws into for a new surface: the surface's own when its rows are the frame buffer's,
 // else a buffer of the driver's, copied to the surface whenever it is shown. `detach_frame_buffer` forgets

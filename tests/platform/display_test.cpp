@@ -272,6 +272,29 @@ TEST_F(Display, TheToggleKeepsTheSizeAndTheTransport) {
   EXPECT_EQ(net_transport, 0);
 }
 
+// While another program holds the pointer, full screen opens in a window. The setting stays the player's, the
+// screen says what it shows, and the toggle asks for the other of what is shown.
+TEST_F(Display, FullScreenThatFellBackToAWindowIsWhatTheToggleAsksForAgain) {
+  StandInGrab screen;
+  StandInGrab::held_elsewhere = true;
+  start_display(640, 480, true);
+  EXPECT_FALSE(display_is_fullscreen());
+  EXPECT_FALSE(display_surface->flags & SDL_FULLSCREEN);
+  EXPECT_EQ(Fullscreen, 1);
+  const struct {
+    bool held_elsewhere;
+    bool fullscreen_after;
+    int32_t setting_after;
+  } toggles[] = {{true, false, 1}, {false, true, 1}, {false, false, 0}, {true, false, 1}, {false, true, 1}};
+  for (const auto& t : toggles) {
+    StandInGrab::held_elsewhere = t.held_elsewhere;
+    display_flip_fullscreen();
+    EXPECT_EQ(display_is_fullscreen(), t.fullscreen_after);
+    EXPECT_EQ(Fullscreen, t.setting_after);
+    EXPECT_EQ(screenwidth, 640);
+  }
+}
+
 std::array<int32_t, 5> hud_indices;
 int relayouts = 0;
 void count_relayout() { ++relayouts; }

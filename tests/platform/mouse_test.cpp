@@ -1,4 +1,5 @@
-// Mouse buttons and motion gathered from window events, the grab's flush, and life without a joystick.
+// Mouse buttons and motion gathered from window events, the grab's flush and its retries while another program
+// holds it, and life without a joystick.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,6 +129,103 @@ TEST_F(Mouse, TheGrabForgetsQueuedEvents) {
   EXPECT_EQ(kbd_state[0x1E], 0);
   setvmode(3);
   EXPECT_EQ(mouse_grab(), 0);
+}
+
+// Pumps the events as the game does, every millisecond or so, for the time given; the milliseconds it took.
+Uint32 pump_for(Uint32 ms) {
+  const Uint32 start = SDL_GetTicks();
+  while (SDL_GetTicks() - start < ms) {
+    events_pump();
+    SDL_Delay(1);
+  }
+  return SDL_GetTicks() - start;
+}
+
+template <typename Condition>
+bool pump_until(Condition&& condition) {
+  const Uint32 start = SDL_GetTicks();
+  while (SDL_GetTicks() - start < 3000) {
+    events_pump();
+    if (condition()) return true;
+    SDL_Delay(1);
+  }
+  return false;
+}
+
+void push_focus(bool gained) {
+  SDL_Event event{};
+  event.type = SDL_ACTIVEEVENT;
+  event.active.type = SDL_ACTIVEEVENT;
+  event.active.gain = gained ? 1 : 0;
+  event.active.state = SDL_APPINPUTFOCUS;
+  SDL_PushEvent(&event);
+}
+
+class HeldGrab : public testing::Test {
+ protected:
+  void TearDown() override { setvmode(3); }
+  StandInGrab screen;
+};
+
+// The grab another program holds at the mode change is taken once it lets go, with no change of focus; until
+// then the pump tries only a few times a second.
+TEST_F(HeldGrab, IsTakenOnceTheOtherProgramLetsGo) {
+  StandInGrab::held_elsewhere = true;
+  start_display(640, 480);
+  EXPECT_FALSE(mouse_grabbed());
+  EXPECT_EQ(mouseactive, 1);
+  StandInGrab::takes = 0;
+  const Uint32 took = pump_for(600);
+  EXPECT_GE(StandInGrab::takes, 1);
+  EXPECT_LE(StandInGrab::takes, static_cast<int>(took / 250 + 1));
+  StandInGrab::held_elsewhere = false;
+  EXPECT_TRUE(pump_until([] { return mouse_grabbed(); }));
+}
+
+// The grab is let go with the input focus and taken again with it, never while the player has let it go, and a
+// focus change that a mode change's flush throws away still counts.
+TEST_F(HeldGrab, FollowsTheFocusWhileWanted) {
+  kbd_make_tables();
+  start_display(640, 480);
+  ASSERT_TRUE(mouse_grabbed());
+  press_key(SDLK_m, KMOD_LCTRL);  // let go by the player
+  StandInGrab::takes = 0;
+  pump_for(600);
+  EXPECT_FALSE(mouse_grabbed());
+  EXPECT_EQ(StandInGrab::takes, 0);
+  push_focus(false);
+  push_focus(true);
+  events_pump();
+  EXPECT_FALSE(mouse_grabbed());
+  press_key(SDLK_m, KMOD_LCTRL);
+  events_pump();
+  EXPECT_TRUE(mouse_grabbed());
+
+  push_focus(false);
+  events_pump();
+  EXPECT_FALSE(mouse_grabbed());
+  StandInGrab::takes = 0;
+  pump_for(600);
+  EXPECT_EQ(StandInGrab::takes, 0);
+  push_focus(true);
+  events_pump();
+  EXPECT_TRUE(mouse_grabbed());
+
+  const struct {
+    bool lost, regained;  // focus changes queued when the mode changes
+    bool taken;           // once the other program has let go
+  } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lost " << c.lost << ", regained " << c.regained);
+    StandInGrab::held_elsewhere = true;
+    StandInGrab::grabbed = false;
+    if (c.lost) push_focus(false);
+    if (c.regained) push_focus(true);
+    mouse_grab();
+    StandInGrab::held_elsewhere = false;
+    pump_for(600);
+    EXPECT_EQ(mouse_grabbed(), c.taken);
+  }
 }
 
 TEST(Joystick, WithoutOneEveryReaderIsNeutral) {

@@ -1,5 +1,5 @@
 // Another client of the test's X server, for what one program's window does to another's: it holds the
-// pointer grab from the moment it is made until it lets go or ends.
+// pointer grab from the moment it is made, when it can, until it lets go or ends, and can take the focus.
 #pragma once
 
 class OtherClientGrab {
@@ -10,11 +10,17 @@ class OtherClientGrab {
   OtherClientGrab& operator=(const OtherClientGrab&) = delete;
 
   bool held() const { return held_; }
+  void grab();  // takes the grab again
   void let_go();
-  // Sets the keyboard focus to the screen's root: the window under the pointer loses it and gains it again.
-  void move_focus_to_root();
+  // Moves the keyboard focus to a small window of the client's own, or to the given window.
+  void take_focus();
+  void give_focus(unsigned long window);
 
  private:
   void* display_ = nullptr;  // the client's own connection, kept apart from SDL's
+  unsigned long window_ = 0;
   bool held_ = false;
 };
+
+// The window that SDL opened for this program, as the window system knows it; 0 without one.
+unsigned long game_window();

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "platform/display.h"
+#include "platform/sdl_state.h"
 
 namespace {
 
@@ -90,3 +91,25 @@ KeptEnvironment::~KeptEnvironment() {
       unsetenv(name.c_str());
   }
 }
+
+bool StandInGrab::held_elsewhere = false;
+bool StandInGrab::grabbed = false;
+int StandInGrab::takes = 0;
+
+StandInGrab::StandInGrab() {
+  held_elsewhere = false;
+  grabbed = false;
+  takes = 0;
+  input_grab_calls = {
+      [](int) {
+        ++takes;
+        grabbed = grabbed || !held_elsewhere;
+        return grabbed;
+      },
+      [] { grabbed = false; },
+      [] { return grabbed; },
+      [] { return !held_elsewhere; },
+  };
+}
+
+StandInGrab::~StandInGrab() { input_grab_calls = window_system_grab; }

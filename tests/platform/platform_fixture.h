@@ -41,3 +41,17 @@ class KeptEnvironment {
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// Stands in for the window system's input grab while it lives: a screen whose pointer another program may hold,
+// and a count of the driver's tries at the grab.
+class StandInGrab {
+ public:
+  StandInGrab();
+  ~StandInGrab();
+  StandInGrab(const StandInGrab&) = delete;
+  StandInGrab& operator=(const StandInGrab&) = delete;
+
+  static bool held_elsewhere;  // the other program holds the pointer: neither the grab nor a full screen is had
+  static bool grabbed;         // the window holds the grab
+  static int takes;            // calls to take the grab
+};

@@ -3,10 +3,12 @@
 // of its own, and fails where the tools are missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
@@ -121,7 +123,7 @@ REAL_WINDOW_TEST(TheGrabTogglesAndMotionTurns) {
 }
 
 // A second program on the same screen holding the grab: the window still opens, a toggle does not wait for the
-// grab either, and once the other lets go the grab comes back with the input focus.
+// grab either, and once the other lets go the pump takes the grab, with no change of focus.
 REAL_WINDOW_TEST(AGrabHeldByAnotherProgramDoesNotHoldUpTheWindow) {
   kbd_make_tables();
   OtherClientGrab other;
@@ -137,22 +139,56 @@ REAL_WINDOW_TEST(AGrabHeldByAnotherProgramDoesNotHoldUpTheWindow) {
   xdotool("keyup a");
 
   other.let_go();
-  EXPECT_FALSE(input_grabbed());
-  other.move_focus_to_root();
   EXPECT_TRUE(pump_until([] { return input_grabbed(); }));
 }
 
-// Full screen would take the pointer as well: while another program holds it, the mode opens in a window.
+// The focus going to another program's window takes the grab with it. Coming back while that program holds the
+// pointer, the game goes on (SDL's own grab would wait there for the pointer) and takes the grab once it is free.
+REAL_WINDOW_TEST(TheGrabGoesWithTheFocusAndComesBackWithoutWaiting) {
+  kbd_make_tables();
+  start_display(640, 480);
+  ASSERT_TRUE(input_grabbed());
+  OtherClientGrab other;
+  EXPECT_FALSE(other.held());
+  other.take_focus();
+  EXPECT_TRUE(pump_until([] { return !input_grabbed(); }));
+
+  other.grab();
+  ASSERT_TRUE(other.held());
+  ASSERT_NE(game_window(), 0UL);
+  other.give_focus(game_window());
+  std::thread letting_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    other.let_go();
+  });
+  // SDL takes its grab again a second and a half after the focus came back.
+  auto longest = std::chrono::steady_clock::duration::zero();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  while (std::chrono::steady_clock::now() < until) {
+    const auto start = std::chrono::steady_clock::now();
+    events_pump();
+    longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    SDL_Delay(5);
+  }
+  EXPECT_LT(longest, std::chrono::milliseconds(500));
+  EXPECT_FALSE(input_grabbed());
+  letting_go.join();
+  EXPECT_TRUE(pump_until([] { return input_grabbed(); }));
+}
+
+// Full screen would take the pointer as well: while another program holds it, the mode opens in a window, and
+// the first toggle once the other has let go is full screen.
 REAL_WINDOW_TEST(FullScreenWhileAnotherProgramHoldsTheGrabOpensAWindow) {
   OtherClientGrab other;
   ASSERT_TRUE(other.held());
   start_display(640, 480, true);
   EXPECT_EQ(screenwidth, 640);
   EXPECT_FALSE(display_surface->flags & SDL_FULLSCREEN);
-  setvmode(3);
+  EXPECT_EQ(Fullscreen, 1);
   other.let_go();
-  start_display(640, 480, true);
+  display_flip_fullscreen();
   EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
+  EXPECT_EQ(Fullscreen, 1);
   setvmode(3);
 }
 

@@ -78,7 +78,7 @@ void resolutionhints() {
   drawmenutext(160, hint_y, mode.label);
   const bool odd_aspect = mode.height == 200 || mode.height == 400 || mode.height == 1024;
   const char* warning = nullptr;
-  if (Fullscreen) {
+  if (display_is_fullscreen()) {
     if (!mode.available)
       warning = "RESOLUTION UNSUPPORTED BY THE HARDWARE";
     else if (odd_aspect)
@@ -181,7 +181,7 @@ void drawvideorows() {
   const bool blinking = pending != 0 && !iscurrent(mode) && timerclock % 64 >= 32;
   drawsize(0, mode.width, mode.height, greyif(!mode.available || blinking));
   drawoptionrow(1, "FULLSCREEN");
-  drawvalue(option_value_x, 1, onoff(Fullscreen != 0));
+  drawvalue(option_value_x, 1, onoff(display_is_fullscreen()));
   drawoptionrow(2, "DETAIL");
   drawvalue(option_value_x, 2, Detail ? "HIGH" : "LOW");
   drawoptionrow(3, "SCREEN SIZE");
