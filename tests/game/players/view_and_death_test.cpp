@@ -77,11 +77,24 @@ TEST(Death, AKillCountsForTheKillerAndIsAnnounced) {
   playernames[0][0] = '\0';
 }
 
+namespace {
+
+// A game whose transport keeps the commands sent; the game's own transport is back after each test, however
+// the test ends.
+class DeathOverTheNetwork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const transportops recorder = command_recorder();
+    replace_transport(&recorder);
+  }
+  void TearDown() override { replace_transport(nullptr); }
+};
+
+}  // namespace
+
 // The first machine of the list tells every other player each kill, as a line with its terminator; a game of
 // one machine has nobody to tell.
-TEST(Death, TheFirstMachineSendsEachKillToThePeers) {
-  static const transportops recorder = command_recorder();
-  replace_transport(&recorder);
+TEST_F(DeathOverTheNetwork, TheFirstMachineSendsEachKillToThePeers) {
   for (const int16_t machines : {2, 1}) {
     stand_in_square_room(16384, 4096, 4096);
     playerrec& victim = second_player(8192, 8192);
@@ -99,7 +112,6 @@ TEST(Death, TheFirstMachineSendsEachKillToThePeers) {
     EXPECT_EQ(commands[0].bytes, std::string("frag 1 killed 2\n") + '\0');
     EXPECT_EQ(commands[0].request, 5);
   }
-  replace_transport(nullptr);
 }
 
 TEST(Death, ASuicideCountsApartAndASinglePlayerDeathNotAtAll) {
