@@ -5,13 +5,18 @@
 // is kept in the build's replay folder, with the worlds of its ticks, for other builds to play back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/world/records.h"
+#include "game/content/weapons.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
@@ -25,8 +30,6 @@
 namespace {
 
 using namespace tick_worlds;
-
-constexpr int32_t recorded_ticks = 150;
 
 // The playback's window and sound, as the menus would switch them before it, or no drawing at all: the world
 // must not depend on them. The recording is made at 640 by 480 with sound.
@@ -49,19 +52,45 @@ bool entered(bool& seen) {
   return seen;
 }
 
+// What the player did in a recording: rounds fired, and blows that took health from an enemy.
+class Deeds {
+ public:
+  void watch() {
+    const playerrec& me = local_player();
+    for (int32_t w = 0; w < weapon::count; ++w) rounds_ += std::max(0, ammo_[w] - me.ammo[w]);
+    ammo_ = me.ammo;
+    for (int16_t s = statusspritehead[status::actors]; s >= 0; s = statusspritenext[s]) {
+      const int16_t health = sprites[s].aux;
+      const auto before = health_.find(s);
+      if (before != health_.end() && health < before->second) ++blows_;
+      health_[s] = health;
+    }
+  }
+  int32_t rounds() const { return rounds_; }
+  int32_t blows() const { return blows_; }
+
+ private:
+  std::array<int16_t, weapon::count> ammo_{};
+  std::map<int16_t, int16_t> health_;  // of each actor, at the last tick
+  int32_t rounds_ = 0, blows_ = 0;
+};
+
 struct Recording {
+  std::string level;
   Worlds recorded, played;
   int32_t ticks = 0;
+  Deeds deeds;
   bool drawn = true;
   int32_t undrawn_frames = 0;  // frames shown while a playback that draws nothing ran
 };
 
-// Records `recorded_ticks` of the level with keys pressed, or until the player dies (a death ends the recording),
-// leaves for the title as the menus would, and keeps the worlds of the title loop's playback of the recording in
-// the window and with the sound of `playback`.
+// Records `demo_ticks` of the level with its keys pressed, or until the player dies (a death ends the
+// recording), leaves for the title as the menus would, and keeps the worlds of the title loop's playback of the
+// recording in the window and with the sound of `playback`.
 Recording record_and_play_back(const DemoLevel& level, const Playback& playback = {640, 480, true}) {
   const std::vector<std::string> arguments = level_arguments(level, {"/r"});
   Recording r;
+  r.level = level.name;
   r.drawn = playback.drawn;
   bool in_level = false, recording = false, playing_back = false;
   UndrawnPlayback undrawn;
@@ -71,9 +100,10 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
     if (undrawn.busy()) return false;
     if (demomode == 1 && entered(in_level)) {
       recording = true;
+      if (gametickcount > 0 && !r.recorded.count(gametickcount)) r.deeds.watch();
       remember(r.recorded);
       level.press_keys(gametickcount);
-      if (gametickcount < recorded_ticks) return false;
+      if (gametickcount < demo_ticks) return false;
       finishdemorecording();
     }
     if (recording) {
@@ -81,7 +111,7 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
       recording = false;
       readings = 0;
       r.ticks = r.recorded.empty() ? 0 : r.recorded.rbegin()->first;
-      release_keys();
+      demo_keys::release();
       change_window(playback.width, playback.height, playback.sound);
       local_player().mode = player_mode::demo;
       return false;
@@ -93,18 +123,18 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
     if (playing_back && playback.drawn) remember(r.played);
     return r.played.count(r.ticks) != 0 || ++readings > 60 * 1000 * 1000 / 2000;
   });
-  release_keys();
+  demo_keys::release();
   std::fflush(stdout);
   r.undrawn_frames = undrawn.frames_shown();
   return r;
 }
 
 void expect_played_back(const Recording& r) {
-  // The keys fire at walls point-blank too, which in some levels kills the player early.
-  ASSERT_GE(r.ticks, 30);
+  ASSERT_EQ(r.ticks, demo_ticks) << "the demo of " << r.level << " ended at tick " << r.ticks;
   EXPECT_NE(r.recorded.at(1).records.front(), r.recorded.at(r.ticks).records.front());  // the world went on
   EXPECT_NE(r.recorded.at(1).eyex + r.recorded.at(1).eyey,
             r.recorded.at(r.ticks).eyex + r.recorded.at(r.ticks).eyey);  // and the player walked
+  EXPECT_GT(r.deeds.rounds(), 0) << "the player of " << r.level << "'s demo never fired";
   EXPECT_EQ(first_difference(r.recorded, r.played, r.ticks), "");
   if (r.drawn) return;
   EXPECT_GE(r.played.size(), static_cast<size_t>(r.ticks));  // every tick was seen
@@ -131,9 +161,9 @@ void play_a_while(const DemoLevel& level, const std::vector<std::string>& option
   game.run(arguments, [&] {
     if (!entered(in_level)) return false;
     level.press_keys(gametickcount);
-    return gametickcount >= recorded_ticks;
+    return gametickcount >= demo_ticks;
   });
-  release_keys();
+  demo_keys::release();
 }
 
 const DemoLevel& level_named(const std::string& name) {
@@ -155,6 +185,9 @@ TEST_P(DemoOfLevel, RecordedWithKeysPlaysBackToTheSameWorld) {
   }
   keep_for_other_builds(folder, GetParam().level.name, r);
   expect_played_back(r);
+  if (GetParam().level.fights) {
+    EXPECT_GT(r.deeds.blows(), 0) << "no enemy of " << r.level << " was hurt";
+  }
 }
 
 // Each level is played back in a small window without sound, in a wide one with sound, or not drawn at all.
@@ -200,9 +233,9 @@ Worlds worlds_of_a_run(const DemoLevel& level) {
     if (!entered(in_level)) return false;
     remember(worlds);
     level.press_keys(gametickcount);
-    return gametickcount >= recorded_ticks;
+    return gametickcount >= demo_ticks;
   });
-  release_keys();
+  demo_keys::release();
   return worlds;
 }
 
@@ -221,5 +254,5 @@ TEST(LaterGame, GoesThroughTheSameWorldsAsTheFirstGameOfTheProcess) {
     play_a_while(level_named("E2L1"), {"/r", "/s4"});
     third = worlds_of_a_run(level_named("E1L1"));
   }
-  EXPECT_EQ(first_difference(first, third, recorded_ticks), "");
+  EXPECT_EQ(first_difference(first, third, demo_ticks), "");
 }

@@ -1,16 +1,19 @@
 // The world after each tick of a run, record by record, so that two runs of the same inputs can be compared and
-// a difference named by its first tick and the first record in which it lies; and keys pressed by the tick, as
-// a player would.
+// a difference named by its first tick and the first record in which it lies; the levels that demos are
+// recorded in, and the keys that each level's demo holds by the tick.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "game/shell/demos.h"
 #include "game/sound/sound_layer.h"
 #include "platform/display.h"
+#include "platform/game_functions.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/world_hash.h"
@@ -52,26 +56,23 @@ inline void remember(Worlds& worlds) {
 // The first record in which two worlds differ, and how many more differ; empty when none does.
 inline std::string differing_records(const World& recorded, const World& played) {
   const std::vector<WorldRecord>&a = recorded.records, &b = played.records;
-  std::string first;
-  int32_t more = -1;
   const auto key = [](const WorldRecord& r) { return std::pair(r.what, r.index); };
+  const auto name = [](const WorldRecord& r) { return record_name(r.what, r.index); };
+  std::string first;
+  int32_t differing = 0;
+  const auto differs = [&](std::string record) {
+    if (differing++ == 0) first = std::move(record);
+  };
+  // Both hold their records in the order of kind and index: the walk goes through them side by side.
   for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
-    std::string here;
-    if (j == b.size() || (i < a.size() && key(a[i]) < key(b[j]))) {
-      here = record_name(a[i].what, a[i].index) + " (only in the recording)";
-      ++i;
-    } else if (i == a.size() || key(b[j]) < key(a[i])) {
-      here = record_name(b[j].what, b[j].index) + " (only in the playback)";
-      ++j;
-    } else {
-      if (a[i].crc != b[j].crc) here = record_name(a[i].what, a[i].index);
-      ++i, ++j;
-    }
-    if (here.empty()) continue;
-    if (first.empty()) first = here;
-    ++more;
+    if (j == b.size() || (i < a.size() && key(a[i]) < key(b[j])))
+      differs(name(a[i++]) + " (only in the recording)");
+    else if (i == a.size() || key(b[j]) < key(a[i]))
+      differs(name(b[j++]) + " (only in the playback)");
+    else if (a[i++].crc != b[j++].crc)
+      differs(name(a[i - 1]));
   }
-  if (more > 0) first += " and " + std::to_string(more) + " more record" + (more > 1 ? "s" : "");
+  if (differing > 1) first += " and " + std::to_string(differing - 1) + " more record" + (differing > 2 ? "s" : "");
   return first;
 }
 
@@ -93,13 +94,21 @@ inline std::string first_difference(const Worlds& recorded, const Worlds& played
 // Worlds kept in a file, for a build to compare its playback with another build's recording. Text: a line
 // "tick T EYEX EYEY" for each tick, followed by the records that changed since the tick before it, one a line
 // as "KIND INDEX CRC" (the CRC in hex), or "KIND INDEX -" for one that went.
+inline constexpr std::string_view tick_line = "tick ";
+using RecordCrcs = std::map<std::pair<int, int>, uint32_t>;  // by kind and index
+
+inline RecordCrcs crcs_of(const World& world) {
+  RecordCrcs crcs;
+  for (const WorldRecord& r : world.records) crcs[{r.what, r.index}] = r.crc;
+  return crcs;
+}
+
 inline bool write_worlds(const std::string& path, const Worlds& worlds) {
   std::ofstream out(path, std::ios::trunc);
-  std::map<std::pair<int, int>, uint32_t> before;
+  RecordCrcs before;
   for (const auto& [tick, world] : worlds) {
-    out << "tick " << tick << ' ' << world.eyex << ' ' << world.eyey << '\n';
-    std::map<std::pair<int, int>, uint32_t> now;
-    for (const WorldRecord& r : world.records) now[{r.what, r.index}] = r.crc;
+    out << tick_line << tick << ' ' << world.eyex << ' ' << world.eyey << '\n';
+    RecordCrcs now = crcs_of(world);
     for (const auto& [key, crc] : now) {
       const auto old = before.find(key);
       if (old == before.end() || old->second != crc)
@@ -112,36 +121,46 @@ inline bool write_worlds(const std::string& path, const Worlds& worlds) {
   return static_cast<bool>(out.flush());
 }
 
+// Applies one record line of `write_worlds` to `records`; false when it is damaged.
+inline bool read_record_change(const std::string& line, RecordCrcs& records) {
+  std::istringstream words(line);
+  int kind = 0, index = 0;
+  std::string text;
+  if (!(words >> kind >> index >> text) || kind < 0 || kind >= WorldRecord::kind_count) return false;
+  if (text == "-") {
+    records.erase({kind, index});
+    return true;
+  }
+  uint32_t crc = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), crc, 16);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  records[{kind, index}] = crc;
+  return true;
+}
+
 // The worlds of a file that `write_worlds` wrote; empty when it is missing or damaged.
 inline Worlds read_worlds(const std::string& path) {
   std::ifstream in(path);
   Worlds worlds;
-  std::map<std::pair<int, int>, uint32_t> records;
-  std::string line;
-  int32_t tick = -1;
-  World world;
+  RecordCrcs records;
+  World* world = nullptr;  // the tick being read, whose records follow its line
   const auto close_tick = [&] {
-    if (tick < 0) return;
+    if (!world) return;
     for (const auto& [key, crc] : records)
-      world.records.push_back({static_cast<WorldRecord::kind>(key.first), static_cast<int16_t>(key.second), crc});
-    worlds[tick] = std::move(world);
-    world = {};
+      world->records.push_back({static_cast<WorldRecord::kind>(key.first), static_cast<int16_t>(key.second), crc});
   };
+  std::string line;
   while (std::getline(in, line)) {
-    std::istringstream words(line);
-    if (line.starts_with("tick ")) {
-      close_tick();
-      std::string word;
-      if (!(words >> word >> tick >> world.eyex >> world.eyey)) return {};
+    if (!line.starts_with(tick_line)) {
+      if (!world || !read_record_change(line, records)) return {};
       continue;
     }
-    int kind = 0, index = 0;
-    std::string crc;
-    if (tick < 0 || !(words >> kind >> index >> crc) || kind < 0 || kind >= WorldRecord::kind_count) return {};
-    if (crc == "-")
-      records.erase({kind, index});
-    else
-      records[{kind, index}] = static_cast<uint32_t>(std::stoul(crc, nullptr, 16));
+    close_tick();
+    std::istringstream words(line.substr(tick_line.size()));
+    int32_t tick = 0;
+    World next;
+    if (!(words >> tick >> next.eyex >> next.eyey)) return {};
+    world = &(worlds[tick] = std::move(next));
   }
   close_tick();
   return worlds;
@@ -179,38 +198,102 @@ class UndrawnPlayback {
   int32_t frames_ = 0;
 };
 
-// Keys held by the tick, as a player walks, turns both ways, fires and jumps (the jump key is "A").
-inline constexpr uint8_t jump_key = 0x1E;
-inline void press_keys_for(int32_t tick) {
-  const auto hold = GameRun::hold;
-  hold(key::up, tick % 60 < 42);
-  hold(key::left, tick % 90 >= 40 && tick % 90 < 52);
-  hold(key::right, tick % 70 >= 58);
-  hold(key::lctrl, tick % 24 < 3);
-  hold(jump_key, tick % 45 == 12 || tick % 45 == 13);
+// How many ticks each demo of `demo_levels` is recorded for: the player lives through all of them.
+inline constexpr int32_t demo_ticks = 150;
+
+// Keys held by the tick, by the game function they are bound to, as a player holds them; each level's demo
+// presses one of these sets. `held` is true from tick `from` up to, not including, tick `to`.
+namespace demo_keys {
+
+inline bool held(int32_t tick, int32_t from, int32_t to) { return tick >= from && tick < to; }
+inline void hold(int32_t function, bool down) { GameRun::hold_function(function, down); }
+
+// The player walks, turns both ways, fires and jumps, over and over.
+inline void wander(int32_t tick) {
+  hold(gamefunc::move_forward, tick % 60 < 42);
+  hold(gamefunc::turn_left, held(tick % 90, 40, 52));
+  hold(gamefunc::turn_right, tick % 70 >= 58);
+  hold(gamefunc::fire, tick % 24 < 3);
+  hold(gamefunc::jump, held(tick % 45, 12, 14));
 }
 
-// In the arena the howler lies a few steps east of the start, on the way of those keys, which would
-// soon fire it at a wall point-blank, and their long walks end in its far corners. There the player walks east,
-// turns south down into the sunken yard (where a user map built on the arena keeps its enemies) and goes round
-// it in short steps, turning right between them, away from the howler, and firing.
-inline void press_arena_keys_for(int32_t tick) {
-  constexpr int32_t walking_east = 8, turning = 10, in_yard = walking_east + turning;
-  const auto hold = GameRun::hold;
+// In the arena the howler lies a few steps east of the start, where `wander` would soon fire it at a wall
+// point-blank, and its long walks end in the far corners. Here the player walks east, turns south down into
+// the sunken yard (where a user map built on the arena keeps its enemies) and goes round it in short steps,
+// turning right between them, away from the howler, and firing.
+inline void round_the_arena_yard(int32_t tick) {
+  constexpr int32_t walking_east = 8, turning = 10, in_yard = walking_east + turning, round = 30;
   if (tick < in_yard) {
-    hold(key::up, tick < walking_east);
-    hold(key::right, tick >= walking_east);
+    hold(gamefunc::move_forward, tick < walking_east);
+    hold(gamefunc::turn_right, tick >= walking_east);
     return;
   }
-  const int32_t step = (tick - in_yard) % 30;
-  hold(key::up, step < 6);
-  hold(key::right, step >= 14 && step < 20);
-  hold(key::lctrl, step % 6 < 4);
+  const int32_t step = (tick - in_yard) % round;
+  hold(gamefunc::move_forward, step < 6);
+  hold(gamefunc::turn_right, held(step, 14, 20));
+  hold(gamefunc::fire, step % 6 < 4);
 }
 
-inline void release_keys() {
-  for (const uint8_t key : {key::up, key::left, key::right, key::lctrl, jump_key}) kbd_state[key] = 0;
+// In the intake hall the player walks north, turns right along the north wall to the low doorway onto the
+// yard, and fires the pistol at the troopers that come out of it, turning left to each in turn.
+inline void at_the_intake_doorway(int32_t tick) {
+  hold(gamefunc::move_forward, held(tick, 2, 9) || held(tick, 24, 30));
+  hold(gamefunc::turn_right, held(tick, 12, 20));
+  hold(gamefunc::turn_left, held(tick, 36, 43) || held(tick, 86, 91));
+  hold(gamefunc::fire, tick >= 24 && tick % 6 < 4);
 }
+
+// The towers' pump room ends in a door onto a yard whose troopers wait beside it. The player opens it, takes
+// the nailer, backs off across the room and fires through the door, turning a little either way.
+inline void through_the_towers_door(int32_t tick) {
+  hold(gamefunc::move_forward, held(tick, 0, 12));
+  hold(gamefunc::open, held(tick, 12, 14));
+  hold(gamefunc::weapon_4, held(tick, 20, 22));
+  hold(gamefunc::move_backward, held(tick, 24, 30));
+  hold(gamefunc::turn_left, held(tick, 60, 63) || held(tick, 120, 123));
+  hold(gamefunc::turn_right, held(tick, 90, 96));
+  hold(gamefunc::fire, tick >= 30 && tick % 6 < 4);
+}
+
+// The pump station's hall ends in a closed sliding door, which `wander` fires the howler into point-blank.
+// Here the player opens that door, crosses the gallery and opens the door out; he takes the nailer (the howler
+// would hit the trooper beside that door point-blank), steps into the yard, turns north to the trooper and
+// fires until it falls, then turns to the crawler coming across the yard.
+inline void into_the_pump_station_yard(int32_t tick) {
+  hold(gamefunc::move_forward, held(tick, 0, 12) || held(tick, 30, 48) || held(tick, 75, 80));
+  hold(gamefunc::open, held(tick, 12, 14) || held(tick, 48, 50));
+  hold(gamefunc::weapon_4, held(tick, 60, 62));
+  hold(gamefunc::turn_left, held(tick, 80, 91));
+  hold(gamefunc::turn_right, held(tick, 116, 129));
+  hold(gamefunc::fire, tick >= 84 && tick % 6 < 4);
+}
+
+// The later episodes' hall ends in a door onto a yard with three enemies. The player opens it, takes the
+// nailer, steps a little way into the yard and fires from there, turning left for `first_turn` ticks and then
+// right across the yard.
+template <int32_t first_turn>
+void into_the_yard(int32_t tick) {
+  hold(gamefunc::move_forward, held(tick, 0, 12) || held(tick, 30, 36));
+  hold(gamefunc::open, held(tick, 12, 14));
+  hold(gamefunc::weapon_4, held(tick, 20, 22));
+  hold(gamefunc::turn_left, held(tick, 40, 40 + first_turn));
+  hold(gamefunc::turn_right, held(tick, 74, 84) || held(tick, 110, 116));
+  hold(gamefunc::fire, tick >= 36 && tick % 6 < 4);
+}
+// In the ore chutes a short first turn keeps the nailer on the gun pilot across the yard; in the add-on's level a
+// long one brings it round to the trooper that comes from the north.
+inline constexpr auto into_the_ore_chutes_yard = into_the_yard<5>;
+inline constexpr auto into_the_addon_yard = into_the_yard<14>;
+
+// Lets go of every key that the sets above hold.
+inline void release() {
+  for (const int32_t function :
+       {gamefunc::move_forward, gamefunc::move_backward, gamefunc::turn_left, gamefunc::turn_right, gamefunc::fire,
+        gamefunc::jump, gamefunc::open, gamefunc::weapon_4})
+    kbd_state[GameRun::function_key(function)] = 0;
+}
+
+}  // namespace demo_keys
 
 // The levels that demos are recorded in: every level of the starter data set (the episodes' own maps, the
 // proving ground that fills their other slots, the user map and the add-on archive's level), and the machine
@@ -222,23 +305,30 @@ struct DemoLevel {
   // Options that mount an add-on archive before the level is chosen. A demo plays back only with the archives
   // it was recorded with, so the playback is started with them too.
   std::vector<std::string> mounts;
-  void (*press_keys)(int32_t tick) = press_keys_for;  // the keys held at each tick of its demo
+  void (*press_keys)(int32_t tick) = demo_keys::wander;  // the keys held at each tick of its demo
+  bool fights = false;                                   // its demo meets enemies and hurts them
 };
 
 inline std::vector<DemoLevel> demo_levels() {
-  std::vector<DemoLevel> levels;
-  // The fourth level of the first episode and the eleventh of the third and the fourth are the arena.
-  for (const auto& [episode, level] :
-       {std::pair(1, 1), {1, 2}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 1}, {3, 11}, {4, 11}})
-    levels.push_back({"E" + std::to_string(episode) + "L" + std::to_string(level),
-                      {"/v" + std::to_string(episode), "/l" + std::to_string(level)},
-                      "",
-                      {},
-                      level == 4 || level == 11 ? press_arena_keys_for : press_keys_for});
-  levels.push_back({"machines", {"-map", "machines.map"}, "machines.map", {}});
-  levels.push_back({"user", {"-map", "brxuser.map"}, "brxuser.map", {}, press_arena_keys_for});  // on the arena
-  levels.push_back({"addon", {"-map", "ADDON.MAP"}, "addon.grp", {"/gaddon"}});
-  return levels;
+  using namespace demo_keys;
+  const auto slot = [](int32_t episode, int32_t level, void (*keys)(int32_t), bool fights) {
+    const std::string e = std::to_string(episode), l = std::to_string(level);
+    return DemoLevel{"E" + e + "L" + l, {"/v" + e, "/l" + l}, "", {}, keys, fights};
+  };
+  return {
+      slot(1, 1, at_the_intake_doorway, true),
+      slot(1, 2, through_the_towers_door, true),
+      slot(1, 3, wander, true),
+      slot(1, 4, round_the_arena_yard, false),  // the arena, which has no enemies
+      slot(2, 1, into_the_pump_station_yard, true),
+      slot(3, 1, into_the_ore_chutes_yard, true),
+      slot(4, 1, wander, true),  // its hall's pad sends the player on to the nave's enemies
+      slot(3, 11, round_the_arena_yard, false),
+      slot(4, 11, round_the_arena_yard, false),
+      {"machines", {"-map", "machines.map"}, "machines.map", {}},
+      {"user", {"-map", "brxuser.map"}, "brxuser.map", {}, round_the_arena_yard, true},  // the arena with enemies
+      {"addon", {"-map", "ADDON.MAP"}, "addon.grp", {"/gaddon"}, into_the_addon_yard, true},
+  };
 }
 
 // The options that start `level`, after `before`.

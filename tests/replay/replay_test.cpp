@@ -69,7 +69,7 @@ TEST_P(Replay, ARecordingOfAnotherBuildReachesItsWorldAtEveryTick) {
   ASSERT_TRUE(std::filesystem::exists(demo)) << demo << " is missing: the recording build did not keep it";
   ASSERT_FALSE(recorded.empty()) << "the worlds of " << demo << " are missing or damaged";
   const int32_t last = recorded.rbegin()->first;
-  ASSERT_GE(last, 30);
+  ASSERT_EQ(last, demo_ticks) << "the recording of " << level.name << " ended at tick " << last;
 
   TestFolder folder;
   link_level_files(level);
