@@ -72,7 +72,7 @@ double leg_length(size_t leg) { return std::hypot(route[leg].x - route[leg - 1].
 bool load_level() {
   if (!mount_starter_data()) return false;
   static const bool compiled = [] {
-    set_sprite_freed_report(forget_freed_sprite);
+    report_sprite_freed.set(forget_freed_sprite);
     compile_script("GAME.CON", 0);
     return true;
   }();

@@ -50,7 +50,7 @@ inline void ensure_cache(size_t bytes) {
 // Runs `body`; an exit of the program (a refusal that ends it) ends only this input.
 template <typename Body>
 void until_exit(Body&& body) {
-  set_process_exit([](int) { throw exited{}; });
+  process_exit.set([](int) { throw exited{}; });
   try {
     body();
   } catch (const exited&) {

@@ -63,7 +63,7 @@ inline void reopen_after_exit() {
 // fatal hook again at each new screen mode, so it is taken out here every time.
 template <typename Body>
 bool without_exit(Body&& body) {
-  set_fatal_hook(nullptr);
+  fatal_hook.set(nullptr);
   try {
     body();
     return true;

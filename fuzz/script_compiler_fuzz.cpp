@@ -21,7 +21,7 @@ std::optional<std::string> read_input(const char*, int32_t) { return input; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  set_process_exit(throw_instead_of_exit);
+  process_exit.set(throw_instead_of_exit);
   input.assign(reinterpret_cast<const char*>(data), size);
   try {
     compile_script_with("GAME.CON", 0, read_input);

@@ -7,17 +7,16 @@
 
 #include "os/console.h"
 
+constinit upward_call<void()> fatal_hook;
+constinit upward_call<void(int)> process_exit;
+
 namespace {
-FatalHook fatal_hook = nullptr;
-ProcessExit process_exit = nullptr;
 void (*exit_callback)(int) = nullptr;
 bool failure = false;
 }  // namespace
 
 void mark_exit_as_failure() { failure = true; }
 bool exit_is_failure() { return failure; }
-void set_fatal_hook(FatalHook hook) { fatal_hook = hook; }
-void set_process_exit(ProcessExit exit_function) { process_exit = exit_function; }
 
 void SetExitCallback(void (*callback)(int)) { exit_callback = callback; }
 
@@ -29,7 +28,7 @@ void RunExitCallback() {
 }
 
 void FatalExit(int code, const char* format, ...) {
-  if (fatal_hook) fatal_hook();
+  fatal_hook();
   if (code == 1)
     std::printf("ERROR: Please copy that screen and visit %s for report:\n", support_site);
   else
@@ -44,6 +43,6 @@ void FatalExit(int code, const char* format, ...) {
   const int status = code != 0 ? code : (failure ? 1 : 0);
   // The mark belongs to this exit: a later run in the same process (a test's) starts unmarked.
   failure = false;
-  if (process_exit) process_exit(status);
+  process_exit(status);
   std::exit(status);
 }

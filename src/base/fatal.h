@@ -2,6 +2,8 @@
 // shell finishes through it with code 0 and an empty message.
 #pragma once
 
+#include "base/upward_call.h"
+
 // Shuts the platform down (through the hook below), prints the support line, the message and
 // "Press any key to continue...", waits for a key when a terminal is attached, and ends the process.
 // Code 1 asks the user to copy the screen. The process status is 1 for code 1 or after
@@ -13,14 +15,12 @@
 void mark_exit_as_failure();
 bool exit_is_failure();
 
-// Run first by `FatalExit`: the platform layer stops SDL here. nullptr removes it.
-using FatalHook = void (*)();
-void set_fatal_hook(FatalHook hook);
+// Run first by `FatalExit`: the platform layer stops SDL here.
+extern upward_call<void()> fatal_hook;
 
 // Tests replace the final process exit, so that an exit can be observed; the replacement must not return
-// (it may throw). nullptr restores the real one.
-using ProcessExit = void (*)(int status);
-void set_process_exit(ProcessExit exit_function);
+// (it may throw). Without one the process ends.
+extern upward_call<void(int status)> process_exit;
 
 // The exit-callback slot: the shell's shutdown routine, run once by the orderly exit.
 void SetExitCallback(void (*callback)(int));

@@ -4,11 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-LogSink log_sink = nullptr;
-}
-
-void set_log_sink(LogSink sink) { log_sink = sink; }
+constinit upward_call<void(const char*)> log_sink;
 
 void CONSOLE_Log(const char* format, ...) {
   char text[512];
@@ -21,5 +17,5 @@ void CONSOLE_Log(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, again);
   va_end(again);
   va_end(args);
-  if (log_sink) log_sink(text);
+  log_sink(text);
 }

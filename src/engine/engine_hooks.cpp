@@ -3,23 +3,12 @@
 
 int32_t timerclock = 0;
 
+constinit upward_call<void()> sample_input;
+constinit upward_call<void(int16_t)> report_sprite_freed;
+
 namespace {
-InputSampler input_sampler = nullptr;
 DisplayCalls installed_display{};
-SpriteFreedReport sprite_freed_report = nullptr;
 }  // namespace
-
-void set_input_sampler(InputSampler sampler) { input_sampler = sampler; }
-
-void sample_input() {
-  if (input_sampler) input_sampler();
-}
-
-void set_sprite_freed_report(SpriteFreedReport report) { sprite_freed_report = report; }
-
-void report_sprite_freed(int16_t sprite) {
-  if (sprite_freed_report) sprite_freed_report(sprite);
-}
 
 void set_display_calls(const DisplayCalls& calls) { installed_display = calls; }
 

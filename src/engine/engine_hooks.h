@@ -4,18 +4,16 @@
 
 #include <cstdint>
 
+#include "base/upward_call.h"
+
 // Called from inside the long drawing and loading loops and after every page flip, so that input keeps its
 // rate while a frame is drawn. It may end the program. No engine query calls it.
-using InputSampler = void (*)();
-void set_input_sampler(InputSampler sampler);
-void sample_input();  // calls the installed sampler, if any
+extern upward_call<void()> sample_input;
 
 // Told of every sprite that `freesprite` has just taken off its lists, before the slot can be handed out
 // again, so that the game forgets the slot wherever it remembers sprite indices. Called on the main thread,
 // from inside the movers' list walks; it must not change any list.
-using SpriteFreedReport = void (*)(int16_t sprite);
-void set_sprite_freed_report(SpriteFreedReport report);
-void report_sprite_freed(int16_t sprite);  // calls the installed report, if any
+extern upward_call<void(int16_t sprite)> report_sprite_freed;
 
 // What the engine asks of the display. The platform layer installs it when it starts; an entry left null is
 // skipped, so the engine also draws into a plain buffer with no display at all.

@@ -75,7 +75,7 @@ void refuse_other_renderers() {
 void install_engine_calls() {
   set_display_calls(
       {display_present, display_set_palette, display_refresh_area, mouse_take_motion, mouse_take_buttons});
-  set_fatal_hook(shut_sdl);
+  fatal_hook.set(shut_sdl);
 }
 
 // The table's sizes that the hardware can show: those that fit in a mode it lists, or all of them when it

@@ -125,8 +125,6 @@ constexpr std::pair<SDLKey, int32_t> key_positions[] = {
     {SDLK_SYSREQ, extended + 0x37},
 };
 
-FullscreenRequest fullscreen_request = nullptr;
-WindowCloseHandler window_close_handler = nullptr;
 bool fullscreen_toggle_held = false;
 bool shift_enter_down = false;  // a Return press went out as keypad Enter
 
@@ -137,7 +135,7 @@ void feed_code(int32_t code, bool pressed) {
 }
 
 void toggle_fullscreen() {
-  if (fullscreen_request)
+  if (fullscreen_request.is_set())
     fullscreen_request();
   else
     fullscreen_toggle_held = true;
@@ -196,7 +194,7 @@ void events_dispatch(const SDL_Event& event) {
       if (event.active.state & SDL_APPINPUTFOCUS) mouse_on_focus(event.active.gain != 0);
       break;
     case SDL_QUIT:
-      if (window_close_handler) window_close_handler();
+      window_close_handler();
       FatalExit(0, "Exit through SDL\n");
     default:
       break;
@@ -221,9 +219,8 @@ void events_pump_idle() {
   os_sleep_ms(1);
 }
 
-void set_fullscreen_request(FullscreenRequest request) { fullscreen_request = request; }
-
-void set_window_close_handler(WindowCloseHandler handler) { window_close_handler = handler; }
+constinit upward_call<void()> fullscreen_request;
+constinit upward_call<void()> window_close_handler;
 
 void run_held_fullscreen_toggle() {
   if (!fullscreen_toggle_held) return;

@@ -21,7 +21,6 @@ bool kbd_e0_pending = false;
 std::array<uint8_t, 128> kbd_ascii{};
 std::array<uint8_t, 128> kbd_ascii_shifted{};
 std::array<uint8_t, 128> kbd_e0_remap{};
-ConsoleOpenQuery console_open = nullptr;
 
 struct CharacterKey {
   uint8_t code;
@@ -137,10 +136,10 @@ void kbd_feed_byte(uint8_t byte) {
 
 uint8_t driver_read_scancode() { return pending_scancode; }
 
-void set_console_open_query(ConsoleOpenQuery query) { console_open = query; }
+constinit upward_call<int32_t()> console_open_query;
 
 uint8_t kbd_wait_char() {
-  if (!(console_open && console_open())) {
+  if (!console_open_query()) {
     while (!kbd_hit) events_pump_idle();
     kbd_hit = 0;
   }

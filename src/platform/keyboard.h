@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/upward_call.h"
+
 namespace key {
 inline constexpr uint8_t escape = 0x01;
 inline constexpr uint8_t backspace = 0x0E;
@@ -76,5 +78,4 @@ void kbd_feed_byte(uint8_t byte);
 uint8_t driver_read_scancode();
 
 // The console's open state, asked by `kbd_wait_char` (which does not wait while the console is open).
-using ConsoleOpenQuery = int32_t (*)();
-void set_console_open_query(ConsoleOpenQuery query);
+extern upward_call<int32_t()> console_open_query;

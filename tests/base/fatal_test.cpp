@@ -22,7 +22,7 @@ void count_callback(int code) { callbacks_run += 1 + code; }
 
 // Runs a fatal exit and returns its status and printed text (standard input is no terminal here).
 std::pair<int, std::string> run_fatal(int code, const char* message) {
-  set_process_exit(throw_status);
+  process_exit.set(throw_status);
   testing::internal::CaptureStdout();
   int status = -1;
   try {
@@ -30,17 +30,17 @@ std::pair<int, std::string> run_fatal(int code, const char* message) {
   } catch (const Exited& exited) {
     status = exited.status;
   }
-  set_process_exit(nullptr);
+  process_exit.set(nullptr);
   return {status, testing::internal::GetCapturedStdout()};
 }
 
 }  // namespace
 
 TEST(FatalExit, CodeOneAsksForAReportAndFails) {
-  set_fatal_hook(count_hook);
+  fatal_hook.set(count_hook);
   hooks_run = 0;
   const auto [status, text] = run_fatal(1, "Error opening x: No such file or directory");
-  set_fatal_hook(nullptr);
+  fatal_hook.set(nullptr);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(hooks_run, 1);
   EXPECT_EQ(text, std::string("ERROR: Please copy that screen and visit ") + support_site +
@@ -71,10 +71,10 @@ void keep_line(const char* text) { last_line = text; }
 }  // namespace
 
 TEST(Log, PrintsAndHandsTheSameTextToTheSink) {
-  set_log_sink(keep_line);
+  log_sink.set(keep_line);
   testing::internal::CaptureStdout();
   CONSOLE_Log("Loading %s ...\n", "brax3d.grp");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading brax3d.grp ...\n");
-  set_log_sink(nullptr);
+  log_sink.set(nullptr);
   EXPECT_EQ(last_line, "Loading brax3d.grp ...\n");
 }

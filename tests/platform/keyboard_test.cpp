@@ -97,7 +97,7 @@ int fullscreen_requests = 0;
 void count_request() { ++fullscreen_requests; }
 
 TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
-  set_fullscreen_request(count_request);
+  fullscreen_request.set(count_request);
   push_key(SDLK_LALT, true);
   push_key(SDLK_RALT, true);
   push_key(SDLK_RETURN, true, KMOD_LALT);
@@ -107,7 +107,7 @@ TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
   EXPECT_EQ(kbd_state[key::ralt], 0);
   EXPECT_EQ(kbd_state[key::enter], 0);
   EXPECT_EQ(SDL_GetModState(), KMOD_NONE);
-  set_fullscreen_request(nullptr);
+  fullscreen_request.set(nullptr);
 }
 
 TEST_F(Keyboard, AltEnterWithoutARequestTogglesWhenTheFrameIsShown) {
@@ -150,10 +150,10 @@ TEST_F(Keyboard, WaitCharGivesTheCharacterWithShiftApplied) {
 int32_t console_is_open() { return 1; }
 
 TEST_F(Keyboard, WaitCharDoesNotWaitWhileTheConsoleIsOpen) {
-  set_console_open_query(console_is_open);
+  console_open_query.set(console_is_open);
   kbd_latest_key = 0x1E;
   EXPECT_EQ(kbd_wait_char(), 'a');
-  set_console_open_query(nullptr);
+  console_open_query.set(nullptr);
 }
 
 TEST_F(Keyboard, ClosingTheWindowExitsWithoutError) {

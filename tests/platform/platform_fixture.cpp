@@ -21,10 +21,10 @@ std::vector<char*> argument_pointers;
 
 LoggedLines::LoggedLines() {
   logged.clear();
-  set_log_sink(keep_line);
+  log_sink.set(keep_line);
 }
 
-LoggedLines::~LoggedLines() { set_log_sink(nullptr); }
+LoggedLines::~LoggedLines() { log_sink.set(nullptr); }
 
 bool LoggedLines::contains(const std::string& part) const {
   for (const std::string& line : logged)

@@ -26,7 +26,7 @@ struct Start {
 
 void compile_scripts_once() {
   static const bool compiled = [] {
-    set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
+    report_sprite_freed.set(forget_freed_sprite);  // as start-up installs it
     compile_script("GAME.CON", 0);
     return true;
   }();

@@ -7,5 +7,5 @@ namespace {
 [[noreturn]] void throw_exit(int status) { throw ProgramExit{status}; }
 }  // namespace
 
-ExitCatcher::ExitCatcher() { set_process_exit(throw_exit); }
-ExitCatcher::~ExitCatcher() { set_process_exit(nullptr); }
+ExitCatcher::ExitCatcher() { process_exit.set(throw_exit); }
+ExitCatcher::~ExitCatcher() { process_exit.set(nullptr); }

@@ -44,7 +44,7 @@ int32_t consoleargcount = 0;
 int32_t consolelines = 0;
 bool consolehint = true;
 
-void log_sink(const char* text) { consoleoutput.emplace_back(std::string(text).substr(0, line_chars)); }
+void keep_output_line(const char* text) { consoleoutput.emplace_back(std::string(text).substr(0, line_chars)); }
 
 // The key codes the line editor passes over.
 bool ignored_key(uint8_t code) {
@@ -203,8 +203,8 @@ void CONSOLE_FreeHistory() {
 
 void CONSOLE_Start() {
   CONSOLE_FreeOutput();
-  set_log_sink(log_sink);
-  set_console_open_query(CONSOLE_IsOpen);
+  log_sink.set(keep_output_line);
+  console_open_query.set(CONSOLE_IsOpen);
   CONSOLE_InitCommands();
   CONSOLE_RunStartupScript();
 }

@@ -215,7 +215,7 @@ namespace {
 
 bool viewwindowrequested = false;
 // The world asks for the view window through this call.
-[[maybe_unused]] const bool view_window_call_set = (set_view_window_call(setviewwindow), true);
+[[maybe_unused]] const bool view_window_call_set = (refresh_view_window.set(setviewwindow), true);
 
 }  // namespace
 

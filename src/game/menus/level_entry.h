@@ -1,9 +1,11 @@
 // Starting a game and entering its level, which the shell does for the ways into a game: the menus' new game,
 // the network's new-game packet, and a loaded saved game, whose level's pictures are marked and read again.
-// The shell sets the calls before the program starts; without it nothing is started or read.
+// The shell sets the calls before the program starts.
 #pragma once
 
 #include <cstdint>
+
+#include "base/upward_call.h"
 
 struct levelentrycallsrec {
   void (*launch)(uint8_t volume, uint8_t level, uint8_t skill);
@@ -11,7 +13,7 @@ struct levelentrycallsrec {
   void (*mark_map_tiles)();
   void (*load_marked_tiles)();
 };
-void set_level_entry_calls(const levelentrycallsrec& calls);
+extern upward_calls<levelentrycallsrec> level_entry_calls;
 
 void launchgame(uint8_t volume, uint8_t level, uint8_t skill);
 void beginlevel(uint8_t mode);

@@ -39,7 +39,7 @@ std::array<std::array<uint32_t, 4>, max_players> playergroupcrc;
 namespace {
 
 // The screens between levels and the films take the packets while they wait.
-[[maybe_unused]] const bool waiting_packet_call_set = (set_waiting_packet_call(processnetpackets), true);
+[[maybe_unused]] const bool waiting_packet_call_set = (take_packets_while_waiting.set(processnetpackets), true);
 
 constexpr uint8_t obsolete_name_bytes[] = {27, 117};
 

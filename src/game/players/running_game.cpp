@@ -1,12 +1,6 @@
 // The game being played, with its start values.
 #include "game/players/running_game.h"
 
-namespace {
-
-recording_end finish_recording = nullptr;
-
-}  // namespace
-
 int32_t gameplayers = 1;
 int32_t gametype;
 int32_t curvolume, curlevel, curskill;
@@ -55,11 +49,7 @@ void reset_running_game() {
   startspotcount = 0;
 }
 
-void set_recording_end(recording_end end) { finish_recording = end; }
-
-void end_demo_recording() {
-  if (finish_recording != nullptr) finish_recording();
-}
+constinit upward_call<void(), when_unset::fail> end_demo_recording{"end_demo_recording"};
 
 int32_t level_slot(int32_t volume, int32_t level) {
   if (volume < 0 || volume > 3 || level < 0 || level > 10) return -1;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/upward_call.h"
+
 // The running game, filled by `beginlevel` from the next-game values.
 extern int32_t gameplayers;  // players including computer ones; 1 in single player
 extern int32_t gametype;     // 0 deathmatch with respawning items, 1 cooperative, 2 deathmatch without
@@ -25,11 +27,9 @@ extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, 
 extern char usermapname[128];  // the user map named on the command line, played as level 8 of episode 1
 
 extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
-// Ends the demo being recorded, as the player's death alone or the level's end button do; the shell installs
-// its recorder's end.
-using recording_end = void (*)();
-void set_recording_end(recording_end end);
-void end_demo_recording();
+// Ends the demo being recorded, as the player's death alone or the level's end button do; the shell sets its
+// recorder's end before the program starts.
+extern upward_call<void(), when_unset::fail> end_demo_recording;
 extern uint8_t playversion;
 inline constexpr uint8_t own_version = 119;  // the version byte of this program's demos, saved games and settings
 extern const std::array<int32_t, 7> demoversiontable;  // this program's version, then the older releases'

@@ -12,17 +12,7 @@ uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;
 int32_t cameradist, cameraclock;
 int32_t consoleopen;
 
-namespace {
-
-view_window_call view_window = nullptr;
-
-}  // namespace
-
-void set_view_window_call(view_window_call call) { view_window = call; }
-
-void refresh_view_window() {
-  if (view_window != nullptr) view_window();
-}
+constinit upward_call<void(), when_unset::fail> refresh_view_window{"refresh_view_window"};
 
 void reset_view_state() {
   viewedplayer = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/upward_call.h"
+
 extern int16_t viewedplayer;
 extern int16_t viewcamera;    // camera sprite replacing the player's view, -1 none
 extern int16_t camerascreen;  // viewing screen that shows a camera
@@ -16,10 +18,8 @@ extern int32_t cameradist, cameraclock;
 extern int32_t consoleopen;  // the in-game console is down over the view; the console opens and shuts it
 
 // The view window worked out again from the view size and the HUD, and the border and status bar drawn again,
-// as a weapon picked up asks. The HUD sets the call before the program starts; without it nothing happens.
-using view_window_call = void (*)();
-void set_view_window_call(view_window_call call);
-void refresh_view_window();
+// as a weapon picked up asks. The HUD sets the call before the program starts.
+extern upward_call<void(), when_unset::fail> refresh_view_window;
 
 // Puts every value above back to its start value.
 void reset_view_state();

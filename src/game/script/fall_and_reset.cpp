@@ -22,8 +22,6 @@
 
 namespace {
 
-last_save_offer offer_last_save = nullptr;
-
 constexpr int32_t floor_gap = 256;
 constexpr int32_t fall_speed_limit = 6144;
 constexpr int32_t hard_landing_speed = 3084;
@@ -153,7 +151,7 @@ void restore_record(const playerrec& player, actorrec& record) {
 
 }  // namespace
 
-void set_last_save_offer(last_save_offer offer) { offer_last_save = offer; }
+constinit upward_call<void(), when_unset::fail> offer_last_save{"offer_last_save"};
 
 void script_resetplayer() {
   playerrec& player = running_player();
@@ -163,7 +161,7 @@ void script_resetplayer() {
     } else {
       player.mode = player_mode::menu;
       kbd_state[key::space] = 0;
-      if (offer_last_save != nullptr) offer_last_save();
+      offer_last_save();
     }
     killit_state = killit::stop;
   } else {

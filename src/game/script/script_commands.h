@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/upward_call.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/players/player_record.h"
@@ -58,6 +59,6 @@ constexpr int32_t wrap_sub(int32_t a, int32_t b) {
 // The script's own "fall", and the player reset of "resetplayer".
 void script_fall();
 void script_resetplayer();
-// Opens the menu that offers the last saved game to a player who died alone; the shell installs it.
-using last_save_offer = void (*)();
-void set_last_save_offer(last_save_offer offer);
+// Opens the menu that offers the last saved game to a player who died alone; the shell sets it before the
+// program starts.
+extern upward_call<void(), when_unset::fail> offer_last_save;

@@ -1,8 +1,10 @@
 // The sounds the world asks for, and the few questions it asks about them. The sound layer answers through the
-// calls it sets here before the program starts; without them the world is silent and hears nothing playing.
+// calls it sets here before the program starts.
 #pragma once
 
 #include <cstdint>
+
+#include "base/upward_call.h"
 
 struct soundcallsrec {
   int32_t (*from_point)(int32_t sound, int16_t sprite, int32_t x, int32_t y, int32_t z);
@@ -15,7 +17,7 @@ struct soundcallsrec {
   int16_t (*first_source)(int32_t sound);
   int32_t (*placed_ambient)();
 };
-void set_sound_calls(const soundcallsrec& calls);
+extern upward_calls<soundcallsrec> sound_calls;
 
 // A voice handle above 0, 0 when the sound could not be loaded, -1 when it is not played.
 int32_t soundfrompoint(int32_t sound, int16_t sprite, int32_t x, int32_t y, int32_t z);

@@ -319,6 +319,13 @@ void finishdemorecording() {
   menudemomode = demomode = 0;
 }
 
+namespace {
+
+// The world ends a recording through this call.
+[[maybe_unused]] const bool recording_end_set = (end_demo_recording.set(finishdemorecording), true);
+
+}  // namespace
+
 void finish_open_recording() {
   close_recording_file();
   if (demomode == 1) menudemomode = demomode = 0;

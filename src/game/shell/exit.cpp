@@ -96,6 +96,7 @@ void exitprogram_failure(const char* message) {
 namespace {
 
 // The world, the script compiler, the menus and the network end the program through this exit.
-[[maybe_unused]] const bool program_end_set = (set_program_end(exitprogram, exitprogram_failure), true);
+[[maybe_unused]] const bool program_end_set =
+    (orderly_end.set(exitprogram), orderly_failure_end.set(exitprogram_failure), true);
 
 }  // namespace

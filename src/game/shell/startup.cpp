@@ -119,18 +119,18 @@ void load_saved_game_at_start() {
 // The menus, the network and saved games start games and enter levels through these calls, set before the
 // program starts so that the game's parts find them even when they are driven without the start-up.
 [[maybe_unused]] const bool level_entry_calls_set =
-    (set_level_entry_calls({start_new_game, enter_level, mark_level_tiles, load_marked_tiles}), true);
+    (level_entry_calls.set({start_new_game, enter_level, mark_level_tiles, load_marked_tiles}), true);
+// A player who died alone is offered the last saved game through this call.
+[[maybe_unused]] const bool last_save_offer_set =
+    (offer_last_save.set([] { setmenu(menu_screen::load_last_save); }), true);
 
 // The lower libraries' calls upwards.
 void install_upward_calls() {
-  set_input_sampler(sampleandsendinput);
-  set_sprite_freed_report(forget_freed_sprite);
-  set_console_open_query(CONSOLE_IsOpen);
-  set_fullscreen_request(request_fullscreen_toggle);
-  set_window_close_handler(finish_open_recording);
+  sample_input.set(sampleandsendinput);
+  report_sprite_freed.set(forget_freed_sprite);
+  fullscreen_request.set(request_fullscreen_toggle);
+  window_close_handler.set(finish_open_recording);
   installhudhooks();
-  set_recording_end(finishdemorecording);
-  set_last_save_offer([] { setmenu(menu_screen::load_last_save); });
 }
 
 // The calibration prompts the control layer is handed; it asks for none of them.

@@ -400,7 +400,7 @@ int32_t placed_ambient_instances() { return ambientcount; }
 
 // The world's sound requests reach this layer through these calls.
 [[maybe_unused]] const bool sound_calls_set =
-    (set_sound_calls({play_sound_at_point, play_sound_from_sprite, play_sound_at_listener, stop_sound,
+    (sound_calls.set({play_sound_at_point, play_sound_from_sprite, play_sound_at_listener, stop_sound,
                       stop_sprite_sound, release_all_sounds, count_sound_instances, first_instance_source,
                       placed_ambient_instances}),
      true);

@@ -389,9 +389,9 @@ TEST_F(Art, ATileIsPinnedWhileTheInputSamplerRunsDuringItsLoad) {
   folder.write("tiles000.art", make_art(0, {{4, 4}, {4, 4}}));
   ASSERT_EQ(load(), 0);
   sampled_tile = 1;
-  set_input_sampler(note_the_lock);
+  sample_input.set(note_the_lock);
   fetchtile(1);
-  set_input_sampler(nullptr);
+  sample_input.set(nullptr);
   EXPECT_GE(lock_while_sampling, lock_pinned);
   EXPECT_EQ(tilelock[1], lock_fresh);
 

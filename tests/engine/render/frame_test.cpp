@@ -44,7 +44,7 @@ class Frame : public ScreenFixture {
     ScreenFixture::SetUp();
     recorded = {};
     set_display_calls(recording_display());
-    set_input_sampler([] { ++recorded.samples; });
+    sample_input.set([] { ++recorded.samples; });
     glyphs8x8.fill(0);
     glyphssmall.fill(0);
     // 'A': a frame of its cell's outline in the big font; in the small font bits 6..3 all set on row 0 only.
@@ -54,7 +54,7 @@ class Frame : public ScreenFixture {
   }
   void TearDown() override {
     set_display_calls({});
-    set_input_sampler(nullptr);
+    sample_input.set(nullptr);
     mouseactive = 0;
     ScreenFixture::TearDown();
   }

@@ -37,7 +37,7 @@ TEST_F(SpriteLists, FreedSpriteIsTheNextOneHandedOut) {
 TEST_F(SpriteLists, EveryFreedSpriteIsReportedOnceAndOffItsLists) {
   static std::vector<int16_t> reported;
   reported.clear();
-  set_sprite_freed_report([](int16_t sprite) {
+  report_sprite_freed.set([](int16_t sprite) {
     EXPECT_EQ(sprites[sprite].sector, free_list);  // gone from its lists before anyone hears of it
     EXPECT_EQ(statusspritehead[free_list], sprite);
     reported.push_back(sprite);
@@ -47,7 +47,7 @@ TEST_F(SpriteLists, EveryFreedSpriteIsReportedOnceAndOffItsLists) {
   freesprite(2);   // already free
   freesprite(-1);  // no sprite
   freesprite(0);
-  set_sprite_freed_report(nullptr);
+  report_sprite_freed.set(nullptr);
   freesprite(1);
   EXPECT_EQ(reported, (std::vector<int16_t>{2, 0}));
 }

@@ -22,7 +22,7 @@ inline void build_rooms(int16_t count) {
   fill_sine_table();
   initsqrttables();
   initreciptable();
-  set_sprite_freed_report(forget_freed_sprite);
+  report_sprite_freed.set(forget_freed_sprite);
   resetspritelists();
   sectors = {};
   walls = {};

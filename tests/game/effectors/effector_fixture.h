@@ -21,7 +21,7 @@
 class EffectorWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_sprite_freed_report(forget_freed_sprite);  // as start-up installs it
+    report_sprite_freed.set(forget_freed_sprite);  // as start-up installs it
     world_fixture::clear_world();
     fill_sine_table();
     initsqrttables();
