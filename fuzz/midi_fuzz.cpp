@@ -23,15 +23,19 @@ const int32_t reverb = 0;
 // The device's rests after a reset pass in virtual time.
 uint64_t virtual_us = 0;
 
-bool set_up = [] {
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   os_set_clock_source({[] { return virtual_us; }, [](int ms) { virtual_us += static_cast<uint64_t>(ms) * 1000; }});
   midi_device_set_sink(&counting_sink);
   MUSIC_DeviceRef = &device;
   MUSIC_ReverbRef = &reverb;
   SEQ_SetDriver(&wmidi_driver);
   SEQ_SetSongLevel(255);
-  return true;
-}();
+  return 0;
+}
+
+namespace {
 
 // Plays `pieces` pieces of 512 frames at 44100 Hz, servicing the song as a frame loop would.
 void play(int pieces) {
@@ -45,7 +49,6 @@ void play(int pieces) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  (void)set_up;
   if (size < 1) return 0;
   const std::vector<uint8_t> song(data + 1, data + size);
   if (SEQ_StartSong(song.data(), static_cast<int32_t>(song.size()), data[0] & 1) == 0) {

@@ -2,6 +2,7 @@
 // mixed until it ends or for a few seconds; a file is played, cut short or refused, never read past its end.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -15,20 +16,24 @@ constexpr int max_blocks = 400;  // about nine seconds at 11025 Hz
 
 int32_t held = 0;
 
-// The output goes to SDL's silent driver, held off while the process runs, so that the blocks are pulled
-// here alone; it is let go at the end, so that the audio thread can stop.
-bool started = [] {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (FX_Startup(8, 8, 2, 16, 11025) != FX_Ok) return false;
-  held = SDLOUT_BeginCritical();
-  std::atexit([] { SDLOUT_EndCritical(held); });
-  return true;
-}();
-
 }  // namespace
 
+// The output goes to SDL's silent driver, held off while the process runs, so that the blocks are pulled
+// here alone; it is let go at the end, so that the audio thread can stop. The mixer starts here, once every
+// file's own start-up has run, and a mixer that will not start ends the run rather than fuzz nothing.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (FX_Startup(8, 8, 2, 16, 11025) != FX_Ok) {
+    std::fprintf(stderr, "the mixer will not start: %s", FX_ErrorText(FX_Error));
+    std::exit(1);
+  }
+  held = SDLOUT_BeginCritical();
+  std::atexit([] { SDLOUT_EndCritical(held); });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!started || size < 3) return 0;
+  if (size < 3) return 0;
   const uint8_t choice = data[0];
   const int32_t pitch = static_cast<int8_t>(data[1]) * 16;
   // The file is copied, so that a read past its end is a read past the buffer.

@@ -10,16 +10,17 @@
 namespace {
 
 // The lumps come into the cache, as in the game.
-std::vector<uint8_t> arena(1 << 22);
-bool cache_ready = [] {
-  setupcache(arena.data(), static_cast<int32_t>(arena.size()));
-  return true;
-}();
+std::vector<uint8_t> arena;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  arena.resize(1 << 22);
+  setupcache(arena.data(), static_cast<int32_t>(arena.size()));
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  (void)cache_ready;
   fuzz::write_input("fuzz.rts", data, size);
   fuzz::until_exit([] {
     RTS_Startup("fuzz.rts");

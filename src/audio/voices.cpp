@@ -15,14 +15,15 @@ std::atomic<int32_t> TS_ActiveSounds, TS_AllocateCalls, TS_DeallocateCalls;
 namespace {
 
 // The lists are circular with a sentinel each; the playing list is ordered by priority, highest first, and
-// by start order among equals.
-voicerec empty_list(voicerec& sentinel) {
+// by start order among equals. Both are constant-initialised, so that a mixer started during the dynamic
+// initialisation of another file finds them already set up.
+constexpr voicerec empty_list(voicerec& sentinel) {
   voicerec empty{};
   empty.pNext = empty.pPrev = &sentinel;
   return empty;
 }
-voicerec playing_list = empty_list(playing_list);
-voicerec free_list = empty_list(free_list);
+constinit voicerec playing_list = empty_list(playing_list);
+constinit voicerec free_list = empty_list(free_list);
 std::vector<voicerec> pool;
 int64_t handle_counter = 1;
 TS_DoneCallback done_callback = nullptr;
