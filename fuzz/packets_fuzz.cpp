@@ -1,7 +1,7 @@
-// Game packets in the running game: a row of packets from the other player (each led by its length byte)
-// reaches the packet dispatcher through the transport, as from a peer of a two-player game; then the game
-// ticks and draws. A packet of the wrong length or with values out of range is refused with a message; one
-// that starts or loads a game does so or refuses; none may crash or write outside the game's tables.
+// Game packets in the running game: a row of packets from the other player (each led by its length, two bytes, low
+// first) reaches the packet dispatcher through the transport, as from a peer of a two-player game; then the game ticks
+// and draws. A packet of the wrong length or with values out of range is refused with a message; one that starts or
+// loads a game does so or refuses; none may crash or write outside the game's tables.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,8 +33,9 @@ const transportops fuzzing_transport = fake_transport([](int32_t, const void*, i
 int one_row(const uint8_t* data, size_t size) {
   replace_transport(&fuzzing_transport);
   arriving.clear();
-  for (size_t at = 0; at < size;) {
-    const size_t length = data[at++];
+  for (size_t at = 0; at + 2 <= size;) {
+    const size_t length = data[at] | static_cast<size_t>(data[at + 1]) << 8;
+    at += 2;
     const size_t take = length < size - at ? length : size - at;
     // A packet of the transport is never empty and at most the size of the game's packet buffer.
     if (take > 0 && take <= sizeof netpacketbuf) arriving.push_back({1, {data + at, data + at + take}});

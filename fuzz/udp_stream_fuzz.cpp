@@ -1,7 +1,8 @@
 // The numbered stream of the UDP transport on arbitrary datagrams from a peer: each is taken, refused or
 // asked again for, and what it delivers is whole packets of at most 576 bytes. The input is a row of
-// datagrams, each led by its length byte; the stream also sends between them, so that acknowledgements and
-// resend requests meet packets in flight.
+// datagrams, each led by its length in two bytes, low first, so that it reaches the largest datagram and
+// beyond; the stream also sends between them, so that acknowledgements and resend requests meet packets in
+// flight.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t now = 0;
   stream.reset_peer(peer, now);
   size_t at = 0;
-  while (at < size) {
-    const size_t length = data[at++];
+  while (at + 2 <= size) {
+    const size_t length = data[at] | static_cast<size_t>(data[at + 1]) << 8;
+    at += 2;
     const size_t take = length <= size - at ? length : size - at;
     // A copy, so that a read past the datagram is a read past the buffer.
     const std::vector<uint8_t> datagram(data + at, data + at + take);

@@ -38,8 +38,13 @@ def udp_checksum(data):
     return crc
 
 
-# Hand-made seeds: a configuration file, network files of each mode, a few game packets from the other player
-# (each led by its length byte) and a few datagrams of the numbered stream (each led by its length byte).
+def led(items):
+    """The fuzz input of a row of packets or datagrams: each led by its length, two bytes, low first."""
+    return b"".join(len(item).to_bytes(2, "little") + item for item in items)
+
+
+# Hand-made seeds: a configuration file, network files of each mode and a few rows of game packets from the
+# other player, among them the largest a packet may be.
 HAND_SEEDS = {
     "config": {
         "seed-setup.cfg": b"""[Setup]\r\nSetupVersion = "1.4"\r\n\r\n[Screen Setup]\r\nScreenWidth = 640\r\n"""
@@ -55,19 +60,37 @@ HAND_SEEDS = {
         "seed-client.net": b"mode client\nallow 10.0.0.1:any\n",
     },
     "packets": {
-        "seed-chat-name.pkt": bytes([7, 4]) + b"hello\0" + bytes([6, 6]) + b"Brax\0\0",
-        "seed-input.pkt": bytes([12, 16, 0x0f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]),
-        "seed-keep-alive.pkt": bytes([1, 127, 3, 131, 1, 2]),
+        "seed-chat-name.pkt": led([bytes([4]) + b"hello\0", bytes([6]) + b"Brax\0\0"]),
+        "seed-input.pkt": led([bytes([16, 0x0f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10])]),
+        "seed-keep-alive.pkt": led([bytes([127]), bytes([131, 1, 2])]),
+        "seed-long-chat.pkt": led([bytes([4]) + b"x" * 574 + b"\0", bytes([4]) + b"y" * 575 + b"\0"]),
     },
 }
 
+MAX_GAME_PACKET = 576
+MAX_DATAGRAM = 2048
+
+
+def datagram(sequence, packets, acknowledgement=0):
+    """A datagram of the numbered stream: number, flags, acknowledgement, the first packet's length when it
+    carries two, the packets, and the checksum of all that, low byte first."""
+    pair = len(packets) == 2
+    head = bytes([sequence & 255, 0x80 if pair else 0, acknowledgement])
+    if pair:
+        head += len(packets[0]).to_bytes(2, "little")
+    body = head + b"".join(packets)
+    return body + udp_checksum(body).to_bytes(2, "little")
+
 
 def udp_seeds():
-    datagrams = []
-    for sequence, body in ((0, b"\x06Brax\0"), (1, b"\x11\x00"), (3, b"\x04hi\0")):
-        packet = bytes([sequence & 255, 0, len(body)]) + body
-        datagrams.append(udp_checksum(packet).to_bytes(2, "little") + packet)
-    return {"seed-stream.udp": b"".join(bytes([len(d)]) + d for d in datagrams)}
+    # A short row in order with one datagram skipped; then datagrams of the largest packets, the largest
+    # datagram, and one past it.
+    short = [datagram(0, [b"\x06Brax\0"]), datagram(1, [b"\x11\x00", b"\x04hi\0"]), datagram(4, [b"\x04yo\0"])]
+    largest = b"\x04" + b"z" * (MAX_GAME_PACKET - 1)
+    long = [datagram(0, [largest, largest]), datagram(2, [largest, b"\x04" * (MAX_DATAGRAM - 7 - MAX_GAME_PACKET)])]
+    past = datagram(4, [largest, b"\x04" * (MAX_DATAGRAM + 1 - 7 - MAX_GAME_PACKET)])
+    assert len(long[1]) == MAX_DATAGRAM and len(past) == MAX_DATAGRAM + 1
+    return {"seed-stream.udp": led(short), "seed-largest.udp": led(long + [past])}
 
 
 def entries(path):
