@@ -279,10 +279,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  void print_ratios() const {
+  // Prints each ratio that this run measured with its bound, and returns the number of ratios over theirs.
+  int print_ratios() const {
     const auto time_of = [&](const std::string& name) {
       const auto at = best.find(name);
       return at == best.end() ? 0.0 : at->second;
+    };
+    int over = 0;
+    const auto report = [&](const std::string& what, double ratio, double bound) {
+      const bool missed = ratio > bound;
+      std::printf("%s: %.2f (at most %g)%s\n", what.c_str(), ratio, bound, missed ? " OVER ITS BOUND" : "");
+      over += missed ? 1 : 0;
     };
     const double reference = time_of("reference_fill"), full_hd = time_of("frame_1920x1080/1920/1080");
     double worst_gallery = 0;
@@ -293,27 +300,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
         worst_name = name;
       }
     }
-    if (reference > 0 && full_hd > 0)
-      std::printf("frame_1920x1080 / reference_fill: %.2f (at most 1.6)\n", full_hd / reference);
+    if (reference > 0 && full_hd > 0) report("frame_1920x1080 / reference_fill", full_hd / reference, 1.6);
     if (reference > 0 && worst_gallery > 0)
-      std::printf("worst gallery view (%s) / reference_fill: %.2f (at most 6)\n", worst_name.c_str(),
-                  worst_gallery / reference);
-    for (const char* name : {"frame_2048x1536/2048/1536", "frame_2560x1600/2560/1600"}) {
+      report("worst gallery view (" + worst_name + ") / reference_fill", worst_gallery / reference, 6);
+    for (const std::string name : {"frame_2048x1536/2048/1536", "frame_2560x1600/2560/1600"}) {
       const double seconds = time_of(name);
       if (full_hd <= 0 || seconds <= 0) continue;
       int width = 0, height = 0;
-      std::sscanf(name, "frame_%dx%d", &width, &height);
+      std::sscanf(name.c_str(), "frame_%dx%d", &width, &height);
       const double per_pixel = seconds / (static_cast<double>(width) * height);
-      std::printf("%.15s per pixel / frame_1920x1080 per pixel: %.2f (at most 1.5)\n", name,
-                  per_pixel / (full_hd / (1920.0 * 1080.0)));
+      report(name.substr(0, name.find('/')) + " per pixel / frame_1920x1080 per pixel",
+             per_pixel / (full_hd / (1920.0 * 1080.0)), 1.5);
     }
     const double crowd = time_of("tick_crowd/1000"), double_crowd = time_of("tick_crowd/2000");
-    if (reference > 0 && crowd > 0)
-      std::printf("tick_crowd/1000 / reference_fill: %.2f (at most 2)\n", crowd / reference);
-    if (crowd > 0 && double_crowd > 0)
-      std::printf("tick_crowd/2000 / tick_crowd/1000: %.2f (at most 2.5)\n", double_crowd / crowd);
+    if (reference > 0 && crowd > 0) report("tick_crowd/1000 / reference_fill", crowd / reference, 2);
+    if (crowd > 0 && double_crowd > 0) report("tick_crowd/2000 / tick_crowd/1000", double_crowd / crowd, 2.5);
     if (const auto mix = mixer_ratio.find("mix_second"); mix != mixer_ratio.end())
-      std::printf("mix_second / reference_fill: %.2f (at most 10)\n", mix->second);
+      report("mix_second / reference_fill", mix->second, 10);
+    return over;
   }
 
  private:
@@ -328,7 +332,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
+  const int over = reporter.print_ratios();
   benchmark::Shutdown();
-  return 0;
+  if (over > 0) std::printf("%d ratio%s over %s bound\n", over, over == 1 ? "" : "s", over == 1 ? "its" : "their");
+  return over > 0 ? 1 : 0;
 }
