@@ -62,8 +62,16 @@ bool VirtualDisplay::xdotool(const std::string& arguments) const {
   return std::system(command.c_str()) == 0;
 }
 
+bool VirtualDisplay::screenshot(const std::string& path) const {
+  const std::string command =
+      "DISPLAY=" + display_ + " timeout 60 import -window root -depth 8 'ppm:" + path + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 bool virtual_display_tools_present() {
-  return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
+  return std::system(
+             "command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null "
+             "2>&1") == 0;
 }
 
 bool on_own_virtual_display() { return std::getenv(inside_marker) != nullptr; }

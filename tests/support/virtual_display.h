@@ -19,12 +19,15 @@ class VirtualDisplay {
   // Runs xdotool with the arguments on this display; true when it succeeded.
   bool xdotool(const std::string& arguments) const;
 
+  // The whole screen of this display as a binary PPM of 8 bits a channel; true when it was written.
+  bool screenshot(const std::string& path) const;
+
  private:
   pid_t pid_ = -1;
   std::string display_;
 };
 
-// Whether the tools for real-window tests are installed.
+// Whether the tools for real-window tests are installed: the X server, xdotool and the screen grabber.
 bool virtual_display_tools_present();
 
 // Whether this process is a test run again on a virtual X server by `rerun_on_virtual_display`.
