@@ -8,6 +8,7 @@
 // BRAX_SOAK_SEED picks another sequence of keys; the same seed presses the same keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/world/records.h"
+#include "game/console/console.h"
 #include "game/menus/menus.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
@@ -86,7 +88,11 @@ constexpr int32_t skill_screen = 110;
 
 class Soak {
  public:
-  Soak(int64_t minutes, uint32_t seed) : end_tick_(minutes * 60 * 30), keys_(seed) {}
+  // What the soak itself records is held in room taken at the start, so that its own holdings do not grow.
+  Soak(int64_t minutes, uint32_t seed) : end_tick_(minutes * 60 * 30), keys_(seed) {
+    samples.reserve(static_cast<size_t>(minutes) + 2);
+    entries.reserve(static_cast<size_t>(minutes) * entries_a_minute + entries_a_minute);
+  }
 
   bool step() {
     if (!GameRun::frame_shown()) return false;
@@ -121,20 +127,43 @@ class Soak {
   struct Sample {
     int64_t tick;
     int32_t sprites;
-    size_t allocated, resident;
+    size_t allocated;  // less what the console held
+    size_t console;
+    size_t resident;
   };
   std::vector<Sample> samples;
-  std::map<std::array<int32_t, 4>, std::vector<int32_t>> sprites_at_entry;
+  // The sprites in use at each entry of a level.
+  struct Entry {
+    std::array<int32_t, 4> entered;
+    int32_t sprites;
+  };
+  static constexpr int64_t entries_a_minute = 60;  // a level change each 15 s, and some deaths and new games
+  std::vector<Entry> entries;
+  int64_t entries_unrecorded = 0;
   int64_t levels_changed = 0;
 
  private:
   // The menus may start a new single-player game at another skill, so the counts are kept by what was
   // entered: episode, level, skill and players.
-  void entered() { sprites_at_entry[{curvolume, curlevel, curskill, gameplayers}].push_back(sprites_in_use()); }
+  void entered() {
+    if (entries.size() == entries.capacity()) {
+      ++entries_unrecorded;
+      return;
+    }
+    entries.push_back({{curvolume, curlevel, curskill, gameplayers}, sprites_in_use()});
+  }
 
+  // The console keeps every log line and every typed line until it is cleared, by design: each level change
+  // adds a few. What it holds is measured by clearing it, as its "clear" does, so that the rest of the
+  // program's holdings can be held to staying flat.
   void sample() {
     last_sample_ = total_ticks_;
-    samples.push_back({total_ticks_, sprites_in_use(), allocated_bytes(), resident_bytes()});
+    const size_t with_console = allocated_bytes();
+    CONSOLE_FreeOutput();
+    CONSOLE_FreeHistory();
+    const size_t without_console = allocated_bytes();
+    samples.push_back(
+        {total_ticks_, sprites_in_use(), without_console, with_console - without_console, resident_bytes()});
   }
 
   void press_random_key() {
@@ -207,11 +236,11 @@ TEST(Soak, SixteenPlayersAndRandomKeysOverEveryLevel) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(result.status, -1) << "the program ended itself";
   ASSERT_GE(soak.samples.size(), 2u);
-  std::string figures = "minute  sprites  allocated KiB  resident KiB\n";
+  std::string figures = "minute  sprites  allocated B  console B  resident KiB\n";
   for (const Soak::Sample& s : soak.samples) {
     char line[96];
-    std::snprintf(line, sizeof line, "%6lld  %7d  %13zu  %12zu\n", static_cast<long long>(s.tick / 1800), s.sprites,
-                  s.allocated / 1024, s.resident / 1024);
+    std::snprintf(line, sizeof line, "%6lld  %7d  %11zu  %9zu  %12zu\n", static_cast<long long>(s.tick / 1800),
+                  s.sprites, s.allocated, s.console, s.resident / 1024);
     figures += line;
   }
   figures += "levels changed: " + std::to_string(soak.levels_changed) + "; seconds taken: " + std::to_string(seconds);
@@ -219,12 +248,20 @@ TEST(Soak, SixteenPlayersAndRandomKeysOverEveryLevel) {
   std::fprintf(stderr, "%s\n", figures.c_str());
   EXPECT_GE(soak.levels_changed, static_cast<int64_t>(std::size(starter_levels)));
   // The same level entered again starts with the same sprites.
-  for (const auto& [entry, counts] : soak.sprites_at_entry)
-    for (int32_t count : counts)
-      EXPECT_EQ(count, counts.front()) << "episode " << entry[0] + 1 << " level " << entry[1] + 1 << " skill "
-                                       << entry[2] << ", " << entry[3] << " players";
-  // After the first minute (the caches filled, every level loaded once or so), the memory held stays put.
+  EXPECT_EQ(soak.entries_unrecorded, 0) << "more level entries than the soak has room for";
+  std::map<std::array<int32_t, 4>, int32_t> sprites_at_first_entry;
+  for (const Soak::Entry& entry : soak.entries) {
+    const auto [first, fresh] = sprites_at_first_entry.try_emplace(entry.entered, entry.sprites);
+    EXPECT_EQ(entry.sprites, first->second) << "episode " << entry.entered[0] + 1 << " level " << entry.entered[1] + 1
+                                            << " skill " << entry.entered[2] << ", " << entry.entered[3] << " players";
+  }
+  // After the first minute (the caches filled, every level loaded once or so), the memory held besides the
+  // console's lines stays put: it moves by a few hundred bytes as containers are refilled, whatever the length
+  // of the run, so a leak of a few bytes a second shows within minutes.
   const Soak::Sample& first = soak.samples[1];
-  const Soak::Sample& last = soak.samples.back();
-  EXPECT_LE(last.allocated, first.allocated + first.allocated / 10 + (4u << 20));
+  constexpr size_t wobble = 2048;
+  const Soak::Sample& most =
+      *std::max_element(soak.samples.begin() + 1, soak.samples.end(),
+                        [](const Soak::Sample& a, const Soak::Sample& b) { return a.allocated < b.allocated; });
+  EXPECT_LE(most.allocated, first.allocated + wobble) << "the most held, at minute " << most.tick / 1800;
 }
