@@ -7,6 +7,7 @@
 
 #include "audio/sdl_output.h"
 #include "audio/voice.h"
+#include "base/upward_call.h"
 
 mixerstate ts;
 int32_t TS_LastError;
@@ -26,7 +27,7 @@ constinit voicerec playing_list = empty_list(playing_list);
 constinit voicerec free_list = empty_list(free_list);
 std::vector<voicerec> pool;
 int64_t handle_counter = 1;
-TS_DoneCallback done_callback = nullptr;
+constinit upward_call<void(uint32_t)> done_callback;
 
 // The output: blocks of 256 frames in a 4096-byte area, and the floating-point block they are made from.
 constexpr int32_t output_area = 4096;
@@ -110,7 +111,7 @@ int32_t stop_handle(int32_t handle) {
     value = voice->callback_value;
     TS_StopVoice(*voice);
   }
-  if (done_callback) done_callback(value);
+  done_callback(value);
   return 0;
 }
 
@@ -281,7 +282,7 @@ int32_t TS_Startup(int32_t, int32_t mix_rate, int32_t voices, int32_t channels, 
     return TS_SetError(6);
   }
   ts.installed = true;
-  done_callback = nullptr;
+  done_callback.set(nullptr);
   TS_SetReverbLevel(0);
   ts.mix_rate = static_cast<uint32_t>(std::clamp(mix_rate, 8000, 96000));
   TS_SetOutputFormat(channels, bits);
@@ -334,7 +335,7 @@ int32_t TS_Teardown() {
   return 0;
 }
 
-void TS_SetDoneCallback(TS_DoneCallback callback) { done_callback = callback; }
+void TS_SetDoneCallback(TS_DoneCallback callback) { done_callback.set(callback); }
 
 int32_t TS_RejectCard() { return TS_SetError(1); }
 
@@ -468,7 +469,7 @@ const uint8_t* TS_MixNextBlock() {
     if (!voice->playing) {
       const uint32_t value = voice->callback_value;
       TS_StopVoice(*voice);
-      if (done_callback) done_callback(value);
+      done_callback(value);
     }
     voice = next;
   }
