@@ -202,7 +202,8 @@ class UndrawnPlayback {
 inline constexpr int32_t demo_ticks = 150;
 
 // Keys held by the tick, by the game function they are bound to, as a player holds them; each level's demo
-// presses one of these sets. `held` is true from tick `from` up to, not including, tick `to`.
+// presses one of these sets. `held` is true from tick `from` up to, not including, tick `to`. A set decides
+// each function in one call a tick: a second call for it would let go of what the first held.
 namespace demo_keys {
 
 inline bool held(int32_t tick, int32_t from, int32_t to) { return tick >= from && tick < to; }
