@@ -315,7 +315,7 @@ void set_up_kind(int16_t index) {
       interp_add(sector_ceiling(e.sector));
       break;
     case demo_camera:
-      if (demomode == 1) {
+      if (demomode == demo_mode::recording) {
         e.scalex = e.scaley = 64;
         e.cstat &= ~sprite_flag::invisible;
       }

@@ -265,7 +265,7 @@ void tick_blast_opening(int16_t index) {
 }
 
 void tick_demo_camera(int16_t index) {
-  if (demomode != 0) actors[index].scratch = sprites[index].angle;
+  if (demomode != demo_mode::none) actors[index].scratch = sprites[index].angle;
 }
 
 void strike_near_bolt(int16_t bolt) {

@@ -68,7 +68,7 @@ int32_t border_rects(std::array<rect, 8>& out) {
   const int32_t w = screenwidth;
   const int32_t bottom = ScreenSize >= 8 && StatusBarWidth == screenwidth ? statusbartop : screenheight;
   int32_t n = 0;
-  if (!levelrunning && demomode != 2) {
+  if (!levelrunning && demomode != demo_mode::playing_back) {
     out[n++] = {0, 0, w - 1, bottom - 1};
     return n;
   }
@@ -180,5 +180,5 @@ void drawviewborder() {
   const int32_t n = border_rects(parts);
   for (int32_t i = 0; i < n; ++i) fill_background(parts[i]);
   const bool in_game = (local_player().mode & player_mode::in_game) != 0;
-  if (ScreenSize > 8 && (in_game || demomode == 2)) draw_view_frame();
+  if (ScreenSize > 8 && (in_game || demomode == demo_mode::playing_back)) draw_view_frame();
 }

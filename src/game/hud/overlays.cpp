@@ -2,8 +2,6 @@
 // crosshair, position read-out and palette flashes, which the frame's pass over the view runs in its order;
 // the overhead map's record of seen sectors and the small diagnostic overlays.
 #include "game/hud/overlays.h"
-#include "game/content/tiles.h"
-#include "game/content/weapons.h"
 
 #include <array>
 #include <cstdio>
@@ -18,6 +16,9 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/tiles.h"
+#include "game/content/weapons.h"
 #include "game/hud/automap.h"
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
@@ -43,24 +44,26 @@
 namespace {
 
 constexpr int32_t engine_text_colour = 31;
-
-bool single_player_game() { return gameplayers < 2 && demomode != 2; }
+// Design coordinates over the whole screen from the top left, as the map's titles and the frame-rate line take.
+constexpr int16_t screen_text = tile_flag::design_space | tile_flag::whole_screen | tile_flag::top_left;
 
 void mark(int16_t sector) { set_bit(seensectorbits.data(), sector); }
 
+// The viewed player's sector, and the open rooms that its walls let the player see into.
 void mark_seen_sectors() {
   const int16_t here = players[viewedplayer].sector;
   if (!valid_sector(here)) return;
   mark(here);
   const sectorrec& s = sectors[here];
-  constexpr int16_t closed = 1 | 16 | 32 | 64;
+  constexpr int16_t closed =
+      wall_flag::blocks_move | wall_flag::masked | wall_flag::one_way | wall_flag::blocks_hitscan;
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
     const wallrec& wall = walls[w];
     if (!valid_sector(wall.othersector)) continue;
     const int16_t back_flags = wall.otherwall >= 0 ? walls[wall.otherwall].flags : 0;
     if ((wall.flags | back_flags) & closed) continue;
     const sectorrec& behind = sectors[wall.othersector];
-    if (behind.lotag != 32767 && behind.ceilheight < behind.floorheight) mark(wall.othersector);
+    if (behind.lotag != sector_kind::secret && behind.ceilheight < behind.floorheight) mark(wall.othersector);
   }
 }
 
@@ -83,17 +86,17 @@ void draw_overhead_map(int32_t smoothratio) {
     x = eye.x, y = eye.y, angle = eye.angle;
   }
   angle &= angle_mask;
-  if (mapmode == 2) {
+  if (mapmode == map_mode::full_screen) {
     fillviewwindow(0);
     renderoverhead(x, y, viewer.mapzoom, angle);
   }
   drawautomap(x, y, viewer.mapzoom, angle);
   undo_interpolation();
-  if (mapmode != 2) return;
+  if (mapmode != map_mode::full_screen) return;
   const int32_t b = ScreenSize > 0 ? 147 : 182;
-  if (curvolume >= 0 && curvolume < 4) drawsmalltext(1, b + 6, episodetitles[curvolume].data(), 0, 26);
+  if (curvolume >= 0 && curvolume < 4) drawsmalltext(1, b + 6, episodetitles[curvolume].data(), 0, screen_text);
   const int32_t slot = level_slot(curvolume, curlevel);
-  if (slot >= 0) drawsmalltext(1, b + 12, leveltitles[slot].data(), 0, 26);
+  if (slot >= 0) drawsmalltext(1, b + 12, leveltitles[slot].data(), 0, screen_text);
 }
 
 // The frame-rate line's clock stamps of the last 16 frames.
@@ -111,17 +114,19 @@ void drawcamerascreen(int16_t camera) {
   const auto piece = [](int32_t x, int32_t y, int16_t tile, int16_t angle, int16_t flags) {
     drawscreentile(x << 16, y << 16, 65536, angle, tile, 0, 0, flags, viewleft, viewtop, viewright, viewbottom);
   };
+  constexpr int16_t in_view = tile_flag::design_space;
   if (actors[camera].work[0] != 0) {
+    // A broken camera shows static, which jumps as the clock turns two of its flags on and off.
+    const auto jump = static_cast<int16_t>((timerclock * 2) & (tile_flag::top_left | tile_flag::reverse_translucent));
     for (int32_t x = 0; x <= 384; x += 64)
-      for (int32_t y = 0; y <= 192; y += 64)
-        piece(x, y, tile::screen_noise, 0, static_cast<int16_t>(2 + ((timerclock * 2) & 48)));
+      for (int32_t y = 0; y <= 192; y += 64) piece(x, y, tile::screen_noise, 0, in_view | jump);
     return;
   }
-  piece(24, 33, tile::camera_corner, 0, 2);
-  piece(294, 34, tile::camera_edge, 0, 2);
-  piece(22, 163, tile::camera_edge, 512, 6);
-  piece(300, 163, tile::camera_edge, 512, 2);
-  if (timerclock & 16) piece(46, 32, tile::camera_light, 0, 2);
+  piece(24, 33, tile::camera_corner, 0, in_view);
+  piece(294, 34, tile::camera_edge, 0, in_view);
+  piece(22, 163, tile::camera_edge, 512, in_view | tile_flag::flip_y);
+  piece(300, 163, tile::camera_edge, 512, in_view);
+  if (timerclock & 16) piece(46, 32, tile::camera_light, 0, in_view);
 }
 
 void drawpositionreadout(int16_t index) {
@@ -173,7 +178,7 @@ void drawlockedlist() {
 
 void drawlevelandfps(int32_t x, int32_t y, uint8_t palette) {
   char text[160];
-  if (usermapname[0] != '\0' && menulevel == 7 && menuvolume == 0) {
+  if (usermapname[0] != '\0' && menulevel == user_map_level && menuvolume == 0) {
     std::snprintf(text, sizeof text, "%s", usermapname);
     if (char* dot = std::strchr(text, '.')) *dot = '\0';
   } else {
@@ -189,28 +194,29 @@ void drawlevelandfps(int32_t x, int32_t y, uint8_t palette) {
   if (ScreenSize <= 8) {
     rate.shown = rate.smoothed;
   } else {
-    if (timerclock % 64 >= 32) {
-      rate.second_half = true;
-    } else if (rate.second_half) {
+    // The figure changes once every 64 clock units, as the clock enters the first half of them.
+    const bool second_half = timerclock % 64 >= 32;
+    if (!second_half && rate.second_half) {
       rate.shown = rate.smoothed;
       redrawborder = 1;
     }
-    if (timerclock % 64 < 32) rate.second_half = false;
+    rate.second_half = second_half;
   }
   const size_t length = std::strlen(text);
   std::snprintf(text + length, sizeof text - length, " %ld", static_cast<long>(rate.shown));
-  drawsmalltext(x, y, text, palette, 24730);
+  drawsmalltext(x, y, text, palette, text_place::messages_top_left | tile_flag::persistent | screen_text);
 }
 
 bool draw_help_page() {
   if (helpscreen != 1 && helpscreen != 2) return false;
   const int16_t page = helpscreen == 1 ? tile::help_page : tile::help_page_2;
+  constexpr int16_t flags = tile_flag::design_space | tile_flag::whole_screen | tile_flag::opaque;
   drawscreentile(menuxpos(160), menuypos(100), hudlayout[hud_element::menu].scale, 0, page, 0, 0,
-                 static_cast<int16_t>(74 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+                 static_cast<int16_t>(flags + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   if (kbd_state[key::escape]) {
     kbd_state[key::escape] = 0;
     helpscreen = 0;
-    if (single_player_game()) {
+    if (pausable_game()) {
       levelrunning = 1;
       timerclock = lasttickclock;
     }
@@ -220,11 +226,13 @@ bool draw_help_page() {
 }
 
 void draw_crosshair() {
-  if (local_player().remoteview != -1 || mapmode != 0 || !Crosshairs || viewcamera != -1) return;
+  if (local_player().remoteview != -1 || mapmode != map_mode::none || !Crosshairs || viewcamera != -1) return;
   const int32_t c = screenheight == 240 ? 1 : 0;
   const int32_t x = (320 - (local_player().sideglance >> 1) + c) << 15;
+  constexpr int16_t flags = tile_flag::translucent | tile_flag::design_space;
   drawscreentile(x, 100 << 16, hudlayout[hud_element::crosshair].scale, 0, tile::crosshair, 0, 0,
-                 static_cast<int16_t>(3 + hudaspect(hud_element::crosshair)), viewleft, viewtop, viewright, viewbottom);
+                 static_cast<int16_t>(flags + hudaspect(hud_element::crosshair)), viewleft, viewtop, viewright,
+                 viewbottom);
 }
 
 void apply_palette_flashes() {
@@ -245,7 +253,7 @@ void draw_view_overlays(int32_t smoothratio) {
   mark_seen_sectors();
   const playerrec& viewer = players[viewedplayer];
   if (viewcamera == -1) {
-    if (mapmode != 2) {
+    if (mapmode != map_mode::full_screen) {
       if (viewer.remoteview >= 0 && sprite_in_use(viewer.remoteview)) {
         drawcamerascreen(viewer.remoteview);
       } else {
@@ -254,7 +262,7 @@ void draw_view_overlays(int32_t smoothratio) {
       }
       pancloudceilings();
     }
-    if (mapmode > 0) draw_overhead_map(smoothratio);
+    if (mapmode != map_mode::none) draw_overhead_map(smoothratio);
   }
   drawstatusbar(viewedplayer);
   drawmessagelines();

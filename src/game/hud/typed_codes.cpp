@@ -176,9 +176,9 @@ std::array<char, 10> typed{};
 uint8_t typedlength;
 
 void watch_for_prefix(playerrec& p) {
-  if (kbd_state[key::q] && p.codephase >= 0 && netplayercount < 2 && demomode == 0) p.codephase = armed;
+  if (kbd_state[key::q] && p.codephase >= 0 && netplayercount < 2 && demomode == demo_mode::none) p.codephase = armed;
   if (kbd_state[key::z] && p.codephase == armed) {
-    if (curskill == 4) {
+    if (curskill == respawning_skill) {
       say(22);
       p.codephase = idle;
     } else {

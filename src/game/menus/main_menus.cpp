@@ -173,7 +173,7 @@ constexpr std::array<std::array<const char*, 10>, 8> credit_pages{{
 bool mainmenuscreen() {
   drawlogo(28);
   const int16_t r = menuselect(160, 67, 16, 6);
-  if (r >= 0 && (!networkgame() || r != 0 || demomode == 2)) {
+  if (r >= 0 && (!networkgame() || r != 0 || demomode == demo_mode::playing_back)) {
     menumainrow = r;
     switch (r) {
       case 0:
@@ -201,7 +201,7 @@ bool mainmenuscreen() {
     setmenu(menu_screen::net_setup);
   }
   if (kbd_state[key::q]) setmenu(menu_screen::quit_from_main);
-  if (r == -1 && demomode == 2) closemenus();
+  if (r == -1 && demomode == demo_mode::playing_back) closemenus();
   if (local_player().mode & player_mode::menu) {
     const uint8_t master = greyif(notmaster());
     drawrows(67, 16,
@@ -225,7 +225,7 @@ bool ingamemenuscreen() {
       break;
     case 0:
       if (notmaster()) break;
-      if (!networkgame() || demomode == 2) {
+      if (!networkgame() || demomode == demo_mode::playing_back) {
         setmenu(menu_screen::abort_game);
       } else {
         menuingamerow = 0;
@@ -233,7 +233,7 @@ bool ingamemenuscreen() {
       }
       break;
     case 1:
-      if (notmaster() || demomode == 2) break;
+      if (notmaster() || demomode == demo_mode::playing_back) break;
       menuingamerow = 1;
       setmenu(menu_screen::save_capture);
       break;
@@ -287,7 +287,7 @@ bool episodescreen() {
     backtomainmenus();
   } else if (r == 3 && !four) {
     menuvolume = 0;
-    menulevel = 7;
+    menulevel = user_map_level;
     setmenu(menu_screen::skill);
   } else if (r >= 0) {
     menuvolume = r;
@@ -453,7 +453,7 @@ bool quittotitlescreen() {
   if (answers_yes()) {
     kbd_pump_and_clear();
     local_player().mode = player_mode::demo;
-    if (demomode == 1) end_demo_recording();
+    if (demomode == demo_mode::recording) end_demo_recording();
     if (menudemomode != 2 && enteredlevel >= 0 && gameplayers > 1 && gametype != game_type::cooperative)
       showlevelresults(1);
     enteredlevel = -1;

@@ -315,7 +315,7 @@ bool fourepisodeset() {
 void closemenus() { local_player().mode &= static_cast<uint8_t>(~player_mode::menu); }
 
 void resumeclock() {
-  if (gameplayers < 2 && demomode != 2) {
+  if (pausable_game()) {
     levelrunning = 1;
     timerclock = lasttickclock;
   }
@@ -325,14 +325,16 @@ void backtomainmenus() { setmenu(inlevel() ? menu_screen::in_game_menu : menu_sc
 
 void open_menu_on_escape() {
   const playerrec& me = local_player();
-  if (!kbd_state[key::escape] || mapmode != 0 || helpscreen != 0 || me.remoteview != -1 || CONSOLE_IsOpen()) return;
+  if (!kbd_state[key::escape] || mapmode != map_mode::none || helpscreen != 0 || me.remoteview != -1 ||
+      CONSOLE_IsOpen())
+    return;
   if (me.mode & (player_mode::menu | player_mode::typing)) return;
   kbd_state[key::escape] = 0;
   FX_StopAll();
   releaseallsounds();
   menuentrysound();
   local_player().mode |= player_mode::menu;
-  if (gameplayers < 2 && demomode != 2) levelrunning = 0;
+  if (pausable_game()) levelrunning = 0;
   setmenu((local_player().mode & player_mode::in_game) ? menu_screen::in_game_menu : menu_screen::main_menu);
   viewedplayer = myconnectindex;
 }

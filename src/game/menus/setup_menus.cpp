@@ -21,7 +21,7 @@
 namespace {
 
 void restart_music() {
-  if (inlevel() && demomode != 2) {
+  if (inlevel() && demomode != demo_mode::playing_back) {
     if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
   } else {
     startsong(menumusicfiles[0].data());

@@ -200,7 +200,7 @@ bool loadconfirmscreen() {
         menuscreen = menu_screen::load_refused;
       } else {
         local_player().mode = player_mode::in_game;
-        if (demomode != 2) timerclock = lasttickclock;
+        if (demomode != demo_mode::playing_back) timerclock = lasttickclock;
       }
     } else if (inlevel()) {
       loadsavegame(~slot);

@@ -210,7 +210,7 @@ void sampleandsendinput() {
   }
   measure_lags(count - 1);
   if ((count - 1) % lag_report_ticks == 0) follow_worst_lag();
-  if (networkmode == 1)
+  if (networkmode == network_mode_peer_to_peer)
     send_as_peer(count);
   else if (myconnectindex != playerlisthead)
     send_as_slave(count);

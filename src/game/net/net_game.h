@@ -96,6 +96,8 @@ void resetpredictionstate();
 extern std::array<uint32_t, 16> programcrc;
 extern uint32_t ownfilecrc;  // CRC-32 of this program's file, for the handshake
 extern char chatline[80];    // the last chat line sent or received
-extern uint8_t networkmode;  // 0 master/slave, 1 peer-to-peer, 0xFF unset
+extern uint8_t networkmode;
+inline constexpr uint8_t network_mode_master_slave = 0;  // the first player relays every other's input
+inline constexpr uint8_t network_mode_peer_to_peer = 1;  // every machine sends to every other
 inline constexpr uint8_t network_mode_unset = 0xFF;
 extern uint8_t sendfewerfactor;

@@ -43,7 +43,7 @@ bool leaveonitsway(int16_t player) {
   if (!valid_player(player)) return false;
   if (leavepastring(player)) return true;
   int32_t until = inputcount[player];
-  if (networkmode == 0) {
+  if (networkmode == network_mode_master_slave) {
     // Before the first level there is no roster, and nothing has been relayed.
     const int16_t first = roster.first();
     if (first < 0) return false;

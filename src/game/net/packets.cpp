@@ -171,7 +171,7 @@ void read_master_leaves_past_ring() {
 // A slave's input to the master, or a peer's input to everyone.
 void player_input(int16_t sender, uint8_t type) {
   if (!room_for_input(sender)) {
-    if (old_level_ending && networkmode == 1) read_leave_past_ring(sender, type);
+    if (old_level_ending && networkmode == network_mode_peer_to_peer) read_leave_past_ring(sender, type);
     return;
   }
   int32_t at = 1;
@@ -335,12 +335,12 @@ int32_t fixed_length(uint8_t type) {
 bool taken_now(int16_t sender, uint8_t type) {
   switch (type) {
     case packet::master_inputs:
-      return networkmode == 0 && sender == roster.first();
+      return networkmode == network_mode_master_slave && sender == roster.first();
     case packet::slave_input:
-      return networkmode == 0;
+      return networkmode == network_mode_master_slave;
     case packet::first_peer_input:
     case packet::peer_input:
-      return networkmode == 1;
+      return networkmode == network_mode_peer_to_peer;
     case packet::new_game:
     case packet::user_map_game:
     case packet::load_game:

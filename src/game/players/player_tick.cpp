@@ -112,7 +112,7 @@ bool end_of_level_punch(PlayerTick& t) {
   if (p.punchanim == 0) return false;
   ++p.punchanim;
   if (p.punchanim == 28) {
-    if (demomode == 1) end_demo_recording();
+    if (demomode == demo_mode::recording) end_demo_recording();
     soundatlistener(sound::blast);
     flash(p, 64, 64, 64, 48);
   }

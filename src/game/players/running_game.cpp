@@ -37,7 +37,7 @@ void reset_running_game() {
   totalsplayers = 0;
   menuvolume = menulevel = menuskill = menugametype = menumonstersoff = menurespawnmonsters = menurespawnitems = 0;
   menurespawninventory = menumarkers = menufriendlyfire = menudemomode = 0;
-  demomode = 0;
+  demomode = demo_mode::none;
   playversion = 0;
 
   pausemode = 0;

@@ -24,9 +24,19 @@ extern int32_t totalsplayers;     // players of the game, for the totals at exit
 // The next game, chosen by menus, command line and packets.
 extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, menurespawnmonsters, menurespawnitems,
     menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
-extern char usermapname[128];  // the user map named on the command line, played as level 8 of episode 1
+extern char usermapname[128];                 // the user map named on the command line, played as level 8 of episode 1
+inline constexpr int32_t user_map_level = 7;  // that level's number, counted from 0
+// The skill past the hardest, at which killed monsters come back.
+inline constexpr int32_t respawning_skill = 4;
 
-extern int32_t demomode;  // 0 none, 1 recording, 2 playing back
+extern int32_t demomode;
+namespace demo_mode {
+inline constexpr int32_t none = 0;
+inline constexpr int32_t recording = 1;
+inline constexpr int32_t playing_back = 2;
+}  // namespace demo_mode
+// One player and no demo playing back: the game that a menu or a help page pauses.
+inline bool pausable_game() { return gameplayers < 2 && demomode != demo_mode::playing_back; }
 // Ends the demo being recorded, as the player's death alone or the level's end button do; the shell sets its
 // recorder's end before the program starts.
 extern upward_call<void(), when_unset::fail> end_demo_recording;

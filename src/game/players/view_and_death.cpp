@@ -41,7 +41,8 @@ bool respawns_when_kicked(int16_t tile) { return tile::one_of(tile::channel_targ
 // The local glance keys work only in a running game with nothing else taking the keys.
 bool local_glance_allowed(const playerrec& p) {
   return player_index(&p) == myconnectindex && (p.mode & player_mode::in_game) &&
-         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == 0 && !consoleopen && demomode != 2;
+         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == 0 && !consoleopen &&
+         demomode != demo_mode::playing_back;
 }
 
 void count_frag(playerrec& p, int16_t victim) {
@@ -87,7 +88,7 @@ void begin_death(playerrec& p) {
     p.eyez -= 4096;
     s.z -= 4096;
   }
-  if (demomode == 1 && gameplayers < 2) end_demo_recording();
+  if (demomode == demo_mode::recording && gameplayers < 2) end_demo_recording();
   if (!shrunk_body) {
     const int32_t side = enginerand();
     const int32_t roll = enginerand();

@@ -9,8 +9,15 @@
 extern int16_t viewedplayer;
 extern int16_t viewcamera;    // camera sprite replacing the player's view, -1 none
 extern int16_t camerascreen;  // viewing screen that shows a camera
-extern uint8_t mapmode;       // 0 no map, 1 over the view, 2 full screen
-extern uint8_t mapscroll;     // the overhead map scrolls by the movement keys instead of following the player
+extern uint8_t mapmode;
+// The overhead map's ways of showing, in `mapmode`: the map key steps through them in this order.
+namespace map_mode {
+inline constexpr uint8_t none = 0;
+inline constexpr uint8_t over_view = 1;
+inline constexpr uint8_t full_screen = 2;
+inline constexpr uint8_t count = 3;
+}  // namespace map_mode
+extern uint8_t mapscroll;  // the overhead map scrolls by the movement keys instead of following the player
 extern uint8_t quake_timer;
 extern int32_t flashuntil;  // the view keeps a weapon flash's brightness until timerclock reaches it
 extern uint8_t redrawborder, redrawstatusbar, palettechanged, capturethumbnail;

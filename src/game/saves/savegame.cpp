@@ -425,7 +425,7 @@ std::string slot_file_name(int32_t slot) {
 }
 
 void resume_clocks() {
-  if (demomode != 2) {
+  if (demomode != demo_mode::playing_back) {
     lasttickclock = timerclock;
     levelrunning = 1;
   }
@@ -479,7 +479,7 @@ void rebuild_after_load(bool music_followed_level) {
   if (music_followed_level) currentmusic = static_cast<uint8_t>(curvolume * 11 + curlevel);
   if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
   me.mode = player_mode::in_game;
-  demomode = 0;
+  demomode = demo_mode::none;
   if (me.jetlift) soundfromsprite(sound::thruster_loop, me.sprite);
   palettechanged = 1;
   // The others keep the palette numbers the file gave them, checked with the players.
@@ -667,7 +667,7 @@ int32_t loadsavegame(int32_t slot) {
   waitforeverybodyatnewgame();
   const int32_t handle = opendatafile(slot_file_name(slot).c_str(), 0);
   if (handle < 0) return meet_the_others_after_failed_load(-1);
-  if (demomode != 2) levelrunning = 0;
+  if (demomode != demo_mode::playing_back) levelrunning = 0;
   auto refuse = [&](int32_t quote) {
     grpclose(handle);
     resume_clocks();

@@ -156,7 +156,7 @@ constinit upward_call<void(), when_unset::fail> offer_last_save{"offer_last_save
 void script_resetplayer() {
   playerrec& player = running_player();
   if (gameplayers < 2) {
-    if (lastsaveslot < 0 || demomode == 2) {
+    if (lastsaveslot < 0 || demomode == demo_mode::playing_back) {
       player.mode = player_mode::restart;
     } else {
       player.mode = player_mode::menu;

@@ -123,7 +123,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
     case '7':
     case '8':
     case '9':
-      s.autostart = static_cast<uint8_t>(letter - '0' + 2);
+      s.autostart = static_cast<uint8_t>(start_with::saved_game + letter - '0');
       return true;
     case 'a':
       s.playerai = 1;
@@ -158,7 +158,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
     case 'l':
       // A level below 1 indexes before the level tables.
       if (!has_digit_start(value) || n < 1) return false;
-      s.autostart = 1;
+      s.autostart = start_with::chosen_level;
       s.curlevel = s.menulevel = (n - 1) % 11;
       return true;
     case 'm':
@@ -183,7 +183,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
     case 's':
       if (n < 0) return false;
       s.curskill = s.menuskill = n % 5;
-      if (s.curskill == 4) s.respawnmonsters = s.menurespawnmonsters = 1;
+      if (s.curskill == respawning_skill) s.respawnmonsters = s.menurespawnmonsters = 1;
       return true;
     case 't':
       set_respawn(n, s);
@@ -192,7 +192,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       return set_weapon_order(value, s);
     case 'v':
       if (!has_digit_start(value) || n < 1 || n > 4) return false;
-      s.autostart = 1;
+      s.autostart = start_with::chosen_level;
       s.curvolume = s.menuvolume = n - 1;
       return true;
     case 'w':
@@ -219,7 +219,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
 }  // namespace
 
 void reset_command_line_values() {
-  autostart = 0;
+  autostart = start_with::title;
   fakeplayers = 0;
   showpositionreadout = heapreport = nosound = nomusic = 0;
 }
@@ -246,7 +246,7 @@ commandlinesettings current_command_line_settings() {
 commandlineoutcome parse_command_line(const std::vector<std::string>& arguments, commandlinesettings& s) {
   // The defaults of every run.
   s.menurespawnitems = s.menurespawnmonsters = s.menurespawninventory = 0;
-  s.autostart = 0;
+  s.autostart = start_with::title;
   s.curskill = s.menuskill = 2;
   s.fakeplayers = 0;
 

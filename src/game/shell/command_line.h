@@ -52,7 +52,14 @@ void parsecommandline(int argc, char** argv);
 void printcommandlinehelp(const char* program);
 
 // Values that only the command line sets.
-extern uint8_t autostart;  // 0 title, 1 start the chosen level, n + 2 load saved game n
+extern uint8_t autostart;
+// What the program starts with, in `autostart`: the title, the level chosen, or the saved game whose slot
+// is added to `saved_game`.
+namespace start_with {
+inline constexpr uint8_t title = 0;
+inline constexpr uint8_t chosen_level = 1;
+inline constexpr uint8_t saved_game = 2;
+}  // namespace start_with
 extern int32_t fakeplayers;
 extern uint8_t heapreport, nosound, nomusic;
 // Puts them back to their start values, for a program started again in the same process.

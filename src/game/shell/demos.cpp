@@ -151,7 +151,7 @@ void commit_header(const demoheaderrec& h) {
   menurespawninventory = h.respawninventory, playerai = static_cast<uint8_t>(h.playerai);
   for (int p = 0; p < 16; ++p) std::memcpy(playernames[p].data(), h.names[p].data(), 32);
   std::snprintf(usermapname, sizeof usermapname, "%s", h.usermap.data());
-  if (usermapname[0] != '\0') menulevel = 7, menuvolume = 0;
+  if (usermapname[0] != '\0') menulevel = user_map_level, menuvolume = 0;
   for (int p = 0; p < gameplayers; ++p) {
     players[p].mouseaim = h.mouseaim[p];
     if (h.version == own_version) playerweaponorder[p] = h.weaponorders[p];
@@ -224,7 +224,7 @@ titlepass run_title_pass() {
     }
     show_title_background();
   } else {
-    demomode = 2;
+    demomode = demo_mode::playing_back;
     demonumber = demonumber >= 9 ? 1 : demonumber + 1;
     beginlevel(player_mode::demo);
   }
@@ -283,7 +283,7 @@ bool play_due_ticks() {
 }
 
 void opendemorecording() {
-  if (demomode == 2) close_playback();
+  if (demomode == demo_mode::playing_back) close_playback();
   close_recording_file();
   const std::string path = recorded_demo_path();
   demofile = std::fopen(path.c_str(), "wb");
@@ -299,7 +299,7 @@ void opendemorecording() {
 }
 
 void check_demo_recording() {
-  if (demomode != 1 || demofile) return;
+  if (demomode != demo_mode::recording || demofile) return;
   CONSOLE_Log("No demo file is open: the demo is not recorded.\n");
   demomode = menudemomode = 0;
 }
@@ -314,9 +314,9 @@ void recorddemotick() {
 }
 
 void finishdemorecording() {
-  if (demomode != 1) return;
+  if (demomode != demo_mode::recording) return;
   close_recording_file();
-  menudemomode = demomode = 0;
+  menudemomode = demomode = demo_mode::none;
 }
 
 namespace {
@@ -328,7 +328,7 @@ namespace {
 
 void finish_open_recording() {
   close_recording_file();
-  if (demomode == 1) menudemomode = demomode = 0;
+  if (demomode == demo_mode::recording) menudemomode = demomode = demo_mode::none;
 }
 
 void closedemofiles() {
@@ -383,7 +383,7 @@ int32_t opendemoplayback(int32_t number) {
 
   episodeended = 0;
   godmode = moneymode = passwalls = mapreveal = 0;
-  mapmode = 0;
+  mapmode = map_mode::none;
   mapscroll = 0;
   pausemode = 0;
   launchgame(static_cast<uint8_t>(curvolume), static_cast<uint8_t>(curlevel), static_cast<uint8_t>(curskill));

@@ -65,7 +65,7 @@ void exitprogram(const char* message) {
   const std::string text = message ? message : "";
   if (!text.empty()) local_player().viewpalette = viewpalette_id::base;
   if (netplayercount > 1) sendexitkeepalives();
-  if (demomode == 1) finishdemorecording();
+  if (demomode == demo_mode::recording) finishdemorecording();
   closedemofiles();
 
   if (!quickexitdone) {

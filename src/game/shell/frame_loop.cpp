@@ -50,17 +50,18 @@ void carry_out_fullscreen_request() {
   display_flip_fullscreen();
 }
 
-// Respawn rules of a network game by the game type chosen: 0 items and inventory, 1 inventory only, 2 none.
+void set_respawns(int32_t items, int32_t inventory) {
+  respawnitems = menurespawnitems = items;
+  respawninventory = menurespawninventory = inventory;
+}
+
+// What comes back in a network game, in the running game and the next, by the kind of game chosen: a
+// deathmatch brings back items and inventory, a cooperative game the inventory, the other deathmatch neither.
 void set_network_respawns() {
-  if (menugametype == game_type::deathmatch)
-    respawninventory = menurespawninventory = respawnitems = menurespawnitems = 1;
-  if (menugametype == game_type::cooperative) {
-    respawninventory = menurespawninventory = 1;
-    respawnitems = menurespawnitems = 0;
-  }
-  if (menugametype == game_type::deathmatch_no_spawn)
-    respawninventory = menurespawninventory = respawnitems = menurespawnitems = 0;
-  menurespawnmonsters = menuskill == 4 ? 1 : 0;
+  if (menugametype == game_type::deathmatch) set_respawns(1, 1);
+  if (menugametype == game_type::cooperative) set_respawns(0, 1);
+  if (menugametype == game_type::deathmatch_no_spawn) set_respawns(0, 0);
+  menurespawnmonsters = menuskill == respawning_skill ? 1 : 0;
 }
 
 void start_network_game_here() {
@@ -77,11 +78,12 @@ void start_chosen_game() {
   beginlevel(player_mode::in_game);
 }
 
-// One pass of the outer loop before the frames: true when the frames may begin.
+// One pass of the outer loop before the frames: true when the frames may begin, false when a demo of the
+// title played to its end and the pass starts again.
 bool prepare_game() {
-  if (autostart == 0) {
+  if (autostart == start_with::title) {
     if (netplayercount > 1 && usermapname[0] != '\0') {
-      menulevel = 7;
+      menulevel = user_map_level;
       curlevel = menulevel, curvolume = menuvolume, curskill = menuskill;
       start_network_game_here();
       start_chosen_game();
@@ -89,26 +91,27 @@ bool prepare_game() {
       showintro();
     }
   }
-  if (autostart == 1) {
+  if (autostart == start_with::chosen_level) {
     if (netplayercount > 1) start_network_game_here();
     start_chosen_game();
   }
-  if (autostart >= 2) setviewwindow();
-  if (autostart == 0 && runtitleloop() == 1) {
+  if (autostart >= start_with::saved_game) setviewwindow();
+  if (autostart == start_with::title && runtitleloop() == 1) {
     FX_StopAll();
     releaseallsounds();
     logoshown = 1;
     return false;
   }
-  autostart = 0;
+  autostart = start_with::title;
   return true;
 }
 
-bool ticks_may_run() {
-  const uint8_t mode = local_player().mode;
-  const bool stopped = helpscreen != 0 || (mode & player_mode::menu) != 0;
-  return (demomode == 2 || gameplayers > 1 || !stopped) && (mode & player_mode::in_game) != 0;
+// A help page or a menu stops the ticks of a game that they pause, and its view stands at the last tick.
+bool paused_by_help_or_menu() {
+  return pausable_game() && (helpscreen != 0 || (local_player().mode & player_mode::menu) != 0);
 }
+
+bool ticks_may_run() { return !paused_by_help_or_menu() && (local_player().mode & player_mode::in_game) != 0; }
 
 frameresult end_or_restart_level() {
   playerrec& me = local_player();
@@ -138,15 +141,14 @@ frameresult end_or_restart_level() {
 }
 
 int32_t frame_smoothratio() {
-  const bool stopped = helpscreen != 0 || (local_player().mode & player_mode::menu) != 0;
-  if (gameplayers <= 1 && demomode != 2 && stopped) return 65536;
+  if (paused_by_help_or_menu()) return 65536;
   return clamp_smoothratio(timerclock - lasttickclock);
 }
 
 frameresult run_frame() {
   if (local_player().mode & player_mode::leaving) exitprogram(" ");
   // A loaded game ends a recording by its mode alone; the file gets its records here.
-  if (demomode != 1) finish_open_recording();
+  if (demomode != demo_mode::recording) finish_open_recording();
   MUSIC_Pump();
   clock_advance();
   carry_out_fullscreen_request();

@@ -47,7 +47,7 @@ namespace {
 
 playerrec& viewed_player() { return players[viewedplayer]; }
 bool single_player() { return gameplayers < 2; }
-bool playing_demo() { return demomode == 2; }
+bool playing_demo() { return demomode == demo_mode::playing_back; }
 
 // Takes a function's press once.
 bool take_function(int32_t f) {
@@ -70,7 +70,7 @@ void send_to_others(const void* data, int32_t length) {
 void show(int32_t number, playerrec& player) { showquote(number, &player, 1); }
 
 void stop_single_player_game() {
-  if (!single_player() || playing_demo()) return;
+  if (!pausable_game()) return;
   levelrunning = 0;
   timerclock = lasttickclock;
 }
@@ -93,7 +93,7 @@ bool local_player_dead() {
 }
 
 void resize_view() {
-  if (alt_held() || mapmode != 0) return;
+  if (alt_held() || mapmode != map_mode::none) return;
   if (take_function(gamefunc::enlarge_screen)) {
     if (ScreenSize > 0) soundatlistener(sound::view_resized);
     if (ScreenSize == 4) {
@@ -133,7 +133,7 @@ void toggles() {
     Crosshairs = flipped(Crosshairs);
     show(quote::crosshair_on + 1 - Crosshairs, viewed_player());
   }
-  if (mapmode != 0 && take_function(gamefunc::map_follow_mode)) {
+  if (mapmode != map_mode::none && take_function(gamefunc::map_follow_mode)) {
     mapscroll = static_cast<uint8_t>(flipped(mapscroll));
     if (mapscroll) {
       mapscrollx = viewed_player().preveyex;
@@ -212,7 +212,7 @@ void help_pages() {
   kbd_state[key::f1] = kbd_state[key::space] = kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
   if (++helpscreen > 2) {
     helpscreen = 0;
-    if (single_player() && !playing_demo()) levelrunning = 1;
+    if (pausable_game()) levelrunning = 1;
     setviewwindow();
     return;
   }
@@ -312,7 +312,7 @@ void quit_key() {
 }
 
 void zoom_map() {
-  if (mapmode == 0) return;
+  if (mapmode == map_mode::none) return;
   const int32_t d = timerclock - mapzoomclock;
   mapzoomclock = timerclock;
   playerrec& me = local_player();
@@ -323,9 +323,9 @@ void zoom_map() {
 }
 
 void map_keys() {
-  if (mapmode != 0 && local_player().remoteview == -1 && take_key(key::escape)) {
+  if (mapmode != map_mode::none && local_player().remoteview == -1 && take_key(key::escape)) {
     savedmapmode = mapmode;
-    mapmode = 0;
+    mapmode = map_mode::none;
     mapscroll = 0;
     setviewwindow();
   }
@@ -338,7 +338,7 @@ void map_keys() {
       mapmode = savedmapmode;
       savedmapmode = 0;
     } else {
-      mapmode = static_cast<uint8_t>((mapmode + 1) % 3);
+      mapmode = static_cast<uint8_t>((mapmode + 1) % map_mode::count);
       savedmapmode = mapmode;
     }
     palettechanged = 1;

@@ -62,7 +62,6 @@
 
 namespace {
 
-constexpr int user_map_level = 7;
 // Floors that start the player with bare hands.
 constexpr int16_t bare_start_floors[] = {tile::night_ceiling, tile::shock_floor, tile::slime_floor};
 // A skill voice that never ends (no sound device, a looped sound) must not stop the game.
@@ -157,7 +156,7 @@ void show_level_messages() {
   char version[32];
   std::snprintf(version, sizeof version, "xBrax v%d.%d", version_major, version_minor);
   show(version);
-  if (demomode == 2) return;
+  if (demomode == demo_mode::playing_back) return;
   if (AutoAim == 1) show("Autoaim set to Bullet only");
   if (autoaimoffanswer == 1) show("Autoaim disabled by host");
 }
@@ -200,7 +199,7 @@ void copy_next_game_values(uint8_t mode) {
   gametype = menugametype;
   markers = menumarkers;
   friendlyfire = menufriendlyfire;
-  if (!(mode & player_mode::demo) && demomode == 2) demomode = 0;
+  if (!(mode & player_mode::demo) && demomode == demo_mode::playing_back) demomode = demo_mode::none;
 }
 
 // A level of the tables must be one with a map file; a user map is checked as it loads.
@@ -240,11 +239,11 @@ void load_level_world(uint8_t mode) {
 
 // The tiles the map shows are loaded, and the level's song starts; a demo played back leaves the music alone.
 void load_level_tiles_and_music() {
-  if (demomode != 2) MUSIC_Stop();
+  if (demomode != demo_mode::playing_back) MUSIC_Stop();
   mark_level_tiles();
   load_marked_tiles();
   // A user map is chosen by the menu's level; the music goes by the running one, which need not name a level.
-  if (const int32_t slot = level_slot(curvolume, curlevel); demomode != 2 && slot >= 0) {
+  if (const int32_t slot = level_slot(curvolume, curlevel); demomode != demo_mode::playing_back && slot >= 0) {
     currentmusic = static_cast<uint8_t>(slot);
     startsong(levelmusicfiles[slot].data());
   }
@@ -255,8 +254,8 @@ void enter_local_player(playerrec& me, uint8_t mode) {
   if (mode & (player_mode::in_game | player_mode::level_ended))
     me.mode = player_mode::in_game;
   else if (mode & player_mode::restart)
-    me.mode = demomode == 2 ? player_mode::demo : player_mode::in_game;
-  if (demomode == 1 && !(mode & player_mode::restart)) opendemorecording();
+    me.mode = demomode == demo_mode::playing_back ? player_mode::demo : player_mode::in_game;
+  if (demomode == demo_mode::recording && !(mode & player_mode::restart)) opendemorecording();
   check_demo_recording();
 }
 
@@ -353,7 +352,7 @@ void enter_level(uint8_t mode) {
 
 void showloadingscreen() {
   playerrec& me = local_player();
-  if (demomode == 2) {
+  if (demomode == demo_mode::playing_back) {
     fillviewwindow(0);
     me.viewpalette = viewpalette_id::base;
     fadepalette(0, 0, 0, 0);

@@ -238,7 +238,7 @@ void placeplayersprites(uint8_t mode) {
                status::player_sprites);
 
   std::array<carriedrec, max_players> carried{};
-  const bool keep = demomode != 2;
+  const bool keep = demomode != demo_mode::playing_back;
   const bool equipment = carries_equipment();
   if (keep)
     for (int p = 0; p < max_players; ++p) carried[p] = carry(players[p]);
@@ -249,7 +249,7 @@ void placeplayersprites(uint8_t mode) {
   if (netplayercount < 2 && !(mode & player_mode::demo)) playerweaponorder[0] = weaponorder;
   if ((mode & player_mode::demo) && is_old_demo_version(playversion))
     for (int p = 0; p < gameplayers && p < max_players; ++p) playerweaponorder[p] = weaponorder;
-  if (demomode != 2 && netplayercount < 2 && gameplayers > 1) name_computer_players();
+  if (demomode != demo_mode::playing_back && netplayercount < 2 && gameplayers > 1) name_computer_players();
   if (keep)
     for (int p = 0; p < max_players; ++p) restore(players[p], carried[p], equipment);
 

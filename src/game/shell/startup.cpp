@@ -113,7 +113,7 @@ void load_saved_game_at_start() {
                  screenheight - 1);
   drawbigfonttext(160, 105, 0, 0, "LOADING SAVED GAME...");
   presentframe();
-  if (loadsavegame(autostart - 2) != 0) autostart = 0;
+  if (loadsavegame(autostart - start_with::saved_game) != 0) autostart = start_with::title;
 }
 
 // The menus, the network and saved games start games and enter levels through these calls, set before the
@@ -218,7 +218,7 @@ void startupsubsystems() {
   if (netplayercount > 1) CONSOLE_Log("Multiplayer initialized.\n");
   local_player().viewpalette = viewpalette_id::base;
   initcontrolflags();
-  if (networkmode == 255) networkmode = 1;
+  if (networkmode == network_mode_unset) networkmode = network_mode_peer_to_peer;
   CONSOLE_Log("Checking sound inits.\n");
   opensoundfx();
   CONSOLE_Log("Checking music inits.\n");
@@ -276,12 +276,12 @@ int brax_main(int argc, char** argv) {
     gameplayers = netplayercount;
     net_game_setup_stub();
   } else if (usermapname[0] != '\0') {
-    menulevel = 7;
+    menulevel = user_map_level;
     menuvolume = 0;
-    autostart = 1;
+    autostart = start_with::chosen_level;
   }
   // A saved game is loaded only in a game of one machine; with more players the title comes first.
-  if (autostart >= 2 && gameplayers >= 2) autostart = 0;
+  if (autostart >= start_with::saved_game && gameplayers >= 2) autostart = start_with::title;
   exchangeplayerinfo();
   if (gameplayers > 1) totalsplayers = gameplayers;
   enteredlevel = -1;
@@ -300,7 +300,7 @@ int brax_main(int argc, char** argv) {
   if (kbd_state[key::escape]) exitprogram(" ");
   FX_StopAll();
   releaseallsounds();
-  if (autostart >= 2 && gameplayers < 2) load_saved_game_at_start();
+  if (autostart >= start_with::saved_game && gameplayers < 2) load_saved_game_at_start();
 
   runoutermostloop();
 }

@@ -55,7 +55,7 @@ int32_t carry_out_net_save_requests() {
     const bool save = (actions >> 18) & 1;
     const uint8_t slot = (actions >> 19) & 15;
     // A peer's slot reaches 15; there are ten. A demo never writes the user's saved games.
-    if (slot > max_save_slot || (save && demomode == 2)) continue;
+    if (slot > max_save_slot || (save && demomode == demo_mode::playing_back)) continue;
     netsaverequest = {2, static_cast<uint8_t>(save), slot, static_cast<uint8_t>(p)};
     if (save) {
       capture_thumbnail();
@@ -158,7 +158,7 @@ int32_t rungametick() {
   interp_snapshot();
   remove_leaving_players();
   write_sync_byte();
-  if (demomode == 1) recorddemotick();
+  if (demomode == demo_mode::recording) recorddemotick();
   if (pausemode == 0) {
     tickrandom = static_cast<int16_t>(enginerand());
     tick_player_doubles();
@@ -181,7 +181,8 @@ int32_t runpendingticks() {
   if (netplayercount < 2) tickslack = 0;
   // The first player of a master and slave game runs only the ticks it has relayed: a leave carried out before
   // its tick went out would never reach the others, who would then read every later packet of it wrongly.
-  const bool relaying = networkmode == 0 && netplayercount > 1 && myconnectindex == playerlisthead;
+  const bool relaying =
+      networkmode == network_mode_master_slave && netplayercount > 1 && myconnectindex == playerlisthead;
   while (inputcount[myconnectindex] - gametickcount > tickslack) {
     if (relaying && mastersendtick <= gametickcount) return 0;
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])

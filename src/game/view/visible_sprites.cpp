@@ -149,7 +149,7 @@ void light(spriterec& e, int32_t rel) {
 outcome special_kinds(context& c) {
   const int16_t t = c.s.tile;
   if (t == control_tile::effector) {
-    if (c.s.lotag == 27 && demomode == 1) {
+    if (c.s.lotag == 27 && demomode == demo_mode::recording) {
       c.e.tile = static_cast<int16_t>(11 + ((timerclock >> 3) & 1));
       c.e.cstat = static_cast<int16_t>(c.e.cstat | 0x80);
     } else {
