@@ -19,42 +19,25 @@
 #include "transport/player_list.h"
 #include "transport/transport.h"
 
-void carryoutleave(int16_t p) {
-  end_demo_recording();
-  if (p == myconnectindex) endprogram(" ");
-  if (viewedplayer == p) viewedplayer = playerlistnext[p] != -1 ? playerlistnext[p] : playerlisthead;
+namespace {
 
+// Takes the player out of the list: true when it stood first, the master of a master-and-slaves game.
+bool unlink_player(int16_t p) {
   int16_t before = -1;
   for (int16_t q = playerlisthead; q != -1 && q != p; q = playerlistnext[q]) before = q;
   if (before == -1)
     playerlisthead = playerlistnext[p];
   else
     playerlistnext[before] = playerlistnext[p];
-  --netplayercount;
-  --gameplayers;
-
-  layoutfragbar();
-  if (netplayercount < 2) soundatlistener(sound::last_opponent_left);
-  redrawborder = redrawstatusbar = 1;
-  setviewwindow();
-
-  char text[64];
-  std::snprintf(text, sizeof text, "%s is history!", playernames[p].data());
-  // Before the first level there is no body to clear away.
-  if (sprite_in_use(players[p].sprite)) {
-    killplayernow(&players[p]);
-    freesprite(players[p].sprite);
-  }
-  addmessageline(text);
-  if (before == -1 && networkmode == 0)
-    endprogram(
-        " \nThe 'MASTER/First player' just quit the game.  All\nplayers are returned from the game. This only "
-        "happens in 5-8\nplayer mode as a different network scheme is used.");
+  return before == -1;
 }
 
-void reset_ready_counts() { playerready.fill(0); }
-
-namespace {
+void clear_away_body(int16_t p) {
+  // Before the first level there is no body.
+  if (!sprite_in_use(players[p].sprite)) return;
+  killplayernow(&players[p]);
+  freesprite(players[p].sprite);
+}
 
 // The leaves of the players of the list that `leaves` picks, carried out in list order.
 template <typename Leaves>
@@ -64,6 +47,20 @@ void carryout_listed_players(Leaves leaves) {
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
     if (leaves(p)) leavers[count++] = p;
   for (int32_t i = 0; i < count; ++i) carryoutleave(leavers[i]);
+}
+
+// Whether the meeting waits no longer for the player: it has sent as many ready messages as this machine, or it
+// is let go.
+bool has_met(int16_t p, bool leavers_go) {
+  if (leavers_go && leaveonitsway(p)) return true;
+  if (p != myconnectindex && net_peer_gone(p)) return true;
+  return static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]);
+}
+
+bool everybody_met(bool leavers_go) {
+  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
+    if (!has_met(p, leavers_go)) return false;
+  return true;
 }
 
 // Sends the ready message and takes packets until every player of the list has sent as many. With
@@ -81,16 +78,37 @@ void meet_everybody(bool leavers_go) {
     events_pump_idle();
     processnetpackets();
     if (leavers_go && leaveonitsway(myconnectindex)) carryoutleave(myconnectindex);
-    bool all = true;
-    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      all = all && ((leavers_go && leaveonitsway(p)) || (p != myconnectindex && net_peer_gone(p)) ||
-                    static_cast<uint32_t>(playerready[p]) >= static_cast<uint32_t>(playerready[myconnectindex]));
-    if (all) break;
+    if (everybody_met(leavers_go)) break;
   }
   carryout_listed_players([](int16_t p) { return p != myconnectindex && net_peer_gone(p) && !leaveonitsway(p); });
 }
 
 }  // namespace
+
+void carryoutleave(int16_t p) {
+  end_demo_recording();
+  if (p == myconnectindex) endprogram(" ");
+  if (viewedplayer == p) viewedplayer = playerlistnext[p] != -1 ? playerlistnext[p] : playerlisthead;
+  const bool was_first = unlink_player(p);
+  --netplayercount;
+  --gameplayers;
+
+  layoutfragbar();
+  if (netplayercount < 2) soundatlistener(sound::last_opponent_left);
+  redrawborder = redrawstatusbar = 1;
+  setviewwindow();
+
+  char text[64];
+  std::snprintf(text, sizeof text, "%s is history!", playernames[p].data());
+  clear_away_body(p);
+  addmessageline(text);
+  if (was_first && networkmode == network_mode_master_slave)
+    endprogram(
+        " \nThe 'MASTER/First player' just quit the game.  All\nplayers are returned from the game. This only "
+        "happens in 5-8\nplayer mode as a different network scheme is used.");
+}
+
+void reset_ready_counts() { playerready.fill(0); }
 
 void waitforeverybody() {
   if (netplayercount > 1) meet_everybody(false);
