@@ -9,5 +9,7 @@ extern int16_t myconnectindex;                  // the local player's index
 extern int16_t playerlisthead;                  // first player, -1 ends
 extern std::array<int16_t, 16> playerlistnext;  // next player after each, -1 ends
 
-// Makes the list of players 0 .. count-1 in order, with `own` as the local player.
+// Links players 0 .. count-1 into the list in order.
+void link_players(int16_t count);
+// Makes the list of the `count` players of a game, with `own` as the local player.
 void set_player_list(int16_t count, int16_t own);

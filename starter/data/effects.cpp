@@ -14,9 +14,8 @@
 namespace starter {
 namespace {
 
-// The frames that the scripts play of a teleport's flash, a spurt of blood or a spark, and of a fire.
+// The frames that the scripts play of a teleport's flash, a spurt of blood or a spark.
 constexpr int32_t effect_frames = 4;
-constexpr int32_t fire_frames = 14;
 
 // The eight directions round the compass, as steps across and down.
 constexpr std::array<int32_t, 8> compass_x{1, 1, 0, -1, -1, -1, 0, 1}, compass_y{0, 1, 1, 1, 0, -1, -1, -1};
@@ -147,8 +146,8 @@ Picture flames(int32_t w, int32_t h, int32_t f, int32_t frames, uint32_t seed) {
 // The frames of a fire from its first tile on, whose noise that tile seeds. The game centres a fire on the
 // floor, so the pictures' offset lifts them onto it.
 void add_fire(TileSet& tiles, int16_t first, int32_t w, int32_t h) {
-  for (int32_t f = 0; f < fire_frames; ++f)
-    tiles[first + f] = {flames(w, h, f, fire_frames, static_cast<uint32_t>(first)),
+  for (int32_t f = 0; f < tile::fire_frames; ++f)
+    tiles[first + f] = {flames(w, h, f, tile::fire_frames, static_cast<uint32_t>(first)),
                         animation_word(0, animation::none, 0, 0, static_cast<int8_t>(h / 2))};
 }
 

@@ -465,6 +465,7 @@ inline constexpr int16_t smoke = 2329;
 inline constexpr int16_t smoke_puff = 2296;  // 2296..2299, shot out by bursting things; they rise
 inline constexpr int16_t fire = 2270;  // 2270 and 2271 kept to the floor unless they burn furniture; so too fire_2
 inline constexpr int16_t fire_2 = 2310;
+inline constexpr int16_t fire_frames = 14;          // the pictures of either fire, from its first tile
 inline constexpr int16_t spray = 921;               // 921..924: a small burst of spray, of water or of a broken thing
 inline constexpr int16_t clinging_creature = 2370;  // 2370..2377
 inline constexpr int16_t clinging_creature_last = 2377;

@@ -8,6 +8,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
 #include "game/content/quotes.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -128,7 +129,7 @@ void tick_keycard(playerrec* p) {
 }
 
 void tick_breathing(playerrec* p) {
-  const bool under_water = sectors[player_read_sector(*p)].lotag == 2;
+  const bool under_water = sectors[player_read_sector(*p)].lotag == sector_kind::under_water;
   if (p->scubaactive || !under_water) {
     if (p->scubaactive && p->scubacharge > 0 && --p->scubacharge == 0) {
       p->scubaactive = 0;
@@ -231,7 +232,7 @@ void setplayerpalette(playerrec* p) {
   const bool night_ceiling = sector.ceiltile >= tile::night_ceiling && sector.ceiltile <= tile::night_ceiling_last;
   if (p->nightvision || night_ceiling)
     p->viewpalette = viewpalette_id::nightvision;
-  else if (sector.lotag == 2)
+  else if (sector.lotag == sector_kind::under_water)
     p->viewpalette = viewpalette_id::water;
   else
     p->viewpalette = viewpalette_id::base;

@@ -259,7 +259,7 @@ bool footprint_near(const playerrec& p) {
 void leave_footprint(PlayerTick& t) {
   playerrec& p = t.p;
   const sectorrec& sector = sectors[t.sector];
-  if (p.printcount == 0 || !p.grounded || (sector.floorflags & 0x2) || footprint_near(p)) return;
+  if (p.printcount == 0 || !p.grounded || (sector.floorflags & plane_flag::sloped) || footprint_near(p)) return;
   --p.printcount;
   if (sector.lotag != 0 || sector.hitag != 0) return;
   const int16_t print = spawn(p.sprite, tile::footprints[enginerand() & 3]);
@@ -311,7 +311,7 @@ void fall(PlayerTick& t, int32_t stand) {
     ++p.falltime;
     if (p.falltime == 38) p.fallvoice = soundfromsprite(sound::fall_scream, p.sprite);
   }
-  if (p.eyez + p.velz >= stand && sectors[t.sector].lotag != 1) land_from_fall(t);
+  if (p.eyez + p.velz >= stand && sectors[t.sector].lotag != sector_kind::shallow_water) land_from_fall(t);
 }
 
 void stand_on_floor(PlayerTick& t) {
@@ -493,7 +493,8 @@ bool place_body(PlayerTick& t) {
     killplayernow(&p);
     return true;
   }
-  if (t.floordist < eye_height && p.grounded && t.probe.kind != 1 && !t.shrunk && body_sector.lotag == 1)
+  if (t.floordist < eye_height && p.grounded && t.probe.kind != 1 && !t.shrunk &&
+      body_sector.lotag == sector_kind::shallow_water)
     t.play_unless_playing(sound::splash);
   if (valid_sector(p.sector) && p.sector != t.s.sector) switchspritesector(p.sprite, p.sector);
   return false;

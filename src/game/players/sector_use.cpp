@@ -260,7 +260,7 @@ void open_key(playerrec& p, int16_t index) {
         soundfromsprite(w.lotag, p.sprite);
       return;
     }
-    if ((w.flags & 0x10) && w.lotag != 0) return;
+    if ((w.flags & wall_flag::masked) && w.lotag != 0) return;
   }
   taghit found = search(p);
   if (found.distance == -1) return;
@@ -269,7 +269,7 @@ void open_key(playerrec& p, int16_t index) {
   if (!watching && found.sector < 0 && found.wall < 0 && found.sprite < 0 && isfootoperated(sectors[own].lotag))
     found.sector = own;
   if (found.sector >= 0 && (sectors[found.sector].lotag & sector_kind::locked)) return;
-  if (sectors[own].lotag == 2 && found.sprite < 0 && found.wall < 0) {
+  if (sectors[own].lotag == sector_kind::under_water && found.sprite < 0 && found.wall < 0) {
     int16_t faced = -1;
     if (lookhitsprite(p.sprite, &faced) <= use_range) found.sprite = faced;
   }

@@ -272,8 +272,7 @@ void draw_level_frame() {
 
 void link_local_players(int16_t count) {
   myconnectindex = 0;
-  playerlisthead = 0;
-  for (int16_t p = 0; p < max_players; ++p) playerlistnext[p] = static_cast<int16_t>(p + 1 < count ? p + 1 : -1);
+  link_players(count);
 }
 
 void start_new_game(uint8_t volume, uint8_t level, uint8_t skill) {

@@ -29,7 +29,7 @@ struct tilerange {
 constexpr tilerange fixed_ranges_before[] = {{tile::medium_font_base + '!', tile::medium_font_base + '~' + 1},
                                              {tile::footprints[0], tile::footprints[0] + 3},
                                              {tile::big_font_letters, tile::big_font_apostrophe},
-                                             {tile::fire, tile::fire + 14},
+                                             {tile::fire, tile::fire + tile::fire_frames},
                                              {tile::fire_2, tile::cracking_knuckles},
                                              {tile::cracking_knuckles, tile::cracking_knuckles + 4},
                                              {tile::pistol_held, tile::pistol_held + 3},

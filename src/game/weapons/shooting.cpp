@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -218,7 +219,7 @@ void fire_bullet(shotrec shot, int16_t tile) {
   }
   const rayhit hit = cast(shot, shot.x, shot.y, shot.z, shot.angle, shot.vz);
   if (hit.sector < 0) return;
-  if (sectors[hit.sector].lotag == 2 && (enginerand() & 15) == 0)
+  if (sectors[hit.sector].lotag == sector_kind::under_water && (enginerand() & 15) == 0)
     spawnbullettrail(hit.x, hit.y, hit.z, shot.x, shot.y, shot.z, 8 - gameplayers / 2);
   const int16_t marker =
       createsprite(hit.sector, hit.x, hit.y, hit.z, tile::bullet, -15, 24, 24,
@@ -286,7 +287,7 @@ void fire_kick(shotrec shot) {
   const rayhit hit = cast(shot, shot.x, shot.y, shot.z, shot.angle, shot.vz);
   if (hit.sector < 0 || intabs(hit.x - shot.x) + intabs(hit.y - shot.y) >= 1024) return;
   if (hit.wall < 0 && hit.sprite < 0) {
-    if (shot.player >= 0 && shot.vz >= 1 && sectors[hit.sector].lotag == 1) {
+    if (shot.player >= 0 && shot.vz >= 1 && sectors[hit.sector].lotag == sector_kind::shallow_water) {
       const int16_t splash = spawn(shot.shooter, tile::splash);
       if (splash < 0) return;
       sprites[splash].x = hit.x, sprites[splash].y = hit.y;
@@ -683,7 +684,7 @@ void spawnbullettrail(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2
     int16_t sector = 0;
     findsector(x, y, &sector);
     if (sector < 0) continue;
-    if (sectors[sector].lotag == 2) {
+    if (sectors[sector].lotag == sector_kind::under_water) {
       const int32_t angle = enginerand() & angle_mask;
       const int32_t high = 4 + (enginerand() & 3);
       const int32_t wide = 4 + (enginerand() & 3);
