@@ -18,6 +18,7 @@
 #include "os/clock.h"
 #include "os/udp_socket.h"
 #include "platform/events.h"
+#include "transport/enet_resends.h"
 #include "transport/greeting.h"
 #include "transport/network_file.h"
 #include "transport/player_list.h"
@@ -203,6 +204,7 @@ void service(uint32_t milliseconds) {
   ENetEvent event;
   do {
     events_pump();
+    look_for_resends_when_due(host);
     while (enet_host_service(host, &event, 0) > 0) on_event(event);
     if (milliseconds) os_sleep_ms(1);
   } while (static_cast<int32_t>(deadline - static_cast<uint32_t>(os_clock_us() / 1000)) > 0);
@@ -297,9 +299,11 @@ void stay_until_delivered() {
   };
   const uint64_t start = os_clock_us();
   ENetEvent event;
-  while (!std::all_of(open.begin(), open.end(), delivered) && os_clock_us() - start < stay_us)
+  while (!std::all_of(open.begin(), open.end(), delivered) && os_clock_us() - start < stay_us) {
+    look_for_resends_when_due(host);
     if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
       enet_packet_destroy(event.packet);
+  }
 }
 
 void at_exit() { stable_shutdown(); }
@@ -363,6 +367,7 @@ int16_t stable_receive(int16_t* sender, void* buffer) {
   if (!host) return 0;
   if (early.empty()) {
     ENetEvent event;
+    look_for_resends_when_due(host);
     if (enet_host_service(host, &event, 0) > 0) on_event(event);
   }
   if (!early.empty()) {
