@@ -476,12 +476,10 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   pause_seconds(10);
   relay.set_outage(false);
   pause_seconds(10);
-  // ENet doubles its wait between resends while nothing comes back, and again for every resend the relay
-  // loses after the outage, each way on its own: the last resend before it would give the connection up
-  // (once a wait passes its timeout of a minute) comes about a hundred seconds after the outage began. So
-  // each way is waited for that long, and the words that come through say that everything sent that way
-  // before them has come. The numbered stream of the UDP transport resends every half second.
-  const int recovery_seconds = stable(GetParam()) ? 110 : 20;
+  // Over ENet the waits between resends have doubled during the outage; once the other side acknowledges
+  // again, the transport brings them back to the round trip. The numbered stream of the UDP transport resends
+  // every half second. The words that come through say that everything sent that way before them has come.
+  const int recovery_seconds = stable(GetParam()) ? 30 : 20;
   ASSERT_TRUE(machines.chat(0, "after the storm")) << machines[0].output();
   EXPECT_TRUE(machines[1].prints("XBRAX: AFTER THE STORM", recovery_seconds)) << machines[1].output();
   ASSERT_TRUE(machines.chat(1, "calm again")) << machines[1].output();
@@ -490,8 +488,7 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   for (int k = 0; k < 2; ++k) EXPECT_EQ(count_of(machines[k].output(), out_of_sync), 0) << machines[k].output();
   // The leave travels as an input bit: the other machine's ticks still run. It is sampled only while this
   // machine is less than 200 ticks ahead of the other's inputs here, which the answer has shown to have come.
-  // When the leave and its resends are lost before the leaver's line closes, the other machine lets the
-  // player go once the transport gives the connection up, as long after as the words above may take.
+  // Nothing else lets the player go in the middle of the level, so it must come through like the words.
   EXPECT_TRUE(machines.console(0, "/quit")) << machines[0].output();
   EXPECT_TRUE(machines[1].prints("is history!", recovery_seconds)) << machines[1].output() << machines[0].output();
   EXPECT_GT(relay.dropped(), 0);
