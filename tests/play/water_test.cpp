@@ -9,7 +9,7 @@
 #include "engine/world/records.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
-#include "platform/keyboard.h"
+#include "platform/game_functions.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
 #include "support/picture.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint8_t jump_key = 0x1E;    // A, the program's own binding
-constexpr uint8_t crouch_key = 0x2C;  // Z
 constexpr int16_t shallow = 1, deep = 2;
 
 // Puts the player at the middle of the pool, on its floor.
@@ -61,14 +59,14 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
         if (gametickcount - since < 15) break;
         EXPECT_EQ(kind, shallow);
         keep_frame("pool");
-        GameRun::press(crouch_key);
+        GameRun::hold_function(gamefunc::crouch, true);
         since = gametickcount;
         stage = diving;
         break;
       case diving:
         if (kind == deep) {
           dived_at = gametickcount - since;
-          kbd_state[crouch_key] = 0;
+          GameRun::hold_function(gamefunc::crouch, false);
           since = gametickcount;
           stage = under;
         } else if (gametickcount - since > 60) {
@@ -79,7 +77,7 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
         if (gametickcount - since < 15) break;
         EXPECT_EQ(kind, deep) << "the deep water holds a swimmer who does nothing";
         keep_frame("deep");
-        GameRun::press(jump_key);
+        GameRun::hold_function(gamefunc::jump, true);
         since = gametickcount;
         stage = swimming_up;
         break;
@@ -92,7 +90,7 @@ TEST(Water, CrouchingInThePoolDivesAndSwimmingUpSurfaces) {
         }
         break;
       case done:
-        kbd_state[jump_key] = 0;
+        GameRun::hold_function(gamefunc::jump, false);
         return true;
     }
     return false;

@@ -9,17 +9,13 @@
 
 #include "engine/world/records.h"
 #include "game/content/sector_kinds.h"
+#include "platform/game_functions.h"
 #include "platform/keyboard.h"
 #include "starter/walk_by_keys.h"
 #include "support/game_run.h"
 #include "support/test_folder.h"
 
-namespace {
-
-constexpr uint8_t crouch_key = 0x2C;  // Z
-constexpr uint8_t jump_key = 0x1E;    // A
-
-}  // namespace
+namespace {}  // namespace
 
 class Reliquary : public ::testing::TestWithParam<int32_t> {};
 
@@ -58,29 +54,29 @@ TEST_P(Reliquary, ThePadAndTheFontLeadOnToTheColossus) {
                                           }},
                                          {"dive",
                                           [&](int32_t) {
-                                            hold(crouch_key, true);
+                                            GameRun::hold_function(gamefunc::crouch, true);
                                             return sectors[local_player().sector].lotag == sector_kind::under_water;
                                           }},
                                          {"look up from the crypt",
                                           [&](int32_t ticks) {
-                                            hold(crouch_key, false);
-                                            hold(0x49, ticks < 20);  // page up: looks up
+                                            GameRun::hold_function(gamefunc::crouch, false);
+                                            GameRun::hold_function(gamefunc::look_up, ticks < 20);
                                             if (ticks < 24) return false;
                                             keep_frame("reliquary-crypt");
                                             return true;
                                           }},
                                          {"swim up",
                                           [&](int32_t) {
-                                            hold(0x49, false);
-                                            hold(jump_key, true);
+                                            GameRun::hold_function(gamefunc::look_up, false);
+                                            GameRun::hold_function(gamefunc::jump, true);
                                             surfaced = sectors[local_player().sector].lotag;
                                             return surfaced != sector_kind::under_water;
                                           }},
                                          {"climb out of the font",
                                           [&](int32_t ticks) {
-                                            hold(jump_key, ticks % 20 < 4);
+                                            GameRun::hold_function(gamefunc::jump, ticks % 20 < 4);
                                             if (!walk_to(3456, 1000)) return false;
-                                            hold(jump_key, false);
+                                            GameRun::hold_function(gamefunc::jump, false);
                                             return true;
                                           },
                                           true},
