@@ -3,6 +3,16 @@
 
 #include <enet/time.h>
 
+#include <cstddef>
+
+// What this leans on beyond ENet's promised interface, as the 1.3 series behaves: a packet's wait doubles at
+// each resend and is 0 until it is first sent, the resend list is looked at only once the clock passes the
+// connection's `nextTimeout`, and a command's list node is its first member. A later series must be read
+// again before it is let in.
+static_assert(ENET_VERSION >= ENET_VERSION_CREATE(1, 3, 0) && ENET_VERSION < ENET_VERSION_CREATE(1, 4, 0),
+              "the resend timing leans on the ENet 1.3 series' own handling of its resend list");
+static_assert(offsetof(ENetOutgoingCommand, outgoingCommandList) == 0);
+
 void look_for_resends_when_due(ENetHost* host) {
   if (!host) return;
   const enet_uint32 now = enet_time_get();
@@ -13,7 +23,6 @@ void look_for_resends_when_due(ENetHost* host) {
     const bool heard = ENET_TIME_DIFFERENCE(now, peer->lastReceiveTime) < wait;
     ENetList* sent = &peer->sentReliableCommands;
     for (ENetListIterator node = enet_list_begin(sent); node != enet_list_end(sent); node = enet_list_next(node)) {
-      // The list node is the first member of the command.
       auto* command = reinterpret_cast<ENetOutgoingCommand*>(node);
       if (heard && command->roundTripTimeout > wait) command->roundTripTimeout = wait;
       const enet_uint32 due = command->sentTime + command->roundTripTimeout;
