@@ -109,6 +109,17 @@ struct Line {
     if (receiver) enet_host_destroy(receiver);
   }
 
+  // Connected through the relay, with a minute before either side gives the other up, and the round trip
+  // settled.
+  bool connect() {
+    if (!to_receiver ||
+        !within(std::chrono::seconds(5), [&] { return to_receiver->state == ENET_PEER_STATE_CONNECTED; }))
+      return false;
+    enet_peer_timeout(to_receiver, 0, 60000, 60000);
+    run_for(std::chrono::seconds(2));
+    return true;
+  }
+
   void step() {
     ENetEvent event;
     look_for_resends_when_due(sender);
@@ -153,11 +164,7 @@ TEST(EnetResends, APacketLostAfterAnOutageOfAcknowledgementsIsSentAgainOnItsOwnT
   ASSERT_EQ(enet_initialize(), 0);
   {
     Line line;
-    ASSERT_NE(line.to_receiver, nullptr);
-    ASSERT_TRUE(
-        line.within(std::chrono::seconds(5), [&] { return line.to_receiver->state == ENET_PEER_STATE_CONNECTED; }));
-    enet_peer_timeout(line.to_receiver, 0, 60000, 60000);
-    line.run_for(std::chrono::seconds(2));  // the round trip settles
+    ASSERT_TRUE(line.connect());
 
     // The first packet arrives, but none of its acknowledgements come back: its wait doubles with every resend.
     // Once the acknowledgement of its fourth sending is lost too, with a wait of seconds ahead of it, they come
@@ -183,11 +190,7 @@ TEST(EnetResends, APacketSentDuringAnOutageComesAsSoonAsTheOtherSideIsHeardAgain
   ASSERT_EQ(enet_initialize(), 0);
   {
     Line line;
-    ASSERT_NE(line.to_receiver, nullptr);
-    ASSERT_TRUE(
-        line.within(std::chrono::seconds(5), [&] { return line.to_receiver->state == ENET_PEER_STATE_CONNECTED; }));
-    enet_peer_timeout(line.to_receiver, 0, 60000, 60000);
-    line.run_for(std::chrono::seconds(2));
+    ASSERT_TRUE(line.connect());
 
     // Sent as the line goes quiet: by its fourth sending its wait is seconds long. The line comes back with the
     // next packet, whose acknowledgement shows it: the first one goes again without waiting out its long wait.
