@@ -23,8 +23,8 @@ Solid rod(Solid::Shape axis, float x, float y, float z, float rx, float ry, floa
           float shine = 0.4f) {
   return {axis, x, y, z, rx, ry, rz, ramp, bright, 0, shine};
 }
-Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 12,
-           float shine = 0.15f) {
+Solid ellipsoid(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 12,
+                float shine = 0.15f) {
   return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright, 0, shine};
 }
 
@@ -43,16 +43,16 @@ constexpr Ramp sleeve = Ramp::olive, glove = Ramp::sand;
 Model gripping_hand(bool left = false, float reach = 1) {
   const float side = left ? -1.0f : 1.0f;
   Model m = {
-      box(1.9f * side, -0.3f, 0.2f, 0.9f, 2.0f, 3.3f, glove, 11, 0.15f),                  // the back of the hand
-      rod(Solid::rod_y, -1.5f * side, 0.6f, 2.9f, 0.75f, 1.9f, 0.75f, glove, 12, 0.15f),  // the thumb
-      ball(0.9f * side, -2.6f, -0.6f, 2.3f, 2.4f, 2.8f, glove, 10),                       // the wrist
-      ball(1.4f * side, -8.0f * reach, -3.2f, 2.9f, 6.5f * reach, 3.1f, sleeve, 11),      // the cuff
-      ball(1.8f * side, -17.0f * reach, -7.0f, 3.6f, 8.0f * reach, 3.8f, sleeve, 10),     // the forearm
+      box(1.9f * side, -0.3f, 0.2f, 0.9f, 2.0f, 3.3f, glove, 11, 0.15f),                    // the back of the hand
+      rod(Solid::rod_y, -1.5f * side, 0.6f, 2.9f, 0.75f, 1.9f, 0.75f, glove, 12, 0.15f),    // the thumb
+      ellipsoid(0.9f * side, -2.6f, -0.6f, 2.3f, 2.4f, 2.8f, glove, 10),                    // the wrist
+      ellipsoid(1.4f * side, -8.0f * reach, -3.2f, 2.9f, 6.5f * reach, 3.1f, sleeve, 11),   // the cuff
+      ellipsoid(1.8f * side, -17.0f * reach, -7.0f, 3.6f, 8.0f * reach, 3.8f, sleeve, 10),  // the forearm
   };
   for (int32_t f = 0; f < 4; ++f) {
     const float z = 2.4f - 1.65f * static_cast<float>(f);
     m.push_back(rod(Solid::rod_x, 0.2f * side, 1.7f, z, 1.9f, 0.85f, 0.8f, glove, 12, 0.15f));
-    m.push_back(ball(-1.6f * side, 0.9f, z, 0.8f, 0.9f, 0.78f, glove, 11));  // the finger tips round the grip
+    m.push_back(ellipsoid(-1.6f * side, 0.9f, z, 0.8f, 0.9f, 0.78f, glove, 11));  // the finger tips round the grip
   }
   return m;
 }
@@ -63,9 +63,9 @@ Model open_hand(bool left = false, float curl = 0) {
   Model m = {
       box(0, 0, 0, 2.6f, 2.6f, 0.9f, glove, 12, 0.15f),
       rod(Solid::rod_y, -3.0f * side, 0.2f, -0.4f, 0.75f, 2.2f, 0.75f, glove, 12, 0.15f),
-      ball(0.3f * side, -3.2f, -0.3f, 2.5f, 2.4f, 1.8f, glove, 10),
-      ball(0.6f * side, -7.5f, -3.2f, 2.8f, 4.5f, 3.0f, sleeve, 11),
-      ball(0.9f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
+      ellipsoid(0.3f * side, -3.2f, -0.3f, 2.5f, 2.4f, 1.8f, glove, 10),
+      ellipsoid(0.6f * side, -7.5f, -3.2f, 2.8f, 4.5f, 3.0f, sleeve, 11),
+      ellipsoid(0.9f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
   };
   for (int32_t f = 0; f < 4; ++f) {
     const float x = (-1.8f + 1.25f * static_cast<float>(f)) * side;
@@ -80,17 +80,17 @@ Model open_hand(bool left = false, float curl = 0) {
 Model fist(bool left = false) {
   const float side = left ? -1.0f : 1.0f;
   Model m = {
-      ball(0, -0.2f, 0.1f, 2.7f, 2.5f, 1.6f, glove, 10, 0.15f),                            // the back of the hand
+      ellipsoid(0, -0.2f, 0.1f, 2.7f, 2.5f, 1.6f, glove, 10, 0.15f),                       // the back of the hand
       box(0, 0.6f, -0.6f, 2.4f, 1.6f, 1.3f, glove, 9, 0.1f),                               // the palm under it
       rod(Solid::rod_y, -2.5f * side, 1.0f, -0.5f, 0.75f, 1.6f, 0.75f, glove, 12, 0.15f),  // the thumb
-      ball(0.2f * side, -3.0f, -0.4f, 2.3f, 2.4f, 2.1f, glove, 10),                        // the wrist
-      ball(0.5f * side, -7.5f, -3.4f, 2.8f, 4.5f, 3.0f, sleeve, 11),
-      ball(0.8f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
+      ellipsoid(0.2f * side, -3.0f, -0.4f, 2.3f, 2.4f, 2.1f, glove, 10),                   // the wrist
+      ellipsoid(0.5f * side, -7.5f, -3.4f, 2.8f, 4.5f, 3.0f, sleeve, 11),
+      ellipsoid(0.8f * side, -12.0f, -10.0f, 3.4f, 5.0f, 7.0f, sleeve, 10),
   };
   for (int32_t f = 0; f < 4; ++f) {
     const float x = (-1.95f + 1.3f * static_cast<float>(f)) * side;
-    const float rise = f == 0 || f == 3 ? 0.0f : 0.25f;                           // the middle knuckles stand higher
-    m.push_back(ball(x, 1.5f, 0.9f + rise, 0.78f, 1.0f, 0.8f, glove, 12, 0.2f));  // the knuckle
+    const float rise = f == 0 || f == 3 ? 0.0f : 0.25f;  // the middle knuckles stand higher
+    m.push_back(ellipsoid(x, 1.5f, 0.9f + rise, 0.78f, 1.0f, 0.8f, glove, 12, 0.2f));  // the knuckle
     m.push_back(box(x, 2.45f, 0.0f + rise / 2, 0.58f, 0.55f, 1.2f, glove, 11, 0.1f));  // the folded finger
   }
   return m;
@@ -165,7 +165,7 @@ Model scattergun(float pump = 0, bool flash = false, bool hands = true) {
       rod(Solid::rod_y, 0, 24.0f, 3.6f, 1.0f, 16.0f, 1.0f, Ramp::steel, 12, 0.7f),  // the barrel
       rod(Solid::rod_y, 0, 21.0f, 1.6f, 0.9f, 13.0f, 0.9f, Ramp::grey, 10, 0.5f),   // the magazine tube
       rod(Solid::rod_y, 0, 40.05f, 3.6f, 0.65f, 0.1f, 0.65f, Ramp::grey, 1, 0),     // the bore
-      ball(0, 39.4f, 4.7f, 0.4f, 0.4f, 0.45f, Ramp::gold, 14, 0.6f),                // the bead sight
+      ellipsoid(0, 39.4f, 4.7f, 0.4f, 0.4f, 0.45f, Ramp::gold, 14, 0.6f),           // the bead sight
       box(1.85f, 4.5f, 3.2f, 0.1f, 2.0f, 0.8f, Ramp::grey, 3),                      // the ejection port
   };
   const float at = 22.0f - pump;
@@ -174,12 +174,12 @@ Model scattergun(float pump = 0, bool flash = false, bool hands = true) {
     m.push_back(rod(Solid::rod_y, 0, at - 3 + 2 * static_cast<float>(i), 1.5f, 1.75f, 0.25f, 1.65f, Ramp::rust, 8));
   // The left hand under the pump: palm beneath, fingers up its right side, the arm off to the lower left.
   if (hands) {
-    append(m, {ball(0, at, -0.4f, 2.0f, 2.8f, 1.3f, glove, 11),
+    append(m, {ellipsoid(0, at, -0.4f, 2.0f, 2.8f, 1.3f, glove, 11),
                rod(Solid::rod_y, 1.7f, at + 0.4f, 1.9f, 0.7f, 2.4f, 0.7f, glove, 12, 0.15f),
                rod(Solid::rod_y, 1.5f, at + 0.4f, 0.4f, 0.7f, 2.5f, 0.7f, glove, 11, 0.15f),
                rod(Solid::rod_y, -1.8f, at + 0.8f, 1.7f, 0.6f, 1.8f, 0.6f, glove, 12, 0.15f),
-               ball(-2.5f, at - 5.5f, -2.6f, 2.6f, 5.0f, 2.6f, sleeve, 11),
-               ball(-5.0f, at - 15.0f, -6.0f, 3.4f, 8.0f, 3.6f, sleeve, 10)});
+               ellipsoid(-2.5f, at - 5.5f, -2.6f, 2.6f, 5.0f, 2.6f, sleeve, 11),
+               ellipsoid(-5.0f, at - 15.0f, -6.0f, 3.4f, 8.0f, 3.6f, sleeve, 10)});
     append(m, placed(gripping_hand(), 0, -1.5f, -0.5f));
   }
   if (flash) {
@@ -233,16 +233,17 @@ Model howler(bool loaded, float smoke = 0, bool flash = false, bool hands = true
       rod(Solid::rod_y, -4.6f, 11.1f, 2.8f, 0.8f, 0.1f, 0.8f, Ramp::sky, 14, 0.8f),  // its lens
       box(0, 5.0f, -4.8f, 1.2f, 1.5f, 1.0f, Ramp::grey, 8),
   };
-  if (loaded) m.push_back(ball(0, 35.4f, 0, 2.6f, 2.2f, 2.6f, Ramp::red, 13, 0.6f));
+  if (loaded) m.push_back(ellipsoid(0, 35.4f, 0, 2.6f, 2.2f, 2.6f, Ramp::red, 13, 0.6f));
   if (hands) append(m, placed(gripping_hand(), 0, 4.5f, -8.5f));
   m.push_back(box(0, 4.3f, -8.3f, 1.2f, 1.5f, 3.4f, Ramp::grey, 7));  // the grip, under the hand
   if (flash)
     append(m, {glowing_ball(0, 40.0f, 0, 6.0f, 5.0f, 6.0f, Ramp::fire, 13),
                glowing_ball(0, 38.0f, 0, 3.0f, 2.5f, 3.0f, Ramp::cream, 15)});
   if (smoke > 0)
-    append(m, {ball(-1.0f, 42.0f + 4 * smoke, 1.0f + 2 * smoke, 4.0f + 2 * smoke, 4.0f, 3.5f + 2 * smoke, Ramp::grey,
-                    12, 0),
-               ball(2.0f, 39.0f + 3 * smoke, 3.0f + 3 * smoke, 3.0f + smoke, 3.0f, 3.0f + smoke, Ramp::grey, 13, 0)});
+    append(m,
+           {ellipsoid(-1.0f, 42.0f + 4 * smoke, 1.0f + 2 * smoke, 4.0f + 2 * smoke, 4.0f, 3.5f + 2 * smoke, Ramp::grey,
+                      12, 0),
+            ellipsoid(2.0f, 39.0f + 3 * smoke, 3.0f + 3 * smoke, 3.0f + smoke, 3.0f, 3.0f + smoke, Ramp::grey, 13, 0)});
   return m;
 }
 
@@ -336,7 +337,7 @@ Model boot() {
   Model m = {
       box(0, 4.0f, -1.0f, 4.0f, 9.0f, 1.2f, Ramp::grey, 5),
       box(0, 0.5f, 2.2f, 3.6f, 6.5f, 2.6f, Ramp::rust, 10, 0.3f),
-      ball(0, 9.5f, 1.6f, 3.7f, 3.4f, 2.5f, Ramp::steel, 12, 0.6f),
+      ellipsoid(0, 9.5f, 1.6f, 3.7f, 3.4f, 2.5f, Ramp::steel, 12, 0.6f),
       rod(Solid::rod_y, 0, -7.0f, 3.5f, 4.2f, 3.5f, 4.0f, Ramp::rust, 9, 0.2f),
       rod(Solid::rod_y, 0, -16.0f, 3.5f, 4.8f, 6.0f, 4.8f, sleeve, 10),
       rod(Solid::rod_y, 0, -10.5f, 3.5f, 5.0f, 0.6f, 5.0f, sleeve, 8),

@@ -224,6 +224,14 @@ Picture cast(const Model& model, int32_t width, int32_t height, Vec light, float
 float turn_sine(float turns) { return turn_sin(turns); }
 float turn_cosine(float turns) { return turn_cos(turns); }
 
+Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t brightest) {
+  return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, brightest};
+}
+
+Solid block(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t brightest, float tilt) {
+  return {Solid::box, x, y, z, rx, ry, rz, ramp, brightest, tilt};
+}
+
 Solid glowing_ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t brightest) {
   Solid s{Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, brightest};
   s.glow = true;
@@ -276,12 +284,6 @@ Picture render_view(const Model& model, const Pose& pose, int32_t cx, int32_t cy
 
 namespace {
 
-Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13) {
-  return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright};
-}
-Solid block(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13, float tilt = 0) {
-  return {Solid::box, x, y, z, rx, ry, rz, ramp, bright, tilt};
-}
 // A round limb standing upright, swung by `tilt` about its top.
 Solid limb(float x, float y, float z, float r, float half, Ramp ramp, int32_t bright = 13, float tilt = 0) {
   return {Solid::rod_z, x, y, z, r, r, half, ramp, bright, tilt};

@@ -22,6 +22,9 @@ struct Solid {
 };
 using Model = std::vector<Solid>;
 
+// The plain solids the figures and props are made of: a lit ellipsoid, and a box that `tilt` turns about x.
+Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t brightest = 13);
+Solid block(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t brightest = 13, float tilt = 0);
 // A ball lit from within: a flame, a lamp or a spark.
 Solid glowing_ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp = Ramp::fire,
                    int32_t brightest = 14);

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int32_t three_quarter = 1;  // the view of a prop: an eighth of a turn from the front
 
-Solid ball(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13) {
-  return {Solid::ellipsoid, x, y, z, rx, ry, rz, ramp, bright};
-}
-Solid block(float x, float y, float z, float rx, float ry, float rz, Ramp ramp, int32_t bright = 13, float tilt = 0) {
-  return {Solid::box, x, y, z, rx, ry, rz, ramp, bright, tilt};
-}
-
 // A drum of fuel: a box and an ellipsoid of one radius make a round-shouldered barrel, two bands round it.
 Model barrel(Ramp body) {
   return {block(0, 0, 13, 7.5f, 7.5f, 13, body, 12), ball(0, 0, 13, 9, 9, 14, body, 12),
