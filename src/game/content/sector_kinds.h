@@ -28,8 +28,10 @@ inline constexpr int16_t two_way_train = 31;    // sends the two-way train that 
 inline constexpr int16_t plain = 0;          // an ordinary room; its teleporters are pads or links
 inline constexpr int16_t shallow_water = 1;  // a water surface, the room above the water
 inline constexpr int16_t under_water = 2;
-inline constexpr int16_t deep_water = 3;  // where the deep swimmer keeps unless recoloured
-inline constexpr int16_t secret = 32767;  // counted at the level's start, found when first entered
+inline constexpr int16_t deep_water = 3;   // where the deep swimmer keeps unless recoloured
+inline constexpr int16_t secret = 32767;   // counted at the level's start, found when first entered
+inline constexpr int16_t level_end = -1;   // entering it ends the level
+inline constexpr int16_t timed_exit = -2;  // entering it starts the countdown to the level's end
 
 inline constexpr int16_t kind_mask = 0x3FFF;
 inline constexpr int16_t locked = 0x4000;

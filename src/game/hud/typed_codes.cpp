@@ -1,7 +1,6 @@
 // Typed codes of single play. Q arms the reader, Z starts it, and each letter or digit that follows is
 // matched against the word table as it arrives; a whole word runs its effect at once.
 #include "game/hud/typed_codes.h"
-#include "game/content/weapons.h"
 
 #include <array>
 #include <cctype>
@@ -10,6 +9,8 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/sector_kinds.h"
+#include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/overlay_state.h"
 #include "game/players/player_quotes.h"
@@ -100,8 +101,10 @@ bool warp(const char* typed) {
 bool free_sectors(const char*) {
   for (int32_t s = mapsectorcount - 1; s >= 0; --s) {
     int16_t& lotag = sectors[s].lotag;
-    if (lotag == -1 || lotag == 32767 || (lotag & 0x7FFF) <= 2) continue;
-    if (lotag != 0x4000) lotag = static_cast<int16_t>(lotag & ~0x4000);
+    if (lotag == sector_kind::level_end || lotag == sector_kind::secret) continue;
+    if ((lotag & ~sector_kind::open) <= sector_kind::under_water) continue;
+    // A lotag of the lock bit alone stays as it is.
+    if (lotag != sector_kind::locked) lotag = static_cast<int16_t>(lotag & ~sector_kind::locked);
     actuatesector(static_cast<int16_t>(s), local_player().sprite);
   }
   toggleforcefields(local_player().sprite, -1);

@@ -54,13 +54,13 @@ bool sector_lotag(playerrec& p, int16_t index) {
   if (!valid_sector(p.sector)) return false;
   sectorrec& sector = sectors[p.sector];
   const int16_t lotag = sector.lotag;
-  if (lotag == -2) {
+  if (lotag == sector_kind::timed_exit) {
     sector.lotag = 0;
     p.exittimer = 208;
     p.exitsound = sector.hitag;
     return true;
   }
-  if (lotag == -1) {
+  if (lotag == sector_kind::level_end) {
     for (int16_t q = playerlisthead; q != -1; q = playerlistnext[q]) players[q].mode = player_mode::level_ended;
     sector.lotag = 0;
     next_level_after_exit_sector();
