@@ -17,6 +17,11 @@ inline constexpr int16_t aspect_1 = 0x100;
 inline constexpr int16_t aspect_2 = 0x200;
 inline constexpr int16_t aspect_3 = 0x400;
 inline constexpr int16_t aspect_4 = 0x800;
+
+// The sets most pictures and texts are drawn with: in design space over the whole screen, placed by the
+// tile's centre or by its top left corner.
+inline constexpr int16_t on_screen = design_space | whole_screen;
+inline constexpr int16_t on_screen_top_left = on_screen | top_left;
 }  // namespace tile_flag
 
 // Draws the tile now, its origin at (x, y) (16.16), clipped to the inclusive pixel rectangle cx1..cx2,

@@ -30,6 +30,7 @@ char consolechatline[31];
 
 namespace {
 
+constexpr int16_t console_text = text_place::left | tile_flag::on_screen_top_left;
 constexpr size_t line_chars = 69;
 constexpr size_t input_chars = 30;
 
@@ -169,11 +170,14 @@ void draw_background() {
   const int16_t translucent = transconsole ? tile_flag::translucent : 0;
   for (int32_t x = 0; x < screenwidth; x += 128)
     for (int32_t y = 0; y < screenheight / 2 - 2; y += 128)
-      drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0, static_cast<int16_t>(216 | translucent), 0, 0,
-                     screenwidth - 1, bottom);
+      drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0,
+                     static_cast<int16_t>(tile_flag::whole_screen | tile_flag::top_left | tile_flag::opaque |
+                                          tile_flag::persistent | translucent),
+                     0, 0, screenwidth - 1, bottom);
   for (int32_t x = 0; x < screenwidth; x += 160)
     drawscreentile(x << 16, (screenheight / 2) << 16, 65536, 1536, tile::frame_bar, 24, 0,
-                   static_cast<int16_t>(24 | translucent), 0, 0, screenwidth - 1, screenheight - 1);
+                   static_cast<int16_t>(tile_flag::whole_screen | tile_flag::top_left | translucent), 0, 0,
+                   screenwidth - 1, screenheight - 1);
 }
 
 void draw_lines() {
@@ -183,7 +187,7 @@ void draw_lines() {
     const int32_t y = 81 - 8 * a;
     if (messageypos(y, 'C') < 0) break;
     --line;
-    drawfonttext(2, y, line->c_str(), 0, static_cast<int16_t>(49178));
+    drawfonttext(2, y, line->c_str(), 0, console_text);
     ++positions;
   }
   consolelines = positions - 1;
@@ -279,8 +283,8 @@ void CONSOLE_Draw() {
   }
   draw_background();
   draw_lines();
-  drawfonttext(2, 81, "]", 0, static_cast<int16_t>(49178));
-  const int32_t end = drawfonttext(11, 81, consoleinput.c_str(), 0, static_cast<int16_t>(49178));
-  drawfonttext(319 - 8 * 5, 89, "v19.8", 0, static_cast<int16_t>(32794));
-  if (timerclock % 128 < 64) drawfonttext(end, 81, "_", 0, static_cast<int16_t>(49178));
+  drawfonttext(2, 81, "]", 0, console_text);
+  const int32_t end = drawfonttext(11, 81, consoleinput.c_str(), 0, console_text);
+  drawfonttext(319 - 8 * 5, 89, "v19.8", 0, text_place::right | tile_flag::on_screen_top_left);
+  if (timerclock % 128 < 64) drawfonttext(end, 81, "_", 0, console_text);
 }

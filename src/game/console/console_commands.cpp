@@ -15,6 +15,7 @@
 #include "audio/music.h"
 #include "base/log.h"
 #include "engine/files/group_files.h"
+#include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/hud/messages.h"
@@ -271,32 +272,32 @@ int32_t CONSOLE_CommandCount() { return static_cast<int32_t>(consolecmds.size())
 void CONSOLE_DrawOverlays() {
   char text[64];
   if (debugjoystick) {
-    drawsmalltext(2, 2, "Debug Joystick", 17, 26);
+    drawsmalltext(2, 2, "Debug Joystick", 17, tile_flag::on_screen_top_left);
     for (int32_t axis = 0; axis < 6; ++axis) {
       std::snprintf(text, sizeof text, "Joystick Axis%d: Raw: %d  Used:%d", axis, joy_axis_raw(axis),
                     ctl_joy_axis_used(axis));
-      drawsmalltext(2, 12 + 8 * axis, text, 23, 26);
+      drawsmalltext(2, 12 + 8 * axis, text, 23, tile_flag::on_screen_top_left);
     }
     for (int32_t button = 0; button < 32; ++button) {
       std::snprintf(text, sizeof text, "Button%d: %d", button, joy_button_down(button));
       if (button < 16)
-        drawsmalltext(2, 60 + 8 * button, text, 23, 26);
+        drawsmalltext(2, 60 + 8 * button, text, 23, tile_flag::on_screen_top_left);
       else
-        drawsmalltext(55, 8 * button - 68, text, 23, 26);
+        drawsmalltext(55, 8 * button - 68, text, 23, tile_flag::on_screen_top_left);
     }
     for (int32_t hat = 0; hat < 6; ++hat) {
       std::snprintf(text, sizeof text, "Hat%d: %d", hat, joy_hat_bits(hat));
-      drawsmalltext(110, 60 + 8 * hat, text, 23, 26);
+      drawsmalltext(110, 60 + 8 * hat, text, 23, tile_flag::on_screen_top_left);
     }
   }
   if (debugsound) {
-    drawsmalltext(2, 2, "Debug Sound", 17, 26);
+    drawsmalltext(2, 2, "Debug Sound", 17, tile_flag::on_screen_top_left);
     const fxcountsrec counts = FX_Counts();
     std::snprintf(text, sizeof text, "Active sounds: %d", counts.active_sounds);
-    drawsmalltext(2, 10, text, 23, 26);
+    drawsmalltext(2, 10, text, 23, tile_flag::on_screen_top_left);
     std::snprintf(text, sizeof text, "Allocate Calls: %d", counts.allocate_calls);
-    drawsmalltext(2, 18, text, 23, 26);
+    drawsmalltext(2, 18, text, 23, tile_flag::on_screen_top_left);
     std::snprintf(text, sizeof text, "Deallocate Calls: %d", counts.deallocate_calls);
-    drawsmalltext(2, 26, text, 23, 26);
+    drawsmalltext(2, 26, text, 23, tile_flag::on_screen_top_left);
   }
 }

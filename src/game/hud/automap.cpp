@@ -153,7 +153,8 @@ void figures(const maptransform& t, int32_t zoom, int16_t angle) {
     const auto x = static_cast<int32_t>(static_cast<uint32_t>(sx) * 16u + static_cast<uint32_t>(screenwidth) * 32768u);
     const auto y = static_cast<int32_t>(static_cast<uint32_t>(sy) * 16u + static_cast<uint32_t>(screenheight) * 32768u);
     drawscreentile(x, y, z, static_cast<int16_t>(da), tile, s.shading, s.spritepal,
-                   static_cast<int16_t>((s.cstat & 2) ? 1 : 0), viewleft, viewtop, viewright, viewbottom);
+                   static_cast<int16_t>((s.cstat & sprite_flag::translucent) ? tile_flag::translucent : 0), viewleft,
+                   viewtop, viewright, viewbottom);
   }
 }
 

@@ -25,6 +25,13 @@
 
 namespace {
 
+// The backdrop and the view's frame are placed in pixels.
+constexpr int16_t pixel_tile_flags =
+    tile_flag::whole_screen | tile_flag::top_left | tile_flag::opaque | tile_flag::persistent;
+constexpr int16_t frag_bar_flags = tile_flag::on_screen_top_left | tile_flag::persistent;
+constexpr int16_t frag_bar_text = text_place::frag_bar | frag_bar_flags;
+constexpr int16_t crc_list_text = text_place::messages_centre | tile_flag::on_screen_top_left;
+
 int16_t highest_listed_player() {
   int16_t top = 0;
   for (int16_t i = playerlisthead; i >= 0; i = playerlistnext[i]) top = std::max(top, i);
@@ -60,7 +67,7 @@ void fill_background(const rect& r) {
   if (r.x1 > r.x2 || r.y1 > r.y2) return;
   for (int32_t y = r.y1 / 128 * 128; y <= r.y2; y += 128)
     for (int32_t x = r.x1 / 128 * 128; x <= r.x2; x += 128)
-      drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0, 216, r.x1, r.y1, r.x2, r.y2);
+      drawscreentile(x << 16, y << 16, 65536, 0, tile::backdrop, 8, 0, pixel_tile_flags, r.x1, r.y1, r.x2, r.y2);
 }
 
 // The parts of the screen outside the view, frag bar and status bar that the background must cover.
@@ -93,7 +100,7 @@ void draw_view_frame() {
   const int32_t x2 = std::min(viewright + 4, screenwidth - 1);
   const int32_t y2 = std::min(viewbottom + 4, statusbartop - 1);
   const auto piece = [&](int16_t tile, int32_t x, int32_t y, int16_t angle) {
-    drawscreentile(x << 16, y << 16, 65536, angle, tile, 0, 0, 216, x1, y1, x2, y2);
+    drawscreentile(x << 16, y << 16, 65536, angle, tile, 0, 0, pixel_tile_flags, x1, y1, x2, y2);
   };
   for (int32_t y = y1 + 4; y < y2 - 4; y += 64) {
     piece(tile::view_frame_side, x1, y, 0);
@@ -117,8 +124,8 @@ void drawfragbar() {
   const int32_t scale = hudlayout[hud_element::frag_bar].scale;
   const auto row = [&](int32_t x, int32_t y) {
     drawscreentile(fragbarxpos(x), fragbarypos(y), scale, 0, tile::frag_bar, 0, 0,
-                   static_cast<int16_t>(218 + hudaspect(hud_element::frag_bar)), 0, 0, screenwidth - 1,
-                   screenheight - 1);
+                   static_cast<int16_t>((frag_bar_flags | tile_flag::opaque) + hudaspect(hud_element::frag_bar)), 0, 0,
+                   screenwidth - 1, screenheight - 1);
   };
   row(0, 0);
   if (top > 3 || (menuscreen == menu_screen::hud_setup && menucursor == 2)) row(320 * l, 8 * (1 - l));
@@ -127,10 +134,10 @@ void drawfragbar() {
   if (!(gameplayers > 1 && gametype != game_type::cooperative)) return;
   for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
     const int32_t x = (p & 3) * 73, y = ((p >> 2) & 7) * 8 + 2;
-    drawsmalltext(x + 21, y, playernames[p].data(), player_palette(p), 8346);
+    drawsmalltext(x + 21, y, playernames[p].data(), player_palette(p), frag_bar_text);
     char score[16];
     std::snprintf(score, sizeof score, "%d", players[p].fragcount - players[p].suicides);
-    drawsmalltext(x + 67, y, score, player_palette(p), 8346);
+    drawsmalltext(x + 67, y, score, player_palette(p), frag_bar_text);
   }
 }
 
@@ -142,17 +149,19 @@ void drawmapcrclist() {
   const int32_t cx2 = muldiv(320, w, 320) + (screenwidth - w) / 2 - 1;
   const int32_t cy2 = muldiv(bottom_edge, h, 200) + (screenheight - h) / 2 - 1;
   drawscreentile(messagexpos(0, 'C'), messageypos(0, 'C'), hudlayout[hud_element::messages].scale * 32, 0,
-                 tile::menu_backdrop, 8, 0, static_cast<int16_t>(91 + hudaspect(hud_element::messages)), cx1, cy1, cx2,
-                 cy2);
+                 tile::menu_backdrop, 8, 0,
+                 static_cast<int16_t>((tile_flag::on_screen_top_left | tile_flag::opaque | tile_flag::translucent) +
+                                      hudaspect(hud_element::messages)),
+                 cx1, cy1, cx2, cy2);
   for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p]) {
     const int32_t x = 21 + (p & 3) * 73, r = ((p & 4) >> 2) * 20;
-    drawsmalltext(x, 41 + r, playernames[p].data(), player_palette(p), 16410);
+    drawsmalltext(x, 41 + r, playernames[p].data(), player_palette(p), crc_list_text);
     char text[32];
     if (players[p].isbot)
       std::snprintf(text, sizeof text, "MAP CRC: (bot)");
     else
       std::snprintf(text, sizeof text, "MAP CRC: %X", static_cast<unsigned>(playermapcrc[p] & 0xFFFF));
-    drawsmalltext(x, 48 + r, text, 23, 16410);
+    drawsmalltext(x, 48 + r, text, 23, crc_list_text);
   }
 }
 
@@ -171,7 +180,8 @@ void drawweaponicon(int32_t weapon, float scale, int32_t x, int32_t y) {
   const int32_t ix = x + static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(icon.dx) * scale));
   const int32_t iy = y + static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(icon.dy) * scale));
   const auto zoom = static_cast<int32_t>(static_cast<float>(icon.zoom) * scale);
-  drawscreentile(ix << 16, iy << 16, zoom, 0, icon.tile, 0, 0, 26, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(ix << 16, iy << 16, zoom, 0, icon.tile, 0, 0, tile_flag::on_screen_top_left, 0, 0, screenwidth - 1,
+                 screenheight - 1);
 }
 
 void drawviewborder() {

@@ -23,7 +23,7 @@ void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
   const int8_t shade = static_cast<int8_t>(4 - (sine((timerclock << 4) & 2047) >> 11));
   const int32_t px = menu_layout ? menuxpos(x) : messagexpos(x, 'C');
   const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'C');
-  drawscreentile(px, py, 32768, 0, tile, shade, 0, 10 | 0x2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
+  drawscreentile(px, py, 32768, 0, tile, shade, 0, tile_flag::on_screen, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
 }
 
 }  // namespace
@@ -58,9 +58,9 @@ int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t m
     const int n = std::min<int32_t>(inputlength, 40);
     std::memset(stars, '*', static_cast<size_t>(n));
     stars[n] = '\0';
-    end = drawfonttext(x, y, stars, shade, 0x1A);
+    end = drawfonttext(x, y, stars, shade, tile_flag::on_screen_top_left);
   } else {
-    end = drawfonttext(x, y, buffer, shade, 0x101A);
+    end = drawfonttext(x, y, buffer, shade, text_place::bottom | tile_flag::on_screen_top_left);
   }
   draw_cursor(end + 8, y + 4, mode == 998);
   return 0;

@@ -93,7 +93,8 @@ int element_of(frame f) {
 void draw_glyph(const placement& p, int32_t x, int32_t y, int32_t tile, int8_t shade, int16_t flags) {
   const int element = element_of(p.through);
   const int32_t zoom = element < 0 ? 65536 : hudlayout[element].scale;
-  const int16_t all_flags = static_cast<int16_t>((flags & 0xFF) + (element < 0 ? 0 : hudaspect(element)));
+  const int16_t all_flags =
+      static_cast<int16_t>((flags & text_place::drawer_bits) + (element < 0 ? 0 : hudaspect(element)));
   drawscreentile(place_x(p, x), place_y(p, y), zoom, 0, static_cast<int16_t>(tile), shade, p.palette, all_flags, 0, 0,
                  screenwidth - 1, screenheight - 1);
 }
@@ -103,16 +104,16 @@ bool menu_open() { return (local_player().mode & player_mode::menu) != 0; }
 placement general_placement() { return {menu_open() ? frame::menu : frame::full}; }
 
 placement medium_placement(int16_t flags) {
-  switch (static_cast<uint16_t>(flags) & 0xF000) {
-    case 0x1000:
+  switch (flags & text_place::medium_bits) {
+    case text_place::bottom:
       return {frame::messages, 'C', 'B'};
-    case 0x2000:
+    case text_place::top:
       return {frame::messages, 'C', 'T'};
-    case 0x4000:
+    case text_place::centre:
       return {frame::messages, 'C', 'C'};
-    case 0x8000:
+    case text_place::right:
       return {frame::messages, 'R', 'C', 8};
-    case 0xC000:
+    case text_place::left:
       return {frame::messages, 'L', 'C'};
     default:
       return general_placement();
@@ -120,14 +121,14 @@ placement medium_placement(int16_t flags) {
 }
 
 placement small_placement(int16_t flags) {
-  switch (flags & 0x7000) {
-    case 0x1000:
+  switch (flags & text_place::small_bits) {
+    case text_place::status_bar:
       return {frame::status_bar};
-    case 0x2000:
+    case text_place::frag_bar:
       return {frame::frag_bar};
-    case 0x4000:
+    case text_place::messages_centre:
       return {frame::messages, 'C', 'C'};
-    case 0x6000:
+    case text_place::messages_top_left:
       return {frame::messages, 'L', 'T'};
     default:
       return general_placement();
@@ -202,7 +203,8 @@ int32_t draw_small(int32_t x, int32_t y, const char* text, int8_t shade, int16_t
 // Opaque while more than 4 remain, then translucent, then more so.
 int16_t fading_flags(int32_t base, int32_t left) {
   if (left > 4) return static_cast<int16_t>(base);
-  return static_cast<int16_t>(left > 2 ? base + 1 : base + 33);
+  return static_cast<int16_t>(left > 2 ? base + tile_flag::translucent
+                                       : base + (tile_flag::translucent | tile_flag::reverse_translucent));
 }
 
 int32_t shown_message_lines() {
@@ -228,13 +230,15 @@ constexpr int32_t big_space = 5;
 void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
   if (local_player().mode & player_mode::menu) {
     drawscreentile(menuxpos(x), menuypos(y), hudlayout[hud_element::menu].scale, 0, tile, shade, palette,
-                   static_cast<int16_t>(26 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+                   static_cast<int16_t>(tile_flag::on_screen_top_left + hudaspect(hud_element::menu)), 0, 0,
+                   screenwidth - 1, screenheight - 1);
   } else if (pausemode == 1) {
-    const auto flags = static_cast<int16_t>(26 + hudaspect(hud_element::messages));
+    const auto flags = static_cast<int16_t>(tile_flag::on_screen_top_left + hudaspect(hud_element::messages));
     drawscreentile(messagexpos(x, 'C'), messageypos(y, 'C'), hudlayout[hud_element::messages].scale, 0, tile, shade,
                    palette, flags, 0, 0, screenwidth - 1, screenheight - 1);
   } else {
-    drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, palette, 26, 0, 0, screenwidth - 1, screenheight - 1);
+    drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, palette, tile_flag::on_screen_top_left, 0, 0,
+                   screenwidth - 1, screenheight - 1);
   }
 }
 
@@ -245,13 +249,13 @@ int32_t drawfonttext(int32_t x, int32_t y, const char* text, int8_t shade, int16
 }
 
 int32_t drawfonttextplain(int32_t x, int32_t y, const char* text, int8_t shade, uint8_t palette) {
-  return draw_medium(x, y, text, shade, 26, {frame::full, 'C', 'C', palette});
+  return draw_medium(x, y, text, shade, tile_flag::on_screen_top_left, {frame::full, 'C', 'C', palette});
 }
 
 int32_t drawfontnumber(int32_t x, int32_t y, int32_t number, int8_t shade) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", number);
-  return drawfonttext(x, y, text, shade, 26);
+  return drawfonttext(x, y, text, shade, tile_flag::on_screen_top_left);
 }
 
 int32_t drawfonttextcursor(int32_t x, int32_t y, const char* text, int8_t shade, int32_t cursor) {
@@ -265,10 +269,12 @@ int32_t drawfonttextcursor(int32_t x, int32_t y, const char* text, int8_t shade,
   }
   for (int32_t i = 0; !ends_medium_text(chars[i]); ++i) {
     if (i == cursor) {
-      if (chars[i] != ' ') draw_glyph({frame::full, 'C', 'C', 1}, x, y, tile::medium_font_base + chars[i], shade, 26);
+      if (chars[i] != ' ')
+        draw_glyph({frame::full, 'C', 'C', 1}, x, y, tile::medium_font_base + chars[i], shade,
+                   tile_flag::on_screen_top_left);
       break;
     }
-    if (chars[i] != ' ') draw_glyph({}, x, y, tile::medium_font_base + chars[i], shade, 26);
+    if (chars[i] != ' ') draw_glyph({}, x, y, tile::medium_font_base + chars[i], shade, tile_flag::on_screen_top_left);
     x += medium_advance(chars[i]);
   }
   return x;
@@ -282,9 +288,9 @@ int32_t drawsmalltext(int32_t x, int32_t y, const char* text, uint8_t palette, i
 
 int32_t drawsmalltextshade(int32_t x, int32_t y, const char* text, int8_t shade, uint8_t palette, int16_t flags) {
   placement p{};
-  if ((flags & 0x5000) == 0x1000)
+  if ((flags & text_place::shaded_bits) == text_place::status_bar)
     p.through = frame::status_bar;
-  else if ((flags & 0x5000) == 0x4000)
+  else if ((flags & text_place::shaded_bits) == text_place::messages_centre)
     p.through = frame::messages;
   p.palette = palette;
   return draw_small(x, y, text, shade, flags, p);
@@ -331,14 +337,17 @@ void drawmessagelines() {
 
   const int32_t shown = shown_message_lines();
   for (int32_t i = 0; i < shown; ++i)
-    drawfonttext(centre_x, messagey - 8 * i, messagelines[i].data(), 0, fading_flags(4122, messagetimers[i]));
+    drawfonttext(centre_x, messagey - 8 * i, messagelines[i].data(), 0,
+                 fading_flags(text_place::bottom | tile_flag::on_screen_top_left, messagetimers[i]));
 
   const playerrec& viewed = players[viewedplayer];
   if (viewed.quotetime <= 1 || viewed.quotenum < 0 || viewed.quotenum >= max_quotes) return;
   std::array<char, quote_length + 1> text{};
   std::memcpy(text.data(), quotetable[viewed.quotenum].data(), quote_length);
   if (is_kill_quote(viewed.quotenum))
-    drawfonttext(centre_x, messagey - 8 * shown - 4, text.data(), 0, fading_flags(4122, viewed.quotetime));
+    drawfonttext(centre_x, messagey - 8 * shown - 4, text.data(), 0,
+                 fading_flags(text_place::bottom | tile_flag::on_screen_top_left, viewed.quotetime));
   else
-    drawfonttext(centre_x, 0, text.data(), 0, fading_flags(8218, viewed.quotetime));
+    drawfonttext(centre_x, 0, text.data(), 0,
+                 fading_flags(text_place::top | tile_flag::on_screen_top_left, viewed.quotetime));
 }

@@ -8,14 +8,20 @@
 
 // Placement bits of the text flags (bits 12..15); the low byte goes to the screen-tile drawer.
 namespace text_place {
-inline constexpr int16_t bottom = 0x1000;  // medium font: messages, centred, above the status bar
-inline constexpr int16_t top = 0x2000;     // medium font: messages, centred, below the frag bar
+inline constexpr int16_t drawer_bits = 0xFF;
+// The placement bits that each font reads.
+inline constexpr int16_t medium_bits = static_cast<int16_t>(0xF000);
+inline constexpr int16_t small_bits = 0x7000;
+inline constexpr int16_t shaded_bits = 0x5000;  // the small font with a shade
+inline constexpr int16_t bottom = 0x1000;       // medium font: messages, centred, above the status bar
+inline constexpr int16_t top = 0x2000;          // medium font: messages, centred, below the frag bar
 inline constexpr int16_t centre = 0x4000;
 inline constexpr int16_t right = static_cast<int16_t>(0x8000);
 inline constexpr int16_t left = static_cast<int16_t>(0xC000);
 // Small font.
 inline constexpr int16_t status_bar = 0x1000;
 inline constexpr int16_t frag_bar = 0x2000;
+inline constexpr int16_t messages_centre = 0x4000;
 inline constexpr int16_t messages_top_left = 0x6000;
 }  // namespace text_place
 

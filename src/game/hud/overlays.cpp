@@ -44,8 +44,6 @@
 namespace {
 
 constexpr int32_t engine_text_colour = 31;
-// Design coordinates over the whole screen from the top left, as the map's titles and the frame-rate line take.
-constexpr int16_t screen_text = tile_flag::design_space | tile_flag::whole_screen | tile_flag::top_left;
 
 void mark(int16_t sector) { set_bit(seensectorbits.data(), sector); }
 
@@ -94,9 +92,10 @@ void draw_overhead_map(int32_t smoothratio) {
   undo_interpolation();
   if (mapmode != map_mode::full_screen) return;
   const int32_t b = ScreenSize > 0 ? 147 : 182;
-  if (curvolume >= 0 && curvolume < 4) drawsmalltext(1, b + 6, episodetitles[curvolume].data(), 0, screen_text);
+  if (curvolume >= 0 && curvolume < 4)
+    drawsmalltext(1, b + 6, episodetitles[curvolume].data(), 0, tile_flag::on_screen_top_left);
   const int32_t slot = level_slot(curvolume, curlevel);
-  if (slot >= 0) drawsmalltext(1, b + 12, leveltitles[slot].data(), 0, screen_text);
+  if (slot >= 0) drawsmalltext(1, b + 12, leveltitles[slot].data(), 0, tile_flag::on_screen_top_left);
 }
 
 // The frame-rate line's clock stamps of the last 16 frames.
@@ -204,13 +203,14 @@ void drawlevelandfps(int32_t x, int32_t y, uint8_t palette) {
   }
   const size_t length = std::strlen(text);
   std::snprintf(text + length, sizeof text - length, " %ld", static_cast<long>(rate.shown));
-  drawsmalltext(x, y, text, palette, text_place::messages_top_left | tile_flag::persistent | screen_text);
+  drawsmalltext(x, y, text, palette,
+                text_place::messages_top_left | tile_flag::persistent | tile_flag::on_screen_top_left);
 }
 
 bool draw_help_page() {
   if (helpscreen != 1 && helpscreen != 2) return false;
   const int16_t page = helpscreen == 1 ? tile::help_page : tile::help_page_2;
-  constexpr int16_t flags = tile_flag::design_space | tile_flag::whole_screen | tile_flag::opaque;
+  constexpr int16_t flags = tile_flag::on_screen | tile_flag::opaque;
   drawscreentile(menuxpos(160), menuypos(100), hudlayout[hud_element::menu].scale, 0, page, 0, 0,
                  static_cast<int16_t>(flags + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   if (kbd_state[key::escape]) {

@@ -26,10 +26,11 @@ statusbarshownrec statusbarshown{};
 
 namespace {
 
-constexpr int16_t bar_flags = 154;   // design space, whole screen, top-left, persistent
-constexpr int16_t bar_text = 4250;   // small text on the bar
-constexpr int16_t mini_text = 4122;  // small text on the mini HUD
-constexpr int8_t digit_shade = -16;  // shade byte 240
+constexpr int16_t bar_flags = tile_flag::on_screen_top_left | tile_flag::persistent;
+constexpr int16_t bar_text = text_place::status_bar | bar_flags;                       // small text on the bar
+constexpr int16_t mini_text = text_place::status_bar | tile_flag::on_screen_top_left;  // small text on the mini HUD
+constexpr int16_t bar_digit_flags = tile_flag::on_screen | tile_flag::persistent;      // placed by their centres
+constexpr int8_t digit_shade = -16;                                                    // shade byte 240
 
 struct inventoryitem {
   int16_t tile;
@@ -134,7 +135,7 @@ void draw_inventory(const playerrec& p, int32_t mask) {
         drawsmalltext(254, 180, "OFF", 2, bar_text);
     }
   }
-  if (mask & bar_field::inventory_amount) drawsmalldigits(254, 194, item->amount(p), 0, 138);
+  if (mask & bar_field::inventory_amount) drawsmalldigits(254, 194, item->amount(p), 0, bar_digit_flags);
 }
 
 void draw_full_bar(const playerrec& p) {
@@ -172,15 +173,15 @@ void draw_full_bar(const playerrec& p) {
 
 void draw_plain_mini_hud(const playerrec& p) {
   const inventoryitem* item = selected_item(p);
-  if (item) bar_tile(69, 170, tile::mini_hud_item_frame, 0, 21, 26);
-  bar_tile(5, 172, tile::mini_hud_health, 0, 21, 26);
+  if (item) bar_tile(69, 170, tile::mini_hud_item_frame, 0, 21, tile_flag::on_screen_top_left);
+  bar_tile(5, 172, tile::mini_hud_health, 0, 21, tile_flag::on_screen_top_left);
   drawbardigits(20, 183, shown_health(p), digit_shade, mini_text);
-  bar_tile(37, 172, tile::mini_hud_ammo, 0, 21, 26);
+  bar_tile(37, 172, tile::mini_hud_ammo, 0, 21, tile_flag::on_screen_top_left);
   drawbardigits(53, 183, current_ammo(p), digit_shade, mini_text);
   if (!item) return;
-  bar_tile(73, 179, item->tile, 0, 0, 26);
+  bar_tile(73, 179, item->tile, 0, 0, tile_flag::on_screen_top_left);
   drawsmalltext(104, 190, "%", 6, mini_text);
-  drawsmalldigits(96, 194, item->amount(p), 0, 10);
+  drawsmalldigits(96, 194, item->amount(p), 0, tile_flag::on_screen);
   if (item->state) {
     if (item->state(p) > 0)
       drawsmalltext(100, 180, "ON", 0, mini_text);
@@ -192,16 +193,17 @@ void draw_plain_mini_hud(const playerrec& p) {
 
 void gauge(int16_t tile, int32_t x, int32_t y, int32_t full, int32_t divisor, int8_t shade, int32_t value) {
   const int32_t clip_right = screenwidth - 1, clip_bottom = screenheight - 1;
-  drawscreentile(x << 16, y << 16, full, 0, tile, static_cast<int8_t>(value != 0 ? 25 : 100), 0, 26, 0, 0, clip_right,
-                 clip_bottom);
+  drawscreentile(x << 16, y << 16, full, 0, tile, static_cast<int8_t>(value != 0 ? 25 : 100), 0,
+                 tile_flag::on_screen_top_left, 0, 0, clip_right, clip_bottom);
   const int32_t zoom = full * intsqrt(value < 0 ? 0 : value) / divisor;
-  drawscreentile(x << 16, y << 16, zoom, 0, tile, shade, 0, 26, 0, 0, clip_right, clip_bottom);
+  drawscreentile(x << 16, y << 16, zoom, 0, tile, shade, 0, tile_flag::on_screen_top_left, 0, 0, clip_right,
+                 clip_bottom);
 }
 
 void draw_extended_mini_hud(const playerrec& p) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", current_ammo(p));
-  drawsmalltextshade(31, 181, text, 0, 23, 26);
+  drawsmalltextshade(31, 181, text, 0, 23, tile_flag::on_screen_top_left);
   std::snprintf(text, sizeof text, "%d", p.prevhealth);
   const uint8_t palette = p.prevhealth >= 50 ? 0 : p.prevhealth >= 20 ? 7 : 10;
   drawfonttextplain(5, 180, text, 0, palette);
@@ -225,15 +227,16 @@ void frag_bar_upkeep(const playerrec& p) {
 
 // Small digits of the weapon list at x with the given shade.
 void list_digit(int32_t x, int32_t y, int32_t digit, int8_t shade) {
-  bar_tile(x, y, static_cast<int16_t>(tile::small_digits + digit), shade, 0, 138);
+  bar_tile(x, y, static_cast<int16_t>(tile::small_digits + digit), shade, 0, bar_digit_flags);
 }
 
 // A slot's label (the small digit one above the slot's number), its separator and its slash; a slot of three
 // digits sets them one and four further right.
 void slot_frame(int32_t slot, int32_t x, int32_t y, int8_t shade, bool three) {
-  bar_tile(x - 7, y, static_cast<int16_t>(tile::small_digits + 1 + slot), static_cast<int8_t>(shade - 10), 7, 138);
-  bar_tile(three ? x - 4 : x - 3, y, tile::small_separator, shade, 0, 138);
-  bar_tile(three ? x + 13 : x + 9, y, tile::small_slash, shade, 0, 138);
+  bar_tile(x - 7, y, static_cast<int16_t>(tile::small_digits + 1 + slot), static_cast<int8_t>(shade - 10), 7,
+           bar_digit_flags);
+  bar_tile(three ? x - 4 : x - 3, y, tile::small_separator, shade, 0, bar_digit_flags);
+  bar_tile(three ? x + 13 : x + 9, y, tile::small_slash, shade, 0, bar_digit_flags);
 }
 
 void drawammothreedigit(int32_t slot, int32_t x, int32_t y, int32_t ammo, int32_t limit, int8_t shade) {
@@ -321,15 +324,15 @@ void drawbardigits(int32_t x, int32_t y, int32_t number, int8_t shade, int16_t f
   const int32_t length = std::snprintf(text, sizeof text, "%d", number);
   int32_t width = 0;
   for (int32_t i = 0; i < length; ++i) width += tilewidth[bar_digit_tile(text[i])] + 1;
-  const bool on_bar = (flags & 0x1000) != 0;
+  const bool on_bar = (flags & text_place::status_bar) != 0;
   int32_t pen = x - (width >> 1);
   for (int32_t i = 0; i < length; ++i) {
     const int16_t digit = bar_digit_tile(text[i]);
     if (on_bar)
-      bar_tile(pen, y, digit, shade, 0, static_cast<int16_t>(flags & 0xFF));
+      bar_tile(pen, y, digit, shade, 0, static_cast<int16_t>(flags & text_place::drawer_bits));
     else
-      drawscreentile(pen << 16, y << 16, 65536, 0, digit, shade, 0, static_cast<int16_t>(flags & 0xFF), 0, 0,
-                     screenwidth - 1, screenheight - 1);
+      drawscreentile(pen << 16, y << 16, 65536, 0, digit, shade, 0,
+                     static_cast<int16_t>(flags & text_place::drawer_bits), 0, 0, screenwidth - 1, screenheight - 1);
     pen += tilewidth[digit] + 1;
   }
 }
@@ -340,14 +343,14 @@ void drawsmalldigits(int32_t x, int32_t y, int32_t number, int8_t shade, int16_t
   const int32_t first = length == 3 ? x - 4 : length == 2 ? x : x + 4;
   for (int32_t i = 0; i < length; ++i)
     bar_tile(first + 4 * i, y, static_cast<int16_t>(tile::small_digits - '0' + text[i]), shade, 0,
-             static_cast<int16_t>(flags & 0xFF));
+             static_cast<int16_t>(flags & text_place::drawer_bits));
 }
 
 void drawscaledpanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int32_t w = StatusBarWidth, h = StatusBarHeight;
   const int32_t left = (screenwidth - w) / 2;
   drawscreentile(statusbarxpos(0), statusbarypos(166), bar_scale(), 0, tile::status_bar, 4, 0,
-                 static_cast<int16_t>(218 + bar_aspect()), muldiv(x1, w, 320) + left,
+                 static_cast<int16_t>((bar_flags | tile_flag::opaque) + bar_aspect()), muldiv(x1, w, 320) + left,
                  muldiv(y1, h, 200) + screenheight - h, muldivround(x2, w, 320) + left - 1,
                  muldivround(y2, h, 200) + screenheight - h - 1);
 }
@@ -391,7 +394,8 @@ void drawinventorycolumn(const playerrec& p) {
     if (item.charge(p) <= 0) continue;
     const auto at = [&](int32_t dx, int32_t dy, int16_t tile, int16_t angle, int8_t shade) {
       drawscreentile(statusbarxpos(x + dx) + offset, statusbarypos(y + dy), bar_scale(), angle, tile, shade, 0,
-                     static_cast<int16_t>(18 + bar_aspect()), viewleft, clip_top, viewright, clip_bottom);
+                     static_cast<int16_t>((tile_flag::design_space | tile_flag::top_left) + bar_aspect()), viewleft,
+                     clip_top, viewright, clip_bottom);
     };
     at(item.column_dx, item.column_dy, item.tile, 0, 0);
     if (p.invitem == i + 1) at(20, 19, tile::item_selection, 1024, -32);

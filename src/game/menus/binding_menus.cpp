@@ -34,7 +34,8 @@ void drawbackdrop(int32_t top_row, int32_t bottom_row) {
   const int32_t left = (screenwidth - MenuWidth) / 2;
   const int32_t top = (screenheight - MenuHeight) / 2;
   const hudlayoutrec& menu = hudlayout[hud_element::menu];
-  const auto flags = static_cast<int16_t>(91 + hudaspect(hud_element::menu));
+  const auto flags = static_cast<int16_t>((tile_flag::on_screen_top_left | tile_flag::opaque | tile_flag::translucent) +
+                                          hudaspect(hud_element::menu));
   drawscreentile(menuxpos(0), menuypos(0), 32 * menu.scale, 0, tile::menu_backdrop, 8, 0, flags, left,
                  top + top_row * MenuHeight / 200, left + MenuWidth - 1, top + bottom_row * MenuHeight / 200);
 }

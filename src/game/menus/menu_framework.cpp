@@ -87,7 +87,7 @@ void draw_cursor(int32_t x, int32_t y, int32_t scale) {
   const int32_t zoom = muldiv(menu_scale(), scale, 65536);
   const int32_t frame = (timerclock >> 3) % 7;
   const auto tile = static_cast<int16_t>(tile::text_cursor + frame);
-  const int16_t flags = menu_flags(10);
+  const int16_t flags = menu_flags(tile_flag::on_screen);
   if (x == 160) {
     const auto reverse = static_cast<int16_t>(cursor_last - ((timerclock >> 3) + 6) % 7);
     draw_tile_scaled(270, y, zoom, reverse, static_cast<int8_t>(menushade), 0, flags);
@@ -270,12 +270,12 @@ void menuslider(int32_t x, int32_t y, int16_t* value, int32_t step, int32_t acti
 }
 
 void drawmenutile(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette) {
-  draw_tile_scaled(x, y, menu_scale(), tile, shade, palette, menu_flags(10));
+  draw_tile_scaled(x, y, menu_scale(), tile, shade, palette, menu_flags(tile_flag::on_screen));
 }
 
 void drawmenupicture(int16_t tile) {
-  drawscreentile(160 << 16, 100 << 16, menu_scale(), 0, tile, 0, 0, menu_flags(74), 0, 0, screenwidth - 1,
-                 screenheight - 1);
+  drawscreentile(160 << 16, 100 << 16, menu_scale(), 0, tile, 0, 0,
+                 menu_flags(tile_flag::on_screen | tile_flag::opaque), 0, 0, screenwidth - 1, screenheight - 1);
 }
 
 void drawmenutitle(const char* title, int32_t bar_y, int32_t text_y) {
@@ -283,7 +283,9 @@ void drawmenutitle(const char* title, int32_t bar_y, int32_t text_y) {
   drawbigfonttext(160, text_y, 0, 0, title);
 }
 
-void drawmenutext(int32_t x, int32_t y, const char* text) { drawfonttext(x, y, text, 0, 26); }
+void drawmenutext(int32_t x, int32_t y, const char* text) {
+  drawfonttext(x, y, text, 0, tile_flag::on_screen_top_left);
+}
 
 uint8_t greyif(bool condition) { return condition ? greyed : normal; }
 

@@ -44,28 +44,31 @@ const char* title(int32_t slot) { return savetitles[static_cast<size_t>(slot)].d
 bool no() { return answers_no() || kbd_state[key::escape]; }
 
 void drawpicture(int16_t tile) {
-  const auto flags = static_cast<int16_t>(78 + hudaspect(hud_element::menu));
+  const auto flags = static_cast<int16_t>((tile_flag::on_screen | tile_flag::flip_y | tile_flag::opaque) +
+                                          hudaspect(hud_element::menu));
   drawscreentile(menuxpos(101), menuypos(97), hudlayout[hud_element::menu].scale, 512, tile, static_cast<int8_t>(224),
                  0, flags, 0, 0, screenwidth - 1, screenheight - 1);
 }
 
 void drawbackdrop(const char* heading) {
   drawscreentile(160 << 16, 100 << 16, hudlayout[hud_element::menu].scale, 0, tile::dark_backdrop, 16, 0,
-                 static_cast<int16_t>(74 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+                 static_cast<int16_t>((tile_flag::on_screen | tile_flag::opaque) + hudaspect(hud_element::menu)), 0, 0,
+                 screenwidth - 1, screenheight - 1);
   drawmenutitle(heading);
 }
 
 void drawslotlist() {
   auto tile = [](int32_t x, int32_t y, int16_t angle, int16_t t, int8_t shade) {
     drawscreentile(menuxpos(x), menuypos(y), hudlayout[hud_element::menu].scale, angle, t, shade, 0,
-                   static_cast<int16_t>(10 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+                   static_cast<int16_t>(tile_flag::on_screen + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1,
+                   screenheight - 1);
   };
   for (int32_t row = 0; row < 10; ++row) tile(251, 56 + 12 * row, 0, tile::frame_bar_short, 24);
   tile(22, 97, 0, tile::frame_bar_side, 0);
   tile(180, 97, 1024, tile::frame_bar_side, 0);
   tile(99, 50, 512, tile::frame_bar, 0);
   tile(103, 144, 1536, tile::frame_bar, 0);
-  for (int32_t i = 0; i < 10; ++i) drawsmalltext(224, 48 + 12 * i, title(i), 2, 26);
+  for (int32_t i = 0; i < 10; ++i) drawsmalltext(224, 48 + 12 * i, title(i), 2, tile_flag::on_screen_top_left);
 }
 
 void drawinfo(int32_t players_, int32_t volume, int32_t level, int32_t skill) {
@@ -176,7 +179,8 @@ bool namingscreen() {
     drawscreentile(menuxpos(227 + 4 * static_cast<int32_t>(std::strlen(text))), menuypos(50 + 12 * menucursor),
                    muldiv(hudlayout[hud_element::menu].scale, 22528, 65536), 0,
                    static_cast<int16_t>(tile::text_cursor + ((timerclock >> 3) % 7)), 0, 0,
-                   static_cast<int16_t>(10 + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
+                   static_cast<int16_t>(tile_flag::on_screen + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1,
+                   screenheight - 1);
   }
   return false;
 }

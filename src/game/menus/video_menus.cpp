@@ -8,6 +8,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
 #include "game/content/sounds.h"
 #include "game/hud/hud_layout.h"
@@ -89,7 +90,9 @@ void resolutionhints() {
     else if (odd_aspect)
       warning = "WRONG PICTURE ASPECT WITH WINDOWED MODE";
   }
-  if (warning) drawfonttext(160, warning_y, warning, static_cast<int8_t>(timerclock % 64 > 31 ? 16 : 0), 26);
+  if (warning)
+    drawfonttext(160, warning_y, warning, static_cast<int8_t>(timerclock % 64 > 31 ? 16 : 0),
+                 tile_flag::on_screen_top_left);
 }
 
 void videohints(int32_t row) {

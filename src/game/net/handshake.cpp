@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
+#include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr uint8_t sync_text_palette = 23;
-constexpr int16_t sync_text_flags = 0x401A;
+constexpr int16_t sync_text_flags = text_place::messages_centre | tile_flag::on_screen_top_left;
 
 void send_to_others(const uint8_t* data, int32_t length) {
   for_each_other_player([&](int16_t p) { net_send(p, data, length); });

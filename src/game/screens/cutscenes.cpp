@@ -172,7 +172,8 @@ void show(int16_t tile, uint8_t kind) {
     const uint8_t* picture = ANIMLIB_DrawFrame(i);
     if (!picture) return;
     tilepixels[tile] = const_cast<uint8_t*>(picture);
-    drawscreentile(0, 0, 65536, 512, tile, 0, 0, 94, 0, 0, screenwidth - 1, screenheight - 1);
+    drawscreentile(0, 0, 65536, 512, tile, 0, 0, tile_flag::on_screen_top_left | tile_flag::opaque | tile_flag::flip_y,
+                   0, 0, screenwidth - 1, screenheight - 1);
     presentframe();
     run_cues(kind, i);
   }

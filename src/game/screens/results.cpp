@@ -34,7 +34,8 @@
 
 namespace {
 
-constexpr int16_t picture_flags = 0xDA;
+constexpr int16_t picture_flags = tile_flag::on_screen_top_left | tile_flag::opaque | tile_flag::persistent;
+constexpr int16_t board_text = tile_flag::on_screen_top_left | tile_flag::persistent;
 constexpr int32_t closing_start = 1000000000;
 constexpr int32_t closing_end = 1000000320;
 
@@ -43,7 +44,9 @@ int16_t cuestep;
 void tile_at(int32_t x, int32_t y, int16_t tile, int16_t flags, int8_t shade = 0) {
   drawscreentile(x << 16, y << 16, 65536, 0, tile, shade, 0, flags, 0, 0, screenwidth - 1, screenheight - 1);
 }
-void full_picture(int16_t tile, int8_t shade = 0) { tile_at(0, 0, tile, 0x5A, shade); }
+void full_picture(int16_t tile, int8_t shade = 0) {
+  tile_at(0, 0, tile, tile_flag::on_screen_top_left | tile_flag::opaque, shade);
+}
 void clear() { fillviewwindow(0); }
 void whole_screen() { setviewport(0, 0, screenwidth - 1, screenheight - 1); }
 
@@ -279,24 +282,24 @@ void episode_4() {
 void small(int32_t x, int32_t y, uint8_t palette, const char* format, long value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
-  drawsmalltext(x, y, text, palette, 154);
+  drawsmalltext(x, y, text, palette, board_text);
 }
 
 void multiplayer_totals(uint8_t flag) {
   if (music_plays()) soundatlistener(sound::totals_over_music);
   full_picture(tile::dark_backdrop, 16);
-  tile_at(160, 34, tile::menu_logo, 0x0A);
-  tile_at(260, 36, tile::menu_logo_badge, 0x0A);
-  drawfonttext(160, 60, "MULTIPLAYER TOTALS", 0, 26);
-  drawfonttext(160, 68, played_title(), 0, 26);
-  drawfonttext(160, 165, "PRESS ANY KEY TO CONTINUE", 0, 26);
-  drawsmalltext(23, 80, "   NAME                                           KILLS", 8, 154);
+  tile_at(160, 34, tile::menu_logo, tile_flag::on_screen);
+  tile_at(260, 36, tile::menu_logo_badge, tile_flag::on_screen);
+  drawfonttext(160, 60, "MULTIPLAYER TOTALS", 0, tile_flag::on_screen_top_left);
+  drawfonttext(160, 68, played_title(), 0, tile_flag::on_screen_top_left);
+  drawfonttext(160, 165, "PRESS ANY KEY TO CONTINUE", 0, tile_flag::on_screen_top_left);
+  drawsmalltext(23, 80, "   NAME                                           KILLS", 8, board_text);
   const int32_t n = totalsplayers < 16 ? totalsplayers : 16;
   for (int32_t i = 0; i < n; ++i) small(92 + 23 * i, 80, 3, "%-4ld", i + 1);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t y = 90 + 7 * i;
     small(30, y, 0, "%ld", i + 1);
-    drawsmalltext(38, y, playernames[i].data(), players[i].colour, 154);
+    drawsmalltext(38, y, playernames[i].data(), players[i].colour, board_text);
     long sum = 0;
     for (int32_t j = 0; j < n; ++j) {
       if (j == i) {
@@ -320,7 +323,7 @@ void multiplayer_totals(uint8_t flag) {
     for (int32_t i = 0; i < n; ++i) deaths += fragmatrix[i][j];
     small(92 + 23 * j, 152, 2, "%-4ld", deaths);
   }
-  drawsmalltext(45, 152, "DEATHS", 8, 154);
+  drawsmalltext(45, 152, "DEATHS", 8, board_text);
   presentframe();
   for (int32_t s = 63; s >= 0; s -= 7) fadepalette(0, 0, 0, static_cast<uint8_t>(s));
   kbd_pump_and_clear();
@@ -337,21 +340,21 @@ void time_text(int32_t x, int32_t y, int32_t ticks) {
   // 26 ticks a second, as the par times count.
   std::snprintf(text, sizeof text, "%02ld:%02ld", static_cast<long>(ticks / 1560 % 60),
                 static_cast<long>(ticks / 26 % 60));
-  drawfonttext(x, y, text, 0, 26);
+  drawfonttext(x, y, text, 0, tile_flag::on_screen_top_left);
 }
 void count_text(int32_t x, int32_t y, long value) {
   char text[16];
   std::snprintf(text, sizeof text, "%-3ld", value);
-  drawfonttext(x, y, text, 0, 26);
+  drawfonttext(x, y, text, 0, tile_flag::on_screen_top_left);
 }
 
 void reveal(int32_t t) {
   const playerrec& p = local_player();
   const int32_t slot = played_slot();
   if (t > 180) {
-    drawfonttext(10, 68, "Your Time:", 0, 26);
-    drawfonttext(10, 78, "Par time:", 0, 26);
-    drawfonttext(10, 87, "Stonewick' Time:", 0, 26);
+    drawfonttext(10, 68, "Your Time:", 0, tile_flag::on_screen_top_left);
+    drawfonttext(10, 78, "Par time:", 0, tile_flag::on_screen_top_left);
+    drawfonttext(10, 87, "Stonewick' Time:", 0, tile_flag::on_screen_top_left);
     cue(0);
   }
   if (t > 240) {
@@ -361,14 +364,14 @@ void reveal(int32_t t) {
     if (cue(1)) soundatlistener(sound::tally);
   }
   if (t > 360) {
-    drawfonttext(10, 103, "Enemies Killed:", 0, 26);
-    drawfonttext(10, 112, "Enemies Left:", 0, 26);
+    drawfonttext(10, 103, "Enemies Killed:", 0, tile_flag::on_screen_top_left);
+    drawfonttext(10, 112, "Enemies Left:", 0, tile_flag::on_screen_top_left);
     if (cue(2)) soundatlistener(sound::tally_heading);
   }
   if (t > 420) {
     count_text(150, 102, p.enemieskilled);
     if (curskill > 3) {
-      drawfonttext(150, 112, "N/A", 0, 26);
+      drawfonttext(150, 112, "N/A", 0, tile_flag::on_screen_top_left);
     } else {
       const int32_t left = p.enemiestotal - p.enemieskilled;
       count_text(150, 112, left < 0 ? 0 : left);
@@ -376,8 +379,8 @@ void reveal(int32_t t) {
     if (cue(3)) soundatlistener(sound::tally);
   }
   if (t > 540) {
-    drawfonttext(10, 129, "Secrets Found:", 0, 26);
-    drawfonttext(10, 139, "Secrets Missed:", 0, 26);
+    drawfonttext(10, 129, "Secrets Found:", 0, tile_flag::on_screen_top_left);
+    drawfonttext(10, 139, "Secrets Missed:", 0, tile_flag::on_screen_top_left);
     cue(4);
   }
   if (t > 600) {
@@ -390,7 +393,7 @@ void reveal(int32_t t) {
 void statistics_titles() {
   drawbigfonttext(160, 14, 0, 0, played_title());
   drawbigfonttext(160, 30, 0, 0, "COMPLETED");
-  drawfonttext(160, 192, "PRESS ANY KEY TO CONTINUE", 16, 26);
+  drawfonttext(160, 192, "PRESS ANY KEY TO CONTINUE", 16, tile_flag::on_screen_top_left);
 }
 
 // False when the loop ends here.

@@ -27,6 +27,7 @@ int16_t chattarget = -1;
 
 namespace {
 
+constexpr int16_t chat_line_text = text_place::messages_centre | tile_flag::on_screen_top_left;
 constexpr int chat_length = 30;
 constexpr uint8_t digit_keys[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
 
@@ -64,7 +65,7 @@ void choose_receiver(int32_t y) {
     chattarget = static_cast<int16_t>(gameplayers);
     return;
   }
-  drawfonttext(160, 50, "SEND MESSAGE TO...", 0, 0x401A);
+  drawfonttext(160, 50, "SEND MESSAGE TO...", 0, text_place::centre | tile_flag::on_screen_top_left);
   int32_t row = 58;
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p], row += 7) {
     char text[64];
@@ -73,11 +74,11 @@ void choose_receiver(int32_t y) {
     else
       std::snprintf(text, sizeof text, "      %d - %s", p + 1, playernames[p].data());
     const int32_t x = p == myconnectindex ? 120 : 114;
-    drawsmalltextshade(x + 1, row + 1, text, 26, 0, 0x401A);
-    drawsmalltext(x, row, text, 0, 0x401A);
+    drawsmalltextshade(x + 1, row + 1, text, 26, 0, chat_line_text);
+    drawsmalltext(x, row, text, 0, chat_line_text);
   }
-  drawsmalltext(116, row, "    ESC - Abort", 0, 0x401A);
-  drawfonttext(160, y, chattext, 0, 0x101A);
+  drawsmalltext(116, row, "    ESC - Abort", 0, chat_line_text);
+  drawfonttext(160, y, chattext, 0, text_place::bottom | tile_flag::on_screen_top_left);
   if (!kbd_any_key_hit()) return;
   const uint8_t c = kbd_wait_char();
   if (c == 'A' || c == 'a' || c == 13)

@@ -55,7 +55,8 @@ void showexitscreens() {
   fade_out_to_black();
   kbd_pump_and_clear();
   fillviewwindow(0);
-  drawscreentile(0, 0, 65536, 0, tile::exit_screen, 0, 0, 0x5A, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(0, 0, 65536, 0, tile::exit_screen, 0, 0, tile_flag::on_screen_top_left | tile_flag::opaque, 0, 0,
+                 screenwidth - 1, screenheight - 1);
   presentframe();
   fade_in_from_black();
   wait_for_exit_key();

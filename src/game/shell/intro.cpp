@@ -52,11 +52,13 @@ constexpr titlepiece title_pieces[] = {
 };
 
 void draw_full_screen(int16_t tile) {
-  drawscreentile(0, 0, 65536, 0, tile, 0, 0, 0x5A, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(0, 0, 65536, 0, tile, 0, 0, tile_flag::on_screen_top_left | tile_flag::opaque, 0, 0, screenwidth - 1,
+                 screenheight - 1);
 }
 
 void draw_piece(const titlepiece& piece, int32_t zoom) {
-  drawscreentile(160 << 16, piece.y << 16, zoom, 0, piece.tile, 0, 0, 0x0A, 0, 0, screenwidth - 1, screenheight - 1);
+  drawscreentile(160 << 16, piece.y << 16, zoom, 0, piece.tile, 0, 0, tile_flag::on_screen, 0, 0, screenwidth - 1,
+                 screenheight - 1);
 }
 
 // The third piece belongs to the later data sets.
@@ -133,7 +135,7 @@ void show_waiting_screen() {
   fade_in_from_black();
   draw_full_screen(tile::title_screen);
   for (int i = 0; i < 3; ++i) draw_piece(title_pieces[i], final_zoom);
-  drawfonttext(160, 190, "WAITING FOR PLAYERS", 14, 2);
+  drawfonttext(160, 190, "WAITING FOR PLAYERS", 14, tile_flag::design_space);
   presentframe();
 }
 

@@ -70,8 +70,8 @@ constexpr int voice_wait_passes = 3000;
 bool playing_user_map() { return usermapname[0] != '\0' && menulevel == user_map_level && menuvolume == 0; }
 
 void draw_loading_picture() {
-  drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, 0x4A, 0, 0, screenwidth - 1,
-                 screenheight - 1);
+  drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, tile_flag::on_screen | tile_flag::opaque,
+                 0, 0, screenwidth - 1, screenheight - 1);
 }
 
 void wait_for_skill_voice() {

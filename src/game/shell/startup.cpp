@@ -109,8 +109,8 @@ void load_saved_game_at_start() {
   fillviewwindow(0);
   local_player().viewpalette = viewpalette_id::base;
   fadepalette(0, 0, 0, 0);
-  drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, 0x4A, 0, 0, screenwidth - 1,
-                 screenheight - 1);
+  drawscreentile(160 << 16, 100 << 16, 65536, 0, tile::loading_screen, 0, 0, tile_flag::on_screen | tile_flag::opaque,
+                 0, 0, screenwidth - 1, screenheight - 1);
   drawbigfonttext(160, 105, 0, 0, "LOADING SAVED GAME...");
   presentframe();
   if (loadsavegame(autostart - start_with::saved_game) != 0) autostart = start_with::title;

@@ -181,8 +181,9 @@ void end_target(const viewtarget& t) {
       if (Detail != 0) zoom >>= 1;
       // A picture that could not be made wide enough leaves the sides bare: black, not the last frame's.
       if (!t.covers) fillviewwindow(0);
-      drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), tile::low_detail_view, 0, 0, 0x46,
-                     viewleft, viewtop, viewright, viewbottom);
+      drawscreentile(160 << 16, 100 << 16, zoom, static_cast<int16_t>(t.tilt + 512), tile::low_detail_view, 0, 0,
+                     tile_flag::design_space | tile_flag::flip_y | tile_flag::opaque, viewleft, viewtop, viewright,
+                     viewbottom);
       lock_write(tilelock[tile::low_detail_view], lock_fresh);
       return;
     }

@@ -52,12 +52,14 @@ void drawweaponsprite(int32_t x, int32_t y, int16_t tile, int8_t shade, int16_t 
   drawweaponspritepal(x, y, tile, shade, orientation, floor_palette(players[viewedplayer]));
 }
 
-void picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127, int16_t orientation = 2) {
+void picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127,
+             int16_t orientation = tile_flag::design_space) {
   drawweaponspritepal(x, y, tile, shade == 127 ? v.shade : shade, orientation, v.palette);
 }
 
 // The weapon's own picture at layout (X, Y), moved by sway, glance and raise.
-void weapon_picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127, int16_t orientation = 2) {
+void weapon_picture(const viewctx& v, int32_t x, int32_t y, int16_t tile, int8_t shade = 127,
+                    int16_t orientation = tile_flag::design_space) {
   picture(v, v.sway + x - v.gx, v.gy + y - v.raise, tile, shade, orientation);
 }
 
@@ -84,9 +86,10 @@ bool drawcardhand(const viewctx& v) {
   const uint8_t pal = sprite_in_use(p.cardsprite) && p.cardsprite >= 0 ? sprites[p.cardsprite].spritepal : 0;
   const int32_t x = d / 4 + 170 + overlay_x(v), y = d + 266 + overlay_y(v);
   if (p.cardanim <= 10) {
-    drawweaponspritepal(x, y, tile::card_hand, v.shade, 2 | mirrored, pal);
+    drawweaponspritepal(x, y, tile::card_hand, v.shade, tile_flag::design_space | mirrored, pal);
   } else {
-    drawweaponspritepal(x, y, static_cast<int16_t>(tile::wall_mine_hand + p.cardanim / 8), v.shade, 2, pal);
+    drawweaponspritepal(x, y, static_cast<int16_t>(tile::wall_mine_hand + p.cardanim / 8), v.shade,
+                        tile_flag::design_space, pal);
   }
   return true;
 }
@@ -108,8 +111,8 @@ void drawkick(const viewctx& v) {
   if (k < 1 || k > 11 || !alive(v)) return;
   constexpr int32_t shift[] = {0, -8, -16, -32, -64, -84, -108, -108, -108, -72, -32, -8};
   const int32_t d = shift[k];
-  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), tile::kicking_leg, v.shade, 2 | mirrored,
-                      v.kick_palette);
+  drawweaponspritepal(d / 4 + 105 + overlay_x(v), d + 280 + overlay_y(v), tile::kicking_leg, v.shade,
+                      tile_flag::design_space | mirrored, v.kick_palette);
 }
 
 bool drawknucklecrack(const viewctx& v) {
@@ -117,7 +120,7 @@ bool drawknucklecrack(const viewctx& v) {
   constexpr int16_t frames[] = {0, 1, 2, 2, 3, 3, 3, 2, 2, 1, 0};
   const int32_t i = std::clamp<int32_t>(v.p.crackanim / 2, 0, 10);  // a damaged record may hold any count
   drawweaponspritepal(160 + overlay_x(v), 180 + overlay_y(v), static_cast<int16_t>(tile::cracking_knuckles + frames[i]),
-                      v.shade, 2 | mirrored, v.palette);
+                      v.shade, tile_flag::design_space | mirrored, v.palette);
   return true;
 }
 
@@ -125,7 +128,8 @@ bool drawtiphand(const viewctx& v) {
   if (v.p.tipanim == 0) return false;
   const int32_t d = v.p.tipanim > 20 ? 0 : card_shift(v.p.tipanim);  // no shift for frames past the table
   drawweaponspritepal(170 + overlay_x(v), d / 2 + 240 + overlay_y(v),
-                      static_cast<int16_t>(tile::tipping_hat + (26 - v.p.tipanim) / 16), v.shade, 2, v.palette);
+                      static_cast<int16_t>(tile::tipping_hat + (26 - v.p.tipanim) / 16), v.shade,
+                      tile_flag::design_space, v.palette);
   return true;
 }
 
@@ -135,9 +139,9 @@ void draw_quick_kick(const viewctx& v) {
   viewctx leg = v;
   leg.palette = v.kick_palette;
   if (k >= 5 && k <= 9) {
-    weapon_picture(leg, 144, 214, tile::kicking_leg_raised, 127, 2 | mirrored);
+    weapon_picture(leg, 144, 214, tile::kicking_leg_raised, 127, tile_flag::design_space | mirrored);
   } else {
-    weapon_picture(leg, 80, 250, tile::kicking_leg, 127, 2 | mirrored);
+    weapon_picture(leg, 80, 250, tile::kicking_leg, 127, tile_flag::design_space | mirrored);
   }
 }
 
@@ -151,8 +155,8 @@ void draw_small_hands(viewctx v) {
     hand_phase += stride;
   }
   const int32_t s10 = sine(hand_phase) >> 10, s8 = intabs(sine(hand_phase) >> 8);
-  drawweaponsprite(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, tile::fist, v.shade, 2);
-  drawweaponsprite(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, tile::fist, v.shade, 2 | mirrored);
+  drawweaponsprite(v.sway + s10 + 250 - v.gx, v.gy + 258 - s8, tile::fist, v.shade, tile_flag::design_space);
+  drawweaponsprite(v.sway - s10 + 40 - v.gx, v.gy + 200 + s8, tile::fist, v.shade, tile_flag::design_space | mirrored);
 }
 
 void view_kick(const viewctx& v, int32_t f) {
@@ -274,7 +278,7 @@ void view_shard_cannon(viewctx v, int32_t f, bool second) {
   const uint8_t glow_palette = second ? 2 : 0;
   if (f == 0) {
     drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise, tile::shard_cannon_glow,
-                        static_cast<int8_t>(16 - (sine(v.p.gunglow) >> 10)), 2, glow_palette);
+                        static_cast<int8_t>(16 - (sine(v.p.gunglow) >> 10)), tile_flag::design_space, glow_palette);
     weapon_picture(v, 188, 240, second ? tile::shard_spread_held : tile::shard_cannon_held);
     return;
   }
@@ -283,7 +287,8 @@ void view_shard_cannon(viewctx v, int32_t f, bool second) {
     v.raise += jitter(3);
   }
   drawweaponspritepal(v.sway + 184 - v.gx, v.gy + 240 - v.raise,
-                      static_cast<int16_t>(tile::shard_cannon_flare + (f & 3)), -32, 2, glow_palette);
+                      static_cast<int16_t>(tile::shard_cannon_flare + (f & 3)), -32, tile_flag::design_space,
+                      glow_palette);
   weapon_picture(v, 188, 240, second ? tile::shard_spread_held + 1 : tile::shard_cannon_held + 1);
 }
 
@@ -298,9 +303,9 @@ void view_twin_howler(const viewctx& v, int32_t f) {
     weapon_picture(v, 268, 238, tile::twin_howler_held);
   }
   if (f != 0 && !right_fires) {
-    weapon_picture(v, 30 - d / 2, 240 + d, firing, -32, 2 | mirrored);
+    weapon_picture(v, 30 - d / 2, 240 + d, firing, -32, tile_flag::design_space | mirrored);
   } else {
-    weapon_picture(v, 30, 240, tile::twin_howler_held, 127, 2 | mirrored);
+    weapon_picture(v, 30, 240, tile::twin_howler_held, 127, tile_flag::design_space | mirrored);
   }
 }
 
@@ -311,7 +316,7 @@ void view_wall_mine(viewctx v, int32_t f) {
   if (f < 4) weapon_picture(v, 142, 234, tile::wall_mine_held);
   const int16_t hand = static_cast<int16_t>(tile::wall_mine_hand + f / 4);
   weapon_picture(v, 130, 249, hand);
-  weapon_picture(v, 152, 249, hand, 127, 2 | mirrored);
+  weapon_picture(v, 152, 249, hand, 127, tile_flag::design_space | mirrored);
 }
 
 void view_arc_lance(viewctx v, int32_t f) {
@@ -434,8 +439,9 @@ void drawscubamask(int16_t player) {
   int32_t y = 200 - tileheight[tile::scuba_mask];
   const bool bar_visible = ScreenSize > 8 || (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth));
   if (bar_visible) y -= StatusBarWidth == screenwidth ? 8 : 8 * StatusBarHeight / screenheight;
-  drawscreentile(43 << 16, y << 16, 65536, 0, tile::scuba_mask, 0, palette, 18, viewleft, viewtop, viewright,
-                 viewbottom);
-  drawscreentile(277 << 16, y << 16, 65536, 1024, tile::scuba_mask, 0, palette, 22, viewleft, viewtop, viewright,
+  drawscreentile(43 << 16, y << 16, 65536, 0, tile::scuba_mask, 0, palette,
+                 tile_flag::design_space | tile_flag::top_left, viewleft, viewtop, viewright, viewbottom);
+  drawscreentile(277 << 16, y << 16, 65536, 1024, tile::scuba_mask, 0, palette,
+                 tile_flag::design_space | tile_flag::top_left | tile_flag::flip_y, viewleft, viewtop, viewright,
                  viewbottom);
 }
