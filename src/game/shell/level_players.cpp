@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/render/screen.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
@@ -173,6 +174,8 @@ void initplayerstate(int16_t p, uint8_t mode) {
   activewallcount = 0;
   cycling_count = 0;
   heightanimcount = 0;
+  // A level's sky maps the screen columns straight to its picture.
+  skytype = 0;
   randstate = 17;
   pausemode = 0;
   viewcamera = -1;
