@@ -267,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Games, WholeNetworkGame,
 
 // One of three machines is killed in the middle of a level, so that its input stops for good. The others
 // cannot play on without it, but they can still leave, by the menu or by the console: the first request
-// carries the leave as input, and a second one, once the others have had their second, gives up waiting.
+// carries the leave as input, and a second one gives up waiting (the menu's once the others have had their
+// second).
 class KilledPlayer : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KilledPlayer, LeavesTheOthersAbleToQuit) {

@@ -14,17 +14,20 @@
 #include "audio/fx.h"
 #include "audio/music.h"
 #include "base/log.h"
+#include "engine/engine_hooks.h"
 #include "engine/files/group_files.h"
 #include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
 #include "game/console/console.h"
 #include "game/hud/messages.h"
 #include "game/menus/menus.h"
+#include "game/net/local_input.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/script/data_set_kind.h"
+#include "game/script/program_end.h"
 #include "game/script/tables.h"
 #include "game/sound/music.h"
 #include "platform/controls.h"
@@ -72,10 +75,18 @@ void tick_variable_command(const consolecmdrec& command) {
   *command.variable = value;
 }
 
-// The same leave as the menu's: in a running network game it travels as input, and when the others have not
-// carried it out within the second, quitting again ends the program.
+// In a running network game the leave travels as input and the game tick carries it out. Unlike the menu's
+// leave it starts no deadline and plays no sound; but asked again while the first request still waits (a
+// machine has gone silent, so the tick that would carry it out never comes), it gives up waiting as the menu's
+// does once its deadline has passed.
 void quit_command(const consolecmdrec&) {
-  requestquit();
+  if (netplayercount < 2) endprogram(" ");
+  if (!(local_player().mode & player_mode::in_game)) {
+    net_send_goodbye();
+    endprogram(" ");
+  }
+  if (quitrequested == 1 && quitdeadline < timerclock) endprogram("Timed out.");
+  quitrequested = 1;
   CONSOLE_SetOpen(0);
 }
 

@@ -139,15 +139,16 @@ TEST_F(Console, LevelOnAnotherMachineAndDevicesPastTheTenKeptAreRefused) {
   mididevicecount = 0;
 }
 
-// Leaving a running network game from the console is the menu's leave: it travels as input, with the second
-// after which quitting again gives up waiting for the others.
-TEST_F(Console, QuitInARunningNetworkGameRequestsTheLeaveWithItsDeadline) {
+// Leaving a running network game from the console travels as input like the menu's leave, but starts no
+// deadline of its own.
+TEST_F(Console, QuitInARunningNetworkGameRequestsTheLeaveWithoutADeadline) {
   netplayercount = 2;
   players[0].mode = player_mode::in_game;
   quitrequested = 0;
+  quitdeadline = 0;
   CONSOLE_Execute("quit");
   EXPECT_EQ(quitrequested, 1);
-  EXPECT_EQ(quitdeadline, timerclock + 120);
+  EXPECT_EQ(quitdeadline, 0);
   EXPECT_FALSE(CONSOLE_IsOpen());
   quitrequested = 0;
   netplayercount = 1;
