@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "base/log.h"
+#include "support/scoped_call.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void count_callback(int code) { callbacks_run += 1 + code; }
 
 // Runs a fatal exit and returns its status and printed text (standard input is no terminal here).
 std::pair<int, std::string> run_fatal(int code, const char* message) {
-  process_exit.set(throw_status);
+  const ScopedCall throwing(process_exit, throw_status);
   testing::internal::CaptureStdout();
   int status = -1;
   try {
@@ -30,17 +31,15 @@ std::pair<int, std::string> run_fatal(int code, const char* message) {
   } catch (const Exited& exited) {
     status = exited.status;
   }
-  process_exit.set(nullptr);
   return {status, testing::internal::GetCapturedStdout()};
 }
 
 }  // namespace
 
 TEST(FatalExit, CodeOneAsksForAReportAndFails) {
-  fatal_hook.set(count_hook);
+  const ScopedCall counting(fatal_hook, count_hook);
   hooks_run = 0;
   const auto [status, text] = run_fatal(1, "Error opening x: No such file or directory");
-  fatal_hook.set(nullptr);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(hooks_run, 1);
   EXPECT_EQ(text, std::string("ERROR: Please copy that screen and visit ") + support_site +
@@ -71,10 +70,9 @@ void keep_line(const char* text) { last_line = text; }
 }  // namespace
 
 TEST(Log, PrintsAndHandsTheSameTextToTheSink) {
-  log_sink.set(keep_line);
+  const ScopedCall keeping(log_sink, keep_line);
   testing::internal::CaptureStdout();
   CONSOLE_Log("Loading %s ...\n", "brax3d.grp");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading brax3d.grp ...\n");
-  log_sink.set(nullptr);
   EXPECT_EQ(last_line, "Loading brax3d.grp ...\n");
 }

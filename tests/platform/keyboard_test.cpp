@@ -9,6 +9,7 @@
 #include "platform/sdl_state.h"
 #include "platform_fixture.h"
 #include "support/program_exit.h"
+#include "support/scoped_call.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int fullscreen_requests = 0;
 void count_request() { ++fullscreen_requests; }
 
 TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
-  fullscreen_request.set(count_request);
+  const ScopedCall counting(fullscreen_request, count_request);
   push_key(SDLK_LALT, true);
   push_key(SDLK_RALT, true);
   push_key(SDLK_RETURN, true, KMOD_LALT);
@@ -107,7 +108,6 @@ TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
   EXPECT_EQ(kbd_state[key::ralt], 0);
   EXPECT_EQ(kbd_state[key::enter], 0);
   EXPECT_EQ(SDL_GetModState(), KMOD_NONE);
-  fullscreen_request.set(nullptr);
 }
 
 TEST_F(Keyboard, AltEnterWithoutARequestTogglesWhenTheFrameIsShown) {
@@ -150,10 +150,9 @@ TEST_F(Keyboard, WaitCharGivesTheCharacterWithShiftApplied) {
 int32_t console_is_open() { return 1; }
 
 TEST_F(Keyboard, WaitCharDoesNotWaitWhileTheConsoleIsOpen) {
-  console_open_query.set(console_is_open);
+  const ScopedCall console_open(console_open_query, console_is_open);
   kbd_latest_key = 0x1E;
   EXPECT_EQ(kbd_wait_char(), 'a');
-  console_open_query.set(nullptr);
 }
 
 TEST_F(Keyboard, ClosingTheWindowExitsWithoutError) {

@@ -19,12 +19,7 @@ std::vector<char*> argument_pointers;
 
 }  // namespace
 
-LoggedLines::LoggedLines() {
-  logged.clear();
-  log_sink.set(keep_line);
-}
-
-LoggedLines::~LoggedLines() { log_sink.set(nullptr); }
+LoggedLines::LoggedLines() : keeping_(log_sink, keep_line) { logged.clear(); }
 
 bool LoggedLines::contains(const std::string& part) const {
   for (const std::string& line : logged)

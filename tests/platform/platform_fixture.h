@@ -10,13 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
+#include "support/scoped_call.h"
+
 // The lines the program logged through the console log since the fixture began.
 class LoggedLines {
  public:
   LoggedLines();
-  ~LoggedLines();
   bool contains(const std::string& part) const;
   const std::vector<std::string>& lines() const;
+
+ private:
+  ScopedCall<decltype(log_sink)> keeping_;
 };
 
 // Starts the driver with these arguments and opens a mode (windowed unless `fullscreen`).

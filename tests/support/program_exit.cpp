@@ -7,5 +7,4 @@ namespace {
 [[noreturn]] void throw_exit(int status) { throw ProgramExit{status}; }
 }  // namespace
 
-ExitCatcher::ExitCatcher() { process_exit.set(throw_exit); }
-ExitCatcher::~ExitCatcher() { process_exit.set(nullptr); }
+ExitCatcher::ExitCatcher() : throwing_(process_exit, throw_exit) {}

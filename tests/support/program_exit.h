@@ -2,6 +2,9 @@
 // process status instead of ending the test's process, so a test can look at how the program ended.
 #pragma once
 
+#include "base/fatal.h"
+#include "support/scoped_call.h"
+
 struct ProgramExit {
   int status;
 };
@@ -9,9 +12,9 @@ struct ProgramExit {
 class ExitCatcher {
  public:
   ExitCatcher();
-  ~ExitCatcher();
-  ExitCatcher(const ExitCatcher&) = delete;
-  ExitCatcher& operator=(const ExitCatcher&) = delete;
+
+ private:
+  ScopedCall<decltype(process_exit)> throwing_;
 };
 
 // Runs `body` and returns the status it exited with, or -1 when it returned without exiting.

@@ -15,6 +15,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "files_fixture.h"
+#include "support/scoped_call.h"
 
 namespace {
 
@@ -389,9 +390,10 @@ TEST_F(Art, ATileIsPinnedWhileTheInputSamplerRunsDuringItsLoad) {
   folder.write("tiles000.art", make_art(0, {{4, 4}, {4, 4}}));
   ASSERT_EQ(load(), 0);
   sampled_tile = 1;
-  sample_input.set(note_the_lock);
-  fetchtile(1);
-  sample_input.set(nullptr);
+  {
+    const ScopedCall sampling(sample_input, note_the_lock);
+    fetchtile(1);
+  }
   EXPECT_GE(lock_while_sampling, lock_pinned);
   EXPECT_EQ(tilelock[1], lock_fresh);
 

@@ -10,6 +10,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_fixture.h"
+#include "support/scoped_call.h"
 
 namespace {
 
@@ -40,11 +41,12 @@ DisplayCalls recording_display() {
 
 class Frame : public ScreenFixture {
  protected:
+  const ScopedCall<decltype(sample_input)> sampling{sample_input, [] { ++recorded.samples; }};
+
   void SetUp() override {
     ScreenFixture::SetUp();
     recorded = {};
     set_display_calls(recording_display());
-    sample_input.set([] { ++recorded.samples; });
     glyphs8x8.fill(0);
     glyphssmall.fill(0);
     // 'A': a frame of its cell's outline in the big font; in the small font bits 6..3 all set on row 0 only.
@@ -54,7 +56,6 @@ class Frame : public ScreenFixture {
   }
   void TearDown() override {
     set_display_calls({});
-    sample_input.set(nullptr);
     mouseactive = 0;
     ScreenFixture::TearDown();
   }

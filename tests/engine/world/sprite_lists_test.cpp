@@ -5,6 +5,7 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/world/records.h"
+#include "support/scoped_call.h"
 #include "world_fixture.h"
 
 class SpriteLists : public ::testing::Test {
@@ -37,18 +38,19 @@ TEST_F(SpriteLists, FreedSpriteIsTheNextOneHandedOut) {
 TEST_F(SpriteLists, EveryFreedSpriteIsReportedOnceAndOffItsLists) {
   static std::vector<int16_t> reported;
   reported.clear();
-  report_sprite_freed.set([](int16_t sprite) {
-    EXPECT_EQ(sprites[sprite].sector, free_list);  // gone from its lists before anyone hears of it
-    EXPECT_EQ(statusspritehead[free_list], sprite);
-    reported.push_back(sprite);
-  });
-  for (int i = 0; i < 4; ++i) allocsprite(0, 1);
-  freesprite(2);
-  freesprite(2);   // already free
-  freesprite(-1);  // no sprite
-  freesprite(0);
-  report_sprite_freed.set(nullptr);
-  freesprite(1);
+  {
+    const ScopedCall reporting(report_sprite_freed, [](int16_t sprite) {
+      EXPECT_EQ(sprites[sprite].sector, free_list);  // gone from its lists before anyone hears of it
+      EXPECT_EQ(statusspritehead[free_list], sprite);
+      reported.push_back(sprite);
+    });
+    for (int i = 0; i < 4; ++i) allocsprite(0, 1);
+    freesprite(2);
+    freesprite(2);   // already free
+    freesprite(-1);  // no sprite
+    freesprite(0);
+  }
+  freesprite(1);  // with nobody listening
   EXPECT_EQ(reported, (std::vector<int16_t>{2, 0}));
 }
 

@@ -16,12 +16,15 @@
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/sectors/level_tables.h"
+#include "support/scoped_call.h"
 #include "transport/player_list.h"
 
 class EffectorWorld : public ::testing::Test {
  protected:
+  // The game's own report of freed sprites, as start-up installs it.
+  const ScopedCall<decltype(report_sprite_freed)> reporting{report_sprite_freed, forget_freed_sprite};
+
   void SetUp() override {
-    report_sprite_freed.set(forget_freed_sprite);  // as start-up installs it
     world_fixture::clear_world();
     fill_sine_table();
     initsqrttables();
