@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/engine_hooks.h"
 #include "engine/world/records.h"
 #include "game/content/weapons.h"
 #include "game/players/game_clock.h"
@@ -24,6 +26,7 @@
 #include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
+#include "support/scoped_call.h"
 #include "support/test_folder.h"
 #include "transport/player_list.h"
 
@@ -52,13 +55,49 @@ bool entered(bool& seen) {
   return seen;
 }
 
-// What the player did in a recording: rounds fired, and blows that took health from an enemy.
+// The sprites freed since the player's deeds were last looked at, each with the health it had as it went.
+struct FreedSprite {
+  int16_t sprite, health;
+};
+std::vector<FreedSprite> freed_sprites;
+upward_call<void(int16_t)> game_report_of_freed;
+
+void note_freed_sprite(int16_t sprite) {
+  freed_sprites.push_back({sprite, sprites[sprite].aux});
+  game_report_of_freed(sprite);
+}
+
+// While it lives, the engine's report of a freed sprite is noted before it goes on to the game's own.
+class FreedSpriteWatch {
+ public:
+  FreedSpriteWatch() : noting_(report_sprite_freed, note_freed_sprite) {
+    game_report_of_freed = noting_.previous();
+    freed_sprites.clear();
+  }
+  ~FreedSpriteWatch() { game_report_of_freed.set(nullptr); }
+  FreedSpriteWatch(const FreedSpriteWatch&) = delete;
+  FreedSpriteWatch& operator=(const FreedSpriteWatch&) = delete;
+
+ private:
+  ScopedCall<decltype(report_sprite_freed)> noting_;
+};
+
+// What the player did in a recording: rounds fired, and blows that took health from an enemy. An enemy is
+// known by its sprite slot only until the slot is freed, under a `FreedSpriteWatch`: a new sprite handed the
+// slot is another enemy, and a blow to one freed between two looks counts with the health it went with.
 class Deeds {
  public:
   void watch() {
     const playerrec& me = local_player();
     for (int32_t w = 0; w < weapon::count; ++w) rounds_ += std::max(0, ammo_[w] - me.ammo[w]);
     ammo_ = me.ammo;
+    for (const FreedSprite& freed : freed_sprites) {
+      const auto before = health_.find(freed.sprite);
+      if (before == health_.end()) continue;
+      if (freed.health < before->second) ++blows_;
+      health_.erase(before);
+    }
+    freed_sprites.clear();
     for (int16_t s = statusspritehead[status::actors]; s >= 0; s = statusspritenext[s]) {
       const int16_t health = sprites[s].aux;
       const auto before = health_.find(s);
@@ -71,7 +110,7 @@ class Deeds {
 
  private:
   std::array<int16_t, weapon::count> ammo_{};
-  std::map<int16_t, int16_t> health_;  // of each actor, at the last tick
+  std::map<int16_t, int16_t> health_;  // of each actor at the last look, by its slot
   int32_t rounds_ = 0, blows_ = 0;
 };
 
@@ -94,11 +133,13 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
   r.drawn = playback.drawn;
   bool in_level = false, recording = false, playing_back = false;
   UndrawnPlayback undrawn;
-  int64_t readings = 0;     // a minute of the program's time without the end of the playback gives up
-  GameRun game("y", 2000);  // fine steps: nearly every tick is seen
+  std::optional<FreedSpriteWatch> following;  // while the recording runs
+  int64_t readings = 0;                       // a minute of the program's time without the end of the playback gives up
+  GameRun game("y", 2000);                    // fine steps: nearly every tick is seen
   game.run(arguments, [&] {
     if (undrawn.busy()) return false;
     if (demomode == 1 && entered(in_level)) {
+      if (!following) following.emplace();
       recording = true;
       if (gametickcount > 0 && !r.recorded.count(gametickcount)) r.deeds.watch();
       remember(r.recorded);
@@ -109,6 +150,7 @@ Recording record_and_play_back(const DemoLevel& level, const Playback& playback 
     if (recording) {
       // What the menus do when the player leaves for the title: the title loop plays the recording.
       recording = false;
+      following.reset();
       readings = 0;
       r.ticks = r.recorded.empty() ? 0 : r.recorded.rbegin()->first;
       demo_keys::release();
