@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -21,26 +20,7 @@
 
 namespace {
 
-class Compiler : public ::testing::Test {
- protected:
-  void SetUp() override {
-    script_files().clear();
-    con_version = 13;
-  }
-  // The exit status of compiling the text, -1 when the compiler returned.
-  int status_of(const std::string& text) {
-    return exit_status_of([&] { compile_text(text); });
-  }
-  // Failure messages go to the captured output too: show it all when something failed.
-  void TearDown() override {
-    if (HasFailure()) std::fprintf(stderr, "%s", output.text().c_str());
-  }
-  void compile_ok(const std::string& text) {
-    const size_t before = output.text().size();
-    ASSERT_EQ(status_of(text), -1) << text << "\n" << output.text().substr(before);
-  }
-  OutputCapture output;
-};
+using Compiler = ScriptTest;
 
 int32_t at(int32_t index) { return con_code[index]; }
 

@@ -1,7 +1,6 @@
 // The interpreter: actors run from compiled scripts in a one-room world, tick by tick.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <iterator>
 #include <random>
 #include <string>
@@ -53,11 +52,10 @@ void build_room() {
   mapwallcount = 4;
 }
 
-class Interpreter : public ::testing::Test {
+class Interpreter : public ScriptTest {
  protected:
   void SetUp() override {
-    script_files().clear();
-    con_version = 13;
+    ScriptTest::SetUp();
     fill_sine_table();
     initsqrttables();
     build_room();
@@ -80,19 +78,11 @@ class Interpreter : public ::testing::Test {
     sprites[player.sprite].aux = 100;
     randstate = 1;
   }
-  void TearDown() override {
-    if (HasFailure()) std::fprintf(stderr, "%s", output.text().c_str());
-  }
-  void compile_ok(const std::string& text) {
-    const size_t before = output.text().size();
-    ASSERT_EQ(exit_status_of([&] { compile_text(text); }), -1) << output.text().substr(before);
-  }
   // An actor of the tile at (0, 0) on the floor, set up from its head as sprite creation does.
   int16_t place(int16_t tile, int16_t list = status::actors) {
     return createsprite(0, 0, 0, 0, tile, 0, 32, 32, 0, 0, 0, 0, list);
   }
   void tick(int16_t actor, int32_t distance = 20000) { run_actor_script(actor, 0, distance); }
-  OutputCapture output;
 };
 
 TEST_F(Interpreter, ExampleActorAnimatesCountsAndDiesOnItsEleventhTick) {

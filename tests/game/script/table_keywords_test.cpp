@@ -1,7 +1,6 @@
 // The game-table keywords: level names and times, quotes, titles, sounds, music and the tuning values.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "game/actors/spawn.h"
@@ -14,21 +13,7 @@
 
 namespace {
 
-class TableKeywords : public ::testing::Test {
- protected:
-  void SetUp() override {
-    script_files().clear();
-    con_version = 13;
-  }
-  void TearDown() override {
-    if (HasFailure()) std::fprintf(stderr, "%s", output.text().c_str());
-  }
-  void compile_ok(const std::string& text) {
-    const size_t before = output.text().size();
-    ASSERT_EQ(exit_status_of([&] { compile_text(text); }), -1) << output.text().substr(before);
-  }
-  OutputCapture output;
-};
+using TableKeywords = ScriptTest;
 
 std::string text_of(const char* slot) { return slot; }
 
