@@ -127,6 +127,7 @@ const WorldChange world_changes[] = {
     {"the game clock", [] { gameclock ^= 1; }, {"gameclock"}},
     {"the quake", [] { quake_timer ^= 1; }, {"quake_timer"}},
     {"the end of an episode", [] { episodeended ^= 1; }, {"episodeended"}},
+    {"the viewing screen that shows a camera", [] { camerascreen ^= 1; }, {"camerascreen"}},
     {"a sprite", [] { sprites[1].x ^= 1; }, {"sprite 1"}},
     {"an actor record", [] { actors[1].work[2] ^= 1; }, {"sprite 1"}},
     {"the order of a sector's sprites",

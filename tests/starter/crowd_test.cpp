@@ -53,7 +53,7 @@ TEST_F(Crowd, ItsFirstTicksLeaveTheSameWorld) {
     int32_t enemies;
     uint32_t hash;
   };
-  for (const Case c : {Case{300, 0xe0284599}, Case{1000, 0xeefcb7a3}, Case{2000, 0x28f7d9ff}}) {
+  for (const Case c : {Case{300, 0xfb6a00bd}, Case{1000, 0xbba4fa19}, Case{2000, 0x6dccc255}}) {
     ASSERT_TRUE(set_up_crowd(c.enemies));
     for (int32_t tick = 0; tick < ticks_per_fight; ++tick) tick_the_crowd();
     EXPECT_TRUE(spritelists_consistent()) << c.enemies << " enemies";

@@ -74,11 +74,12 @@ constexpr std::array world_values{
     named("enteredlevel", enteredlevel), named("episodeended", episodeended), named("returnlevel", returnlevel),
     named("secretlevel", secretlevel),
     // the machinery
-    named("quake_timer", quake_timer), named("skipnextsectorsound", skipnextsectorsound),
-    named("cycling_count", cycling_count), named("activewallcount", activewallcount),
-    named("mover_wall_count", mover_wall_count), named("heightanimcount", heightanimcount),
-    named("debris_queue_pos", debris_queue_pos), named("debris_queue_size", debris_queue_size),
-    named("mirrorcount", mirrorcount), named("cloudsectorcount", cloudsectorcount),
+    named("quake_timer", quake_timer), named("camerascreen", camerascreen),
+    named("skipnextsectorsound", skipnextsectorsound), named("cycling_count", cycling_count),
+    named("activewallcount", activewallcount), named("mover_wall_count", mover_wall_count),
+    named("heightanimcount", heightanimcount), named("debris_queue_pos", debris_queue_pos),
+    named("debris_queue_size", debris_queue_size), named("mirrorcount", mirrorcount),
+    named("cloudsectorcount", cloudsectorcount),
     // the sky
     named("skytilebits", skytilebits), named("skyyscale", skyyscale), named("skytileoffsets", skytileoffsets)};
 

@@ -16,7 +16,7 @@
 // the game with their weapon orders and frags; the start spots; the machinery tables
 // (cycling sectors, active walls, the moving sectors' wall offsets, height animations, the debris queue,
 // mirrors and cloud ceilings); and the single values of the clocks, the random numbers, the rules of the game,
-// the level's flow, the quake, the typed toggles and the sky.
+// the level's flow, the quake, the viewing screen that shows a camera, the typed toggles and the sky.
 //
 // Left out is what this machine alone writes or shows, since it follows the frames drawn, the sound played,
 // the window or the local keys rather than the ticks:
