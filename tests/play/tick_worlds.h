@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
+#include <iterator>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,29 +38,65 @@
 
 namespace tick_worlds {
 
-// The world after a tick, record by record (`world_records`), and where the local player stood.
+using RecordKey = std::pair<int, int>;  // a record's kind and index
+
+// The world after a tick, record by record (`world_records`), and where the local player stood. The records
+// with named fields keep their contents (`record_contents`) at the ticks where they are new or changed since
+// the tick before, so that a difference can be named by its field.
 struct World {
   int32_t eyex = 0, eyey = 0;
   std::vector<WorldRecord> records;
+  std::map<RecordKey, std::vector<uint8_t>> changed;
   bool operator==(const World& other) const { return records == other.records; }
 };
 using Worlds = std::map<int32_t, World>;  // by the tick just run
 
-inline World world_now() {
+inline RecordKey key_of(const WorldRecord& r) { return {r.what, r.index}; }
+
+// The world now, with the contents of the records that are new or changed since `before`.
+inline World world_now(const World* before) {
   const playerrec& me = local_player();
-  return {me.eyex, me.eyey, world_records()};
+  World now{me.eyex, me.eyey, world_records(), {}};
+  const std::vector<WorldRecord> none;
+  const std::vector<WorldRecord>& old = before ? before->records : none;
+  auto o = old.begin();  // both hold their records in the order of kind and index
+  for (const WorldRecord& r : now.records) {
+    while (o != old.end() && key_of(*o) < key_of(r)) ++o;
+    if (o != old.end() && key_of(*o) == key_of(r) && o->crc == r.crc) continue;
+    std::vector<uint8_t> contents = record_contents(r.what, r.index);
+    if (!contents.empty()) now.changed[key_of(r)] = std::move(contents);
+  }
+  return now;
 }
 
-// Keeps the world of each tick once, at the first clock reading that sees it.
+// Keeps the world of each tick once, at the first clock reading that sees it. The ticks come in their order.
 inline void remember(Worlds& worlds) {
-  if (gametickcount > 0 && !worlds.count(gametickcount)) worlds[gametickcount] = world_now();
+  if (gametickcount <= 0 || worlds.count(gametickcount)) return;
+  const auto after = worlds.lower_bound(gametickcount);
+  worlds[gametickcount] = world_now(after == worlds.begin() ? nullptr : &std::prev(after)->second);
 }
 
-// The first record in which two worlds differ, and how many more differ; empty when none does.
-inline std::string differing_records(const World& recorded, const World& played) {
-  const std::vector<WorldRecord>&a = recorded.records, &b = played.records;
-  const auto key = [](const WorldRecord& r) { return std::pair(r.what, r.index); };
+// The contents of a record at a tick of `worlds`, as the last tick up to it where the record changed kept
+// them; empty when none did.
+inline std::span<const uint8_t> contents_at(const Worlds& worlds, int32_t tick, RecordKey key) {
+  for (auto w = worlds.upper_bound(tick); w != worlds.begin();) {
+    --w;
+    if (const auto c = w->second.changed.find(key); c != w->second.changed.end()) return c->second;
+  }
+  return {};
+}
+
+// The first record in which the worlds of a tick differ, with the fields that differ in it where it has them,
+// and how many more records differ; empty when none does.
+inline std::string differing_records(const Worlds& recorded, const Worlds& played, int32_t tick) {
+  const std::vector<WorldRecord>&a = recorded.at(tick).records, &b = played.at(tick).records;
+  const auto key = key_of;
   const auto name = [](const WorldRecord& r) { return record_name(r.what, r.index); };
+  const auto name_with_fields = [&](const WorldRecord& r) {
+    const std::string fields =
+        differing_fields(r.what, contents_at(recorded, tick, key(r)), contents_at(played, tick, key(r)));
+    return name(r) + (fields.empty() ? "" : " (" + fields + ")");
+  };
   std::string first;
   int32_t differing = 0;
   const auto differs = [&](std::string record) {
@@ -70,7 +109,7 @@ inline std::string differing_records(const World& recorded, const World& played)
     else if (i == a.size() || key(b[j]) < key(a[i]))
       differs(name(b[j++]) + " (only in the playback)");
     else if (a[i++].crc != b[j++].crc)
-      differs(name(a[i - 1]));
+      differs(name_with_fields(a[i - 1]));
   }
   if (differing > 1) first += " and " + std::to_string(differing - 1) + " more record" + (differing > 2 ? "s" : "");
   return first;
@@ -85,7 +124,7 @@ inline std::string first_difference(const Worlds& recorded, const Worlds& played
     if (tick == last && a == recorded.end()) return "the last tick, " + std::to_string(tick) + ", was not seen";
     if (tick == last && b == played.end()) return "the last tick, " + std::to_string(tick) + ", was not replayed";
     if (a == recorded.end() || b == played.end()) continue;
-    const std::string records = differing_records(a->second, b->second);
+    const std::string records = differing_records(recorded, played, tick);
     if (!records.empty()) return "tick " + std::to_string(tick) + " differs in " + records;
   }
   return "";
@@ -93,9 +132,10 @@ inline std::string first_difference(const Worlds& recorded, const Worlds& played
 
 // Worlds kept in a file, for a build to compare its playback with another build's recording. Text: a line
 // "tick T EYEX EYEY" for each tick, followed by the records that changed since the tick before it, one a line
-// as "KIND INDEX CRC" (the CRC in hex), or "KIND INDEX -" for one that went.
+// as "KIND INDEX CRC" (the CRC in hex) with the record's contents in hex after it where the world kept them,
+// or "KIND INDEX -" for one that went.
 inline constexpr std::string_view tick_line = "tick ";
-using RecordCrcs = std::map<std::pair<int, int>, uint32_t>;  // by kind and index
+using RecordCrcs = std::map<RecordKey, uint32_t>;
 
 inline RecordCrcs crcs_of(const World& world) {
   RecordCrcs crcs;
@@ -111,8 +151,13 @@ inline bool write_worlds(const std::string& path, const Worlds& worlds) {
     RecordCrcs now = crcs_of(world);
     for (const auto& [key, crc] : now) {
       const auto old = before.find(key);
-      if (old == before.end() || old->second != crc)
-        out << key.first << ' ' << key.second << ' ' << std::hex << crc << std::dec << '\n';
+      if (old != before.end() && old->second == crc) continue;
+      out << key.first << ' ' << key.second << ' ' << std::hex << crc;
+      if (const auto contents = world.changed.find(key); contents != world.changed.end()) {
+        out << ' ' << std::setfill('0');
+        for (const uint8_t byte : contents->second) out << std::setw(2) << int{byte};
+      }
+      out << std::dec << '\n';
     }
     for (const auto& [key, crc] : before)
       if (!now.count(key)) out << key.first << ' ' << key.second << " -\n";
@@ -121,8 +166,10 @@ inline bool write_worlds(const std::string& path, const Worlds& worlds) {
   return static_cast<bool>(out.flush());
 }
 
-// Applies one record line of `write_worlds` to `records`; false when it is damaged.
-inline bool read_record_change(const std::string& line, RecordCrcs& records) {
+// Applies one record line of `write_worlds` to `records`, and its contents to `changed`; false when it is
+// damaged.
+inline bool read_record_change(const std::string& line, RecordCrcs& records,
+                               std::map<RecordKey, std::vector<uint8_t>>& changed) {
   std::istringstream words(line);
   int kind = 0, index = 0;
   std::string text;
@@ -135,6 +182,15 @@ inline bool read_record_change(const std::string& line, RecordCrcs& records) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), crc, 16);
   if (error != std::errc() || end != text.data() + text.size()) return false;
   records[{kind, index}] = crc;
+  if (!(words >> text)) return true;
+  if (text.size() % 2 != 0) return false;
+  std::vector<uint8_t> contents(text.size() / 2);
+  for (size_t i = 0; i < contents.size(); ++i) {
+    const char* digits = text.data() + 2 * i;
+    const auto [at, bad] = std::from_chars(digits, digits + 2, contents[i], 16);
+    if (bad != std::errc() || at != digits + 2) return false;
+  }
+  changed[{kind, index}] = std::move(contents);
   return true;
 }
 
@@ -152,7 +208,7 @@ inline Worlds read_worlds(const std::string& path) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.starts_with(tick_line)) {
-      if (!world || !read_record_change(line, records)) return {};
+      if (!world || !read_record_change(line, records, world->changed)) return {};
       continue;
     }
     close_tick();

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <optional>
+#include <tuple>
 
 #include "base/crc.h"
 #include "engine/render/screen.h"
@@ -150,6 +153,174 @@ constexpr std::array<Table, WorldRecord::kind_count> tables{{
      [](int32_t i) -> std::optional<uint32_t> { return crc_of(cloudsectors[i]); }},
 }};
 
+// A field of a record: its name, where it lies in the record and how long it is. The elements of an array are
+// named one by one, "work[3]".
+struct Field {
+  const char* name;
+  size_t offset;
+  size_t size;
+  size_t element;  // the size of one element; `size` for a single value
+};
+
+// A field of type T at `offset`, an array's elements of their own size.
+template <typename T>
+constexpr Field field(const char* name, size_t offset) {
+  if constexpr (requires { typename std::tuple_size<T>::type; })
+    return {name, offset, sizeof(T), sizeof(typename T::value_type)};
+  else
+    return {name, offset, sizeof(T), sizeof(T)};
+}
+
+#define FIELD(record, member) field<decltype(record::member)>(#member, offsetof(record, member))
+
+constexpr std::array sprite_fields{
+    FIELD(spriterec, x),      FIELD(spriterec, y),       FIELD(spriterec, z),         FIELD(spriterec, cstat),
+    FIELD(spriterec, tile),   FIELD(spriterec, shading), FIELD(spriterec, spritepal), FIELD(spriterec, clipdist),
+    FIELD(spriterec, spare),  FIELD(spriterec, scalex),  FIELD(spriterec, scaley),    FIELD(spriterec, offx),
+    FIELD(spriterec, offy),   FIELD(spriterec, sector),  FIELD(spriterec, status),    FIELD(spriterec, angle),
+    FIELD(spriterec, parent), FIELD(spriterec, velx),    FIELD(spriterec, vely),      FIELD(spriterec, velz),
+    FIELD(spriterec, lotag),  FIELD(spriterec, hitag),   FIELD(spriterec, aux)};
+
+constexpr std::array actor_fields{
+    FIELD(actorrec, zprobe_wait),   FIELD(actorrec, padding),    FIELD(actorrec, hit_tile),
+    FIELD(actorrec, hit_angle),     FIELD(actorrec, hit_damage), FIELD(actorrec, hit_source),
+    FIELD(actorrec, move_hit),      FIELD(actorrec, scratch),    FIELD(actorrec, stayput_sector),
+    FIELD(actorrec, shown_tile),    FIELD(actorrec, sleeptime),  FIELD(actorrec, floor_below),
+    FIELD(actorrec, ceiling_above), FIELD(actorrec, goal_x),     FIELD(actorrec, goal_y),
+    FIELD(actorrec, prev_x),        FIELD(actorrec, prev_y),     FIELD(actorrec, prev_z),
+    FIELD(actorrec, work)};
+
+constexpr std::array sector_fields{
+    FIELD(sectorrec, firstwall),    FIELD(sectorrec, wallcount),  FIELD(sectorrec, ceilheight),
+    FIELD(sectorrec, floorheight),  FIELD(sectorrec, ceilflags),  FIELD(sectorrec, floorflags),
+    FIELD(sectorrec, ceiltile),     FIELD(sectorrec, ceilslope),  FIELD(sectorrec, ceilshading),
+    FIELD(sectorrec, ceilpalette),  FIELD(sectorrec, ceilpanx),   FIELD(sectorrec, ceilpany),
+    FIELD(sectorrec, floortile),    FIELD(sectorrec, floorslope), FIELD(sectorrec, floorshading),
+    FIELD(sectorrec, floorpalette), FIELD(sectorrec, floorpanx),  FIELD(sectorrec, floorpany),
+    FIELD(sectorrec, visfactor),    FIELD(sectorrec, spare),      FIELD(sectorrec, lotag),
+    FIELD(sectorrec, hitag),        FIELD(sectorrec, aux)};
+
+constexpr std::array wall_fields{FIELD(wallrec, x),         FIELD(wallrec, y),           FIELD(wallrec, nextpoint),
+                                 FIELD(wallrec, otherwall), FIELD(wallrec, othersector), FIELD(wallrec, flags),
+                                 FIELD(wallrec, tile),      FIELD(wallrec, masktile),    FIELD(wallrec, shading),
+                                 FIELD(wallrec, palette),   FIELD(wallrec, repeatx),     FIELD(wallrec, repeaty),
+                                 FIELD(wallrec, panx),      FIELD(wallrec, pany),        FIELD(wallrec, lotag),
+                                 FIELD(wallrec, hitag),     FIELD(wallrec, aux)};
+
+// The fields of a player, in four runs of the record's order.
+constexpr std::array player_fields_1{
+    FIELD(playerrec, mapzoom),        FIELD(playerrec, endspotx),    FIELD(playerrec, endspoty),
+    FIELD(playerrec, splatx),         FIELD(playerrec, splaty),      FIELD(playerrec, splatcount),
+    FIELD(playerrec, splattime),      FIELD(playerrec, eyex),        FIELD(playerrec, eyey),
+    FIELD(playerrec, eyez),           FIELD(playerrec, horizon),     FIELD(playerrec, prevhorizon),
+    FIELD(playerrec, prevhorizonadj), FIELD(playerrec, invshowtime), FIELD(playerrec, stridex),
+    FIELD(playerrec, stridey),        FIELD(playerrec, preveyex),    FIELD(playerrec, preveyey),
+    FIELD(playerrec, preveyez),       FIELD(playerrec, gunbob),      FIELD(playerrec, prevgunbob),
+    FIELD(playerrec, velx),           FIELD(playerrec, vely),        FIELD(playerrec, velz),
+    FIELD(playerrec, relieftime),     FIELD(playerrec, floorunder),  FIELD(playerrec, ceilingover),
+    FIELD(playerrec, leveltime),      FIELD(playerrec, viewvis),     FIELD(playerrec, stepcounter),
+    FIELD(playerrec, gunsway),        FIELD(playerrec, flashtime),   FIELD(playerrec, reserved632),
+    FIELD(playerrec, idletime),       FIELD(playerrec, mouseaim)};
+constexpr std::array player_fields_2{
+    FIELD(playerrec, angle),         FIELD(playerrec, prevangle),      FIELD(playerrec, turnspeed),
+    FIELD(playerrec, sector),        FIELD(playerrec, sideglance),     FIELD(playerrec, prevhealth),
+    FIELD(playerrec, weaponvariant), FIELD(playerrec, ammo),           FIELD(playerrec, lastattacker),
+    FIELD(playerrec, fragcount),     FIELD(playerrec, suicides),       FIELD(playerrec, weapon),
+    FIELD(playerrec, prevweapon),    FIELD(playerrec, tipanim),        FIELD(playerrec, horizonadj),
+    FIELD(playerrec, queuedweapon),  FIELD(playerrec, decoycharge),    FIELD(playerrec, remoteview),
+    FIELD(playerrec, hurtcooldown),  FIELD(playerrec, holddelay),      FIELD(playerrec, jumptime),
+    FIELD(playerrec, breath),        FIELD(playerrec, kickanim),       FIELD(playerrec, cardanim),
+    FIELD(playerrec, quotetime),     FIELD(playerrec, quotenum),       FIELD(playerrec, cardwall),
+    FIELD(playerrec, cardsprite),    FIELD(playerrec, weaponanim),     FIELD(playerrec, keycards),
+    FIELD(playerrec, gunangle),      FIELD(playerrec, firstaidcharge), FIELD(playerrec, clinger),
+    FIELD(playerrec, cranesprite),   FIELD(playerrec, sprite),         FIELD(playerrec, skysector),
+    FIELD(playerrec, thirdperson),   FIELD(playerrec, gunglow),        FIELD(playerrec, punchanim),
+    FIELD(playerrec, spinturn),      FIELD(playerrec, codephase),      FIELD(playerrec, wadermarker),
+    FIELD(playerrec, pendingdamage), FIELD(playerrec, quickkicktime),  FIELD(playerrec, nightcharge),
+    FIELD(playerrec, kicktarget),    FIELD(playerrec, exittimer),      FIELD(playerrec, exitsound)};
+constexpr std::array player_fields_3{
+    FIELD(playerrec, takenpickups),   FIELD(playerrec, takenpickupcount), FIELD(playerrec, heldactions),
+    FIELD(playerrec, screentilt),     FIELD(playerrec, isdead),           FIELD(playerrec, emptyswitchdelay),
+    FIELD(playerrec, scubacharge),    FIELD(playerrec, jetfuel),          FIELD(playerrec, steroidcharge),
+    FIELD(playerrec, armour),         FIELD(playerrec, decoysprite),      FIELD(playerrec, bobphase),
+    FIELD(playerrec, gunraise),       FIELD(playerrec, killerplayer),     FIELD(playerrec, teleporthold),
+    FIELD(playerrec, fallbackweapon), FIELD(playerrec, printshade),       FIELD(playerrec, bootcharge),
+    FIELD(playerrec, reserved830)};
+constexpr std::array player_fields_4{
+    FIELD(playerrec, fallvoice),   FIELD(playerrec, mode),         FIELD(playerrec, onteleporter),
+    FIELD(playerrec, printcount),  FIELD(playerrec, bombthrown),   FIELD(playerrec, jumplatch),
+    FIELD(playerrec, firelatch),   FIELD(playerrec, grounded),     FIELD(playerrec, reserved843),
+    FIELD(playerrec, invitem),     FIELD(playerrec, exitpal),      FIELD(playerrec, jetlift),
+    FIELD(playerrec, onsprite),    FIELD(playerrec, randomspot),   FIELD(playerrec, scubaactive),
+    FIELD(playerrec, printpal),    FIELD(playerrec, nightvision),  FIELD(playerrec, holstered),
+    FIELD(playerrec, falltime),    FIELD(playerrec, hasweapon),    FIELD(playerrec, invrefresh),
+    FIELD(playerrec, reserved898), FIELD(playerrec, viewpalette),  FIELD(playerrec, uselatch),
+    FIELD(playerrec, crackanim),   FIELD(playerrec, stepsound),    FIELD(playerrec, colour),
+    FIELD(playerrec, landdip),     FIELD(playerrec, secretstotal), FIELD(playerrec, secretsfound),
+    FIELD(playerrec, flashrgb),    FIELD(playerrec, enemiestotal), FIELD(playerrec, enemieskilled),
+    FIELD(playerrec, recentre),    FIELD(playerrec, reserved917),  FIELD(playerrec, autoaimlevel),
+    FIELD(playerrec, autoswitch),  FIELD(playerrec, isbot),        FIELD(playerrec, reserved929)};
+
+#undef FIELD
+
+// The fields of `a` followed by those of `b`, whose offsets are moved on by `shift`.
+template <size_t n, size_t m>
+constexpr std::array<Field, n + m> joined(const std::array<Field, n>& a, const std::array<Field, m>& b,
+                                          size_t shift = 0) {
+  std::array<Field, n + m> fields{};
+  std::copy(a.begin(), a.end(), fields.begin());
+  for (size_t i = 0; i < m; ++i) {
+    fields[n + i] = b[i];
+    fields[n + i].offset += shift;
+  }
+  return fields;
+}
+
+constexpr auto player_fields =
+    joined(joined(joined(player_fields_1, player_fields_2), player_fields_3), player_fields_4);
+// A sprite's contents are its sprite record followed by its actor record.
+constexpr auto sprite_and_actor_fields = joined(sprite_fields, actor_fields, sizeof(spriterec));
+
+// True when the fields lie one after the other from the record's start to its end, arrays whole elements.
+template <size_t count>
+constexpr bool covers(const std::array<Field, count>& fields, size_t size) {
+  size_t end = 0;
+  for (const Field& f : fields) {
+    if (f.offset != end || f.element == 0 || f.size % f.element != 0) return false;
+    end += f.size;
+  }
+  return end == size;
+}
+static_assert(covers(sprite_fields, sizeof(spriterec)), "every byte of a sprite lies in one named field");
+static_assert(covers(actor_fields, sizeof(actorrec)), "every byte of an actor record lies in one named field");
+static_assert(covers(sector_fields, sizeof(sectorrec)), "every byte of a sector lies in one named field");
+static_assert(covers(wall_fields, sizeof(wallrec)), "every byte of a wall lies in one named field");
+static_assert(covers(player_fields, sizeof(playerrec)), "every byte of a player lies in one named field");
+
+// The fields of a kind's contents, none for a kind without them.
+std::span<const Field> fields_of(WorldRecord::kind what) {
+  switch (what) {
+    case WorldRecord::player:
+      return player_fields;
+    case WorldRecord::sprite:
+      return sprite_and_actor_fields;
+    case WorldRecord::sector:
+      return sector_fields;
+    case WorldRecord::wall:
+      return wall_fields;
+    default:
+      return {};
+  }
+}
+
+template <typename... Records>
+std::vector<uint8_t> bytes_of(const Records&... records) {
+  std::vector<uint8_t> bytes((sizeof records + ...));
+  uint8_t* at = bytes.data();
+  ((std::memcpy(at, &records, sizeof records), at += sizeof records), ...);
+  return bytes;
+}
+
 constexpr bool in_kind_order() {
   for (size_t i = 0; i < tables.size(); ++i)
     if (tables[i].what != i) return false;
@@ -218,4 +389,37 @@ std::string record_name(WorldRecord::kind what, int16_t index) {
   if (index == free_list && what == WorldRecord::sector_list) return "free sprites by sector";
   if (index == free_list && what == WorldRecord::status_list) return "free sprites by status";
   return std::string(tables[what].name) + " " + std::to_string(index);
+}
+
+std::vector<uint8_t> record_contents(WorldRecord::kind what, int16_t index) {
+  switch (what) {
+    case WorldRecord::player:
+      if (index < 0 || index >= max_players) return {};
+      return bytes_of(world_part_of_player(index));
+    case WorldRecord::sprite:
+      if (!valid_sprite(index)) return {};
+      return bytes_of(world_part_of_sprite(index), world_part_of_actor(index));
+    case WorldRecord::sector:
+      if (!valid_sector(index)) return {};
+      return bytes_of(world_part_of_sector(index));
+    case WorldRecord::wall:
+      if (!valid_wall(index)) return {};
+      return bytes_of(walls[index]);
+    default:
+      return {};
+  }
+}
+
+std::string differing_fields(WorldRecord::kind what, std::span<const uint8_t> a, std::span<const uint8_t> b) {
+  const std::span<const Field> fields = fields_of(what);
+  if (fields.empty() || a.size() != fields.back().offset + fields.back().size || b.size() != a.size()) return "";
+  std::string names;
+  for (const Field& f : fields)
+    for (size_t at = f.offset; at < f.offset + f.size; at += f.element) {
+      if (std::memcmp(a.data() + at, b.data() + at, f.element) == 0) continue;
+      if (!names.empty()) names += ", ";
+      names += f.name;
+      if (f.element != f.size) names += "[" + std::to_string((at - f.offset) / f.element) + "]";
+    }
+  return names;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,3 +84,10 @@ struct WorldRecord {
 std::vector<WorldRecord> world_records();
 // "sprite 12", "wall 301", "randstate", "sprites of status 2", "free sprites by sector".
 std::string record_name(WorldRecord::kind what, int16_t index);
+
+// The bytes that a record of a player, a sprite (with its actor record), a sector or a wall is hashed from, as
+// its fields lie in them; empty for the other kinds.
+std::vector<uint8_t> record_contents(WorldRecord::kind what, int16_t index);
+// The fields in which two contents of one record differ, by name and in the order of the record: "x, prev_x",
+// "work[3]"; empty when none does, or when either is not the contents of a record of kind `what`.
+std::string differing_fields(WorldRecord::kind what, std::span<const uint8_t> a, std::span<const uint8_t> b);
