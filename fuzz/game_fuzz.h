@@ -39,7 +39,7 @@ inline constexpr int32_t pristine_slot = 9;
 // Runs `ticks` of the game's ticks and draws the view and its overlays, as a frame does.
 inline void tick_and_draw(int32_t ticks) {
   for (int32_t k = 0; k < ticks; ++k)
-    if (rungametick() == 1) break;
+    if (rungametick()) break;
   drawplayerview(viewedplayer, 65536);
   drawoverlays(65536);
 }

@@ -110,9 +110,12 @@ void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   if (lx > rx) return;
 
   const sectorrec& sector = sectors[sprite.sector];
-  int32_t ctop = (sector.ceilflags & 3) == 0 ? horizonrow + mulshift24(s, sector.ceilheight - eyez) - 1 : 0;
-  int32_t cbot = (sector.floorflags & 3) == 0 ? horizonrow + mulshift24(s, sector.floorheight - eyez) + 1
-                                              : std::numeric_limits<int32_t>::max();
+  int32_t ctop = (sector.ceilflags & (plane_flag::sky | plane_flag::sloped)) == 0
+                     ? horizonrow + mulshift24(s, sector.ceilheight - eyez) - 1
+                     : 0;
+  int32_t cbot = (sector.floorflags & (plane_flag::sky | plane_flag::sloped)) == 0
+                     ? horizonrow + mulshift24(s, sector.floorheight - eyez) + 1
+                     : std::numeric_limits<int32_t>::max();
   ctop = std::clamp(std::max(ctop, y1 >> 8), -32768, 32767);
   cbot = std::clamp(std::min(cbot, y2 >> 8), -32768, 32767);
   if (ctop >= cbot) return;

@@ -98,7 +98,7 @@ void draw_planes(int32_t run, int16_t s) {
   const int32_t right = viswallright[runlast[run]];
   const sectorrec& sector = sectors[s];
   if ((ceilmask & 3) != 3) {
-    if ((sector.ceilflags & 3) == plane_flag::sloped)
+    if ((sector.ceilflags & (plane_flag::sky | plane_flag::sloped)) == plane_flag::sloped)
       drawslopedplane(left, right, s, 0);
     else if (!(sector.ceilflags & plane_flag::sky))
       drawceilflat(left, right, s);
@@ -106,7 +106,7 @@ void draw_planes(int32_t run, int16_t s) {
       drawsky(left, right, s, 0, run);
   }
   if ((floormask & 12) != 12) {
-    if ((sector.floorflags & 3) == plane_flag::sloped)
+    if ((sector.floorflags & (plane_flag::sky | plane_flag::sloped)) == plane_flag::sloped)
       drawslopedplane(left, right, s, 1);
     else if (!(sector.floorflags & plane_flag::sky))
       drawfloorflat(left, right, s);

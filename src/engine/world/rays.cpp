@@ -322,8 +322,8 @@ class TagSearch {
         s_(sine(angle)),
         vx_(mulshift14(c_, range)),
         vy_(mulshift14(s_, range)),
-        by_lotag_((mode & 1) != 0),
-        by_hitag_((mode & 2) != 0),
+        by_lotag_((mode & tag_search::low_tags) != 0),
+        by_hitag_((mode & tag_search::high_tags) != 0),
         found_(*found),
         walk_(sector),
         end_x_(x + vx_),
@@ -470,7 +470,7 @@ int32_t nearesttagged(int32_t x, int32_t y, int32_t z, int16_t sector, int16_t a
                       int32_t mode) {
   *found = {-1, -1, -1, 0};
   const int32_t kinds = mode & 0xFF;
-  if (!valid_sector(sector) || kinds == 0 || kinds > 3) return 0;
+  if (!valid_sector(sector) || kinds == 0 || kinds > tag_search::both) return 0;
   TagSearch search(x, y, z, sector, angle, found, range, kinds);
   search.run();
   return 0;

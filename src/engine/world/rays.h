@@ -27,6 +27,12 @@ int32_t lineofsight(int32_t x1, int32_t y1, int32_t z1, int16_t sector1, int32_t
                     int16_t sector2);
 int32_t castray(int32_t x, int32_t y, int32_t z, int16_t sector, int32_t vx, int32_t vy, int32_t vz, rayhit* hit,
                 int32_t cliptype);
+// What the search for tagged things looks at: things with a lotag, with a hitag, or either.
+namespace tag_search {
+inline constexpr int32_t low_tags = 1;
+inline constexpr int32_t high_tags = 2;
+inline constexpr int32_t both = low_tags | high_tags;
+}  // namespace tag_search
 int32_t nearesttagged(int32_t x, int32_t y, int32_t z, int16_t sector, int16_t angle, taghit* found, int32_t range,
                       int32_t mode);
 int32_t raysegmentcross(int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy, int32_t vz, int32_t x1, int32_t y1,

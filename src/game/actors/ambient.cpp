@@ -5,6 +5,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -101,7 +102,9 @@ void tick_emitter(int16_t index) {
   }
   if (!valid_sound(sound) || sound >= no_emitter_sound) return;
   const sectorrec& sector = sectors[emitter.sector];
-  if (static_cast<uint16_t>(sector.lotag) >= 9 || !AmbienceToggle || sector.floorheight == sector.ceilheight) return;
+  if (static_cast<uint16_t>(sector.lotag) >= sector_kind::first_operable || !AmbienceToggle ||
+      sector.floorheight == sector.ceilheight)
+    return;
   if ((sound_kind[sound] & looped_ambient) && viewer) tick_looped_ambient(index, *viewer);
   if (sound_kind[sound] & random_one_shots) tick_random_ambient(index);
 }

@@ -349,11 +349,12 @@ bool is_creature_prey(int16_t t) {
 
 void tick_clinging_creature(int16_t index) {
   spriterec& sprite = sprites[index];
-  if (gameplayers < 2 && actorshowmode == 1) {
+  if (gameplayers < 2 && actorshowmode == actor_show::hidden) {
     sprite.cstat = sprite_flag::invisible;
     return;
   }
-  if (gameplayers < 2 && actorshowmode == 2) sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+  if (gameplayers < 2 && actorshowmode == actor_show::solid)
+    sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
   actorrec& record = actors[index];
   record.work[1] += 128;
   if (sectors[sprite.sector].floorflags & plane_flag::sky) {

@@ -234,7 +234,7 @@ int32_t ifsquished(int16_t index, int16_t player) {
   const sectorrec& sector = sectors[sprite.sector];
   if (sector.lotag == sector_kind::swinging_doors) return 0;
   const int32_t gap = sector.floorheight - sector.ceilheight;
-  const bool crushed = sprite.spritepal == 1 ? gap < 8192 && !(sector.lotag & 0x8000) : gap < 3072;
+  const bool crushed = sprite.spritepal == 1 ? gap < 8192 && !(sector.lotag & sector_kind::open) : gap < 3072;
   if (!crushed) return 0;
   if (valid_player(player)) showquote(quote::squashed, &players[player], 0);
   if (isenemysprite(&sprite)) sprite.velx = 0;

@@ -22,6 +22,12 @@ void mail(int16_t sprite, int16_t count);
 void paper(int16_t sprite, int16_t count);
 void lotsofglass(int16_t sprite, int16_t count);
 
+// How trip-wire beams show, from the actor script; any other value hides them.
+namespace tripwire_show {
+inline constexpr uint8_t plain = 0;
+inline constexpr uint8_t see_through = 1;
+inline constexpr uint8_t night_vision = 2;  // only to players with night vision on
+}  // namespace tripwire_show
 extern uint8_t tripwire_mode;
 extern std::array<int16_t, 1024> debris_queue;
 extern int16_t debris_queue_pos;

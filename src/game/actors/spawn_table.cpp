@@ -42,7 +42,8 @@ void blocking_prop(const Spawned& s) {
   to_list(s, status::static_sprites);
 }
 void solid_prop(const Spawned& s) {
-  sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & 60) | 1);
+  constexpr int16_t kept = sprite_flag::flip_x | sprite_flag::flip_y | sprite_flag::kind_mask;
+  sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & kept) | sprite_flag::blocks_move);
   to_list(s, status::static_sprites);
 }
 void plain_static(const Spawned& s) { to_list(s, status::static_sprites); }
@@ -268,7 +269,7 @@ void crane(const Spawned& s) {
     std::snprintf(message, sizeof message, too_many_movers, static_cast<long>(sprite.x), static_cast<long>(sprite.y));
     endprogram_failure(message);
   }
-  sprite.cstat |= 321;
+  sprite.cstat |= sprite_flag::blocking | sprite_flag::one_sided;
   sprite.tile = tile::crane_closed;
   sprite.z = sectors[sprite.sector].ceilheight + 12288;
   work(s, 4) = k;
@@ -523,10 +524,10 @@ void tripwire_beam(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.scalex = 32;
   sprite.scaley = 6;
-  if (tripwire_mode == 1) {
-    sprite.cstat = 18;
-  } else if (tripwire_mode == 0 || tripwire_mode == 2) {
-    sprite.cstat = 16;
+  if (tripwire_mode == tripwire_show::see_through) {
+    sprite.cstat = sprite_flag::wall_aligned | sprite_flag::translucent;
+  } else if (tripwire_mode == tripwire_show::plain || tripwire_mode == tripwire_show::night_vision) {
+    sprite.cstat = sprite_flag::wall_aligned;
   } else {
     size(sprite, 0);
   }

@@ -60,7 +60,7 @@ bool ignored_key(uint8_t code) {
 void closing_steps() {
   if (gameplayers > 1 && gametype != game_type::cooperative) drawfragbar();
   if (gameplayers == 1) {
-    pausemode = 0;
+    pausemode = pause_mode::running;
     if (MusicToggle) MUSIC_Resume();
   }
 }
@@ -72,7 +72,7 @@ void toggle() {
   if (!consoleopen) {
     closing_steps();
   } else if (gameplayers == 1) {
-    pausemode = demomode ? 0 : 1;
+    pausemode = demomode ? pause_mode::running : pause_mode::shown;
   }
 }
 

@@ -23,6 +23,10 @@ inline constexpr int16_t dropping_floors = 28;  // starts the dropping planes of
 inline constexpr int16_t prong_door = 29;       // its ceiling moves, and following ceilings of its hitag with it
 inline constexpr int16_t rotating_door = 30;    // turns the rotating sector that its hitag names
 inline constexpr int16_t two_way_train = 31;    // sends the two-way train that its hitag names
+// Kinds from here up are machines; below it, water and plain rooms.
+inline constexpr int16_t first_operable = sliding_walls;
+// The kind as most tests read it.
+inline constexpr int16_t low_byte = 0xFF;
 
 // Kinds that no switch operates: the raw lotag of the sector.
 inline constexpr int16_t plain = 0;          // an ordinary room; its teleporters are pads or links
@@ -32,6 +36,9 @@ inline constexpr int16_t deep_water = 3;   // where the deep swimmer keeps unles
 inline constexpr int16_t secret = 32767;   // counted at the level's start, found when first entered
 inline constexpr int16_t level_end = -1;   // entering it ends the level
 inline constexpr int16_t timed_exit = -2;  // entering it starts the countdown to the level's end
+// Entering one plays the sound of its lotag minus the first once.
+inline constexpr int16_t first_sound = 10000;
+inline constexpr int16_t last_sound = 16382;
 
 inline constexpr int16_t kind_mask = 0x3FFF;
 inline constexpr int16_t locked = 0x4000;

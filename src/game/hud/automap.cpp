@@ -60,7 +60,7 @@ void inner_walls(const maptransform& t) {
       const sectorrec& other = sectors[wall.othersector];
       const int16_t back_flags = wall.otherwall >= 0 ? walls[wall.otherwall].flags : 0;
       const bool level = other.ceilheight == sector.ceilheight && other.floorheight == sector.floorheight;
-      if (level && !((wall.flags | back_flags) & 48)) continue;
+      if (level && !((wall.flags | back_flags) & (wall_flag::masked | wall_flag::one_way))) continue;
       if (seen(wall.othersector)) continue;
       const wallrec& next = walls[wall.nextpoint];
       t.line(wall.x, wall.y, next.x, next.y, wall_colour);
@@ -70,23 +70,23 @@ void inner_walls(const maptransform& t) {
 
 int32_t tile_xoff(const spriterec& s) {
   const int32_t o = static_cast<int8_t>(tileanim[s.tile] >> 8) + s.offx;
-  return (s.cstat & 4) ? -o : o;
+  return (s.cstat & sprite_flag::flip_x) ? -o : o;
 }
 int32_t tile_yoff(const spriterec& s) {
   const int32_t o = static_cast<int8_t>(tileanim[s.tile] >> 16) + s.offy;
-  return (s.cstat & 8) ? -o : o;
+  return (s.cstat & sprite_flag::flip_y) ? -o : o;
 }
 
 void sprite_outline(const maptransform& t, const spriterec& s) {
-  const int32_t colour = (s.cstat & 1) ? blocking_colour : sprite_colour;
+  const int32_t colour = (s.cstat & sprite_flag::blocks_move) ? blocking_colour : sprite_colour;
   const int32_t w = tilewidth[s.tile], h = tileheight[s.tile];
-  if ((s.cstat & 48) == 16) {
+  if ((s.cstat & sprite_flag::kind_mask) == sprite_flag::wall_aligned) {
     if (s.tile != tile::tripwire_beam) return;
     const int32_t dax = sine(s.angle) * s.scalex, day = sine(s.angle + 1536) * s.scalex;
     const int32_t k = (w >> 1) + tile_xoff(s);
     const int32_t x1 = s.x - mulshift16(dax, k), y1 = s.y - mulshift16(day, k);
     t.line(x1, y1, x1 + mulshift16(dax, w), y1 + mulshift16(day, w), colour);
-  } else if ((s.cstat & 48) == 32) {
+  } else if ((s.cstat & sprite_flag::kind_mask) == sprite_flag::floor_aligned) {
     const int32_t c = cosine(s.angle), sn = sine(s.angle);
     const int32_t dax = ((w >> 1) + tile_xoff(s)) * s.scalex, day = ((h >> 1) + tile_yoff(s)) * s.scaley;
     const int32_t x1 = s.x + dotshift16(sn, dax, c, day), y1 = s.y + dotshift16(sn, day, -c, dax);

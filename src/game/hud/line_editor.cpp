@@ -50,10 +50,10 @@ int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t m
       buffer[inputlength] = '\0';
     }
   }
-  if (mode == 999) return 0;
+  if (mode == textentry_hidden) return 0;
   const int8_t shade = static_cast<int8_t>(mode & 255);
   int32_t end;
-  if (mode == 998) {
+  if (mode == textentry_stars) {
     char stars[41];
     const int n = std::min<int32_t>(inputlength, 40);
     std::memset(stars, '*', static_cast<size_t>(n));
@@ -62,6 +62,6 @@ int32_t textentry(int32_t x, int32_t y, char* buffer, int32_t maximum, int32_t m
   } else {
     end = drawfonttext(x, y, buffer, shade, text_place::bottom | tile_flag::on_screen_top_left);
   }
-  draw_cursor(end + 8, y + 4, mode == 998);
+  draw_cursor(end + 8, y + 4, mode == textentry_stars);
   return 0;
 }

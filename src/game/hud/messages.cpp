@@ -232,7 +232,7 @@ void draw_big_glyph(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t pa
     drawscreentile(menuxpos(x), menuypos(y), hudlayout[hud_element::menu].scale, 0, tile, shade, palette,
                    static_cast<int16_t>(tile_flag::on_screen_top_left + hudaspect(hud_element::menu)), 0, 0,
                    screenwidth - 1, screenheight - 1);
-  } else if (pausemode == 1) {
+  } else if (pausemode == pause_mode::shown) {
     const auto flags = static_cast<int16_t>(tile_flag::on_screen_top_left + hudaspect(hud_element::messages));
     drawscreentile(messagexpos(x, 'C'), messageypos(y, 'C'), hudlayout[hud_element::messages].scale, 0, tile, shade,
                    palette, flags, 0, 0, screenwidth - 1, screenheight - 1);

@@ -207,7 +207,7 @@ void draw_extended_mini_hud(const playerrec& p) {
   std::snprintf(text, sizeof text, "%d", p.prevhealth);
   const uint8_t palette = p.prevhealth >= 50 ? 0 : p.prevhealth >= 20 ? 7 : 10;
   drawfonttextplain(5, 180, text, 0, palette);
-  gauge(54, 5, 188, 20000, 10, 0, p.armour);
+  gauge(tile::plate_vest, 5, 188, 20000, 10, 0, p.armour);
   gauge(tile::thruster_pack_icon, 15, 188, 35000, 40, 0, p.jetfuel);
   gauge(tile::adrenal_shot_icon, 24, 188, 35000, 20, 5, p.steroidcharge);
   gauge(tile::field_surgeon_icon, 32, 188, 40000, 10, 0, p.firstaidcharge);

@@ -158,7 +158,7 @@ const std::array<typedcode, 25> code_table{{
      [](const char*) { return local_player().steroidcharge = 399, local_player().nightcharge = 1200, say(37), true; }},
     {"critterz",
      [](const char*) {
-       if (actorshowmode == 3) actorshowmode = 0;
+       if (actorshowmode == actor_show::last) actorshowmode = actor_show::unchanged;
        ++actorshowmode;
        return true;
      }},

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t password_length = 19;
-constexpr int32_t stars = 998;  // the text entry draws one '*' a character
 
 void openlock() {
   Out = 0;
@@ -27,7 +26,7 @@ void askpassword() {
 
 void passwordentry() {
   drawmenutext(160, 79, "ENTER PASSWORD");
-  const int32_t r = textentry(160, 91, chattext, password_length, stars);
+  const int32_t r = textentry(160, 91, chattext, password_length, textentry_stars);
   if (r == 1) {
     if (!CONFIG_PasswordSet() || Out == 0) {
       CONFIG_SetPassword(chattext);

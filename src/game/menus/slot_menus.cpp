@@ -150,7 +150,7 @@ bool namingscreen() {
   drawgameinfo();
   char* text = savetitles[static_cast<size_t>(slot)].data();
   inputlength = std::min<int32_t>(inputlength, static_cast<int32_t>(std::strlen(text)));
-  const int32_t r = textentry(160, 184, text, title_length, 999);
+  const int32_t r = textentry(160, 184, text, title_length, textentry_hidden);
   if (r == -1) {
     closeandresume();
   } else if (r == 1 && text[0] != '\0') {

@@ -10,6 +10,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
@@ -49,7 +50,9 @@ void probe_around(Step& t) {
 
 void slope_look(Step& t) {
   predictionrec& m = t.m;
-  if (t.p.mouseaim || !m.grounded || t.probe.kind == 2 || !(sectors[t.sector].floorflags & 0x2)) return;
+  if (t.p.mouseaim || !m.grounded || t.probe.kind == sector_kind::under_water ||
+      !(sectors[t.sector].floorflags & plane_flag::sloped))
+    return;
   const int32_t x = m.x + (cosine(m.angle) >> 5);
   const int32_t y = m.y + (sine(m.angle) >> 5);
   int16_t probe_sector = t.sector;
@@ -69,7 +72,7 @@ void stand_on_sprites(Step& t) {
 
 void dead(Step& t) {
   predictionrec& m = t.m;
-  if (t.probe.kind == 2) {
+  if (t.probe.kind == sector_kind::under_water) {
     if (t.p.onteleporter == 0 && intabs(m.z - t.floorunder) > 0x1300) m.z += 348;
     moveclipped(&m.x, &m.y, &m.z, &m.sector, 0, 0, 164, 1024, 1024, 65537);
   }
@@ -84,7 +87,8 @@ void swim(Step& t) { swim_vertically(motion_of(t.m), t.held(action::jump), t.hel
 void fly(Step& t) {
   predictionrec& m = t.m;
   if (t.p.jetlift < 11) m.z -= t.p.jetlift * 128;
-  const int32_t margin = (!t.shrunk && (t.probe.kind == 0 || t.probe.kind == 2)) ? 32 : 16;
+  const int32_t margin =
+      (!t.shrunk && (t.probe.kind == sector_kind::plain || t.probe.kind == sector_kind::under_water)) ? 32 : 16;
   jet(motion_of(m), t.held(action::jump), t.held(action::crouch), t.shrunk, t.probe.floorz, margin);
   m.z = std::max(m.z, t.probe.ceilz + 4608);
 }
@@ -103,11 +107,11 @@ void stand(Step& t, int32_t eye) {
 void walk_or_fall(Step& t) {
   predictionrec& m = t.m;
   int32_t eye = standing_eye;
-  if (t.probe.kind == 1 && !t.p.onsprite) eye = t.shrunk ? 12 : 34;
+  if (t.probe.kind == sector_kind::shallow_water && !t.p.onsprite) eye = t.shrunk ? 12 : 34;
   const int32_t standz = t.probe.floorz - eye * 256;
   const bool open_sky = ifinouterspace(t.sector) || ifinspace(t.sector);
   if (m.z < standz && !open_sky) {
-    const bool sloped = sectors[t.sector].floorflags & 0x2;
+    const bool sloped = sectors[t.sector].floorflags & plane_flag::sloped;
     fall_or_slide(motion_of(m), t.held(action::jump), t.held(action::crouch), sloped, standz);
   } else {
     stand(t, eye);
@@ -219,7 +223,7 @@ void predictmovement() {
     t.tics = tick_units();
     if (p.cranesprite < 0) {
       if (p.spinturn < 0) m.angle = static_cast<int16_t>((m.angle + 128) & angle_mask);
-      if (t.probe.kind == 2)
+      if (t.probe.kind == sector_kind::under_water)
         swim(t);
       else if (p.jetlift)
         fly(t);
@@ -227,10 +231,12 @@ void predictmovement() {
         walk_or_fall(t);
       turn_and_accelerate(t);
     }
-    const int32_t floor_distance = (t.probe.kind == 1 || t.on_sprite) ? 1024 : 5120;
+    const int32_t floor_distance = (t.probe.kind == sector_kind::shallow_water || t.on_sprite) ? 1024 : 5120;
     moveclipped(&m.x, &m.y, &m.z, &m.sector, m.velx, m.vely, 164, 1024, floor_distance, 65537);
     pushoutofwalls(&m.x, &m.y, &m.z, &m.sector, 164, 1024, 1024, 1);
-    if (t.shrunk && !p.jetlift && t.probe.kind != 1 && t.probe.kind != 2) m.z += 7680;
+    if (t.shrunk && !p.jetlift && t.probe.kind != sector_kind::shallow_water &&
+        t.probe.kind != sector_kind::under_water)
+      m.z += 7680;
     look(t);
   }
   store(predicttick, m);

@@ -81,11 +81,11 @@ uint32_t pressed(playerrec& p, uint32_t a) {
 void toggle_pause(uint32_t acted) {
   kbd_state[key::pause] = 0;
   if (pausemode) {
-    pausemode = 0;
+    pausemode = pause_mode::running;
     if (MusicToggle) MUSIC_Resume();
     redrawborder = redrawstatusbar = 1;
   } else {
-    pausemode = (acted & action::run) ? 2 : 1;
+    pausemode = (acted & action::run) ? pause_mode::silent : pause_mode::shown;
     MUSIC_Suspend();
     FX_StopAll();
     releaseallsounds();

@@ -3,6 +3,7 @@
 // pickup it wants. Its random numbers are the runtime's own: only the inputs it sends are part of the game.
 #include "game/players/bots.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 
@@ -217,7 +218,8 @@ int16_t wall_into(const botctx& b, int16_t goal, bool through_wall) {
 bool enterable(int16_t from, int16_t to, int32_t mx, int32_t my) {
   const int32_t floor = floorheightat(to, mx, my);
   const int32_t kind = sectors[to].lotag;
-  const bool room = floor - ceilheightat(to, mx, my) >= 7168 || (kind >= 15 && kind <= 22);
+  const bool room =
+      floor - ceilheightat(to, mx, my) >= 7168 || (kind >= sector_kind::elevator && kind <= sector_kind::split_door);
   return room && floorheightat(from, mx, my) - floor <= 0x4800;
 }
 

@@ -110,12 +110,12 @@ void tick_keycard(playerrec* p) {
     const int16_t index = player_index(p);
     if (p->cardsprite < 0) {
       if (valid_wall(p->cardwall)) {
-        useswitch(index, p->cardwall, 0);
+        useswitch(index, p->cardwall, switch_kind::wall);
         p->keycards &= static_cast<int16_t>(~keycard_bit(walls[p->cardwall].palette));
       }
     } else {
       if (valid_sprite(p->cardsprite)) {
-        useswitch(index, p->cardsprite, 1);
+        useswitch(index, p->cardsprite, switch_kind::sprite);
         p->keycards &= static_cast<int16_t>(~keycard_bit(sprites[p->cardsprite].spritepal));
       }
       p->cardsprite = -1;

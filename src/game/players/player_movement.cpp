@@ -8,6 +8,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/weapons.h"
 #include "game/script/tables.h"
 
@@ -18,7 +19,7 @@ Motion motion_of(playerrec& p) {
 
 void take_height_probes(Motion m, int16_t sector, int32_t floorunder, HeightProbe& probe) {
   heightrangeat(m.x, m.y, m.z, sector, &probe.ceilz, &probe.ceilhit, &probe.floorz, &probe.floorhit, 163, 65537);
-  if ((probe.floorhit & hit::kind_mask) == hit::sector && probe.kind == 1 &&
+  if ((probe.floorhit & hit::kind_mask) == hit::sector && probe.kind == sector_kind::shallow_water &&
       intabs(m.z - floorunder) > high_above_water)
     probe.kind = 0;
 }
@@ -30,8 +31,9 @@ bool sprites_above_and_below(Motion m, int32_t bodyz, int32_t ceiling_over, Heig
   }
   if ((probe.floorhit & hit::kind_mask) != hit::sprite) return false;
   const spriterec& below = sprites[probe.floorhit & hit::index_mask];
-  if ((below.cstat & 0x21) == 0x21) {
-    probe.kind = 0;
+  constexpr int16_t solid_floor = sprite_flag::floor_aligned | sprite_flag::blocks_move;
+  if ((below.cstat & solid_floor) == solid_floor) {
+    probe.kind = sector_kind::plain;
     return true;
   }
   if (isenemysprite(&below) && below.scalex > 24 && intabs(bodyz - below.z) < 0x5400) {
@@ -112,7 +114,7 @@ void jump_and_ceiling(Motion m, const HeightProbe& probe) {
     if (m.jumptime > 1279) {
       m.jumptime = 0;
       m.velz = 0;
-    } else if (probe.kind == 1 && m.jumptime > 768) {
+    } else if (probe.kind == sector_kind::shallow_water && m.jumptime > 768) {
       m.jumptime = 0;
       m.velz = -512;
     } else {
@@ -137,7 +139,7 @@ bool held_still(const playerrec& p, uint8_t landdip) {
 
 int32_t turn_rate(int32_t input, int32_t kind, int32_t speed) {
   int32_t rate = 2 * input;
-  if (kind == 2) rate -= rate >> 3;
+  if (kind == sector_kind::under_water) rate -= rate >> 3;
   return rate * intsign(speed);
 }
 
@@ -148,7 +150,7 @@ void push_and_slow(Motion m, const playerrec& p, const inputrec& input, int32_t 
   int32_t friction = player_friction;
   if (m.grounded && (crouch || (p.weapon == weapon::kick && p.weaponanim > 10)))
     friction -= 8192;
-  else if (kind == 2)
+  else if (kind == sector_kind::under_water)
     friction -= 5120;
   m.velx = mulshift(m.velx, friction, 16);
   m.vely = mulshift(m.vely, friction, 16);

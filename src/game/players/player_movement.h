@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/content/sector_kinds.h"
 #include "game/players/player_record.h"
 
 constexpr int32_t standing_eye = 40;  // eye heights in units of 256
@@ -24,8 +25,8 @@ Motion motion_of(playerrec& player);
 // What the probes found around the eye, and the kind of sector the step reads.
 struct HeightProbe {
   int32_t floorz = 0, floorhit = 0, ceilz = 0, ceilhit = 0;
-  int32_t kind = 0;  // the sector's raw lotag: 1 shallow water, 2 under water, anything else dry
-  bool dry() const { return kind != 1 && kind != 2; }
+  int32_t kind = sector_kind::plain;  // the sector's raw lotag: only the water kinds matter
+  bool dry() const { return kind != sector_kind::shallow_water && kind != sector_kind::under_water; }
 };
 
 // The floor and ceiling over the eye in `sector`; shallow water lies too far below (`floorunder`) to wade in.

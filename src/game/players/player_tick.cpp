@@ -241,7 +241,7 @@ void fly(PlayerTick& t) {
   const bool up = t.held(action::jump);
   const bool down = t.held(action::crouch);
   if (up || down) p.idletime = idle_time;
-  const int32_t margin = (t.shrunk || t.probe.kind != 0) ? 16 : 32;
+  const int32_t margin = (t.shrunk || t.probe.kind != sector_kind::plain) ? 16 : 32;
   jet(motion_of(p), up, down, t.shrunk, t.probe.floorz, margin);
   if (p.scubaactive == 1) p.scubaactive = 0;
   p.eyez = std::max(p.eyez, actors[p.sprite].ceiling_above + 4608);
@@ -305,7 +305,7 @@ void land_from_fall(PlayerTick& t) {
 
 void fall(PlayerTick& t, int32_t stand) {
   playerrec& p = t.p;
-  const bool sloped = sectors[t.sector].floorflags & 0x2;
+  const bool sloped = sectors[t.sector].floorflags & plane_flag::sloped;
   if (!fall_or_slide(motion_of(p), t.held(action::jump), t.held(action::crouch), sloped, stand)) return;
   if (p.velz > 2400 && p.falltime < 255) {
     ++p.falltime;
@@ -332,7 +332,7 @@ void walk_or_fall(PlayerTick& t) {
   playerrec& p = t.p;
   p.breath = 390;
   if (p.scubaactive == 1) p.scubaactive = 0;
-  if (t.probe.kind != 1 || p.onsprite)
+  if (t.probe.kind != sector_kind::shallow_water || p.onsprite)
     leave_footprint(t);
   else
     wade(t);
@@ -345,7 +345,7 @@ void walk_or_fall(PlayerTick& t) {
 }
 
 void vertical_movement(PlayerTick& t) {
-  if (t.probe.kind == 2)
+  if (t.probe.kind == sector_kind::under_water)
     swim(t);
   else if (t.p.jetlift)
     fly(t);
@@ -420,7 +420,7 @@ void footsteps(PlayerTick& t) {
   if (t.probe.dry() && (floor == tile::creaky_floor || floor == tile::creaky_floor + 1)) {
     t.play(sound::creaky_step);
     p.stepsound = 1;
-  } else if (t.probe.kind == 1) {
+  } else if (t.probe.kind == sector_kind::shallow_water) {
     if (enginerand() & 1) t.play(sound::splash);
     p.stepsound = 1;
   }
@@ -451,7 +451,7 @@ void turn_and_walk(PlayerTick& t) {
 
 void clipped_move(PlayerTick& t) {
   playerrec& p = t.p;
-  const int32_t floor_distance = (t.probe.kind == 1 || p.onsprite) ? 1024 : 5120;
+  const int32_t floor_distance = (t.probe.kind == sector_kind::shallow_water || p.onsprite) ? 1024 : 5120;
   int32_t hit = 0;
   if (passwalls) {
     p.eyex += p.velx >> 14;
@@ -493,7 +493,7 @@ bool place_body(PlayerTick& t) {
     killplayernow(&p);
     return true;
   }
-  if (t.floordist < eye_height && p.grounded && t.probe.kind != 1 && !t.shrunk &&
+  if (t.floordist < eye_height && p.grounded && t.probe.kind != sector_kind::shallow_water && !t.shrunk &&
       body_sector.lotag == sector_kind::shallow_water)
     t.play_unless_playing(sound::splash);
   if (valid_sector(p.sector) && p.sector != t.s.sector) switchspritesector(p.sprite, p.sector);

@@ -40,7 +40,7 @@ void reset_running_game() {
   demomode = demo_mode::none;
   playversion = 0;
 
-  pausemode = 0;
+  pausemode = pause_mode::running;
   enteredlevel = -1;
   episodeended = 0;
   returnlevel = secretlevel = 0;

@@ -61,7 +61,13 @@ inline constexpr int version_minor = 8;
 // Level flow.
 // The level table's entry of a volume and level, -1 outside the 44 entries.
 int32_t level_slot(int32_t volume, int32_t level);
-extern int16_t pausemode;     // 0 running
+// The pause: running, paused with the pause text shown, or paused with none.
+namespace pause_mode {
+inline constexpr int16_t running = 0;
+inline constexpr int16_t shown = 1;
+inline constexpr int16_t silent = 2;
+}  // namespace pause_mode
+extern int16_t pausemode;
 extern int16_t enteredlevel;  // level number + 1 of the last level entered, -1 before the first
 extern uint8_t episodeended;
 extern int16_t returnlevel;  // level to return to after a secret level, 0 none

@@ -72,8 +72,8 @@ bool sector_lotag(playerrec& p, int16_t index) {
     ++p.secretsfound;
     return true;
   }
-  if (lotag >= 10000 && lotag <= 16382) {
-    const int32_t sound = lotag - 10000;
+  if (lotag >= sector_kind::first_sound && lotag <= sector_kind::last_sound) {
+    const int32_t sound = lotag - sector_kind::first_sound;
     if ((index == viewedplayer || gametype == game_type::cooperative) && valid_sound(sound))
       soundfromsprite(sound, p.sprite);
     sector.lotag = 0;
@@ -109,14 +109,14 @@ taghit search(const playerrec& p) {
   taghit found{-1, -1, -1, 0};
   const int16_t sector = sprites[p.sprite].sector;
   if (p.remoteview >= 0) {
-    nearesttagged(p.preveyex, p.preveyey, p.preveyez, sector, p.prevangle, &found, use_range, 1);
+    nearesttagged(p.preveyex, p.preveyey, p.preveyez, sector, p.prevangle, &found, use_range, tag_search::low_tags);
     return found;
   }
   for (const int32_t lower : {0, 2048, 4096}) {
-    nearesttagged(p.eyex, p.eyey, p.eyez + lower, sector, p.prevangle, &found, use_range, 1);
+    nearesttagged(p.eyex, p.eyey, p.eyez + lower, sector, p.prevangle, &found, use_range, tag_search::low_tags);
     if (found.sector >= 0 || found.wall >= 0 || found.sprite >= 0) return found;
   }
-  nearesttagged(p.eyex, p.eyey, p.eyez + 4096, sector, p.prevangle, &found, use_range, 3);
+  nearesttagged(p.eyex, p.eyey, p.eyez + 4096, sector, p.prevangle, &found, use_range, tag_search::both);
   if (found.sprite >= 0 && unusable(sprites[found.sprite].tile)) {
     found.distance = -1;  // tells the caller to stop
     return found;
@@ -193,7 +193,7 @@ void relieve(playerrec& p) {
 
 // Returns true when the use ends with the sprite.
 bool use_sprite(playerrec& p, int16_t index, int16_t sprite) {
-  if (useswitch(index, sprite, 1)) return true;
+  if (useswitch(index, sprite, switch_kind::sprite)) return true;
   switch (sprites[sprite].tile) {
     case tile::fountain:
       drink(p, sprite);
@@ -231,7 +231,7 @@ void use_wall_or_sector(playerrec& p, int16_t index, const taghit& found, int16_
     return;
   }
   if (found.wall >= 0 && walls[found.wall].lotag > 0 && isdoortile(walls[found.wall].tile)) {
-    if (facing_wall == found.wall || facing_wall == -1) useswitch(index, found.wall, 0);
+    if (facing_wall == found.wall || facing_wall == -1) useswitch(index, found.wall, switch_kind::wall);
     return;
   }
   if (found.sector >= 0 && !(sectors[found.sector].lotag & sector_kind::locked) &&
@@ -242,7 +242,7 @@ void use_wall_or_sector(playerrec& p, int16_t index, const taghit& found, int16_
   const int16_t own = sprites[p.sprite].sector;
   if (!valid_sector(own) || (sectors[own].lotag & sector_kind::locked)) return;
   if (!isfootoperated(sectors[own].lotag)) {
-    if (found.wall >= 0) useswitch(index, found.wall, 0);
+    if (found.wall >= 0) useswitch(index, found.wall, switch_kind::wall);
   } else if (!holds_activator_or_master(own)) {
     actuatesector(own, p.sprite);
   }

@@ -12,6 +12,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_counters.h"
@@ -41,7 +42,7 @@ bool respawns_when_kicked(int16_t tile) { return tile::one_of(tile::channel_targ
 // The local glance keys work only in a running game with nothing else taking the keys.
 bool local_glance_allowed(const playerrec& p) {
   return player_index(&p) == myconnectindex && (p.mode & player_mode::in_game) &&
-         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == 0 && !consoleopen &&
+         !(p.mode & (player_mode::menu | player_mode::typing)) && pausemode == pause_mode::running && !consoleopen &&
          demomode != demo_mode::playing_back;
 }
 
@@ -100,8 +101,8 @@ void begin_death(playerrec& p) {
   // Stopping the voice runs the sound's end bookkeeping; a start that was refused left no voice.
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
-  if (!shrunk_body && !(s.cstat & 0x8000)) s.cstat = 0;
-  if (gameplayers > 1 && (!shrunk_body || (s.cstat & 0x8000))) count_frag(p, player_index(&p));
+  if (!shrunk_body && !(s.cstat & sprite_flag::invisible)) s.cstat = 0;
+  if (gameplayers > 1 && (!shrunk_body || (s.cstat & sprite_flag::invisible))) count_frag(p, player_index(&p));
 }
 
 // A body under water rises on a teleporter and otherwise sinks to near the floor.
@@ -120,7 +121,8 @@ void drift_under_water(playerrec& p) {
 
 void slope_look(playerrec& p, int32_t kind) {
   const int16_t own = player_read_sector(p);
-  if (p.mouseaim || !p.grounded || kind == 2 || !(sectors[own].floorflags & 0x2)) return;
+  if (p.mouseaim || !p.grounded || kind == sector_kind::under_water || !(sectors[own].floorflags & plane_flag::sloped))
+    return;
   const int32_t x = p.eyex + (cosine(p.angle) >> 5);
   const int32_t y = p.eyey + (sine(p.angle) >> 5);
   int16_t probe = own;
@@ -210,7 +212,7 @@ void tick_kick(playerrec& p) {
 
 void tick_dead_player(playerrec& p, int32_t kind, int32_t floorz, int32_t ceilz) {
   if (p.isdead == 0) begin_death(p);
-  if (kind == 2) drift_under_water(p);
+  if (kind == sector_kind::under_water) drift_under_water(p);
 
   p.preveyex = p.eyex;
   p.preveyey = p.eyey;

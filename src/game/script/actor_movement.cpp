@@ -11,6 +11,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
@@ -362,7 +363,7 @@ void sprite_fall(int16_t index) {
   int32_t pull = gravity;
   if (ifinouterspace(sprite.sector)) {
     pull = 0;
-  } else if (ifinspace(sprite.sector) || sector.lotag == 2) {
+  } else if (ifinspace(sprite.sector) || sector.lotag == sector_kind::under_water) {
     pull = gravity / 6;
   }
   const int16_t list = sprite.status;
@@ -377,7 +378,7 @@ void sprite_fall(int16_t index) {
   }
   if (sprite.z < record.floor_below - 256) {
     // In water a fast fall is cut back, to a little more than the cut-off: the game always did so.
-    if (sector.lotag == 2 && sprite.velz > 3122) sprite.velz = 3144;
+    if (sector.lotag == sector_kind::under_water && sprite.velz > 3122) sprite.velz = 3144;
     if (sprite.velz < 6144) {
       sprite.velz = static_cast<int16_t>(sprite.velz + pull);
     } else {

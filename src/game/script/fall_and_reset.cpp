@@ -7,6 +7,7 @@
 #include "engine/world/records.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
@@ -30,7 +31,7 @@ constexpr uint8_t probe_interval = 6;
 
 int32_t gravity_in(int16_t sector) {
   if (ifinouterspace(sector)) return 0;
-  if (ifinspace(sector) || sectors[sector].lotag == 2) return gravity / 6;
+  if (ifinspace(sector) || sectors[sector].lotag == sector_kind::under_water) return gravity / 6;
   return gravity;
 }
 
@@ -46,7 +47,7 @@ void land(spriterec& actor, actorrec& record) {
     record.hit_tile = tile::landing_hit;
     record.hit_damage = 1;
     actor.velz = 0;
-  } else if (actor.velz > 2048 && sectors[actor.sector].lotag != 1) {
+  } else if (actor.velz > 2048 && sectors[actor.sector].lotag != sector_kind::shallow_water) {
     int16_t sector = actor.sector;
     pushoutofwalls(&actor.x, &actor.y, &actor.z, &sector, 128, 1024, 1024, clipmask::movement);
     if (sector != actor.sector && valid_sector(sector)) switchspritesector(script_sprite, sector);
@@ -77,7 +78,7 @@ void script_fall() {
   actor.z = record.floor_below - floor_gap;
   if (isenemysprite(&actor) || (actor.tile == tile::player && actor.parent >= 0)) land(actor, record);
   if (!valid_sector(actor.sector)) return;
-  if (sectors[actor.sector].lotag == 1) {
+  if (sectors[actor.sector].lotag == sector_kind::shallow_water) {
     if (actor.tile != tile::swimmer && actor.tile != tile::drone && actor.tile != tile::floater) {
       actor.z += water_sink;
     }

@@ -10,6 +10,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -181,11 +182,13 @@ void operate(const scriptoperands&) {
   const spriterec& actor = script_spr();
   if (sectors[actor.sector].lotag != 0) return;
   taghit found{};
-  nearesttagged(actor.x, actor.y, actor.z - 8192, actor.sector, actor.angle, &found, 768, 1);
+  nearesttagged(actor.x, actor.y, actor.z - 8192, actor.sector, actor.angle, &found, 768, tag_search::low_tags);
   if (!valid_sector(found.sector)) return;
   const sectorrec& door = sectors[found.sector];
-  const bool closed = (door.lotag & 0xFF) == 23 || door.floorheight == door.ceilheight;
-  if (isuseoperated(door.lotag) && closed && !(door.lotag & 0xC000) && !holds_activator(found.sector)) {
+  const bool closed =
+      (door.lotag & sector_kind::low_byte) == sector_kind::swinging_doors || door.floorheight == door.ceilheight;
+  if (isuseoperated(door.lotag) && closed && !(door.lotag & (sector_kind::locked | sector_kind::open)) &&
+      !holds_activator(found.sector)) {
     actuatesector(found.sector, script_sprite);
   }
 }

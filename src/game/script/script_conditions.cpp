@@ -10,6 +10,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_counters.h"
@@ -230,9 +231,10 @@ constexpr condition_table make_conditions() {
   t[opcode::ifactioncount] = [](const scriptoperands& o) { return script_work()[2] >= o[0]; };
   t[opcode::ifmove] = [](const scriptoperands& o) { return script_work()[1] == o[0]; };
   t[opcode::ifonwater] = [](const scriptoperands&) {
-    return intabs(wrap_sub(script_spr().z, running_sector().floorheight)) < 8192 && running_sector().lotag == 1;
+    return intabs(wrap_sub(script_spr().z, running_sector().floorheight)) < 8192 &&
+           running_sector().lotag == sector_kind::shallow_water;
   };
-  t[opcode::ifinwater] = [](const scriptoperands&) { return running_sector().lotag == 2; };
+  t[opcode::ifinwater] = [](const scriptoperands&) { return running_sector().lotag == sector_kind::under_water; };
   t[opcode::ifcanshoottarget] = if_canshoottarget;
   t[opcode::ifcount] = [](const scriptoperands& o) { return script_work()[0] >= o[0]; };
   t[opcode::ifactornotstayput] = [](const scriptoperands&) { return running_actor().stayput_sector == -1; };

@@ -2,6 +2,7 @@
 // whatever stands on a moving floor.
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
+#include "game/content/sector_kinds.h"
 #include "game/players/game_clock.h"
 #include "game/players/predicted_eye.h"
 #include "game/sectors/machinery.h"
@@ -30,7 +31,7 @@ bool moves_ceiling_of_lift(int32_t entry) {
 void end_entry(int32_t entry) {
   const int16_t s = heightanimsector[entry];
   const bool sound_stops_elsewhere =
-      moves_ceiling_of_lift(entry) || (sectors[s].lotag & 0xFF) == sector_kind::split_door;
+      moves_ceiling_of_lift(entry) || (sectors[s].lotag & sector_kind::low_byte) == sector_kind::split_door;
   interp_remove(heightanimtarget[entry]);
   --heightanimcount;
   const int32_t last = heightanimcount;

@@ -58,7 +58,7 @@ void play(int32_t sound, int16_t sprite) {
   if (valid_sound(sound)) soundfromsprite(sound, sprite);
 }
 
-void not_blocking(spriterec& s) { s.cstat = static_cast<int16_t>(s.cstat & 0xFEFE); }
+void not_blocking(spriterec& s) { s.cstat = static_cast<int16_t>(s.cstat & ~sprite_flag::blocking); }
 
 // Every flicker effector of the channel starts to flicker.
 void start_flicker(int16_t channel, int32_t darkest) {
@@ -321,7 +321,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
     }
   }
   if (!keeps_its_facing(s.tile)) {
-    if ((s.cstat & 0x30) == 0) s.angle = static_cast<int16_t>((by.angle + 1024) & 2047);
+    if ((s.cstat & sprite_flag::kind_mask) == 0) s.angle = static_cast<int16_t>((by.angle + 1024) & 2047);
     s.velx = static_cast<int16_t>(-damage_of(j) * 4);
     int16_t sector = s.sector;
     pushoutofwalls(&s.x, &s.y, &s.z, &sector, 128, 1024, 1024, clipmask::movement);

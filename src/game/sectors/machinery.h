@@ -45,7 +45,12 @@ int32_t isdoortile(int16_t tile);       // 1 for the tiles of door walls that sw
 
 // Operates a sector through its activators, or directly when it has none.
 void triggersector(int16_t sector, int16_t sprite);
-// Operates a switch wall (kind 0) or sprite (kind 1); 1 when it worked.
+// What a switch is drawn on.
+namespace switch_kind {
+inline constexpr int16_t wall = 0;
+inline constexpr int16_t sprite = 1;
+}  // namespace switch_kind
+// Operates a switch wall or sprite; 1 when it worked.
 int32_t useswitch(int16_t player, int16_t index, int16_t kind);
 // What a player's clipped move ran into (its hit code).
 void playertouchwall(playerrec* player, int32_t hit);

@@ -1,6 +1,7 @@
 // Operating a door or lift sector: each kind starts its height animations or hands the work to its sector
 // effectors, and starts or stops the sector's sound sprite.
 
+#include "game/content/sector_kinds.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
@@ -445,11 +446,14 @@ void alignlinkedelevators() {
 int32_t isdoortile(int16_t tile) { return tile::one_of(tile::door_walls, tile) ? 1 : 0; }
 
 int32_t isuseoperated(int16_t lotag) {
-  const int32_t kind = lotag & 0xFF;
-  return kind == 9 || (kind >= 15 && kind <= 23) || kind == 25 || kind == 26 || kind == 29;
+  using namespace sector_kind;
+  const int32_t kind = lotag & low_byte;
+  return kind == sliding_walls || (kind >= elevator && kind <= swinging_doors) || kind == sliding_sectors ||
+         kind == combined_door || kind == prong_door;
 }
 
 int32_t isfootoperated(int16_t lotag) {
-  const int32_t kind = lotag & 0xFF;
-  return (kind >= 15 && kind <= 19) || kind == 22 || kind == 26;
+  using namespace sector_kind;
+  const int32_t kind = lotag & low_byte;
+  return (kind >= elevator && kind <= lift_with_ceiling_2) || kind == split_door || kind == combined_door;
 }

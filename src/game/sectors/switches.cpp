@@ -11,6 +11,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
 #include "game/content/quotes.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_counters.h"
@@ -59,7 +60,7 @@ switch_role role_of(int16_t tile) {
 
 // One switch as the use sees it, wall or sprite.
 struct switchuse {
-  int16_t player, index, kind;  // kind 1 sprite, 0 wall
+  int16_t player, index, kind;  // a switch_kind
   int16_t channel, hitag, tile;
   uint8_t palette;
   int32_t x, y;
@@ -77,7 +78,7 @@ void show_card(const switchuse& u) {
     return;
   }
   p.cardanim = 1;
-  (u.kind == 1 ? p.cardsprite : p.cardwall) = u.index;
+  (u.kind == switch_kind::sprite ? p.cardsprite : p.cardwall) = u.index;
 }
 
 // The state of the combination while flipping: switches of the channel, and how many stand right.
@@ -89,10 +90,10 @@ struct combination {
 void flip_one(const switchuse& u, int16_t& tile, int16_t hitag, int16_t kind, int16_t index, combination& combo) {
   const int16_t t = tile;
   if (card_slot(t) || two_state_first(t)) {
-    if (kind == 0 && t == tile::sprite_only_switch) return;
+    if (kind == switch_kind::wall && t == tile::sprite_only_switch) return;
     tile = static_cast<int16_t>(t + 1);
   } else if (two_state_second(t)) {
-    if (kind == 0 && t == tile::sprite_only_switch + 1) return;
+    if (kind == switch_kind::wall && t == tile::sprite_only_switch + 1) return;
     tile = static_cast<int16_t>(t - 1);
   } else if (four_state(t)) {
     tile = static_cast<int16_t>(t == tile::four_way_switch_last ? tile::four_way_switch : t + 1);
@@ -109,10 +110,10 @@ void flip_one(const switchuse& u, int16_t& tile, int16_t hitag, int16_t kind, in
 combination flip_channel(const switchuse& u) {
   combination combo;
   for (int16_t j = statusspritehead[status::static_sprites]; j >= 0; j = statusspritenext[j]) {
-    if (sprites[j].lotag == u.channel) flip_one(u, sprites[j].tile, sprites[j].hitag, 1, j, combo);
+    if (sprites[j].lotag == u.channel) flip_one(u, sprites[j].tile, sprites[j].hitag, switch_kind::sprite, j, combo);
   }
   for (int16_t w = 0; w < mapwallcount; ++w) {
-    if (walls[w].lotag == u.channel) flip_one(u, walls[w].tile, walls[w].hitag, 0, w, combo);
+    if (walls[w].lotag == u.channel) flip_one(u, walls[w].tile, walls[w].hitag, switch_kind::wall, w, combo);
   }
   return combo;
 }
@@ -121,10 +122,10 @@ combination flip_channel(const switchuse& u) {
 void play_switch_sound(const switchuse& u, int32_t sound, bool may_follow_player) {
   if (!valid_sound(sound)) return;
   const playerrec& p = players[u.player];
-  if (may_follow_player && (u.kind == 0 || (sound_kind[sound] & sound_flag::speech))) {
+  if (may_follow_player && (u.kind == switch_kind::wall || (sound_kind[sound] & sound_flag::speech))) {
     soundfromsprite(sound, p.sprite);
   } else {
-    soundfrompoint(sound, u.kind == 1 ? u.index : p.sprite, u.x, u.y, p.eyez);
+    soundfrompoint(sound, u.kind == switch_kind::sprite ? u.index : p.sprite, u.x, u.y, p.eyez);
   }
 }
 
@@ -172,9 +173,11 @@ void run_activator(int16_t a, int32_t& split_door_sound) {
   const spriterec& act = sprites[a];
   const int16_t s = act.sector;
   sectorrec& sec = sectors[s];
-  if (act.hitag == 1 && !stands_closed(sec)) return;
-  if (act.hitag == 2 && stands_closed(sec)) return;
-  if (sec.lotag < 3) {
+  // An activator's hitag may let it only open its sector, or only close it.
+  constexpr int16_t opens_only = 1, closes_only = 2;
+  if (act.hitag == opens_only && !stands_closed(sec)) return;
+  if (act.hitag == closes_only && stands_closed(sec)) return;
+  if (sec.lotag <= sector_kind::under_water) {
     for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
       if (sprites[j].status != status::effectors || !toggles_with_activator(sprites[j].lotag)) continue;
       int32_t& running = actors[j].work[0];
@@ -182,7 +185,7 @@ void run_activator(int16_t a, int32_t& split_door_sound) {
       togglesectorsound(s, j);
     }
   }
-  if ((sec.lotag & 0xFF) == sector_kind::split_door && split_door_sound == -1)
+  if ((sec.lotag & sector_kind::low_byte) == sector_kind::split_door && split_door_sound == -1)
     split_door_sound = togglesectorsound(s, a);
   actuatesector(s, a);
 }
@@ -191,9 +194,9 @@ void run_activator(int16_t a, int32_t& split_door_sound) {
 
 int32_t useswitch(int16_t player, int16_t index, int16_t kind) {
   if (index < 0) return 0;
-  if (kind == 1 ? !sprite_in_use(index) : index >= mapwallcount) return 0;
+  if (kind == switch_kind::sprite ? !sprite_in_use(index) : index >= mapwallcount) return 0;
   switchuse u{player, index, kind, 0, 0, 0, 0, 0, 0};
-  if (kind == 1) {
+  if (kind == switch_kind::sprite) {
     const spriterec& s = sprites[index];
     u.channel = s.lotag, u.hitag = s.hitag, u.tile = s.tile, u.palette = s.spritepal, u.x = s.x, u.y = s.y;
   } else {

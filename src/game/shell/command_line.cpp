@@ -149,7 +149,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
       s.steps.push_back({commandlinestep::mount, s.groupfiles.back()});
       return true;
     case 'i':
-      if (n == 0 || n == 1) s.networkmode = static_cast<uint8_t>(n);
+      if (n == network_mode_master_slave || n == network_mode_peer_to_peer) s.networkmode = static_cast<uint8_t>(n);
       s.steps.push_back({commandlinestep::log, "Network Mode " + std::to_string(s.networkmode) + "\n"});
       return true;
     case 'j':

@@ -385,21 +385,21 @@ int32_t opendemoplayback(int32_t number) {
   godmode = moneymode = passwalls = mapreveal = 0;
   mapmode = map_mode::none;
   mapscroll = 0;
-  pausemode = 0;
+  pausemode = pause_mode::running;
   launchgame(static_cast<uint8_t>(curvolume), static_cast<uint8_t>(curlevel), static_cast<uint8_t>(curskill));
   return 1;
 }
 
-int32_t runtitleloop() {
-  if (levelrunning) return 0;
+titleend runtitleloop() {
+  if (levelrunning) return titleend::game_started;
   for (;;) {
     switch (run_title_pass()) {
       case titlepass::restart:
         continue;
       case titlepass::demo_ended:
-        return 1;
+        return titleend::demo_played;
       case titlepass::game_started:
-        return 0;
+        return titleend::game_started;
     }
   }
 }

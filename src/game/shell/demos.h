@@ -28,7 +28,9 @@ int32_t opendemoplayback(int32_t number);
 // Playback: runs the ticks that the clock has made due, each with its players' records of the demo. False
 // when the demo is over or its next block is short or damaged.
 bool play_due_ticks();
-int32_t runtitleloop();
+// How the title loop ended.
+enum class titleend { game_started, demo_played };  // game_started also when the program is quitting
+titleend runtitleloop();
 
 // Whole ticks of one block for a player count: every block holds whole ticks only.
 constexpr int32_t demo_block_ticks(int32_t players) { return demo_block_records / players; }

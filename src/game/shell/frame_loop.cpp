@@ -96,7 +96,7 @@ bool prepare_game() {
     start_chosen_game();
   }
   if (autostart >= start_with::saved_game) setviewwindow();
-  if (autostart == start_with::title && runtitleloop() == 1) {
+  if (autostart == start_with::title && runtitleloop() == titleend::demo_played) {
     FX_StopAll();
     releaseallsounds();
     logoshown = 1;
@@ -153,7 +153,7 @@ frameresult run_frame() {
   clock_advance();
   carry_out_fullscreen_request();
   carryoutviewwindowrequest();
-  if (ticks_may_run() && runpendingticks() == 1) return frameresult::restart_frame;
+  if (ticks_may_run() && runpendingticks()) return frameresult::restart_frame;
   if (local_player().mode & (player_mode::level_ended | player_mode::restart)) return end_or_restart_level();
   checktypedcodes();
   if (!CONSOLE_IsOpen()) handlefunctionkeys();
@@ -200,7 +200,7 @@ void drawoverlays(int32_t smoothratio) {
     if (!CONSOLE_IsOpen()) runmenus();
   }
   CONSOLE_Draw();
-  if (pausemode == 1 && !(local_player().mode & player_mode::menu))
+  if (pausemode == pause_mode::shown && !(local_player().mode & player_mode::menu))
     drawbigfonttext(160, CONSOLE_IsOpen() ? 120 : 100, 0, 0, "GAME PAUSED");
   if (showpositionreadout) drawpositionreadout(viewedplayer);
   apply_palette_flashes();

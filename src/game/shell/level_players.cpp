@@ -177,7 +177,7 @@ void initplayerstate(int16_t p, uint8_t mode) {
   // A level's sky maps the screen columns straight to its picture.
   skytype = 0;
   randstate = 17;
-  pausemode = 0;
+  pausemode = pause_mode::running;
   viewcamera = -1;
   episodeended = 0;
   // The entries go with the count: a load counts the entries in use, and one left by a level of before

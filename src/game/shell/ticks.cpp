@@ -121,7 +121,7 @@ void write_sync_byte() {
 void run_players() {
   for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p]) {
     playeractionkeys(p);
-    if (pausemode == 0) {
+    if (pausemode == pause_mode::running) {
       playertick(p);
       playersectoruse(p);
     }
@@ -145,8 +145,8 @@ void tick_movers() {
   tick_ambient();
 }
 
-int32_t rungametick() {
-  if (carry_out_net_save_requests()) return 1;
+bool rungametick() {
+  if (carry_out_net_save_requests()) return true;
   viewcamera = -1;
   gameclock += tick_units();
   count_down_timers();
@@ -159,22 +159,22 @@ int32_t rungametick() {
   remove_leaving_players();
   write_sync_byte();
   if (demomode == demo_mode::recording) recorddemotick();
-  if (pausemode == 0) {
+  if (pausemode == pause_mode::running) {
     tickrandom = static_cast<int16_t>(enginerand());
     tick_player_doubles();
   }
   run_players();
-  if (pausemode == 0) tick_movers();
+  if (pausemode == pause_mode::running) tick_movers();
   checkprediction();
   if ((tickparity & 1) == 0) {
     tickactivewalls();
     tick_cycling_sectors();
     updatesoundpans();
   }
-  return 0;
+  return false;
 }
 
-int32_t runpendingticks() {
+bool runpendingticks() {
   if (netplayercount > 1)
     while (predicttick < inputcount[myconnectindex]) predictmovement();
   processnetpackets();
@@ -184,10 +184,10 @@ int32_t runpendingticks() {
   const bool relaying =
       networkmode == network_mode_master_slave && netplayercount > 1 && myconnectindex == playerlisthead;
   while (inputcount[myconnectindex] - gametickcount > tickslack) {
-    if (relaying && mastersendtick <= gametickcount) return 0;
+    if (relaying && mastersendtick <= gametickcount) return false;
     for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      if (inputcount[p] == gametickcount) return 0;
-    if (rungametick()) return 1;
+      if (inputcount[p] == gametickcount) return false;
+    if (rungametick()) return true;
   }
-  return 0;
+  return false;
 }

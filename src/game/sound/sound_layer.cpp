@@ -116,7 +116,7 @@ void remove_instance(int32_t sound) {
     for (int32_t i = 0; i < slot.instances; ++i) {
       const int16_t source = records[i].sprite;
       if (!is_emitter(source) || !sprite_in_use(source) || !valid_sector(sprites[source].sector)) continue;
-      if (sectors[sprites[source].sector].lotag >= 3) continue;
+      if (sectors[sprites[source].sector].lotag > sector_kind::under_water) continue;
       actors[source].work[0] = 0;
       if (i != slot.instances - 1) records[i] = records[slot.instances - 1];
       break;
@@ -147,7 +147,9 @@ int32_t distance_to(const listener& l, int32_t x, int32_t y, int32_t z) {
 int32_t emitter_distance(int32_t sound, int16_t source, int32_t distance) {
   if (source < 0 || (sound_kind[sound] & sound_flag::full_volume) || !is_emitter(source)) return distance;
   const spriterec& emitter = sprites[source];
-  if (!valid_sector(emitter.sector) || (sectors[emitter.sector].lotag & 0xFF) >= 9) return distance;
+  if (!valid_sector(emitter.sector) ||
+      (sectors[emitter.sector].lotag & sector_kind::low_byte) >= sector_kind::first_operable)
+    return distance;
   const int32_t radius = emitter.hitag + 1;
   if (radius == 0) return distance;
   return static_cast<int32_t>((int64_t{distance} << 14) / radius);
@@ -243,7 +245,7 @@ bool may_start(int32_t sound, int16_t source) {
   if ((sound_kind[sound] & sound_flag::adult) && Out) return false;
   if (soundslot[sound].instances >= max_sound_instances || !FX_CanTakeVoice(sound_priority[sound])) return false;
   const playerrec& local = local_player();
-  if ((local.exittimer >= 1 && local.exittimer <= 78) || (local.mode & 0x01)) return false;
+  if ((local.exittimer >= 1 && local.exittimer <= 78) || (local.mode & player_mode::menu)) return false;
   if (sound_kind[sound] & sound_flag::speech) {
     if (!VoiceToggle) return false;
     if (gameplayers > 1 && valid_sprite(source) && sprites[source].tile == tile::player &&

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int16_t floor_link = 40, ceiling_link = 41;
-
 // The first effector of the lotag and hitag in any used slot; -1 when none.
 int16_t find_effector(int16_t lotag, int16_t hitag) {
   for (int16_t i = 0; i < max_sprites; ++i) {
@@ -43,7 +41,8 @@ void drawlinkedviews(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t hor
   for (int16_t i = 0; i < max_sprites; ++i) {
     const spriterec& s = sprites[i];
     if (s.sector == free_list || s.tile != control_tile::effector || s.sector != here) continue;
-    if (s.lotag >= 42 && s.lotag <= 45) drawlinkedarea(i, x, y, z, angle, horizon, smoothratio);
+    if (s.lotag >= effector::view_floor_marker && s.lotag <= effector::ceiling_link_2)
+      drawlinkedarea(i, x, y, z, angle, horizon, smoothratio);
   }
 }
 
@@ -53,10 +52,13 @@ void drawlinkedarea(int16_t link, int32_t x, int32_t y, int32_t z, int16_t angle
   if (l.angle != 512 || !test_bit(tileusedbits.data(), tile::link_plane)) return;
   clear_bit(tileusedbits.data(), tile::link_plane);
 
-  const int16_t wanted = l.lotag == 42 || l.lotag == 44 ? floor_link : ceiling_link;
+  const int16_t wanted = l.lotag == effector::view_floor_marker || l.lotag == effector::floor_link
+                             ? effector::floor_anchor
+                             : effector::ceiling_anchor;
   int16_t anchor = find_effector(wanted, l.hitag);
   if (anchor < 0) anchor = link;
-  const int16_t other = sprites[anchor].lotag == floor_link ? ceiling_link : floor_link;
+  const int16_t other =
+      sprites[anchor].lotag == effector::floor_anchor ? effector::ceiling_anchor : effector::floor_anchor;
   int16_t target = find_effector(other, sprites[anchor].hitag);
   if (target < 0) target = 0;
 
@@ -68,7 +70,7 @@ void drawlinkedarea(int16_t link, int32_t x, int32_t y, int32_t z, int16_t angle
     if (e.sector == free_list || e.tile != control_tile::effector || e.lotag != other + 2 || e.hitag != hitag) continue;
     if (!valid_sector(e.sector)) continue;
     sectorrec& s = sectors[e.sector];
-    if (other == floor_link) {
+    if (other == effector::floor_anchor) {
       changed[count++] = {e.sector, true, s.floorheight, s.floortile};
       s.floorheight += ((z - s.floorheight) / 32768 + 1) * 32768;
       s.floortile = tile::link_plane;

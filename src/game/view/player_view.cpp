@@ -323,7 +323,7 @@ void drawplayerview(int16_t p, int32_t smoothratio) {
 
   smoothratio = std::clamp(smoothratio, 0, 65536);
   viewvis = player.viewvis;
-  if (pausemode != 0 || player.cranesprite >= 0) smoothratio = 65536;
+  if (pausemode != pause_mode::running || player.cranesprite >= 0) smoothratio = 65536;
 
   const interpolation_scope interpolated(smoothratio);
   updatecamerascreen();

@@ -16,6 +16,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/game_clock.h"
@@ -109,7 +110,7 @@ bool valid_parent(const spriterec& s) { return sprite_in_use(s.parent); }
 void sector_light(spriterec& e) {
   if (!valid_sector(e.sector)) return;
   const sectorrec& sector = sectors[e.sector];
-  const int8_t shade = (sector.ceilflags & 1) ? sector.ceilshading : sector.floorshading;
+  const int8_t shade = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
   e.shading = shade == -128 ? -127 : shade;
 }
 
@@ -141,7 +142,8 @@ void light(spriterec& e, int32_t rel) {
   } else if (tile::one_of(unlit_tiles, t)) {
   } else if (tile::one_of(respawn_markers, t)) {
     if (!markers) hide(e);
-  } else if (!((e.cstat & 0x10) || (isenemysprite(&e) && e.aux > 0) || e.status == player_status)) {
+  } else if (!((e.cstat & sprite_flag::wall_aligned) || (isenemysprite(&e) && e.aux > 0) ||
+               e.status == player_status)) {
     sector_light(e);
   }
 }
@@ -149,9 +151,9 @@ void light(spriterec& e, int32_t rel) {
 outcome special_kinds(context& c) {
   const int16_t t = c.s.tile;
   if (t == control_tile::effector) {
-    if (c.s.lotag == 27 && demomode == demo_mode::recording) {
+    if (c.s.lotag == effector::demo_camera && demomode == demo_mode::recording) {
       c.e.tile = static_cast<int16_t>(11 + ((timerclock >> 3) & 1));
-      c.e.cstat = static_cast<int16_t>(c.e.cstat | 0x80);
+      c.e.cstat = static_cast<int16_t>(c.e.cstat | sprite_flag::centred);
     } else {
       hide(c.e);
       return outcome::done;
@@ -228,7 +230,7 @@ outcome player_sprite(context& c) {
 
   if (c.s.parent == -1) {
     rotation r = five_way(c.rel);
-    if (valid_sector(c.s.sector) && sectors[c.s.sector].lotag == 2)
+    if (valid_sector(c.s.sector) && sectors[c.s.sector].lotag == sector_kind::under_water)
       r.offset += tile::body_under_water - tile::player;
     else if (c.a.floor_below - c.s.z > 16384)
       r.offset += 60;
@@ -236,7 +238,8 @@ outcome player_sprite(context& c) {
     e.tile = static_cast<int16_t>(e.tile + r.offset);
     e.spritepal = p.colour;
   } else {
-    if (p.cranesprite == -1 && valid_sector(c.s.sector) && (sectors[c.s.sector].lotag & 0x7FF) != 1) {
+    if (p.cranesprite == -1 && valid_sector(c.s.sector) &&
+        (sectors[c.s.sector].lotag & 0x7FF) != sector_kind::shallow_water) {
       const int32_t d = c.s.z - actors[p.sprite].floor_below + 768;
       c.s.offy = d > 1024 && c.s.scaley > 32 && c.s.aux > 0 ? static_cast<int8_t>(d / (4 * c.s.scaley)) : 0;
     }
@@ -463,8 +466,8 @@ outcome shadow(context& c) {
   const playerrec& viewer = players[viewedplayer];
   if (Shadows && viewspritecount < room_for_shadows && valid_sector(s.sector)) {
     const sectorrec& sector = sectors[s.sector];
-    const bool on_floor =
-        (sector.lotag & 0xFF) > 2 || s.status == 4 || s.status == 5 || s.tile == tile::drone || s.tile == tile::floater;
+    const bool on_floor = (sector.lotag & sector_kind::low_byte) > sector_kind::under_water || s.status == 4 ||
+                          s.status == 5 || s.tile == tile::drone || s.tile == tile::floater;
     const int32_t h = on_floor ? sector.floorheight : c.a.floor_below;
     if (s.z - h < 2048 && viewer.eyez < h) {
       spriterec& shade = append_copy(c);
@@ -485,10 +488,10 @@ outcome shadow(context& c) {
 // vision shows it.
 void show_tripwire_beam(context& c) {
   spriterec& e = c.e;
-  if (valid_sector(e.sector) && sectors[e.sector].lotag == 2) e.spritepal = 8;
+  if (valid_sector(e.sector) && sectors[e.sector].lotag == sector_kind::under_water) e.spritepal = 8;
   e.z = sprites[c.s.parent].z - 768;
   const playerrec& viewer = players[viewedplayer];
-  if (tripwire_mode == 2 && !viewer.nightvision) e.scaley = 0;
+  if (tripwire_mode == tripwire_show::night_vision && !viewer.nightvision) e.scaley = 0;
   e.shading = -127;
 }
 
@@ -497,7 +500,7 @@ void copy_trailed_sprite(spriterec& e, int16_t trailed) {
   const spriterec& parent = sprites[trailed];
   if (parent.tile == tile::player && parent.vely == viewedplayer && viewcamera == -1 && !mirrorpass) {
     e.parent = -1;
-  } else if (!(parent.cstat & 0x8000)) {
+  } else if (!(parent.cstat & sprite_flag::invisible)) {
     e.tile = actors[trailed].shown_tile;
     e.spritepal = parent.spritepal;
     e.shading = parent.shading;

@@ -153,7 +153,7 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
     const int16_t w = hit.wall;
     if (!isdoortile(walls[w].tile)) {
       if (is_shot_switch(walls[w].tile)) {
-        useswitch(shot.player, w, 0);
+        useswitch(shot.player, w, switch_kind::wall);
         return;
       }
       if (takes_bullet_hole(w, hit, marker)) place_bullet_hole(marker, w);
@@ -177,7 +177,7 @@ void bullet_from_player(const shotrec& shot, int16_t tile, const rayhit& hit, in
       spawn(marker, tile::smoke);
     }
     if (is_shot_switch(sprites[victim].tile)) {
-      useswitch(shot.player, victim, 1);
+      useswitch(shot.player, victim, switch_kind::sprite);
       return;
     }
   }
@@ -314,11 +314,11 @@ void fire_kick(shotrec shot) {
     const int16_t w = struck_wall(hit.wall, hit.z);
     if (walls[w].tile != tile::card_slot && walls[w].tile != tile::card_slot_2)
       wallwashit(marker, w, hit.x, hit.y, hit.z, tile::kick_shot);
-    if (shot.player >= 0) useswitch(shot.player, w, 0);
+    if (shot.player >= 0) useswitch(shot.player, w, switch_kind::wall);
   } else {
     const int16_t t = sprites[hit.sprite].tile;
     if (t != tile::card_slot && t != tile::card_slot_2) spritewashit(hit.sprite, marker);
-    if (shot.player >= 0) useswitch(shot.player, hit.sprite, 1);
+    if (shot.player >= 0) useswitch(shot.player, hit.sprite, switch_kind::sprite);
   }
 }
 

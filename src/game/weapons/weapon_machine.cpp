@@ -11,6 +11,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/quotes.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -69,7 +70,8 @@ bool wall_mine_fits(const weapontick& t) {
   if (hit.wall < 0) return false;
   const wallrec& w = walls[hit.wall];
   if (w.flags & wall_flag::masked) return false;
-  const bool behind_ok = w.othersector >= 0 ? sectors[w.othersector].lotag <= 2 : here.lotag <= 2;
+  const bool behind_ok = w.othersector >= 0 ? sectors[w.othersector].lotag <= sector_kind::under_water
+                                            : here.lotag <= sector_kind::under_water;
   if (!behind_ok) return false;
   const int64_t dx = hit.x - p.eyex, dy = hit.y - p.eyey;
   return dx * dx + dy * dy < mine_reach_squared;

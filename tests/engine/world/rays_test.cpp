@@ -234,15 +234,15 @@ TEST_F(Rays, NearestTaggedKeepsEarlierEntriesAndTheLastDistance) {
   const int16_t pillar = wall_at(west, 700, 400);
 
   taghit found{};
-  EXPECT_EQ(nearesttagged(300, 512, 500, west, 0, &found, 2000, 1), 0);
+  EXPECT_EQ(nearesttagged(300, 512, 500, west, 0, &found, 2000, tag_search::low_tags), 0);
   EXPECT_EQ(found.sector, east);
   EXPECT_EQ(found.wall, -1);
   EXPECT_EQ(found.distance, 723);  // the crossing at x 1024 rounds down to 1023.99..., then to 1023
 
   walls[pillar].hitag = 9;
-  nearesttagged(300, 512, 500, west, 0, &found, 2000, 1);
-  EXPECT_EQ(found.wall, -1);  // a hitag does not count for mode 1
-  nearesttagged(300, 512, 500, west, 0, &found, 2000, 3);
+  nearesttagged(300, 512, 500, west, 0, &found, 2000, tag_search::low_tags);
+  EXPECT_EQ(found.wall, -1);  // a hitag does not count in a search of low tags
+  nearesttagged(300, 512, 500, west, 0, &found, 2000, tag_search::both);
   EXPECT_EQ(found.sector, east);
   EXPECT_EQ(found.wall, pillar);
   EXPECT_EQ(found.distance, 399);
@@ -250,13 +250,13 @@ TEST_F(Rays, NearestTaggedKeepsEarlierEntriesAndTheLastDistance) {
   set_tile(1, 32, 32);
   const int16_t s = add_sprite(west, 500, 512, 600, 0, 1);
   sprites[s].lotag = 1;
-  nearesttagged(300, 512, 500, west, 0, &found, 2000, 3);
+  nearesttagged(300, 512, 500, west, 0, &found, 2000, tag_search::both);
   EXPECT_EQ(found.sector, east);
   EXPECT_EQ(found.wall, pillar);
   EXPECT_EQ(found.sprite, s);
   EXPECT_EQ(found.distance, 200);
 
-  nearesttagged(300, 512, 500, west, 0, &found, 150, 3);  // out of range of everything
+  nearesttagged(300, 512, 500, west, 0, &found, 150, tag_search::both);  // out of range of everything
   EXPECT_EQ(found.sector, -1);
   EXPECT_EQ(found.sprite, -1);
   EXPECT_EQ(found.distance, 0);
@@ -266,10 +266,10 @@ TEST_F(Rays, NearestTaggedKeepsEarlierEntriesAndTheLastDistance) {
     EXPECT_EQ(found.wall, -1) << mode;
     EXPECT_EQ(found.sprite, -1) << mode;
   }
-  nearesttagged(300, 512, 500, west, 0, &found, 0, 3);
+  nearesttagged(300, 512, 500, west, 0, &found, 0, tag_search::both);
   EXPECT_EQ(found.wall, -1);
   EXPECT_EQ(found.sprite, -1);
-  nearesttagged(300, 512, 500, -1, 0, &found, 2000, 3);
+  nearesttagged(300, 512, 500, -1, 0, &found, 2000, tag_search::both);
   EXPECT_EQ(found.sector, -1);
 }
 

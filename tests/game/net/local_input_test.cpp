@@ -133,11 +133,11 @@ TEST_F(LocalInput, PausedOrInAMenuOnlyTheLeaveRequestGetsThrough) {
   hold(gamefunc::fire);
   hold(gamefunc::move_forward);
   quitrequested = 1;
-  pausemode = 1;
+  pausemode = pause_mode::shown;
   sample();
   EXPECT_EQ(actions(), action::leave);
   EXPECT_EQ(movex(), 0);
-  pausemode = 0;
+  pausemode = pause_mode::running;
   players[0].mode |= player_mode::menu;
   sample();
   EXPECT_EQ(actions(), action::leave);

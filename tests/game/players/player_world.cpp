@@ -49,7 +49,7 @@ void load(const starter::MapPlan& plan) {
   playerlisthead = 0;
   playerlistnext.fill(-1);
   passwalls = 0;
-  pausemode = 0;
+  pausemode = pause_mode::running;
   randstate = 1;
   tickinputs.fill({});
 }

@@ -48,12 +48,12 @@ TEST_F(Switches, PairsOfAChannelFlipTogetherAndOperateItsActivators) {
   wall_switch(1, tile::sprite_only_switch, 7);  // this pair flips only as a sprite
   const int16_t other = marker(hall, tile::light_switch + 1, status::static_sprites, 7);
   marker(door, control_tile::activator, status::activators, 7);
-  EXPECT_EQ(useswitch(0, 0, 0), 1);
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 1);
   EXPECT_EQ(walls[0].tile, tile::light_switch + 1);
   EXPECT_EQ(walls[1].tile, tile::sprite_only_switch);
   EXPECT_EQ(sprites[other].tile, tile::light_switch);
   EXPECT_TRUE(door_open());
-  EXPECT_EQ(useswitch(0, 0, 0), 0);  // refused while the door moves
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 0);  // refused while the door moves
   EXPECT_EQ(walls[0].tile, tile::light_switch + 1);
 }
 
@@ -61,9 +61,9 @@ TEST_F(Switches, RefusedWithoutChannelOrRole) {
   wall_switch(0, tile::light_switch, 0);
   wall_switch(1, no_role, 7);
   marker(door, control_tile::activator, status::activators, 7);
-  EXPECT_EQ(useswitch(0, 0, 0), 0);
-  EXPECT_EQ(useswitch(0, 1, 0), 0);
-  EXPECT_EQ(useswitch(0, -1, 0), 0);
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 0);
+  EXPECT_EQ(useswitch(0, 1, switch_kind::wall), 0);
+  EXPECT_EQ(useswitch(0, -1, switch_kind::wall), 0);
   EXPECT_FALSE(door_open());
 }
 
@@ -73,7 +73,7 @@ TEST_F(Switches, FourStateSwitchSendsSuccessiveChannels) {
   for (int16_t i = 0; i < 4; ++i)
     lights[i] = marker(hall, control_tile::effector, status::effectors, 12, static_cast<int16_t>(10 + i));
   for (int use = 0; use < 4; ++use) {
-    EXPECT_EQ(useswitch(0, 0, 0), 1);
+    EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(actors[lights[i]].work[0], i <= use ? 1 : 0) << use << " " << i;
   }
   EXPECT_EQ(walls[0].tile, tile::four_way_switch);
@@ -84,10 +84,10 @@ TEST_F(Switches, CombinationOperatesOnlyWhenEverySwitchIsRight) {
   wall_switch(1, tile::combination_switches[0] + 1, 9, 1);  // right
   wall_switch(2, tile::combination_switches[0], 9, 1);      // wrong
   marker(door, control_tile::activator, status::activators, 9);
-  EXPECT_EQ(useswitch(0, 0, 0), 0);  // the other wrong one keeps it shut
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 0);  // the other wrong one keeps it shut
   EXPECT_EQ(walls[0].tile, tile::combination_switches[0] + 1);
   EXPECT_FALSE(door_open());
-  EXPECT_EQ(useswitch(0, 2, 0), 1);
+  EXPECT_EQ(useswitch(0, 2, switch_kind::wall), 1);
   EXPECT_EQ(walls[2].tile, tile::combination_switches[0] + 1);
   EXPECT_TRUE(door_open());
 }
@@ -97,14 +97,14 @@ TEST_F(Switches, CardSlotWaitsForTheCard) {
   marker(door, control_tile::activator, status::activators, 5);
   playerrec& p = players[0];
   p.keycards = 1;  // blue only
-  EXPECT_EQ(useswitch(0, 0, 0), 0);
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 0);
   EXPECT_EQ(p.cardanim, 0);
   p.keycards = 1 | 2;
-  EXPECT_EQ(useswitch(0, 0, 0), 0);
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 0);
   EXPECT_EQ(p.cardanim, 1);
   EXPECT_EQ(p.cardwall, 0);
   EXPECT_EQ(walls[0].tile, tile::card_slot);
-  EXPECT_EQ(useswitch(0, 0, 0), 1);  // the card animation's second use
+  EXPECT_EQ(useswitch(0, 0, switch_kind::wall), 1);  // the card animation's second use
   EXPECT_EQ(walls[0].tile, tile::card_slot + 1);
   EXPECT_TRUE(door_open());
 }

@@ -74,7 +74,7 @@ class GameTick : public Ticks {};
 TEST_F(TickPump, APlayerWithoutInputStopsEverybody) {
   inputcount[0] = 5;
   inputcount[1] = 2;
-  EXPECT_EQ(runpendingticks(), 0);
+  EXPECT_FALSE(runpendingticks());
   EXPECT_EQ(gametickcount, 2);
   EXPECT_EQ(gameclock, 2 * 4);
   inputcount[1] = 9;
@@ -94,7 +94,7 @@ TEST_F(GameTick, TakesEachPlayersInputOfTheTick) {
 
 TEST_F(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
   netplayercount = 2;
-  pausemode = 1;  // the players stand still: their sum stays what is set here
+  pausemode = pause_mode::shown;  // the players stand still: their sum stays what is set here
   players[0].eyex = 100, players[0].eyey = 200, players[0].eyez = 300, players[0].angle = 10, players[0].horizon = 100;
   players[1].eyex = players[1].eyey = players[1].eyez = players[1].horizon = 0, players[1].angle = 0;
   for (int tick = 1; tick < 7; ++tick) rungametick();
@@ -103,7 +103,7 @@ TEST_F(GameTick, SyncByteEveryEighthTickWithTwoJoinedPlayers) {
   rungametick();
   ASSERT_EQ(syncwritecount[0], 1);
   EXPECT_EQ(syncbytes[0][0], (random_byte + (710 & 255)) & 255);
-  pausemode = 0;
+  pausemode = pause_mode::running;
 }
 
 TEST_F(GameTick, RandomDrawnOnlyWhileRunning) {
@@ -111,7 +111,7 @@ TEST_F(GameTick, RandomDrawnOnlyWhileRunning) {
   rungametick();
   const int32_t after_one = randstate;
   EXPECT_NE(after_one, 17);
-  pausemode = 1;
+  pausemode = pause_mode::shown;
   rungametick();
   EXPECT_EQ(randstate, after_one);
 }

@@ -59,7 +59,7 @@ void GameView::SetUp() {
   viewcamera = -1;
   mapmode = 0;
   helpscreen = 0;
-  pausemode = 0;
+  pausemode = pause_mode::running;
   default_visibility = 512;
   actors = {};
   body = allocsprite(start.sector, 10);
