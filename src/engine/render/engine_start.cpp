@@ -28,7 +28,7 @@ void enginestartup() {
 
   skytileoffsets[0] = 0;
   skytilebits = 0;
-  skytype = 2;
+  skytype = sky_mode::scaled;
   skyyoffset = 0;
   skyyscale = 0x10000;
   showhidden = 0;

@@ -26,7 +26,14 @@ extern int16_t skytilebits;
 extern std::array<int16_t, 256> skytileoffsets;
 extern int32_t skyyscale;
 extern int32_t skyyoffset;  // texture rows added to half the tile height
-extern uint8_t skytype;     // 0 linear in the column, 1 by column angle, 2 also scaled per column
+// How the sky's columns are found: linearly across the view, by each column's angle, or by the angle and
+// scaled per column as well.
+namespace sky_mode {
+inline constexpr uint8_t linear = 0;
+inline constexpr uint8_t by_angle = 1;
+inline constexpr uint8_t scaled = 2;
+}  // namespace sky_mode
+extern uint8_t skytype;
 
 // Sets the view window (inclusive pixel bounds) and the projection that goes with it.
 void setviewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -12,7 +12,7 @@
 #include "engine/world/trig.h"
 
 int32_t skyyoffset;
-uint8_t skytype = 2;
+uint8_t skytype = sky_mode::scaled;
 std::array<int32_t, column_slots> skycolangle, skycolscale;
 
 namespace {
@@ -91,10 +91,10 @@ void drawsky(int32_t, int32_t, int16_t, int32_t which, int32_t run) {
     if (!continues) {
       if (open < 0) open = viswallleft[r];
       for (int32_t c = viswallleft[r]; c <= viswallright[r]; ++c) {
-        const int32_t a = skytype == 0 ? mulshift((c - halfviewwidth), m, 23) : columnangles[c];
+        const int32_t a = skytype == sky_mode::linear ? mulshift((c - halfviewwidth), m, 23) : columnangles[c];
         const int32_t angle = (a + eyeangle) & angle_mask;
         skycolangle[c] = k >= 0 ? angle >> k : angle << -k;
-        skycolscale[c] = skytype == 2 ? mulshift14(cosine(columnangles[c]), q) : q;
+        skycolscale[c] = skytype == sky_mode::scaled ? mulshift14(cosine(columnangles[c]), q) : q;
       }
     } else if (open >= 0) {
       draw_stretch(stretch, open, viswallleft[r] - 1);

@@ -303,11 +303,12 @@ void tick_body_piece(int16_t index) {
 
 void tick_trail_piece(int16_t index) {
   spriterec& sprite = sprites[index];
-  if (sprite.aux == 999) {
+  constexpr int16_t shown = 999;  // a piece lives for one tick
+  if (sprite.aux == shown) {
     freesprite(index);
     return;
   }
-  sprite.aux = 999;
+  sprite.aux = shown;
 }
 
 void tick_chain_end(int16_t index) {

@@ -51,6 +51,8 @@ inline constexpr int16_t breaking_masked_wall = 128;
 inline constexpr int16_t long_explosions = 130;
 inline constexpr int16_t short_explosions = 131;
 inline constexpr int16_t kind_count = 132;  // kinds above these do nothing
+// The hitag of a wall that keeps its own shade when the lights of its sector change.
+inline constexpr int16_t unlit_wall_hitag = 1;
 }  // namespace effector
 
 // Sprites of the control tiles that effectors work with.

@@ -135,7 +135,7 @@ void set_up_shot_out_light(int16_t index) {
   s.floorshading = s.ceilshading = e.shading;
   e.parent = static_cast<int16_t>(palette_pair(s));
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
-    if (walls[w].hitag & 1) continue;
+    if (walls[w].hitag & effector::unlit_wall_hitag) continue;
     walls[w].shading = e.shading;
     if ((walls[w].flags & wall_flag::lower_from_other) && valid_wall(walls[w].otherwall))
       walls[walls[w].otherwall].shading = e.shading;

@@ -124,7 +124,7 @@ void crush_enemies(int16_t effector, int16_t pieces, bool sound_at_victim) {
 void shade_sector_walls(int16_t sector, int8_t shade) {
   const sectorrec& s = sectors[sector];
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
-    if (walls[w].hitag == 1) continue;
+    if (walls[w].hitag == effector::unlit_wall_hitag) continue;
     walls[w].shading = shade;
     if ((walls[w].flags & wall_flag::lower_from_other) && valid_wall(walls[w].otherwall))
       walls[walls[w].otherwall].shading = shade;

@@ -146,10 +146,10 @@ void step_door_shades(int16_t light, int32_t step) {
   if (!valid_sector(l.sector)) return;
   sectorrec& s = sectors[l.sector];
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
-    if (walls[w].hitag == 1) continue;
+    if (walls[w].hitag == effector::unlit_wall_hitag) continue;
     walls[w].shading = held_shade(walls[w].shading + step, l.shading, a.work[2]);
     const int16_t other = walls[w].otherwall;
-    if (valid_wall(other) && walls[other].hitag != 1) walls[other].shading = walls[w].shading;
+    if (valid_wall(other) && walls[other].hitag != effector::unlit_wall_hitag) walls[other].shading = walls[w].shading;
   }
   s.floorshading = held_shade(s.floorshading + step, l.shading, a.work[0]);
   s.ceilshading = held_shade(s.ceilshading + step, l.shading, a.work[1]);
@@ -181,7 +181,7 @@ void restore_switched_light(int16_t index) {
   sectorrec& s = sectors[sector];
   set_palettes(s, 0, 0);
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount; ++w) {
-    if (walls[w].hitag == 1) continue;
+    if (walls[w].hitag == effector::unlit_wall_hitag) continue;
     walls[w].shading = static_cast<int8_t>(a.work[1]);
     walls[w].palette = 0;
   }
@@ -207,7 +207,7 @@ void tick_switched_light(int16_t index) {
     s->floorshading = static_cast<int8_t>(s->floorshading - 2);
     s->ceilshading = static_cast<int8_t>(s->ceilshading - 2);
     for (int32_t w = s->firstwall; w < s->firstwall + s->wallcount; ++w) {
-      if (walls[w].hitag == 1) continue;
+      if (walls[w].hitag == effector::unlit_wall_hitag) continue;
       walls[w].palette = e.spritepal;
       walls[w].shading = static_cast<int8_t>(walls[w].shading - 2);
     }

@@ -457,6 +457,7 @@ void fire_lobbed(shotrec shot, int16_t tile) {
 
 // An actor's missile flies at the nearest player's eyes as they stood at the last tick; a deep swimmer's flies
 // faster, from lower down. Returns the speed it flies at.
+constexpr int16_t loose_aim = 0x40;  // an enemy's hitag bit: its missiles stray a little either way
 int32_t aim_actor_missile(shotrec& shot, const spriterec& s, int32_t speed) {
   int32_t d = 0;
   const playerrec& target = players[nearestplayer(shot.shooter, &d)];
@@ -467,7 +468,7 @@ int32_t aim_actor_missile(shotrec& shot, const spriterec& s, int32_t speed) {
     shot.z += 6144;
   }
   shot.vz = (target.preveyez - shot.z) * speed / spritedist2d(&sprites[target.sprite], &s);
-  if (isenemysprite(&s) && (s.hitag & 0x40)) shot.angle = s.angle + (enginerand() & 31) - 16;
+  if (isenemysprite(&s) && (s.hitag & loose_aim)) shot.angle = s.angle + (enginerand() & 31) - 16;
   return speed;
 }
 

@@ -217,7 +217,7 @@ TEST_F(DataFiles, StartUpResetsTheWorldListsAndIgnoresALateCpuFlag) {
   timerclock = 99;
   seenwallbits[3] = 0xFF;
   viewvis = 3;
-  skytype = 0;
+  skytype = sky_mode::linear;
   builtviewwidth = 320;
   enginestartup();
   setcpuflag(1);
@@ -227,7 +227,7 @@ TEST_F(DataFiles, StartUpResetsTheWorldListsAndIgnoresALateCpuFlag) {
   EXPECT_EQ(aspectxy, -1);
   EXPECT_EQ(skyyscale, 0x10000);
   EXPECT_EQ(viewvis, 512);
-  EXPECT_EQ(skytype, 2);
+  EXPECT_EQ(skytype, sky_mode::scaled);
   EXPECT_EQ(builtviewwidth, -1);
   EXPECT_NE(shadetables[0], nullptr);
   EXPECT_EQ(allocsprite(4, 1), 0);

@@ -102,7 +102,7 @@ void RenderTest::SetUp() {
   skytileoffsets.fill(0);
   skyyscale = 65536;
   skyyoffset = 0;
-  skytype = 2;
+  skytype = sky_mode::scaled;
   blendnormal();
   set_screen(640, 480);
 }

@@ -42,7 +42,7 @@ class Sky : public RenderTest {
 };
 
 TEST_F(Sky, OneTileWidthSpansTheFullTurn) {
-  skytype = 1;
+  skytype = sky_mode::by_angle;
   draw(0, 0, 0, 100, 100, room);
   // k = 11 - 8 - 0 = 3: eight angle units per texture column.
   for (const int32_t c : {0, 160, 320, 639}) EXPECT_EQ(skycolangle[c], ((columnangles[c] + 100) & 2047) >> 3) << c;
@@ -52,11 +52,11 @@ TEST_F(Sky, OneTileWidthSpansTheFullTurn) {
 }
 
 TEST_F(Sky, ColumnMappings) {
-  skytype = 0;
+  skytype = sky_mode::linear;
   draw(0, 0, 0, 0, 100, room);
   const int32_t m = mulshift16(viewwidthrecip, viewrange);
   EXPECT_EQ(skycolangle[100], (mulshift(100 - halfviewwidth, m, 23) & 2047) >> 3);
-  skytype = 2;
+  skytype = sky_mode::scaled;
   draw(0, 0, 0, 0, 100, room);
   const int32_t q = mulshift16(projscaleinv, viewrange);
   EXPECT_EQ(skycolscale[320], mulshift14(cosine(columnangles[320]), q));
