@@ -363,7 +363,7 @@ void tick_burst(int16_t index) {
       for (int32_t b = 0; b < 2048; b += 128) {
         const int16_t child = spawn(index, tile::burst_child);
         spriterec& c = sprites[child];
-        c.cstat = 0x181;
+        c.cstat = sprite_flag::blocking | sprite_flag::centred;
         c.clipdist = 64;
         c.angle = static_cast<int16_t>(b);
         c.velz = static_cast<int16_t>(sine(a) >> 5);
@@ -409,13 +409,13 @@ void tick_shootable_switch(int16_t index) {
     int32_t& count = actors[index].work[0];
     if (++count > 60) {
       count = 0;
-      s.cstat = 401;
+      s.cstat = sprite_flag::blocking | sprite_flag::centred | sprite_flag::wall_aligned;
       s.aux = 1;
     }
     return;
   }
   if (ifhitweapon(index) < 0) return;
-  s.cstat = 160;
+  s.cstat = sprite_flag::centred | sprite_flag::floor_aligned;
   bool complete = true;
   walk_status_list(status::actors, [&](int16_t other) {
     const spriterec& o = sprites[other];

@@ -229,7 +229,7 @@ void set_up_item(const Spawned& spawned) {
     sprite.z -= 8192;
     sprite.velz = -1024;
     move_by_velocity(spawned.index, clipmask::movement);
-    sprite.cstat = static_cast<int16_t>(enginerand() & 4);
+    sprite.cstat = static_cast<int16_t>(enginerand() & sprite_flag::flip_x);
   }
   if ((gameplayers >= 2 || sprite.spritepal == 0) && sprite.lotag <= curskill) {
     sprite.spritepal = 0;

@@ -212,7 +212,7 @@ void falling_chunk(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (s.created()) {
     sprite.angle = s.from().angle;
-    sprite.cstat = 146;
+    sprite.cstat = sprite_flag::centred | sprite_flag::wall_aligned | sprite_flag::translucent;
     size(sprite, 1);
     sprite.velx = -8;
     move_by_velocity(s.index, clipmask::movement);
@@ -654,7 +654,7 @@ void spark(const Spawned& s) {
     if (s.from().status == status::player_sprites || isenemysprite(&s.from())) sprite.z -= 8192;
   }
   sprite.shading = -127;
-  sprite.cstat = 130;
+  sprite.cstat = sprite_flag::centred | sprite_flag::translucent;
   sprite.angle = s.from().angle;
   sprite.velx = 128;
   to_list(s, status::effects);

@@ -223,7 +223,7 @@ void killplayernow(playerrec* p) {
   p->flashtime = 48;
   spriterec& s = body(p);
   s.aux = 0;
-  s.cstat = static_cast<int16_t>(s.cstat | 0x8000);
+  s.cstat = static_cast<int16_t>(s.cstat | sprite_flag::invisible);
   if (!godmode) guts(p->sprite, tile::gibs, 8, player_index(p));
 }
 

@@ -126,7 +126,8 @@ bool hit_masked_wall(int16_t a, int16_t w, int32_t x, int32_t y, int32_t z, int1
       const uint8_t scale = t == -1 ? 8 : t == tile::nail ? static_cast<uint8_t>(sprites[a].scalex + 16) : 32;
       const int16_t spark =
           createsprite(at, x, y, z, tile::force_field_spark, -127, scale, scale, 0, 0, 0, a, status::effects);
-      sprites[spark].cstat = static_cast<int16_t>(sprites[spark].cstat | 0x92);
+      sprites[spark].cstat = static_cast<int16_t>(sprites[spark].cstat | sprite_flag::centred |
+                                                  sprite_flag::wall_aligned | sprite_flag::translucent);
       const wallrec& next = walls[wall.nextpoint];
       sprites[spark].angle = static_cast<int16_t>((vectorangle(wall.x - next.x, wall.y - next.y) - 512) & 2047);
       play(sound::force_field_zap, spark);

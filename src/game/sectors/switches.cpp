@@ -303,7 +303,8 @@ void toggleforcefields(int16_t sprite, int16_t lotag) {
     if (m != tile::force_field && (m < tile::force_field_bright || m > tile::force_field_last)) continue;
     activewalls[i].state = 0;
     if (w.flags == 0) {
-      w.flags = 0x55;  // blocking, masked and shootable again
+      // Blocking, masked and stopping shots again.
+      w.flags = wall_flag::blocks_move | wall_flag::anchor_other | wall_flag::masked | wall_flag::blocks_hitscan;
     } else {
       w.flags = 0;
       if (from_train) w.lotag = 0;

@@ -105,11 +105,13 @@ bool take_mirror(int16_t index) {
 
 // The over-tile rules. False when the wall is done.
 bool scan_masked_tile(int16_t index) {
+  constexpr int16_t field = wall_flag::blocks_move | wall_flag::anchor_other | wall_flag::masked |
+                            wall_flag::blocks_hitscan | wall_flag::flip_y;
   wallrec& wall = walls[index];
   switch (wall.masktile) {
     case tile::grille:
     case tile::floor_grille:
-      walls[0].flags = static_cast<int16_t>(walls[0].flags | 0x41);
+      walls[0].flags = static_cast<int16_t>(walls[0].flags | wall_flag::blocks_move | wall_flag::blocks_hitscan);
       append_active_wall(index, 0);
       return true;
     case tile::force_field_bright:
@@ -118,7 +120,7 @@ bool scan_masked_tile(int16_t index) {
       [[fallthrough]];
     case tile::force_field_bright + 1:
     case tile::force_field_last:
-      wall.flags = wall.shading > 31 ? 0 : static_cast<int16_t>(wall.flags | 0x155);
+      wall.flags = wall.shading > 31 ? 0 : static_cast<int16_t>(wall.flags | field);
       if (wall.lotag != 0 && wall.otherwall >= 0 && wall.otherwall < mapwallcount)
         walls[wall.otherwall].lotag = wall.lotag;
       append_active_wall(index, 0);

@@ -104,7 +104,9 @@ struct context {
 };
 
 void hide(spriterec& e) { e.scalex = e.scaley = 0; }
-void turn(spriterec& e, const rotation& r) { e.cstat = static_cast<int16_t>(r.flip ? e.cstat | 4 : e.cstat & ~4); }
+void turn(spriterec& e, const rotation& r) {
+  e.cstat = static_cast<int16_t>(r.flip ? e.cstat | sprite_flag::flip_x : e.cstat & ~sprite_flag::flip_x);
+}
 bool valid_parent(const spriterec& s) { return sprite_in_use(s.parent); }
 
 void sector_light(spriterec& e) {
@@ -212,7 +214,7 @@ outcome player_sprite(context& c) {
   spriterec& e = c.e;
   if (e.spritepal == 1) e.z -= 4608;
   if (p.thirdperson > 0 && p.remoteview < 0) {
-    e.cstat = static_cast<int16_t>(e.cstat | 2);
+    e.cstat = static_cast<int16_t>(e.cstat | sprite_flag::translucent);
     if (pi == myconnectindex && viewedplayer == myconnectindex && netplayercount >= 2) {
       const predictionrec& s = predictstate;
       e.x = s.prevx + mulshift16(s.x - s.prevx, c.smoothratio);
@@ -299,7 +301,8 @@ void burn_on_player(context& c) {
 // drawing's own and draws nothing from the world's random numbers.
 void show_noise(spriterec& e) {
   e.tile = tile::screen_noise;
-  e.cstat = static_cast<int16_t>((e.cstat & ~12) | (std::rand() & 12));
+  constexpr int16_t flips = sprite_flag::flip_x | sprite_flag::flip_y;
+  e.cstat = static_cast<int16_t>((e.cstat & ~flips) | (std::rand() & flips));
   e.scalex = static_cast<uint8_t>(e.scalex + 8);
   e.scaley = static_cast<uint8_t>(e.scaley + 8);
 }
@@ -472,7 +475,7 @@ outcome shadow(context& c) {
     if (s.z - h < 2048 && viewer.eyez < h) {
       spriterec& shade = append_copy(c);
       shade.shading = 127;
-      shade.cstat = static_cast<int16_t>(shade.cstat | 2);
+      shade.cstat = static_cast<int16_t>(shade.cstat | sprite_flag::translucent);
       shade.z = h;
       shade.spritepal = 4;
     }
@@ -505,7 +508,7 @@ void copy_trailed_sprite(spriterec& e, int16_t trailed) {
     e.spritepal = parent.spritepal;
     e.shading = parent.shading;
     e.angle = parent.angle;
-    e.cstat = static_cast<int16_t>(parent.cstat | 2);
+    e.cstat = static_cast<int16_t>(parent.cstat | sprite_flag::translucent);
   }
 }
 
@@ -565,7 +568,7 @@ void final_kinds(context& c) {
       e.tile = static_cast<int16_t>(e.tile + (c.a.work[0] & 1));
       [[fallthrough]];
     case tile::pellet_casing:
-      e.cstat = static_cast<int16_t>(e.cstat | 0xC);
+      e.cstat = static_cast<int16_t>(e.cstat | sprite_flag::flip_x | sprite_flag::flip_y);
       if (c.a.work[0] > 1) e.cstat = static_cast<int16_t>(e.cstat & ~4);
       if (c.a.work[0] > 2) e.cstat = static_cast<int16_t>(e.cstat & ~0xC);
       return;

@@ -351,7 +351,7 @@ void fire_shard_burst(shotrec shot) {
       createsprite(shot.sector, shot.x + (sine(shot.angle + 1024) >> 12), shot.y + (sine(shot.angle + 512) >> 12),
                    shot.z + 512, tile::shard_burst, -16, 28, 28, static_cast<int16_t>(shot.angle & angle_mask), 768,
                    static_cast<int16_t>(shot.vz), shot.shooter, status::projectiles);
-  sprites[ball].cstat = 128;
+  sprites[ball].cstat = sprite_flag::centred;
   sprites[ball].clipdist = 32;
 }
 
@@ -385,7 +385,7 @@ void fire_wall_mine(shotrec shot) {
   m.hitag = mine;
   m.velx = -20;
   move_by_velocity(mine, clipmask::movement);
-  m.cstat = 16;
+  m.cstat = sprite_flag::wall_aligned;
   // The mine faces into the room, as the holes do: its beam is laid along this angle and must cross the room.
   // Facing the wall, the beam would start behind it, reach nothing, and fill the sprite table with its pieces.
   m.angle = static_cast<int16_t>((wall_angle(hit.wall) + 512) & angle_mask);
@@ -438,7 +438,7 @@ void fire_projectile(shotrec shot, int16_t tile) {
       pr.angle = static_cast<int16_t>((pr.angle + turn) & angle_mask);
     }
   }
-  pr.cstat = 128;
+  pr.cstat = sprite_flag::centred;
   pr.clipdist = 4;
 }
 
@@ -556,7 +556,7 @@ void fire_missile(shotrec shot, int16_t tile) {
     send_off_actor_missile(m, s, tile, a);
   else if (players[shot.player].weapon == weapon::twin_howler)
     send_off_twin_howler_missile(m, players[shot.player], a);
-  m.cstat = 128;
+  m.cstat = sprite_flag::centred;
   m.clipdist = tile == tile::rocket ? 4 : 40;
 }
 
