@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t reverb_base = 1000;
-constexpr int32_t no_emitter_sound = 999;
 constexpr uint8_t looped_ambient = 0x2;
 constexpr uint8_t random_one_shots = 0x10;
 
@@ -33,7 +31,7 @@ void tick_reverb_zone(int16_t index, const spriterec& viewer) {
   int32_t& inside = actors[index].work[0];
   const int32_t distance = spritedist2d(&viewer, &zone);
   if (distance < zone.hitag && inside == 0) {
-    FX_SetFPReverbLevel(zone.lotag - reverb_base);
+    FX_SetFPReverbLevel(zone.lotag - sector_sound_tag::first_reverb);
     inside = 1;
   } else if (distance >= zone.hitag && inside == 1) {
     FX_SetFPReverbLevel(0);
@@ -48,7 +46,9 @@ bool free_a_voice(int16_t index, const spriterec& viewer, int32_t distance) {
   int16_t farther = -1;
   walk_status_list(status::ambient, [&](int16_t other) {
     const spriterec& o = sprites[other];
-    if (farther >= 0 || other == index || o.tile != control_tile::sector_sound || o.lotag >= no_emitter_sound) return;
+    if (farther >= 0 || other == index || o.tile != control_tile::sector_sound ||
+        o.lotag >= sector_sound_tag::first_silent)
+      return;
     if (actors[other].work[0] == 1 && spritedist3d(&viewer, &o) > distance) farther = other;
   });
   if (farther < 0) return false;
@@ -96,11 +96,11 @@ void tick_emitter(int16_t index) {
   }
   const spriterec* viewer = viewed_sprite();
   const int32_t sound = emitter.lotag;
-  if (sound >= reverb_base && sound < 2 * reverb_base) {
+  if (sound >= sector_sound_tag::first_reverb && sound < 2 * sector_sound_tag::first_reverb) {
     if (viewer) tick_reverb_zone(index, *viewer);
     return;
   }
-  if (!valid_sound(sound) || sound >= no_emitter_sound) return;
+  if (!valid_sound(sound) || sound >= sector_sound_tag::first_silent) return;
   const sectorrec& sector = sectors[emitter.sector];
   if (static_cast<uint16_t>(sector.lotag) >= sector_kind::first_operable || !AmbienceToggle ||
       sector.floorheight == sector.ceilheight)

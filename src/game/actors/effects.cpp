@@ -303,7 +303,7 @@ void tick_body_piece(int16_t index) {
 
 void tick_trail_piece(int16_t index) {
   spriterec& sprite = sprites[index];
-  constexpr int16_t shown = 999;  // a piece lives for one tick
+  constexpr int16_t shown = 999;  // marks a piece on its first tick; it goes on its second
   if (sprite.aux == shown) {
     freesprite(index);
     return;

@@ -68,3 +68,10 @@ inline constexpr int16_t master_switch = 8;
 inline constexpr int16_t respawn_point = 9;
 inline constexpr int16_t sector_speed = 10;  // its lotag is the speed of its sector's machines
 }  // namespace control_tile
+
+// A sector-sound sprite's lotag: the sound it gives out when below the first silent value, a reverb zone
+// from the first reverb value on.
+namespace sector_sound_tag {
+inline constexpr int16_t first_silent = 999;
+inline constexpr int16_t first_reverb = 1000;
+}  // namespace sector_sound_tag

@@ -82,7 +82,8 @@ bool is_own_player_sprite(int16_t sprite) {
 }
 
 bool is_emitter(int16_t sprite) {
-  return valid_sprite(sprite) && sprites[sprite].tile == control_tile::sector_sound && sprites[sprite].lotag < 999;
+  return valid_sprite(sprite) && sprites[sprite].tile == control_tile::sector_sound &&
+         sprites[sprite].lotag < sector_sound_tag::first_silent;
 }
 
 bool listener_under_water(const listener& l) {
