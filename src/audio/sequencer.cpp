@@ -15,6 +15,24 @@ const uint8_t* seq_program_map = nullptr;
 
 namespace {
 
+// Status bytes: a channel message's kind in the high nibble and its channel in the low one.
+namespace midi {
+constexpr int32_t kind_mask = 0xF0, channel_mask = 0x0F;
+constexpr int32_t note_off = 0x80, note_on = 0x90, poly_pressure = 0xA0, control_change = 0xB0;
+constexpr int32_t program_change = 0xC0, channel_pressure = 0xD0, pitch_bend = 0xE0;
+constexpr int32_t exclusive = 0xF0, exclusive_more = 0xF7, meta = 0xFF;
+constexpr int32_t drum_channel = 9;
+constexpr int32_t volume = 7, mono_mode = 126;  // controllers
+}  // namespace midi
+
+// The controllers by which a song steers the sequencer: tracks taken in or left out, locks of a track's
+// program and volume, saved contexts and loops of one track or of all.
+namespace song_control {
+constexpr int32_t include = 110, exclude = 111, program_lock = 112, volume_lock = 113;
+constexpr int32_t save_context = 114, restore_context = 115;
+constexpr int32_t loop_start = 116, loop_end = 117, all_loop_start = 118, all_loop_end = 119;
+}  // namespace song_control
+
 constexpr int32_t max_events_per_tick = 4096;
 constexpr int32_t max_ticks_per_service = 20000;
 constexpr int32_t buffers_ahead = 4;
@@ -83,9 +101,9 @@ constexpr uint8_t gs_reset[11] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F
 constexpr uint8_t gs_reverb_full[11] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x33, 0x7F, 0x0D, 0xF7};
 
 int32_t data_length(int32_t status) {
-  switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0:
+  switch (status & midi::kind_mask) {
+    case midi::program_change:
+    case midi::channel_pressure:
       return 1;
     default:
       return 2;
@@ -133,8 +151,12 @@ struct trackevent {
   int32_t body = 0, length = 0;
 };
 
-bool is_channel_message(const trackevent& event) { return event.status >= 0x80 && event.status < 0xF0; }
-bool is_exclusive(const trackevent& event) { return event.status == 0xF0 || event.status == 0xF7; }
+bool is_channel_message(const trackevent& event) {
+  return event.status >= midi::note_off && event.status < midi::exclusive;
+}
+bool is_exclusive(const trackevent& event) {
+  return event.status == midi::exclusive || event.status == midi::exclusive_more;
+}
 
 // Reads the event at the track's cursor, running status applied, and moves past it. False when the track's
 // data ends inside it.
@@ -143,17 +165,17 @@ bool read_event(seqtrackrec& track, trackevent& event) {
   int32_t status = read_byte(track);
   if (status < 0) return false;
   int32_t data1 = -1;
-  if (status < 0x80) {
+  if (status < midi::note_off) {
     data1 = status;
     status = track.running_status;
-    if (status < 0x80) return true;  // data without a status before it
-  } else if (status < 0xF0) {
+    if (status < midi::note_off) return true;  // data without a status before it
+  } else if (status < midi::exclusive) {
     track.running_status = static_cast<int16_t>(status);
   }
   event.status = status;
-  if (status == 0xFF || is_exclusive(event)) {
+  if (status == midi::meta || is_exclusive(event)) {
     bool ok = true;
-    if (status == 0xFF) {
+    if (status == midi::meta) {
       event.meta = read_byte(track);
       ok = event.meta >= 0;
     }
@@ -167,7 +189,8 @@ bool read_event(seqtrackrec& track, trackevent& event) {
   event.data1 = data1 >= 0 ? data1 : read_byte(track);
   event.data2 = data_length(status) == 2 ? read_byte(track) : 0;
   if (event.data1 < 0 || event.data2 < 0) return false;
-  if ((status & 0xF0) == 0xB0 && event.data1 == 126) read_byte(track);  // controller 126 carries one more byte
+  if ((status & midi::kind_mask) == midi::control_change && event.data1 == midi::mono_mode)
+    read_byte(track);  // it carries one more byte
   return true;
 }
 
@@ -199,18 +222,19 @@ void SEQ_StepPosition(int32_t ticks) {
 }
 
 void SEQ_SendControl(int32_t channel, int32_t controller, int32_t value) {
-  if (channel_hooks[channel] && !channel_hooks[channel](0xB0 + channel, controller, value)) return;
+  if (channel_hooks[channel] && !channel_hooks[channel](midi::control_change + channel, controller, value)) return;
   if (driver && driver->control_change) driver->control_change(channel, controller, value);
 }
 
 void SEQ_ApplyChannelLevel(int32_t channel, int32_t value) {
   channel_volume[channel] = value;
   const int32_t trim = channel_trim[channel];
-  if (channel_hooks[channel] && !channel_hooks[channel](0xB0 + channel, 7, value * song_volume * trim / 255 >> 8))
+  if (channel_hooks[channel] &&
+      !channel_hooks[channel](midi::control_change + channel, midi::volume, value * song_volume * trim / 255 >> 8))
     return;
   if (!driver || !driver->control_change) return;
   const int32_t level = driver->set_volume ? value * trim >> 8 : value * trim * song_volume / 255 >> 8;
-  driver->control_change(channel, 7, level);
+  driver->control_change(channel, midi::volume, level);
 }
 
 void SEQ_ResendLevels() {
@@ -244,7 +268,7 @@ void SEQ_HandleMeta(seqtrackrec& track, const trackevent& event) {
 void SEQ_HandleSysEx(const trackevent& event) {
   if (!seq.loaded || event.length > 127) return;
   uint8_t message[128];
-  message[0] = 0xF0;
+  message[0] = midi::exclusive;
   std::memcpy(message + 1, seq.data + event.body, static_cast<size_t>(event.length));
   if (event.length + 1 == sizeof gs_reset && std::memcmp(message, gs_reset, sizeof gs_reset) == 0) return;
   WMIDI_QueueEvent(message, event.length + 1);
@@ -283,17 +307,17 @@ void restore_track(seqtrackrec& track, bool& restored) {
 
 void SEQ_Controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t number, int32_t value) {
   switch (number) {
-    case 7:
+    case midi::volume:
       if (!track.volume_lock) SEQ_ApplyChannelLevel(channel, value);
       break;
-    case 112:
+    case song_control::program_lock:
       if (track.program_lock && driver && driver->program_change)
         driver->program_change(channel, seq_program_map ? seq_program_map[value & 0x7F] : value & 0x7F);
       break;
-    case 113:
+    case song_control::volume_lock:
       if (track.volume_lock) SEQ_ApplyChannelLevel(channel, value);
       break;
-    case 115: {
+    case song_control::restore_context: {
       if (seq.context < 0 || seq.context == track.context) break;
       const seqcontextrec& saved = track.contexts[seq.context];
       if (saved.resume < 0) break;
@@ -308,19 +332,19 @@ void SEQ_Controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t
       }
       break;
     }
-    case 116:
+    case song_control::loop_start:
       loop_start(track, value);
       break;
-    case 118:
+    case song_control::all_loop_start:
       for (seqtrackrec& t : seq.tracks) loop_start(t, value);
       break;
-    case 117:
+    case song_control::loop_end:
       if (value == 127 && track.loopback >= 0 && track.loops_left != 0) {
         end_track(track);  // and counted again when its loop point finds it live
         restore_track(track, restored);
       }
       break;
-    case 119:
+    case song_control::all_loop_end:
       if (value == 127 && track.loopback >= 0 && track.loops_left != 0) {
         seq.live_tracks = 0;
         for (seqtrackrec& t : seq.tracks) {
@@ -329,9 +353,9 @@ void SEQ_Controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t
         }
       }
       break;
-    case 110:
-    case 111:
-    case 114:
+    case song_control::include:
+    case song_control::exclude:
+    case song_control::save_context:
       break;
     default:
       if (driver && driver->control_change) driver->control_change(channel, number, value);
@@ -343,34 +367,34 @@ void SEQ_Controller(seqtrackrec& track, bool& restored, int32_t channel, int32_t
 void play_event(seqtrackrec& track, bool& restored, bool silent) {
   trackevent event;
   if (!read_event(track, event)) return end_track(track);
-  if (event.status == 0xFF) return SEQ_HandleMeta(track, event);
+  if (event.status == midi::meta) return SEQ_HandleMeta(track, event);
   if (is_exclusive(event)) return SEQ_HandleSysEx(event);
   if (!is_channel_message(event)) return;
   const int32_t status = event.status, data1 = event.data1, data2 = event.data2;
-  const int32_t channel = status & 0x0F;
+  const int32_t channel = status & midi::channel_mask;
   if (channel_hooks[channel] && !channel_hooks[channel](status, data1, data2)) return;
   if (!driver) return;
-  switch (status & 0xF0) {
-    case 0x90:
+  switch (status & midi::kind_mask) {
+    case midi::note_on:
       if (!silent && driver->note_on) driver->note_on(channel, data1, data2);
       break;
-    case 0x80:
+    case midi::note_off:
       if (!silent && driver->note_off) driver->note_off(channel, data1, data2);
       break;
-    case 0xA0:
+    case midi::poly_pressure:
       if (driver->poly_pressure) driver->poly_pressure(channel, data1, data2);
       break;
-    case 0xB0:
+    case midi::control_change:
       SEQ_Controller(track, restored, channel, data1, data2);
       break;
-    case 0xC0:
+    case midi::program_change:
       if (!track.program_lock && driver->program_change)
         driver->program_change(channel, seq_program_map ? seq_program_map[data1 & 0x7F] : data1 & 0x7F);
       break;
-    case 0xD0:
+    case midi::channel_pressure:
       if (driver->channel_pressure) driver->channel_pressure(channel, data1);
       break;
-    case 0xE0:
+    case midi::pitch_bend:
       if (driver->pitch_bend) driver->pitch_bend(channel, data1, data2);
       break;
   }
@@ -441,31 +465,31 @@ bool SEQ_PlayTick(bool silent, bool& restored) {
 // The controllers that the pre-scan looks at: which tracks take part, the locks, saved contexts and loops.
 void scan_controller(seqtrackrec& track, int32_t number, int32_t value) {
   switch (number) {
-    case 110:  // only the first include of a track can exclude it
+    case song_control::include:  // only the first include of a track can exclude it
       if (value == 127 || value == 1)
         track.included = 1;
       else if (!track.saw_include)
         track.included = 0;
       track.saw_include = true;
       break;
-    case 111:
+    case song_control::exclude:
       if (value == 127 || value == 1) track.included = 0;
       break;
-    case 112:
+    case song_control::program_lock:
       track.program_lock = 1;
       break;
-    case 113:
+    case song_control::volume_lock:
       track.volume_lock = 1;
       break;
-    case 114:
+    case song_control::save_context:
       if (value >= 1 && value <= 6) save_context(track, track.contexts[value]);
       break;
-    case 116:
-    case 118:
+    case song_control::loop_start:
+    case song_control::all_loop_start:
       loop_start(track, value);
       break;
-    case 117:
-    case 119:
+    case song_control::loop_end:
+    case song_control::all_loop_end:
       if (value == 127) {  // the pre-scan runs through a loop's end
         track.loopback = -1;
         track.loops_left = 0;
@@ -500,11 +524,11 @@ void SEQ_PreScan() {
       SEQ_StepPosition(delta);
       trackevent event;
       if (!read_event(track, event)) break;
-      if (event.status == 0xFF)
+      if (event.status == midi::meta)
         SEQ_HandleMeta(track, event);
       else if (is_exclusive(event))
         SEQ_HandleSysEx(event);
-      else if ((event.status & 0xF0) == 0xB0)
+      else if ((event.status & midi::kind_mask) == midi::control_change)
         scan_controller(track, event.data1, event.data2);
       if (!track.live) break;
       delta = SEQ_ReadVarLen(track, ok);
@@ -529,10 +553,10 @@ void SEQ_ScanPatches() {
     SEQ_ReadVarLen(track, ok);
     trackevent event;
     while (ok && read_event(track, event)) {
-      const int32_t kind = event.status & 0xF0, channel = event.status & 0x0F;
-      if (kind == 0xC0) driver->fetch_patch(event.data1);
-      if (kind == 0x90 && channel == 9) driver->fetch_patch(event.data1 + 128);
-      if (kind == 0xB0 && event.data1 == 112) driver->fetch_patch(event.data2);
+      const int32_t kind = event.status & midi::kind_mask, channel = event.status & midi::channel_mask;
+      if (kind == midi::program_change) driver->fetch_patch(event.data1);
+      if (kind == midi::note_on && channel == midi::drum_channel) driver->fetch_patch(event.data1 + 128);
+      if (kind == midi::control_change && event.data1 == song_control::program_lock) driver->fetch_patch(event.data2);
       SEQ_ReadVarLen(track, ok);
     }
   }
