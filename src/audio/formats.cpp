@@ -65,6 +65,12 @@ struct vocblock {
 // What a block asks of the walk: play its samples, go on to the next block, or end the voice.
 enum class blockstep { play, skip, end };
 
+// The block types of a VOC file that the walk knows; the others between them are silence, markers and texts.
+namespace voc_block {
+constexpr uint8_t terminator = 0, sound = 1, more_sound = 2, repeat_start = 6, repeat_end = 7;
+constexpr uint8_t extended = 8, typed_sound = 9, first_unknown = 10;
+}  // namespace voc_block
+
 // 8-bit sound at the rate and packing of its header, or of an extended header just before it. Packed or
 // stereo sound is skipped.
 blockstep sound_block(const voicerec& voice, uint32_t body, uint32_t size, bool after_extended, vocblock& found) {
@@ -129,21 +135,21 @@ void read_extended_header(voicerec& voice, uint32_t body, uint32_t size) {
 blockstep take_block(voicerec& voice, uint8_t type, uint32_t body, uint32_t size, bool after_extended,
                      bool after_repeat, vocblock& found) {
   switch (type) {
-    case 1:
+    case voc_block::sound:
       return sound_block(voice, body, size, after_extended, found);
-    case 2:  // more sound at the rate of the last
+    case voc_block::more_sound:  // at the rate of the last
       found = {body, voice.bits == 16 ? size / 2 : size, voice.rate, voice.bits};
       return found.samples == 0 ? blockstep::skip : blockstep::play;
-    case 6:
+    case voc_block::repeat_start:
       begin_repeat(voice, body, size);
       return blockstep::skip;
-    case 7:
+    case voc_block::repeat_end:
       end_repeat(voice, after_repeat);
       return blockstep::skip;
-    case 8:
+    case voc_block::extended:
       read_extended_header(voice, body, size);
       return blockstep::skip;
-    case 9:
+    case voc_block::typed_sound:
       return typed_sound_block(voice, body, size, found);
     default:
       return blockstep::skip;  // silence, markers and texts
@@ -161,7 +167,7 @@ bool walk_voc_blocks(voicerec& voice, vocblock& found) {
     const uint32_t at = voice.next_data.value;
     if (at >= length) return false;
     const uint8_t type = data[at];
-    if (type == 0) {
+    if (type == voc_block::terminator) {
       // A repeat block's loop start is a block; a loop given at the start is not one until it is placed.
       if (voice.loop_start.set && !voice.loop_end.set && voice.loop_start.value < at) {
         voice.next_data = voice.loop_start;
@@ -169,7 +175,7 @@ bool walk_voc_blocks(voicerec& voice, vocblock& found) {
       }
       return false;
     }
-    if (type >= 10 || at + 4 > length) return false;
+    if (type >= voc_block::first_unknown || at + 4 > length) return false;
     const uint32_t body = at + 4;
     const uint32_t size = std::min(read24(data + at + 1), length - body);
     const bool after_extended = voice.voc_extended;
