@@ -124,7 +124,7 @@ bool try_pick_up(int16_t index, int16_t p, int32_t distance, int16_t owner) {
   if (!lineofsight(player.eyex, player.eyey, player.eyez, player.sector, bomb.x, bomb.y, bomb.z - 2048, bomb.sector))
     return false;
   if (player.ammo[weapon::bomb] >= ammo_limit[weapon::bomb]) return false;
-  if (gametype > 0 && is_map_sprite(bomb, index) && already_taken(player, bomb.tile)) return false;
+  if (gametype > game_type::deathmatch && is_map_sprite(bomb, index) && already_taken(player, bomb.tile)) return false;
   addammo(weapon::bomb, &player, 1);
   soundfromsprite(sound::bomb_pickup, player.sprite);
   if (player.hasweapon[weapon::bomb] == 0 || owner == p) addweapon(&player, weapon::bomb);
@@ -135,7 +135,7 @@ bool try_pick_up(int16_t index, int16_t p, int32_t distance, int16_t owner) {
   if (!is_map_sprite(bomb, index)) {
     freesprite(index);
   } else if (respawnitems == 0) {
-    if (gametype < 1) freesprite(index);
+    if (gametype <= game_type::deathmatch) freesprite(index);
   } else {
     hide_for_respawn(index);
   }

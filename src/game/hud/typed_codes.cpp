@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int16_t reading = 1, armed = -1, idle = 0;
-
 void say(int32_t quote) { showquote(quote, &local_player(), 1); }
 
 void invulnerability() {
@@ -179,13 +177,14 @@ std::array<char, 10> typed{};
 uint8_t typedlength;
 
 void watch_for_prefix(playerrec& p) {
-  if (kbd_state[key::q] && p.codephase >= 0 && netplayercount < 2 && demomode == demo_mode::none) p.codephase = armed;
-  if (kbd_state[key::z] && p.codephase == armed) {
+  if (kbd_state[key::q] && p.codephase >= code_phase::idle && netplayercount < 2 && demomode == demo_mode::none)
+    p.codephase = code_phase::armed;
+  if (kbd_state[key::z] && p.codephase == code_phase::armed) {
     if (curskill == respawning_skill) {
       say(22);
-      p.codephase = idle;
+      p.codephase = code_phase::idle;
     } else {
-      p.codephase = reading;
+      p.codephase = code_phase::reading;
       typedlength = 0;
       typed.fill(0);
     }
@@ -198,17 +197,17 @@ void read_code(playerrec& p) {
   const uint8_t raw = kbd_wait_char();
   const int c = raw == no_character ? 0 : std::tolower(raw);
   if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) || typedlength >= typed.size() - 1) {
-    p.codephase = idle;
+    p.codephase = code_phase::idle;
     return;
   }
   typed[typedlength++] = static_cast<char>(c);
   const codematch m = matchtypedcode({typed.data(), typedlength});
   if (m.entry < 0) {
-    p.codephase = idle;
+    p.codephase = code_phase::idle;
     return;
   }
   if (!m.complete) return;
-  p.codephase = idle;
+  p.codephase = code_phase::idle;
   if (code_table[m.entry].effect(typed.data())) kbd_pump_and_clear();
 }
 
@@ -231,7 +230,7 @@ codematch matchtypedcode(std::string_view text) {
 void checktypedcodes() {
   playerrec& p = local_player();
   if (p.mode & (player_mode::menu | player_mode::typing)) return;
-  if (p.codephase != reading)
+  if (p.codephase != code_phase::reading)
     watch_for_prefix(p);
   else
     read_code(p);

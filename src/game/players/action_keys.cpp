@@ -218,7 +218,7 @@ void items_and_weapons(playerrec& p, int16_t index, uint32_t acted) {
 
 void playeractionkeys(int16_t index) {
   playerrec& p = players[index];
-  if (p.codephase == 1) return;
+  if (p.codephase == code_phase::reading) return;
   const uint32_t a = tickinputs[index].actions;
   const int32_t aiming = (a & action::mouse_aiming) ? 1 : 0;
   if (p.mouseaim == 1 && aiming == 0) p.recentre = 9;

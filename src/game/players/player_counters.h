@@ -17,7 +17,9 @@ inline int16_t player_read_sector(const playerrec& player) {
   return player.sector >= 0 && player.sector < 1024 ? player.sector : 0;
 }
 // The action bits that a player's tick acts on: none while the player is entering a typed code.
-inline uint32_t tick_actions(int16_t player) { return players[player].codephase > 0 ? 0u : tickinputs[player].actions; }
+inline uint32_t tick_actions(int16_t player) {
+  return players[player].codephase > code_phase::idle ? 0u : tickinputs[player].actions;
+}
 // The key card bit of a card slot's or a card's palette (0, 21, 23), 0 for a palette that is no card.
 int16_t keycard_bit(int32_t palette);
 // Whether the sounds meant for the player's own ears play: the viewed player's, or everybody's in a

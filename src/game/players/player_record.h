@@ -95,6 +95,13 @@ inline constexpr uint8_t chat_recipient = 0x40;
 inline constexpr uint8_t leaving = 0x80;
 }  // namespace player_mode
 
+// Phases of `playerrec::codephase`, the reading of a typed code.
+namespace code_phase {
+inline constexpr int16_t idle = 0;
+inline constexpr int16_t armed = -1;   // Q was pressed; Z starts the reading
+inline constexpr int16_t reading = 1;  // the keys go to the code, not to the game
+}  // namespace code_phase
+
 struct playerrec {
   int32_t mapzoom;
   int32_t endspotx;

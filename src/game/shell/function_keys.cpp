@@ -379,7 +379,8 @@ void handlefunctionkeys() {
   }
   if (take_key(key::f12)) takescreenshot();
   resize_view();
-  const bool busy = local_player().codephase == 1 || (local_player().mode & (player_mode::menu | player_mode::typing));
+  const bool busy = local_player().codephase == code_phase::reading ||
+                    (local_player().mode & (player_mode::menu | player_mode::typing));
   if (busy) return;
   {
     next_view_player();

@@ -161,7 +161,7 @@ void initplayerstate(int16_t p, uint8_t mode) {
   for (int i = 0; i < debris_queue_size && i < static_cast<int>(debris_queue.size()); ++i) debris_queue[i] = -1;
 
   playerrec& pl = players[p];
-  pl.bombthrown = 0, pl.codephase = 0, pl.flashtime = 0, pl.uselatch = 0, pl.secretsfound = 0;
+  pl.bombthrown = 0, pl.codephase = code_phase::idle, pl.flashtime = 0, pl.uselatch = 0, pl.secretsfound = 0;
   pl.secretstotal = 0, pl.enemieskilled = 0, pl.enemiestotal = 0, pl.randomspot = 0, pl.takenpickupcount = 0;
   pl.emptyswitchdelay = 0, pl.holstered = 0, pl.relieftime = 0;
   pl.gunraise = 6;
@@ -227,7 +227,7 @@ void clearplayerstatus(int16_t p) {
   pl.nightvision = 0, pl.jetlift = 0, pl.decoysprite = -1;
   pl.sideglance = static_cast<int16_t>(512 - 1024 * (curlevel & 1));
   pl.screentilt = 0, pl.remoteview = -1, pl.jumptime = 0, pl.landdip = 0, pl.velx = pl.vely = pl.velz = 0;
-  pl.clinger = -1, pl.spinturn = 0, pl.codephase = 0, pl.cranesprite = -1;
+  pl.clinger = -1, pl.spinturn = 0, pl.codephase = code_phase::idle, pl.cranesprite = -1;
   pl.weaponanim = pl.weapon == weapon::pistol ? 5 : 0;
   pl.gunraise = 6, pl.stepsound = 0, pl.gunangle = 0, pl.crackanim = 1, pl.punchanim = 0, pl.kickanim = 0;
   pl.jetlift = 0;

@@ -262,7 +262,7 @@ TEST_F(TypedCodes, GoodsFillTheInventoryAndTheHardestSkillRefusesCodes) {
   EXPECT_EQ(p.armour, 100);
   EXPECT_EQ(p.keycards, 7);
   EXPECT_EQ(p.steroidcharge, 400);
-  EXPECT_EQ(p.codephase, 0);
+  EXPECT_EQ(p.codephase, code_phase::idle);
   players[0] = {};
   curskill = 4;
   type("goods");

@@ -68,7 +68,7 @@ TEST(KnuckleCrack, RunsItsTicksBlockingTheWeaponAndStopsOnFire) {
 
   // Keys typed into a code are no fire.
   p.crackanim = 1;
-  p.codephase = 1;
+  p.codephase = code_phase::reading;
   EXPECT_EQ(tickplayercounters(&p), 1);
   EXPECT_EQ(tickplayercounters(&p), 1);
   EXPECT_EQ(p.crackanim, 3);

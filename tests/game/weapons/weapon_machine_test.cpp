@@ -110,11 +110,11 @@ TEST_F(WeaponTicks, ShrunkOrBusyPlayersDoNotFire) {
 
 TEST_F(WeaponTicks, FireTypedIntoACodeIsNoShot) {
   playerrec& p = hold(weapon::pistol, 10);
-  p.codephase = 1;
+  p.codephase = code_phase::reading;
   tick(true);
   EXPECT_EQ(p.weaponanim, 0);
   EXPECT_EQ(p.ammo[weapon::pistol], 10);
-  p.codephase = 0;
+  p.codephase = code_phase::idle;
   tick(true);
   EXPECT_EQ(p.ammo[weapon::pistol], 9);
 }
