@@ -83,14 +83,25 @@ def datagram(sequence, packets, acknowledgement=0):
 
 
 def udp_seeds():
-    # A short row in order with one datagram skipped; then datagrams of the largest packets, the largest
-    # datagram, and one past it.
+    # Steps of the stream target (its first byte's low three bits choose each): foreign datagrams, a short row
+    # in order with one skipped, then the largest packets, the largest datagram and one past it; and a line
+    # between the two streams that queues packets from one byte to past the largest, loses, damages,
+    # repeats and swaps datagrams and lets time pass.
     short = [datagram(0, [b"\x06Brax\0"]), datagram(1, [b"\x11\x00", b"\x04hi\0"]), datagram(4, [b"\x04yo\0"])]
     largest = b"\x04" + b"z" * (MAX_GAME_PACKET - 1)
     long = [datagram(0, [largest, largest]), datagram(2, [largest, b"\x04" * (MAX_DATAGRAM - 7 - MAX_GAME_PACKET)])]
     past = datagram(4, [largest, b"\x04" * (MAX_DATAGRAM + 1 - 7 - MAX_GAME_PACKET)])
     assert len(long[1]) == MAX_DATAGRAM and len(past) == MAX_DATAGRAM + 1
-    return {"seed-stream.udp": led(short), "seed-largest.udp": led(long + [past])}
+    foreign = lambda items: b"".join(b"\x07" + len(item).to_bytes(2, "little") + item for item in items)
+    ours = lambda length, start=0: b"\x01" + length.to_bytes(2, "little") + bytes([start])
+    theirs = lambda length, start=0: bytes([2, length, start])
+    time = lambda units: bytes([3, units])
+    line = b"".join([
+        ours(1), ours(2), theirs(3), ours(MAX_GAME_PACKET - 1), ours(MAX_GAME_PACKET), ours(MAX_GAME_PACKET + 1),
+        ours(0), ours(0xFFFF), b"\x00", ours(5), b"\x05", ours(6), ours(7), b"\x15\x04", b"\x0d", theirs(9),
+        b"\x06", b"\x16", time(61), b"\x04", b"\x00", time(200), b"\x00"] + [ours(40, k) + theirs(8, k) for k in range(20)]
+        + [b"\x05" if k % 3 == 0 else b"\x00" for k in range(20)])
+    return {"seed-stream.udp": foreign(short), "seed-largest.udp": foreign(long + [past]), "seed-line.udp": line}
 
 
 def entries(path):
