@@ -52,6 +52,7 @@ struct earlypacket {
 
 gcomtype* gcom = nullptr;
 ENetHost* host = nullptr;
+resendwatch resends;  // of `host`
 bool enet_started = false;
 phase state = phase::connecting;
 std::vector<stablerecord> records;  // player order once sorted
@@ -204,7 +205,7 @@ void service(uint32_t milliseconds) {
   ENetEvent event;
   do {
     events_pump();
-    look_for_resends_when_due(host);
+    look_for_resends_when_due(host, resends);
     while (enet_host_service(host, &event, 0) > 0) on_event(event);
     if (milliseconds) os_sleep_ms(1);
   } while (static_cast<int32_t>(deadline - static_cast<uint32_t>(os_clock_us() / 1000)) > 0);
@@ -280,6 +281,7 @@ void open_host(const networkfile& file) {
   address.host = htonl(own_address.address);
   address.port = own_address.port;
   host = enet_host_create(&address, std::max<size_t>(2 * others, 1), 2, 0, 0);
+  resends = {};
   if (!host) FatalExit(1, "Error creating server!\n");
 }
 
@@ -300,7 +302,7 @@ void stay_until_delivered() {
   const uint64_t start = os_clock_us();
   ENetEvent event;
   while (!std::all_of(open.begin(), open.end(), delivered) && os_clock_us() - start < stay_us) {
-    look_for_resends_when_due(host);
+    look_for_resends_when_due(host, resends);
     if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
       enet_packet_destroy(event.packet);
   }
@@ -367,7 +369,7 @@ int16_t stable_receive(int16_t* sender, void* buffer) {
   if (!host) return 0;
   if (early.empty()) {
     ENetEvent event;
-    look_for_resends_when_due(host);
+    look_for_resends_when_due(host, resends);
     if (enet_host_service(host, &event, 0) > 0) on_event(event);
   }
   if (!early.empty()) {

@@ -1,7 +1,8 @@
 // Two ENet hosts on loopback talk through a relay of the test's own that delays every datagram and can carry
 // nothing for a while, as a line does that comes back from an outage: a packet sent during the outage comes
 // soon after it, and one lost just after is sent again once its own wait is over, not when the packet before
-// it, whose wait has doubled, is due again.
+// it, whose wait has doubled, is due again. While the other side acknowledges, a packet lost again and again
+// goes every two round trips.
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -22,6 +25,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 constexpr auto one_way = std::chrono::milliseconds(150);
+constexpr std::array<uint8_t, 8> marked = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
 
 int bound_socket(sockaddr_in& address) {
   const int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
@@ -44,7 +48,8 @@ sockaddr_in host_address(const ENetHost* host) {
 }
 
 // The sender reaches the receiver at `to_receiver` and is reached by it at `to_sender`. The relay may carry
-// nothing either way, and drop the sender's next datagram.
+// nothing either way, drop the sender's next datagram, or drop every one of the sender's datagrams that holds
+// the marked packet.
 struct DelayingRelay {
   struct datagram {
     clock_type::time_point due;
@@ -56,6 +61,7 @@ struct DelayingRelay {
   int from_sender = -1, from_receiver = -1;
   bool sender_heard = true, receiver_heard = true;
   int sender_drops = 0;
+  bool lose_marked = false;
   std::deque<datagram> pending;
 
   DelayingRelay() {
@@ -75,6 +81,7 @@ struct DelayingRelay {
         --sender_drops;
         continue;
       }
+      if (lose_marked && std::search(buffer, buffer + n, marked.begin(), marked.end()) != buffer + n) continue;
       pending.push_back({clock_type::now() + one_way, from_receiver, receiver, {buffer, buffer + n}});
     }
     for (ssize_t n; (n = recv(from_receiver, buffer, sizeof buffer, 0)) > 0;)
@@ -92,6 +99,7 @@ struct Line {
   ENetHost* receiver = nullptr;
   ENetPeer* to_receiver = nullptr;
   DelayingRelay relay;
+  resendwatch resends;
   std::vector<uint8_t> received;
 
   Line() {
@@ -122,7 +130,7 @@ struct Line {
 
   void step() {
     ENetEvent event;
-    look_for_resends_when_due(sender);
+    look_for_resends_when_due(sender, resends);
     while (enet_host_service(sender, &event, 0) > 0)
       if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     while (enet_host_service(receiver, &event, 0) > 0) {
@@ -143,19 +151,20 @@ struct Line {
       if (condition()) return true;
     return condition();
   }
-  // How often the oldest packet still unacknowledged (not a ping) has been sent, 0 when there is none.
-  int sends_of_oldest() const {
+  // How often the packet that starts with `first` has been sent while unacknowledged, 0 once it is not.
+  int sends_of(uint8_t first) const {
     ENetList* sent = &to_receiver->sentReliableCommands;
     for (ENetListIterator node = enet_list_begin(sent); node != enet_list_end(sent); node = enet_list_next(node)) {
       const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(node);
-      if (command->packet) return command->sendAttempts;
+      if (command->packet && command->packet->data[0] == first) return command->sendAttempts;
     }
     return 0;
   }
-  void send(uint8_t byte) {
-    enet_peer_send(to_receiver, 0, enet_packet_create(&byte, 1, ENET_PACKET_FLAG_RELIABLE));
+  void send(const uint8_t* bytes, size_t length) {
+    enet_peer_send(to_receiver, 0, enet_packet_create(bytes, length, ENET_PACKET_FLAG_RELIABLE));
     enet_host_flush(sender);
   }
+  void send(uint8_t byte) { send(&byte, 1); }
 };
 
 }  // namespace
@@ -171,7 +180,7 @@ TEST(EnetResends, APacketLostAfterAnOutageOfAcknowledgementsIsSentAgainOnItsOwnT
     // through again.
     line.relay.receiver_heard = false;
     line.send(1);
-    ASSERT_TRUE(line.within(std::chrono::seconds(10), [&] { return line.sends_of_oldest() >= 4; }));
+    ASSERT_TRUE(line.within(std::chrono::seconds(10), [&] { return line.sends_of(1) >= 4; }));
     line.run_for(4 * one_way);
     ASSERT_EQ(line.received, std::vector<uint8_t>{1});
     line.relay.receiver_heard = true;
@@ -196,11 +205,40 @@ TEST(EnetResends, APacketSentDuringAnOutageComesAsSoonAsTheOtherSideIsHeardAgain
     // next packet, whose acknowledgement shows it: the first one goes again without waiting out its long wait.
     line.relay.sender_heard = line.relay.receiver_heard = false;
     line.send(1);
-    ASSERT_TRUE(line.within(std::chrono::seconds(10), [&] { return line.sends_of_oldest() >= 4; }));
+    ASSERT_TRUE(line.within(std::chrono::seconds(10), [&] { return line.sends_of(1) >= 4; }));
     line.relay.sender_heard = line.relay.receiver_heard = true;
     line.send(2);
     EXPECT_TRUE(line.within(std::chrono::milliseconds(2500), [&] { return line.received.size() == 2; }));
     EXPECT_EQ(line.received, (std::vector<uint8_t>{1, 2}));
+  }
+  enet_deinitialize();
+}
+
+TEST(EnetResends, APacketLostAgainAndAgainWhileTheOtherSideAcknowledgesGoesEveryTwoRoundTrips) {
+  ASSERT_EQ(enet_initialize(), 0);
+  {
+    Line line;
+    ASSERT_TRUE(line.connect());
+
+    // Every datagram that holds the marked packet is lost, and no other: the packets sent after it, one every
+    // 50 ms, are acknowledged all the while. Its first wait is a round trip, of some 0.3 s, and every later one
+    // two: in 4 s it goes at 0, 1, 3, 5, 7, 9 and 11 waits, where at one wait each time it would go a dozen
+    // times or more.
+    line.relay.lose_marked = true;
+    line.send(marked.data(), marked.size());
+    std::vector<uint8_t> sent{marked[0]};
+    for (uint8_t k = 1; k <= 80; ++k) {
+      line.send(k);
+      sent.push_back(k);
+      line.run_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GE(line.sends_of(marked[0]), 5);
+    EXPECT_LE(line.sends_of(marked[0]), 9);
+
+    // Once the line lets it through, it comes at its next sending, and everything behind it.
+    line.relay.lose_marked = false;
+    EXPECT_TRUE(line.within(std::chrono::seconds(5), [&] { return line.received.size() == sent.size(); }));
+    EXPECT_EQ(line.received, sent);
   }
   enet_deinitialize();
 }
