@@ -24,6 +24,7 @@
 #include "game/saves/savegame.h"
 #include "game/shell/demo_header.h"
 #include "game/shell/demos.h"
+#include "platform/display.h"
 #include "play/tick_worlds.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
@@ -177,6 +178,40 @@ TEST(Demo, ClosingTheWindowWhileRecordingKeepsTheTicksRecorded) {
   const auto records = static_cast<int32_t>(header.u32());
   EXPECT_GE(records, ticks);  // every tick run until the window went, one player
   EXPECT_LE(records, ticks + 4);
+}
+
+// Alt+Enter over a demo at the title changes the screen between two of the demo's frames, not when a
+// game is started later.
+TEST(Demo, AltEnterOverTheTitleDemoTogglesTheScreenAtOnce) {
+  TestFolder folder;
+  OutputCapture output;
+  link_starter_archive();
+  link_starter_file("demo1.dmo");
+  int32_t before = -1, after = -1, frames_after = -1;
+  bool still_playing = false;
+  GameRun game;
+  game.run({}, [&] {
+    if (!GameRun::frame_shown()) return timerclock > 120 * 60;
+    if (frames_after < 0) {
+      if (demomode != 2 || gametickcount < 30) return timerclock > 120 * 60;
+      before = Fullscreen;
+      SDL_Event press{};
+      press.type = press.key.type = SDL_KEYDOWN;
+      press.key.state = SDL_PRESSED;
+      press.key.keysym.sym = SDLK_RETURN;
+      press.key.keysym.mod = KMOD_LALT;
+      SDL_PushEvent(&press);
+      frames_after = 0;
+      return false;
+    }
+    if (++frames_after < 3) return false;
+    after = Fullscreen;
+    still_playing = demomode == 2 && !levelrunning;
+    return true;
+  });
+  ASSERT_GE(before, 0) << "the demo did not play";
+  EXPECT_EQ(after, 1 - before);
+  EXPECT_TRUE(still_playing);
 }
 
 // Loading a saved game switches the recording off under it: the file keeps the ticks recorded until then, so

@@ -44,12 +44,6 @@ enum class frameresult { next_frame, restart_frame, to_title };
 
 bool fullscreen_requested = false;
 
-void carry_out_fullscreen_request() {
-  if (!fullscreen_requested) return;
-  fullscreen_requested = false;
-  display_flip_fullscreen();
-}
-
 void set_respawns(int32_t items, int32_t inventory) {
   respawnitems = menurespawnitems = items;
   respawninventory = menurespawninventory = inventory;
@@ -179,6 +173,12 @@ int32_t clamp_smoothratio(int32_t units) {
 }
 
 void request_fullscreen_toggle() { fullscreen_requested = true; }
+
+void carry_out_fullscreen_request() {
+  if (!fullscreen_requested) return;
+  fullscreen_requested = false;
+  display_flip_fullscreen();
+}
 
 void runoutermostloop() {
   for (;;) {

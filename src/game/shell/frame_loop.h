@@ -14,3 +14,5 @@ int32_t clamp_smoothratio(int32_t units);
 
 // Alt+Enter: the window changes between frames, never while one is drawn.
 void request_fullscreen_toggle();
+// Every loop that draws frames calls this before drawing one: the level's and the title's.
+void carry_out_fullscreen_request();
