@@ -141,17 +141,6 @@ Uint32 pump_for(Uint32 ms) {
   return SDL_GetTicks() - start;
 }
 
-template <typename Condition>
-bool pump_until(Condition&& condition) {
-  const Uint32 start = SDL_GetTicks();
-  while (SDL_GetTicks() - start < 3000) {
-    events_pump();
-    if (condition()) return true;
-    SDL_Delay(1);
-  }
-  return false;
-}
-
 void push_focus(bool gained) {
   SDL_Event event{};
   event.type = SDL_ACTIVEEVENT;

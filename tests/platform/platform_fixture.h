@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "platform/events.h"
 #include "support/scoped_call.h"
 
 // The lines the program logged through the console log since the fixture began.
@@ -33,6 +35,18 @@ void press_key(SDLKey sym, int mod = KMOD_NONE);  // down and up
 void push_mouse_button(uint8_t button, bool down);
 
 std::string read_file(const std::string& path);
+
+// Pumps the window's events until the condition holds, for at most three seconds of real time.
+template <typename Condition>
+bool pump_until(Condition&& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    events_pump();
+    if (condition()) return true;
+    SDL_Delay(1);
+  }
+  return false;
+}
 
 // The driver's environment variables (and SDL's choice of video driver) as they were when the scope began, put
 // back when it ends: what one test sets is not the next one's start.

@@ -26,18 +26,6 @@ namespace {
 
 void xdotool(const std::string& arguments) { ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0); }
 
-// Pumps the window's events until the condition holds, for at most three seconds.
-template <typename Condition>
-bool pump_until(Condition&& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (std::chrono::steady_clock::now() < deadline) {
-    events_pump();
-    if (condition()) return true;
-    SDL_Delay(5);
-  }
-  return false;
-}
-
 }  // namespace
 
 #define REAL_WINDOW_TEST(name)                                                               \

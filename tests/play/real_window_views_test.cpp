@@ -40,14 +40,6 @@ namespace {
 constexpr uint8_t unpainted = 255;  // the transparent colour: no whole view leaves it on screen
 constexpr int16_t window_glass = 503;
 
-// Calls `f` with each pixel of the view window.
-template <typename F>
-void each_view_pixel(F f) {
-  for (int32_t y = std::max(viewtop, 0); y <= std::min(viewbottom, screenheight - 1); ++y)
-    for (int32_t x = std::max(viewleft, 0); x <= std::min(viewright, screenwidth - 1); ++x)
-      f(framebuffer[y * bytesperrow + x]);
-}
-
 bool drawn(int16_t tile) { return test_bit(tileusedbits.data(), tile); }
 void forget(int16_t tile) { clear_bit(tileusedbits.data(), tile); }
 

@@ -3,11 +3,9 @@
 // from an earlier frame.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/screen.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "game/players/game_clock.h"
@@ -25,15 +23,6 @@ namespace {
 constexpr uint8_t unpainted = 255;
 
 int32_t frames = 0, bare = 0;
-
-// Calls `f` with each pixel of the view window.
-template <typename F>
-void each_view_pixel(F f) {
-  if (!framebuffer) return;
-  for (int32_t y = std::max(viewtop, 0); y <= std::min(viewbottom, screenheight - 1); ++y)
-    for (int32_t x = std::max(viewleft, 0); x <= std::min(viewright, screenwidth - 1); ++x)
-      f(framebuffer[y * bytesperrow + x]);
-}
 
 // After each frame shown: counts what it left of the last fill, and fills the view window again.
 void count_and_refill() {

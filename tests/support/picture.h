@@ -1,14 +1,27 @@
 // Pictures for eyes: the 8-bit frame buffer (or any indexed image) written as a PNG with its palette.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "engine/render/screen.h"
 
 // Writes an indexed image of width x height bytes, `pitch` bytes apart, through a 768-byte palette of 6-bit
 // components. Returns false when the file cannot be written.
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height, int pitch,
                        std::span<const uint8_t> palette);
+
+// Calls `f` with each pixel of the view window in the frame buffer, which it may change; with none while no
+// frame buffer is open.
+template <typename F>
+void each_view_pixel(F f) {
+  if (!framebuffer) return;
+  for (int32_t y = std::max(viewtop, 0); y <= std::min(viewbottom, screenheight - 1); ++y)
+    for (int32_t x = std::max(viewleft, 0); x <= std::min(viewright, screenwidth - 1); ++x)
+      f(framebuffer[y * bytesperrow + x]);
+}
 
 // The frame last shown while the program runs under the game driver (the frame buffer itself is often half
 // drawn when the driver has its turn), else the current frame buffer; through the base palette.
