@@ -263,7 +263,7 @@ void set_up_kind(int16_t index) {
       a.work[3] = darkest_wall_shade(s);
       break;
     case door_shade_reversed:
-      if (s.lotag != 0 && std::abs(s.ceilheight - e.z) > 1024) s.lotag |= static_cast<int16_t>(0x8000);
+      if (s.lotag != 0 && std::abs(s.ceilheight - e.z) > 1024) s.lotag |= sector_kind::open;
       [[fallthrough]];
     case door_shade:
       a.work[0] = s.floorshading;

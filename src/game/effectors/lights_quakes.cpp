@@ -10,6 +10,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
@@ -166,7 +167,7 @@ void tick_door_shade(int16_t index) {
     freesprite(index);
     return;
   }
-  int32_t step = ((s->lotag & 0x8000) == 0 && a.work[4] == 0) ? a.work[3] : -a.work[3];
+  int32_t step = ((s->lotag & sector_kind::open) == 0 && a.work[4] == 0) ? a.work[3] : -a.work[3];
   if (e.lotag == door_shade_reversed) step = -step;
   const int16_t kind = e.lotag;
   const int16_t channel = e.hitag;

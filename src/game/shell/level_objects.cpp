@@ -27,7 +27,7 @@ void scan_sector(int16_t index) {
   sectorrec& sector = sectors[index];
   sector.aux = 256;
   if (sector.lotag == door_lotags[0] || sector.lotag == door_lotags[1]) {
-    if (sector.floorheight > sector.ceilheight) sector.lotag = static_cast<int16_t>(sector.lotag | 0x8000);
+    if (sector.floorheight > sector.ceilheight) sector.lotag = static_cast<int16_t>(sector.lotag | sector_kind::open);
     return;
   }
   if (sector.ceilflags & plane_flag::sky) {
