@@ -37,7 +37,7 @@ bool any_player_sprite_in(int16_t sector) {
 }
 
 bool closer_sees_open(const sectorrec& s) {
-  const int32_t kind = s.lotag & 255;
+  const int32_t kind = s.lotag & sector_kind::low_byte;
   constexpr int16_t swung_open = sector_kind::swinging_doors | sector_kind::open;
   return kind == sector_kind::wall_pair_door || (s.ceilheight < s.floorheight && kind != sector_kind::swinging_doors) ||
          s.lotag == swung_open;
@@ -52,7 +52,7 @@ void tick_door_closer(int16_t index) {
     ticks_open = 0;
     return;
   }
-  const int32_t kind = s->lotag & 255;
+  const int32_t kind = s->lotag & sector_kind::low_byte;
   const bool waits_for_players = kind != sector_kind::wall_pair_door && s->lotag != sector_kind::rotating_door &&
                                  s->lotag != sector_kind::two_way_train && s->lotag != 0;
   if (waits_for_players && any_player_sprite_in(e.sector)) return;

@@ -248,7 +248,9 @@ bool operate_sliding_sectors(int16_t s, int16_t source) {
   return true;
 }
 
-void set_kind(int16_t s, int16_t kind) { sectors[s].lotag = static_cast<int16_t>((sectors[s].lotag & 0xFF00) | kind); }
+void set_kind(int16_t s, int16_t kind) {
+  sectors[s].lotag = static_cast<int16_t>((sectors[s].lotag & ~sector_kind::low_byte) | kind);
+}
 
 bool operate_combined_door(int16_t s, int16_t source) {
   if (moving(sector_ceiling(s))) return false;
@@ -325,7 +327,7 @@ void sound_on(int16_t s, const spriterec& sprite, int32_t& playing, int16_t sour
   if (valid_sound(start) && (sound_kind[start] & sound_flag::full_volume)) return;
   if (start != 0 && valid_sound(start)) soundfromsprite(start, source);
   if (stop != 0 && stop != start && valid_sound(stop)) killsound(stop);
-  if ((sectors[s].lotag & 0xFF) != sector_kind::split_door) playing = 1;
+  if ((sectors[s].lotag & sector_kind::low_byte) != sector_kind::split_door) playing = 1;
 }
 
 void sound_off(const spriterec& sprite, int32_t& playing, int16_t source) {

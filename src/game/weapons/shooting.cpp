@@ -377,7 +377,9 @@ void fire_wall_mine(shotrec shot) {
   const int64_t dx = hit.x - shot.x, dy = hit.y - shot.y;
   if (dx * dx + dy * dy >= mine_reach_squared) return;
   const int16_t behind = walls[hit.wall].othersector;
-  if (sectors[hit.sector].lotag > 2 || (behind >= 0 && sectors[behind].lotag > 2)) return;
+  if (sectors[hit.sector].lotag > sector_kind::under_water ||
+      (behind >= 0 && sectors[behind].lotag > sector_kind::under_water))
+    return;
   const int16_t mine =
       createsprite(hit.sector, hit.x, hit.y, hit.z, tile::wall_mine, -16, 4, 5,
                    static_cast<int16_t>(shot.angle & angle_mask), 0, 0, shot.shooter, status::fixtures);

@@ -60,7 +60,8 @@ bool wall_mine_fits(const weapontick& t) {
   castray(p.eyex, p.eyey, p.eyez, p.sector, cosine(p.angle), sine(p.angle), slope(p) << 5, &hit, clipmask::shots);
   if (hit.sector < 0 || hit.sprite >= 0) return false;
   const sectorrec& here = sectors[hit.sector];
-  if (hit.wall >= 0 && (here.lotag > 2 || walls[hit.wall].masktile == tile::force_field)) return false;
+  if (hit.wall >= 0 && (here.lotag > sector_kind::under_water || walls[hit.wall].masktile == tile::force_field))
+    return false;
   for (int16_t j = sectorspritehead[hit.sector]; j >= 0; j = sectorspritenext[j]) {
     const spriterec& m = sprites[j];
     if (m.tile != tile::wall_mine) continue;
