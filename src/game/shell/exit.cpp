@@ -48,7 +48,7 @@ void wait_for_exit_key() {
 void exithook() {}
 
 void showexitscreens() {
-  if (plays_as_v13() || graphicsmode != 200) return;
+  if (plays_as_v13() || graphicsmode != graphics_mode_on) return;
   setviewport(0, 0, screenwidth - 1, screenheight - 1);
   clearscreentiles();
   local_player().viewpalette = viewpalette_id::base;

@@ -9,6 +9,7 @@
 #include "engine/files/tiles.h"
 #include "engine/render/frame.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
 #include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
@@ -105,21 +106,22 @@ class Text : public ::testing::Test {
 };
 
 TEST_F(Text, MediumFontCentresOnlyAt160AndAdvancesDigitsBy8) {
-  EXPECT_EQ(drawfonttext(160, 10, "", 0, 26), 160);
-  EXPECT_EQ(drawfonttext(161, 10, "AB", 0, 26), 161 + 12);
-  EXPECT_EQ(drawfonttext(0, 10, "1 2", 0, 26), 21);
+  EXPECT_EQ(drawfonttext(160, 10, "", 0, tile_flag::on_screen_top_left), 160);
+  EXPECT_EQ(drawfonttext(161, 10, "AB", 0, tile_flag::on_screen_top_left), 161 + 12);
+  EXPECT_EQ(drawfonttext(0, 10, "1 2", 0, tile_flag::on_screen_top_left), 21);
   // Centring sums the width up to the end: 6 + 5 + 8 = 19, so the text starts at 160 - 9.
-  EXPECT_EQ(drawfonttext(160, 10, "A 1", 0, 26), 151 + 19);
+  EXPECT_EQ(drawfonttext(160, 10, "A 1", 0, tile_flag::on_screen_top_left), 151 + 19);
   // A control character ends the text.
-  EXPECT_EQ(drawfonttext(0, 10, "ab\ncd", 0, 26), 12);
+  EXPECT_EQ(drawfonttext(0, 10, "ab\ncd", 0, tile_flag::on_screen_top_left), 12);
 }
 
 TEST_F(Text, SmallFontDrawsEveryCharacterUpToItsBuffer) {
-  EXPECT_EQ(drawsmalltext(0, 0, "abc", 0, 26), 12);
-  EXPECT_EQ(drawsmalltext(0, 0, "a b", 0, 26), 13);
-  EXPECT_EQ(drawsmalltext(0, 0, std::string(200, 'x').c_str(), 0, 26), 127 * 4);
+  EXPECT_EQ(drawsmalltext(0, 0, "abc", 0, tile_flag::on_screen_top_left), 12);
+  EXPECT_EQ(drawsmalltext(0, 0, "a b", 0, tile_flag::on_screen_top_left), 13);
+  EXPECT_EQ(drawsmalltext(0, 0, std::string(200, 'x').c_str(), 0, tile_flag::on_screen_top_left), 127 * 4);
   // A frag-bar row that is no row draws nothing but still advances.
-  EXPECT_EQ(drawsmalltext(0, 5, "ab", 0, 8346), 8);
+  EXPECT_EQ(drawsmalltext(0, 5, "ab", 0, text_place::frag_bar | tile_flag::on_screen_top_left | tile_flag::persistent),
+            8);
 }
 
 TEST_F(Text, MessageLinesKeepTheLatestFourAndCutLongTexts) {
