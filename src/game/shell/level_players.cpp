@@ -175,7 +175,7 @@ void initplayerstate(int16_t p, uint8_t mode) {
   cycling_count = 0;
   heightanimcount = 0;
   // A level's sky maps the screen columns straight to its picture.
-  skytype = 0;
+  skytype = sky_mode::linear;
   randstate = 17;
   pausemode = pause_mode::running;
   viewcamera = -1;

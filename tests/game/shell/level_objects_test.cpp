@@ -40,7 +40,7 @@ TEST(LevelScan, SectorRulesDoorsSecretsAndSky) {
   const int16_t sky = room();
   sectors[sky].ceilflags = plane_flag::sky;
   sectors[sky].ceiltile = tile::sky_clouds;
-  skytype = 2;
+  skytype = sky_mode::scaled;
   setuplevelobjects(player_mode::in_game);
   EXPECT_EQ(static_cast<uint16_t>(sectors[door].lotag), 0x8014u);
   EXPECT_EQ(sectors[secret].aux, 256);
@@ -48,7 +48,7 @@ TEST(LevelScan, SectorRulesDoorsSecretsAndSky) {
   EXPECT_EQ(players[0].skysector, sky);
   ASSERT_EQ(cloudsectorcount, 1);
   EXPECT_EQ(cloudsectors[0], sky);
-  EXPECT_EQ(skytype, 0);  // a level's sky is mapped linearly, not as engine start-up leaves it
+  EXPECT_EQ(skytype, sky_mode::linear);  // a level's sky is mapped linearly, not as engine start-up leaves it
 }
 
 TEST(LevelScan, CyclersAndSectorMarkersBecomeTablesAndDisappear) {
