@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/fatal.h"
 #include "base/log.h"
@@ -290,12 +291,14 @@ bool display_is_fullscreen() { return display_surface && (display_surface->flags
 void display_flip_fullscreen() {
   const int32_t width = display_surface ? display_surface->w : screenwidth;
   const int32_t height = display_surface ? display_surface->h : screenheight;
+  ShownScreen shown = keep_shown_screen();
   // The other of what the screen shows: a full screen that fell back to a window is asked for again.
   Fullscreen = (display_surface ? display_is_fullscreen() : Fullscreen != 0) ? 0 : 1;
   display_close();
   driver_startup(0, nullptr, "Brax Tovar 3D", "Brax3D");
   display_enter_mode(0, width, height);
   if (hud_hooks.setviewwindow) hud_hooks.setviewwindow();
+  show_again(std::move(shown));
 }
 
 void setvmode(int32_t mode) {

@@ -125,6 +125,7 @@ constexpr std::pair<SDLKey, int32_t> key_positions[] = {
     {SDLK_SYSREQ, extended + 0x37},
 };
 
+// Presses of Alt+Enter not yet carried out: an odd count toggles once, an even one leaves the screen as it is.
 bool fullscreen_toggle_held = false;
 bool shift_enter_down = false;  // a Return press went out as keypad Enter
 
@@ -135,10 +136,7 @@ void feed_code(int32_t code, bool pressed) {
 }
 
 void toggle_fullscreen() {
-  if (fullscreen_request.is_set())
-    fullscreen_request();
-  else
-    fullscreen_toggle_held = true;
+  fullscreen_toggle_held = !fullscreen_toggle_held;
   // The Alt keys went down before the toggle; their releases may never arrive.
   feed_code(extended + 0x38, false);
   feed_code(0x38, false);
@@ -215,11 +213,13 @@ void events_pump() {
 }
 
 void events_pump_idle() {
-  if (display_surface) events_pump();
+  if (display_surface) {
+    events_pump();
+    run_held_fullscreen_toggle();
+  }
   os_sleep_ms(1);
 }
 
-constinit upward_call<void()> fullscreen_request;
 constinit upward_call<void()> window_close_handler;
 
 void run_held_fullscreen_toggle() {

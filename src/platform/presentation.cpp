@@ -47,6 +47,11 @@ void copy_to_surface(const ClippedRect& area) {
 
 void copy_whole_frame() { copy_to_surface({0, 0, display_surface->w, display_surface->h}); }
 
+// The pixels the game draws into for the current surface, rows of the surface's width.
+uint8_t* drawn_pixels() {
+  return own_pixels.empty() ? static_cast<uint8_t*>(display_surface->pixels) : own_pixels.data();
+}
+
 }  // namespace
 
 uint8_t* attach_frame_buffer(SDL_Surface* surface) {
@@ -60,6 +65,29 @@ void detach_frame_buffer() {
   own_pixels.clear();
   own_pixels.shrink_to_fit();
   framebuffer = nullptr;
+}
+
+ShownScreen keep_shown_screen() {
+  ShownScreen shown;
+  if (!display_surface) return shown;
+  shown.width = display_surface->w;
+  shown.height = display_surface->h;
+  const uint8_t* pixels = drawn_pixels();
+  shown.pixels.assign(pixels, pixels + static_cast<size_t>(shown.width) * shown.height);
+  if (const SDL_Palette* palette = display_surface->format->palette)
+    shown.colours.assign(palette->colors, palette->colors + palette->ncolors);
+  return shown;
+}
+
+void show_again(ShownScreen shown) {
+  if (!display_surface) return;
+  if (!shown.colours.empty())
+    SDL_SetColors(display_surface, shown.colours.data(), 0,
+                  std::min(static_cast<int>(shown.colours.size()), palette_size));
+  if (shown.width != display_surface->w || shown.height != display_surface->h) return;
+  std::memcpy(drawn_pixels(), shown.pixels.data(), shown.pixels.size());
+  copy_whole_frame();
+  SDL_UpdateRect(display_surface, 0, 0, 0, 0);
 }
 
 void display_set_palette(int32_t first, int32_t count, const uint8_t* entries) {
@@ -77,11 +105,11 @@ void display_present() {
   if (!display_surface) return;
   copy_whole_frame();
   SDL_UpdateRect(display_surface, 0, 0, 0, 0);
+  run_held_fullscreen_toggle();
   if (mirror_fill && graphicsmode == graphics_mode_on && framebuffer) {
     std::memset(framebuffer, mirror_colour, static_cast<size_t>(screenwidth) * screenheight);
     ++mirror_colour;
   }
-  run_held_fullscreen_toggle();
 }
 
 void display_refresh_area(int32_t x, int32_t y, int32_t width, int32_t height) {

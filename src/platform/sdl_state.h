@@ -3,13 +3,17 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 extern SDL_Surface* display_surface;  // the surface of the current mode; null while video is shut
 
 // The mouse's share of the event pump.
 void events_on_mouse_button(const SDL_MouseButtonEvent& event);
 void events_on_motion(const SDL_Event& event);  // mouse motion or joystick-ball motion
 
-// Carries out a full-screen toggle that the pump held back, if there is one; run after a frame is shown.
+// Carries out a full-screen toggle that the pump held back, if there is one; run after a frame is shown and by
+// the idle pump.
 void run_held_fullscreen_toggle();
 
 // The window system's side of the input grab, one table so that tests can stand in for a screen whose pointer
@@ -36,6 +40,17 @@ void mouse_keep_grab();
 // both when the video goes.
 uint8_t* attach_frame_buffer(SDL_Surface* surface);
 void detach_frame_buffer();
+
+// What the screen shows, its pixels and colours, kept over a change of surface: a new surface of the same size
+// shows it again at once, whatever screen of the game stands (one drawn once and waiting for a key among them).
+// A surface of another size gets the colours only; its pixels are the game's next frame.
+struct ShownScreen {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  std::vector<SDL_Color> colours;
+};
+ShownScreen keep_shown_screen();
+void show_again(ShownScreen shown);
 
 // The window icon: a 32 by 32 palettized BMP file, colour 0 its transparent white.
 const uint8_t* window_icon_bmp();

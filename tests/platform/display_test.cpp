@@ -2,8 +2,11 @@
 // HUD's render sizes across a mode change, the palette, screenshots, the driver log and the renderer check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
@@ -293,6 +296,67 @@ TEST_F(Display, FullScreenThatFellBackToAWindowIsWhatTheToggleAsksForAgain) {
     EXPECT_EQ(Fullscreen, t.setting_after);
     EXPECT_EQ(screenwidth, 640);
   }
+}
+
+namespace {
+
+// A picture drawn once and left standing, in colours of its own.
+void draw_standing_picture() {
+  for (int32_t i = 0; i < screenwidth * screenheight; ++i) framebuffer[i] = static_cast<uint8_t>(i * 7 / 9);
+  std::array<uint8_t, 256 * 4> entries{};
+  for (int c = 0; c < 256; ++c) entries[c * 4] = c / 4, entries[c * 4 + 1] = 63 - c / 4, entries[c * 4 + 2] = c % 64;
+  display_set_palette(0, 256, entries.data());
+  display_present();
+}
+
+std::vector<uint8_t> surface_pixels() {
+  std::vector<uint8_t> pixels;
+  const auto* rows = static_cast<const uint8_t*>(display_surface->pixels);
+  for (int y = 0; y < display_surface->h; ++y)
+    pixels.insert(pixels.end(), rows + y * display_surface->pitch,
+                  rows + y * display_surface->pitch + display_surface->w);
+  return pixels;
+}
+
+std::vector<uint32_t> surface_colours() {
+  std::vector<uint32_t> colours;
+  const SDL_Palette* palette = display_surface->format->palette;
+  for (int c = 0; c < palette->ncolors; ++c)
+    colours.push_back(palette->colors[c].r << 16 | palette->colors[c].g << 8 | palette->colors[c].b);
+  return colours;
+}
+
+}  // namespace
+
+// The new surface of a toggle shows at once what the old one showed, so that a screen drawn once and waiting
+// for a key stands whole: the same pixels, and its colours rather than the base palette's.
+TEST_F(Display, TheToggleShowsTheSamePictureInItsColours) {
+  start_display(320, 200);
+  draw_standing_picture();
+  const std::vector<uint8_t> pixels = surface_pixels();
+  const std::vector<uint32_t> colours = surface_colours();
+  for (int toggle = 0; toggle < 2; ++toggle) {
+    display_flip_fullscreen();
+    ASSERT_EQ(display_is_fullscreen(), toggle == 0);
+    EXPECT_TRUE(surface_pixels() == pixels) << toggle;
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), framebuffer)) << toggle;  // the game draws on from it
+    EXPECT_EQ(surface_colours(), colours) << toggle;
+  }
+}
+
+// A full screen that cannot have the window's size opens in another: the colours come along, the pixels are the
+// game's next frame.
+TEST_F(Display, AToggleToAnotherSizeKeepsTheColoursOnly) {
+  setenv("QUARN_MAXSCREENRES", "640x480", 1);
+  start_display(800, 600);
+  draw_standing_picture();
+  const std::vector<uint32_t> colours = surface_colours();
+  display_flip_fullscreen();
+  ASSERT_TRUE(display_is_fullscreen());
+  ASSERT_EQ(screenwidth, 640);
+  EXPECT_EQ(surface_colours(), colours);
+  const std::vector<uint8_t> pixels = surface_pixels();
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), 640 * 480);
 }
 
 std::array<int32_t, 5> hud_indices;

@@ -94,34 +94,50 @@ TEST_F(Keyboard, ShiftEnterIsKeypadEnterUntilItsRelease) {
   EXPECT_EQ(kbd_state[key::kpad_enter], 0);
 }
 
-int fullscreen_requests = 0;
-void count_request() { ++fullscreen_requests; }
-
-TEST_F(Keyboard, AltEnterAsksForTheToggleAndLeavesNoAltDown) {
-  const ScopedCall counting(fullscreen_request, count_request);
+TEST_F(Keyboard, AltEnterLeavesNoAltDownAndTogglesWhenTheFrameIsShown) {
+  ASSERT_EQ(Fullscreen, 0);
   push_key(SDLK_LALT, true);
   push_key(SDLK_RALT, true);
   push_key(SDLK_RETURN, true, KMOD_LALT);
-  events_pump();
-  EXPECT_EQ(fullscreen_requests, 1);
-  EXPECT_EQ(kbd_state[key::lalt], 0);
-  EXPECT_EQ(kbd_state[key::ralt], 0);
-  EXPECT_EQ(kbd_state[key::enter], 0);
-  EXPECT_EQ(SDL_GetModState(), KMOD_NONE);
-}
-
-TEST_F(Keyboard, AltEnterWithoutARequestTogglesWhenTheFrameIsShown) {
-  ASSERT_EQ(Fullscreen, 0);
-  push_key(SDLK_KP_ENTER, true, KMOD_RALT);
   uint8_t* const drawn_into = framebuffer;
   events_pump();  // as from inside a drawing loop: the frame buffer stays
   EXPECT_EQ(Fullscreen, 0);
   EXPECT_EQ(framebuffer, drawn_into);
+  EXPECT_EQ(kbd_state[key::lalt], 0);
+  EXPECT_EQ(kbd_state[key::ralt], 0);
+  EXPECT_EQ(kbd_state[key::enter], 0);
+  EXPECT_EQ(SDL_GetModState(), KMOD_NONE);
   display_present();
   EXPECT_EQ(Fullscreen, 1);
   ASSERT_NE(display_surface, nullptr);
   EXPECT_TRUE(display_surface->flags & SDL_FULLSCREEN);
-  EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+}
+
+// Every press counts, however many come before the screen may change: an even number changes nothing and opens
+// no new surface. The idle pump, which waits outside the drawing, carries them out as a shown frame does.
+TEST_F(Keyboard, EachAltEnterTogglesOnceAtTheNextShownFrameOrIdlePump) {
+  const struct {
+    int presses;
+    void (*then)();
+  } cases[] = {
+      {1, display_present}, {2, display_present}, {3, display_present}, {1, events_pump_idle}, {2, events_pump_idle}};
+  for (const auto& c : cases) {
+    LoggedLines log;
+    const int32_t before = Fullscreen;
+    for (int i = 0; i < c.presses; ++i) {
+      push_key(SDLK_KP_ENTER, true, KMOD_RALT);
+      push_key(SDLK_KP_ENTER, false, KMOD_RALT);
+      events_pump();
+    }
+    EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+    c.then();
+    const bool toggled = c.presses % 2 == 1;
+    EXPECT_EQ(Fullscreen, toggled ? 1 - before : before) << c.presses;
+    EXPECT_EQ(display_is_fullscreen(), Fullscreen == 1) << c.presses;
+    EXPECT_EQ(log.contains("init_new_res_vars"), toggled) << c.presses;
+    display_present();  // nothing is left waiting
+    EXPECT_EQ(Fullscreen, toggled ? 1 - before : before) << c.presses;
+  }
 }
 
 TEST_F(Keyboard, CtrlMIsTheGrabAndNoKey) {

@@ -239,7 +239,6 @@ titlepass run_title_pass() {
 
   for (;;) {
     clock_advance();
-    carry_out_fullscreen_request();
     if (playing && (demobuffered <= 0 || !play_due_ticks())) break;
     if (playing)
       draw_playback_frame();

@@ -33,7 +33,6 @@
 #include "game/shell/ticks.h"
 #include "game/sound/sound_layer.h"
 #include "game/view/player_view.h"
-#include "platform/display.h"
 #include "platform/game_clock.h"
 #include "transport/player_list.h"
 
@@ -41,8 +40,6 @@ namespace {
 
 // Where a frame sends the loops next.
 enum class frameresult { next_frame, restart_frame, to_title };
-
-bool fullscreen_requested = false;
 
 void set_respawns(int32_t items, int32_t inventory) {
   respawnitems = menurespawnitems = items;
@@ -145,7 +142,6 @@ frameresult run_frame() {
   if (demomode != demo_mode::recording) finish_open_recording();
   MUSIC_Pump();
   clock_advance();
-  carry_out_fullscreen_request();
   carryoutviewwindowrequest();
   if (ticks_may_run() && runpendingticks()) return frameresult::restart_frame;
   if (local_player().mode & (player_mode::level_ended | player_mode::restart)) return end_or_restart_level();
@@ -170,14 +166,6 @@ int32_t clamp_smoothratio(int32_t units) {
   if (units >= 65536 / per_unit + 1) return 65536;
   const int32_t v = units * per_unit;
   return v >= 65536 ? 65536 : v;
-}
-
-void request_fullscreen_toggle() { fullscreen_requested = true; }
-
-void carry_out_fullscreen_request() {
-  if (!fullscreen_requested) return;
-  fullscreen_requested = false;
-  display_flip_fullscreen();
 }
 
 void runoutermostloop() {

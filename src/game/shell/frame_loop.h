@@ -11,8 +11,3 @@ void drawoverlays(int32_t smoothratio);
 
 // The frame's place between two ticks (0..65536) from the clock units since the last tick.
 int32_t clamp_smoothratio(int32_t units);
-
-// Alt+Enter: the window changes between frames, never while one is drawn.
-void request_fullscreen_toggle();
-// Every loop that draws frames calls this before drawing one: the level's and the title's.
-void carry_out_fullscreen_request();

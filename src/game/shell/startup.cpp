@@ -128,7 +128,6 @@ void load_saved_game_at_start() {
 void install_upward_calls() {
   sample_input.set(sampleandsendinput);
   report_sprite_freed.set(forget_freed_sprite);
-  fullscreen_request.set(request_fullscreen_toggle);
   window_close_handler.set(finish_open_recording);
   installhudhooks();
 }
