@@ -70,7 +70,7 @@ struct AfterThePresses {
 };
 
 // Runs the program until `ready` holds at a frame shown, presses Alt+Enter `presses` times there, and looks at
-// the window once the next frame has been shown.
+// the window at the next frame shown.
 AfterThePresses press_when(const std::function<bool()>& ready, int presses, bool with_demo) {
   TestFolder folder;
   OutputCapture output;
@@ -80,7 +80,6 @@ AfterThePresses press_when(const std::function<bool()>& ready, int presses, bool
   WindowPicture before;
   size_t changes_before = 0;
   GameRun game("y", 20000);
-  bool shown_since = false;
   game.run({}, [&] {
     if (timerclock > 120 * 120) return true;
     if (!seen.pressed) {
@@ -93,9 +92,7 @@ AfterThePresses press_when(const std::function<bool()>& ready, int presses, bool
       for (int i = 0; i < presses; ++i) press_alt_enter();
       return false;
     }
-    // The driver starting again reads the clock too, while there is no window.
-    shown_since = shown_since || GameRun::frame_shown();
-    if (!shown_since || !SDL_GetVideoSurface()) return false;
+    if (!GameRun::frame_shown()) return false;
     seen.fullscreen_after = Fullscreen;
     seen.shows_fullscreen = display_is_fullscreen();
     std::fflush(stdout);

@@ -16,6 +16,7 @@
 #include "engine/files/group_files.h"
 #include "engine/files/tiles.h"
 #include "engine/render/engine_start.h"
+#include "engine/render/screen.h"
 #include "engine/world/trig.h"
 #include "game/menus/menus.h"
 #include "game/players/game_clock.h"
@@ -62,8 +63,10 @@ uint64_t read_and_drive() {
   if (std::this_thread::get_id() != main_thread) return now;
   now += step;
   watch_presentation();
-  just_presented = presented;
-  presented = false;
+  // A change of mode right after a frame was shown reads the clock while there is no screen: the frame counts as
+  // shown at the first reading that finds the new one.
+  just_presented = presented && framebuffer;
+  if (framebuffer) presented = false;
   if (current_driver && !stopping && (*current_driver)()) {
     stopping = true;
     throw StopRun{};
