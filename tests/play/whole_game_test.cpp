@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "base/crc.h"
 #include "engine/engine_hooks.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_tiles.h"
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
@@ -120,6 +124,38 @@ int16_t nearest_enemy(const std::vector<int16_t>& ignored) {
   return best;
 }
 
+// A picture as the screens between levels draw it: a tile at (x, y) of the 320 x 200 design screen.
+struct Picture {
+  int16_t tile;
+  int32_t x = 0, y = 0;
+};
+constexpr int16_t picture_flags = tile_flag::on_screen_top_left | tile_flag::opaque;
+
+// How much of the frame last shown is the picture: the share of its 16 x 16 boxes whose pixels are those of the
+// picture drawn by itself on a cleared screen. Text and moving parts drawn over it take some boxes; a blank
+// screen or another picture takes nearly all. The frame buffer is left as the program had it.
+double share_of_picture(const Picture& picture) {
+  const size_t size = static_cast<size_t>(bytesperrow) * screenheight;
+  const std::vector<uint8_t> program_frame(framebuffer, framebuffer + size);
+  std::fill(framebuffer, framebuffer + size, 0);
+  drawscreentile(picture.x << 16, picture.y << 16, 65536, 0, picture.tile, 0, 0, picture_flags, 0, 0, screenwidth - 1,
+                 screenheight - 1);
+  constexpr int box = 16;
+  int same = 0, boxes = 0;
+  for (int top = 0; top < screenheight; top += box) {
+    for (int left = 0; left < screenwidth; left += box) {
+      uint32_t alone = 0;
+      for (int row = top; row < std::min(top + box, screenheight); ++row)
+        alone = crc32update(framebuffer + static_cast<size_t>(row) * bytesperrow + left,
+                            static_cast<size_t>(std::min(box, screenwidth - left)), alone);
+      same += alone == frame_area_checksum(left, top, box, box);
+      ++boxes;
+    }
+  }
+  std::copy(program_frame.begin(), program_frame.end(), framebuffer);
+  return boxes ? static_cast<double>(same) / boxes : 0;
+}
+
 class WholeGame {
  public:
   // One step of the driver; true when the run is over.
@@ -145,6 +181,7 @@ class WholeGame {
   std::vector<int32_t> levels_entered;
   int results_seen = 0;
   bool cut_scene_seen = false, ending_seen = false, back_at_title = false;
+  std::map<std::string, double> pictures_shown;  // by screen, how much of the frame shown is its picture
 
  private:
   // Taps a key, once per `every` frames.
@@ -302,23 +339,28 @@ class WholeGame {
     const bool ending = levels_entered.back() == static_cast<int32_t>(std::size(routes)) - 1;
     const int32_t shown_for = frames_ - screen_frames_;
     std::string name;
+    Picture picture{};
     if (ending && in_ending_ == 1) {
       if (local_player().viewpalette != viewpalette_id::ending || shown_for < 150) return false;
       cut_scene_seen = true;
       name = "ending_cut_scene";
+      picture = {tile::ending_scene, 0, 50};
     } else if (ending && in_ending_ == 2) {
       if (shown_for < 40) return false;
       ending_seen = true;
       name = "ending_picture";
+      picture = {tile::ending_still};
     } else if (in_ending_ == (ending ? 3 : 1)) {
       if (timerclock < 700) return false;
       ++results_seen;
       name = "results_level_" + std::to_string(levels_entered.back() + 1);
+      picture = {tile::statistics_board};
     } else {
       tap(key::space, 60);
       return false;
     }
     keep_frame(name);
+    pictures_shown[name] = share_of_picture(picture);
     GameRun::press(key::space);
     last_tap_ = frames_;
     ++in_ending_;
@@ -354,4 +396,20 @@ TEST(WholeGame, TheFirstEpisodeIsPlayedThroughByKeysAndEndsAtTheTitle) {
   EXPECT_TRUE(player.cut_scene_seen);
   EXPECT_TRUE(player.ending_seen);
   EXPECT_TRUE(player.back_at_title);
+  // Each screen shows its own picture: the still picture alone, the film's with its moving parts over it, the
+  // statistics board with the level's name and counts (a blank screen has at most a quarter of a picture, another
+  // picture none).
+  const struct {
+    const char* screen;
+    double least, most;
+  } pictures[] = {{"results_level_1", 0.6, 0.95},
+                  {"results_level_2", 0.6, 0.95},
+                  {"ending_cut_scene", 0.6, 1},
+                  {"ending_picture", 0.99, 1},
+                  {"results_level_3", 0.6, 0.95}};
+  for (const auto& p : pictures) {
+    ASSERT_TRUE(player.pictures_shown.contains(p.screen)) << p.screen;
+    EXPECT_GE(player.pictures_shown[p.screen], p.least) << p.screen;
+    EXPECT_LE(player.pictures_shown[p.screen], p.most) << p.screen;
+  }
 }
