@@ -44,18 +44,34 @@ Screen grab(const VirtualDisplay& display, const std::string& path) {
   return screen;
 }
 
-// The pixels that differ between two screens, within rows from `top` on.
-int64_t changed(const Screen& a, const Screen& b, int top = 0) {
+// The screen once it has stopped changing: grabs a moment apart until two in a row are the same, for at most
+// `seconds`; empty when it does not settle.
+Screen settled(const VirtualDisplay& display, const std::string& path, int seconds = 20) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  Screen last = grab(display, path);
+  while (std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    Screen next = grab(display, path);
+    if (!next.pixels.empty() && next.pixels == last.pixels) return next;
+    last = std::move(next);
+  }
+  return {};
+}
+
+// A rectangle of the screen.
+struct Box {
+  int left, top, right, bottom;  // right and bottom are past the box
+};
+
+// The pixels that differ between two screens of the same size, within the box.
+int64_t changed(const Screen& a, const Screen& b, const Box& box) {
   int64_t count = 0;
-  for (int y = top; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) count += a.at(x, y) != b.at(x, y);
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) count += a.at(x, y) != b.at(x, y);
   return count;
 }
 
 // The rectangle of the screen that is not black: the game's window on the server's black root.
-struct Box {
-  int left, top, right, bottom;  // right and bottom are past the box
-};
 Box painted(const Screen& screen) {
   Box box{screen.width, screen.height, 0, 0};
   for (int y = 0; y < screen.height; ++y)
@@ -63,6 +79,14 @@ Box painted(const Screen& screen) {
       if (screen.at(x, y) != 0)
         box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
   return box;
+}
+
+// Where the status bar shows the count of the weapon in hand: its digits' box on the bar's 320 x 200 design
+// screen, which spans the whole window.
+Box ammunition_digits(const Box& window) {
+  const int width = window.right - window.left, height = window.bottom - window.top;
+  return {window.left + 196 * width / 320, window.top + 183 * height / 200, window.left + 220 * width / 320,
+          window.top + 194 * height / 200};
 }
 
 void hold(const VirtualDisplay& display, const char* key, std::chrono::milliseconds time) {
@@ -83,13 +107,12 @@ TEST(ShippedProgram, EntersTheFirstLevelWalksFiresAndLeavesByTheQuickExitKeys) {
   folder.write("brax3d.cfg", "[Screen Setup]\nFullscreen = 0\nScreenWidth = 640\nScreenHeight = 480\n");
   RunningProgram program(display, folder.path().string(), "/v1 /l1");
   ASSERT_TRUE(program.prints("filename=E1L1.MAP")) << program.output();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(display.xdotool("search --sync --name 'Brax Tovar 3D' windowfocus --sync"));
   const std::string shots = folder.path().string() + "/screen.ppm";
 
   // The level is drawn: the whole window, in many colours.
-  const Screen entered = grab(display, shots);
-  ASSERT_FALSE(entered.pixels.empty()) << "no picture of the screen";
+  const Screen entered = settled(display, shots);
+  ASSERT_FALSE(entered.pixels.empty()) << "the screen does not settle once the level is entered";
   const Box window = painted(entered);
   EXPECT_EQ(window.right - window.left, 640);
   EXPECT_EQ(window.bottom - window.top, 480);
@@ -98,17 +121,17 @@ TEST(ShippedProgram, EntersTheFirstLevelWalksFiresAndLeavesByTheQuickExitKeys) {
 
   // Walking forward for a second moves the view: most of the picture changes.
   hold(display, "Up", std::chrono::seconds(1));
-  const Screen walked = grab(display, shots);
-  ASSERT_EQ(walked.pixels.size(), entered.pixels.size());
-  EXPECT_GT(changed(entered, walked), 640 * 480 / 5);
+  const Screen walked = settled(display, shots);
+  ASSERT_EQ(walked.pixels.size(), entered.pixels.size()) << "the screen does not settle after the walk";
+  EXPECT_GT(changed(entered, walked, window), 640 * 480 / 5);
 
-  // Firing spends ammunition: the status bar at the foot of the window changes, though the player stands still.
-  const int status_bar = window.bottom - (window.bottom - window.top) / 8;
-  ASSERT_EQ(changed(walked, grab(display, shots), status_bar), 0) << "the status bar changes by itself";
+  // Firing spends ammunition: the count in the status bar changes, though the player stands still.
+  const Box ammunition = ammunition_digits(window);
   hold(display, "Control_L", std::chrono::milliseconds(500));
-  const Screen fired = grab(display, shots);
-  ASSERT_EQ(fired.pixels.size(), entered.pixels.size());
-  EXPECT_GT(changed(walked, fired, status_bar), 0);
+  const Screen fired = settled(display, shots);
+  ASSERT_EQ(fired.pixels.size(), entered.pixels.size()) << "the screen does not settle after firing";
+  EXPECT_EQ(changed(entered, walked, ammunition), 0) << "the count changes by walking";
+  EXPECT_GT(changed(walked, fired, ammunition), 0);
 
   display.xdotool("keydown Control_L keydown Alt_L keydown Delete");
   EXPECT_EQ(program.exit_status(), 0) << program.output();
