@@ -81,14 +81,15 @@ void choose_receiver(int32_t y) {
   drawfonttext(160, y, chattext, 0, text_place::bottom | tile_flag::on_screen_top_left);
   if (!kbd_any_key_hit()) return;
   const uint8_t c = kbd_wait_char();
-  if (c == 'A' || c == 'a' || c == 13)
+  // A digit picks the player listed under it; any key past the last player sends to all, and one below '1'
+  // (Escape, '0') to nobody, as does the digit of a player who has left.
+  const int32_t pick = c == 'A' || c == 'a' || c == 13 ? gameplayers : c - '1';
+  if (pick < 0)
+    chattarget = -2;
+  else if (pick >= gameplayers)
     chattarget = static_cast<int16_t>(gameplayers);
-  else if (c >= '1' && c <= '9' && is_listed(c - '1'))
-    chattarget = static_cast<int16_t>(c - '1');
-  else if (c >= '1' && c <= '9')
-    chattarget = -2;  // nobody: that player is not in the game
   else
-    chattarget = c < '1' ? -2 : static_cast<int16_t>(gameplayers);  // below '1' (Escape, '0') is nobody
+    chattarget = static_cast<int16_t>(is_listed(pick) ? pick : -2);
   for (uint8_t k : digit_keys) kbd_state[k] = 0;
   kbd_state[key::a] = kbd_state[key::escape] = kbd_state[key::enter] = 0;
 }
