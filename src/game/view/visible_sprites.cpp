@@ -351,11 +351,11 @@ outcome per_kind(context& c) {
     case tile::landed_mail:
     case tile::paper:
     case tile::landed_paper:
+      // Keep their own palette whatever the floor: only the gore's colour is hidden where the gore is off.
       if (Out && s.spritepal == 2) {
         hide(e);
         return outcome::done;
       }
-      floor_palette(e);
       return outcome::next;
     case tile::wall_mine:
       return outcome::done;

@@ -263,6 +263,27 @@ TEST_F(GameView, RespawnMarkersAndEffectorsAreHidden) {
   EXPECT_EQ(viewsprites[0].scalex, 0);
 }
 
+TEST_F(GameView, FloorLitterKeepsItsPaletteWhereOtherSpritesTakeTheFloors) {
+  sectors[start.sector].floorpalette = 3;
+  const int16_t sprite = allocsprite(start.sector, 0);
+  sprites[sprite] = sprites[body];
+  sprites[sprite].status = 0, sprites[sprite].sector = start.sector, sprites[sprite].spritepal = 0;
+  const int32_t out = Out;
+  Out = 0;
+  for (int16_t t : {tile::footprints[0], tile::footprints[3], tile::blood_pool, tile::money, tile::landed_money,
+                    tile::slime_pool, tile::mail, tile::landed_mail, tile::paper, tile::landed_paper}) {
+    sprites[sprite].tile = t;
+    collected(sprite);
+    preparevisiblesprites(start.x, start.y, start.angle, 65536);
+    EXPECT_EQ(viewsprites[0].spritepal, 0) << t;
+  }
+  sprites[sprite].tile = tile::water;
+  collected(sprite);
+  preparevisiblesprites(start.x, start.y, start.angle, 65536);
+  EXPECT_EQ(viewsprites[0].spritepal, 3);
+  Out = out;
+}
+
 TEST_F(GameView, TheOverheadMapShowsSeenSectorsOnly) {
   players[0].mapzoom = 768;
   mapmode = 1;
