@@ -37,11 +37,11 @@ struct changedplane {
 }  // namespace
 
 void drawlinkedviews(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horizon, int32_t smoothratio) {
+  // In the links' list order: the first link drawn takes the link plane's mark, so it is the one seen.
   const int16_t here = players[viewedplayer].sector;
-  for (int16_t i = 0; i < max_sprites; ++i) {
+  for (int16_t i = statusspritehead[status::see_through_links]; i >= 0; i = statusspritenext[i]) {
     const spriterec& s = sprites[i];
-    if (s.sector == free_list || s.tile != control_tile::effector || s.sector != here) continue;
-    if (s.lotag >= effector::view_floor_marker && s.lotag <= effector::ceiling_link_2)
+    if (s.sector == here && s.lotag >= effector::view_floor_marker && s.lotag <= effector::ceiling_link_2)
       drawlinkedarea(i, x, y, z, angle, horizon, smoothratio);
   }
 }

@@ -1,12 +1,15 @@
 // The game's view of the first starter level with its status bar, at the sizes the game offers.
 #include <gtest/gtest.h>
 
+#include "base/util.h"
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
+#include "engine/render/view.h"
 #include "engine/render/visible.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
+#include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
@@ -205,6 +208,39 @@ TEST_F(GameView, AThumbnailIsSuppliedEvenWithoutAView) {
   EXPECT_GT(painted, thumbnail_bytes / 2);
   EXPECT_EQ(tilewidth[tile::save_thumbnail], 100);
   EXPECT_EQ(tileheight[tile::save_thumbnail], 160);
+}
+
+// A floor link and a ceiling link in the viewer's sector, each with its far side in a sector of its own.
+TEST_F(GameView, OfTwoLinksInTheViewersSectorTheFirstListedIsSeen) {
+  std::vector<int16_t> far;  // two level sprites, in two sectors away from the start
+  for (int16_t i = 0; i < max_sprites && far.size() < 2; ++i) {
+    const int16_t sector = sprites[i].sector;
+    if (sector < 0 || sector >= mapsectorcount || sector == start.sector) continue;
+    if (far.empty() || sprites[far[0]].sector != sector) far.push_back(i);
+  }
+  ASSERT_EQ(far.size(), 2u);
+  auto place = [&](int16_t lotag, int16_t hitag, int16_t list, int16_t at) {
+    const int16_t sector = at < 0 ? start.sector : sprites[at].sector;
+    const int16_t e = allocsprite(sector, list);
+    sprites[e] = sprites[body];
+    sprites[e].tile = control_tile::effector, sprites[e].status = list, sprites[e].sector = sector;
+    sprites[e].x = at < 0 ? start.x : sprites[at].x, sprites[e].y = at < 0 ? start.y : sprites[at].y;
+    sprites[e].lotag = lotag, sprites[e].hitag = hitag, sprites[e].angle = 512;
+    return e;
+  };
+  const int16_t floor_link = place(effector::view_floor_marker, 7, status::see_through_links, -1);
+  place(effector::floor_anchor, 7, status::effectors, -1);
+  place(effector::ceiling_anchor, 7, status::effectors, far[0]);
+  const int16_t ceiling_link = place(effector::ceiling_link, 8, status::see_through_links, -1);
+  place(effector::ceiling_anchor, 8, status::effectors, -1);
+  place(effector::floor_anchor, 8, status::effectors, far[1]);
+  // The later link heads the list but has the higher slot.
+  ASSERT_EQ(statusspritehead[status::see_through_links], ceiling_link);
+  ASSERT_LT(floor_link, ceiling_link);
+
+  set_bit(tileusedbits.data(), tile::link_plane);
+  drawlinkedviews(start.x, start.y, start.z, start.angle, 100, 65536);
+  EXPECT_EQ(eyesector, sprites[far[1]].sector);
 }
 
 TEST_F(GameView, APlayerWithoutASectorGetsNoView) {
