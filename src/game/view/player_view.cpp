@@ -231,9 +231,7 @@ void limit_eye(const playerrec& player, eyeposition& eye) {
   eye.horizon = std::clamp<int32_t>(eye.horizon, -99, 299);
 }
 
-void draw_mirror(const eyeposition& eye, int32_t smoothratio) {
-  if (!tile_was_drawn(tile::mirror)) return;
-  forget_tile_drawn(tile::mirror);
+void draw_nearest_mirror(const eyeposition& eye, int32_t smoothratio) {
   if (mirrorcount <= 0) return;
   int32_t nearest = 0, best = INT32_MAX;
   for (int32_t m = 0; m < mirrorcount; ++m) {
@@ -256,6 +254,14 @@ void draw_mirror(const eyeposition& eye, int32_t smoothratio) {
   rendermasked();
   finishmirror();
   viewvis = saved_vis;
+}
+
+// The nearest mirror, when the last frame showed one. Its mark is forgotten only after its own pass, which
+// draws the mirror sector's pictures too: the next frame's pass then comes only if the main view shows a mirror.
+void draw_mirror(const eyeposition& eye, int32_t smoothratio) {
+  if (!tile_was_drawn(tile::mirror)) return;
+  draw_nearest_mirror(eye, smoothratio);
+  forget_tile_drawn(tile::mirror);
 }
 
 void recover_visibility(playerrec& player) {

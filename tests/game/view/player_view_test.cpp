@@ -1,12 +1,15 @@
 // The game's view of the first starter level with its status bar, at the sizes the game offers.
 #include <gtest/gtest.h>
 
+#include "base/fixed.h"
 #include "base/util.h"
 #include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 #include "engine/render/view.h"
 #include "engine/render/visible.h"
+#include "engine/world/geometry.h"
 #include "engine/world/records.h"
+#include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/config/config.h"
 #include "game/content/effector_kinds.h"
@@ -20,9 +23,11 @@
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
 #include "game/script/tables.h"
+#include "game/sectors/level_tables.h"
 #include "game/view/game_view_fixture.h"
 #include "game/view/player_view.h"
 #include "game/view/visible_sprites.h"
+#include "support/player_placing.h"
 
 namespace {
 
@@ -241,6 +246,64 @@ TEST_F(GameView, OfTwoLinksInTheViewersSectorTheFirstListedIsSeen) {
   set_bit(tileusedbits.data(), tile::link_plane);
   drawlinkedviews(start.x, start.y, start.z, start.angle, 100, 65536);
   EXPECT_EQ(eyesector, sprites[far[1]].sector);
+}
+
+// The level's mirror, set up as the level's scan sets it up, faced from ever farther out in front of it until
+// the walls between hide it.
+TEST_F(GameView, AMirrorIsDrawnOnlyAfterAFrameThatShowedIt) {
+  int16_t mirror = -1;
+  for (int16_t w = 0; w < mapwallcount && mirror < 0; ++w)
+    if (walls[w].masktile == tile::mirror && (walls[w].flags & wall_flag::one_way) && walls[w].othersector >= 0)
+      mirror = w;
+  ASSERT_GE(mirror, 0);
+  const int16_t behind = walls[mirror].othersector;
+  mirrorcount = 1, mirrorwall[0] = mirror, mirrorsector[0] = behind;
+  sectorrec& back = sectors[behind];
+  back.ceiltile = back.floortile = tile::mirror;
+  for (int w = back.firstwall; w < back.firstwall + back.wallcount; ++w)
+    walls[w].tile = walls[w].masktile = tile::mirror;
+
+  const wallrec& a = walls[mirror];
+  const wallrec& b = walls[a.nextpoint];
+  const int32_t mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+  const int16_t along = static_cast<int16_t>(vectorangle(b.x - a.x, b.y - a.y));
+  // Stands `distance` out from the mirror's middle on the room's side, facing it; false in no sector.
+  auto face_mirror_from = [&](int32_t distance) {
+    for (int16_t side : {512, 1536}) {
+      const int16_t out = static_cast<int16_t>((along + side) & 2047);
+      const int32_t x = mx + mulshift(cosine(out), distance, 14), y = my + mulshift(sine(out), distance, 14);
+      int16_t sector = -1;
+      findsector(x, y, &sector);
+      if (sector < 0 || sector == behind) continue;
+      players[0].floorunder = actors[body].floor_below = sectors[sector].floorheight;
+      players[0].ceilingover = actors[body].ceiling_above = sectors[sector].ceilheight;
+      return stand_on_floor(players[0], x, y, 40 << 8, static_cast<int16_t>((out + 1024) & 2047), 100);
+    }
+    return false;
+  };
+  auto marked = [] { return test_bit(tileusedbits.data(), tile::mirror); };
+
+  ASSERT_TRUE(face_mirror_from(1024));
+  tileusedbits.fill(0);
+  draw_frame();
+  EXPECT_TRUE(marked());  // seen: the next frame draws it
+  draw_frame();
+  save_png("mirror_seen");
+  EXPECT_TRUE(marked());
+
+  int32_t distance = 1024;
+  do {
+    distance += 256;
+    if (!face_mirror_from(distance)) continue;
+    tileusedbits.fill(0);
+    draw_frame();
+  } while (marked() && distance < 65536);
+  ASSERT_FALSE(marked()) << "no place in front of the mirror hides it";
+  // The first frame with the mirror out of sight still draws it; its own pass leaves no mark for the next.
+  set_bit(tileusedbits.data(), tile::mirror);
+  draw_frame();
+  save_png("mirror_hidden");
+  EXPECT_FALSE(marked()) << "hidden " << distance << " out";
 }
 
 TEST_F(GameView, APlayerWithoutASectorGetsNoView) {
