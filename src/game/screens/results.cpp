@@ -205,18 +205,20 @@ void episode_3() {
     stop_sounds();
   }
   playcutscene("VLNLOGO.ANM", film::third_episode_title);
-  bool interrupted = kbd_any_key_hit() != 0;
-  if (!Out && !interrupted) {
+  // A key from the title film leaves the voice lines out, and the picture still waits for a key; a key
+  // between two lines ends the lines and the wait with them.
+  bool cut_short = false;
+  if (!Out && !kbd_any_key_hit()) {
     for (int32_t line = sound::third_episode_voice_first; line <= sound::third_episode_voice_last; ++line) {
       if (line > sound::third_episode_voice_first && kbd_any_key_hit()) {
-        interrupted = true;
+        cut_short = true;
         break;
       }
       soundatlistener(line);
       wait_for_voice(line);
     }
   }
-  if (!interrupted) {
+  if (!cut_short) {
     kbd_pump_and_clear();
     timerclock = 0;
     wait_for_key();

@@ -1,4 +1,5 @@
-// The level statistics screen: its reveal by the clock, the two keys, and the screens it leaves out.
+// The level statistics screen: its reveal by the clock, the two keys, and the screens it leaves out; the wait
+// for a key at the end of the third episode.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,9 +10,12 @@
 #include "engine/render/engine_start.h"
 #include "engine/render/screen.h"
 #include "game/config/config.h"
+#include "game/net/net_game.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
+#include "game/players/settings.h"
 #include "game/screens/results.h"
+#include "game/screens/waiting.h"
 #include "platform/keyboard.h"
 #include "shown_screen.h"
 #include "support/starter_art.h"
@@ -120,6 +124,49 @@ TEST_F(DrawnResults, TheTimesAppearAfterTheirLabelsAtTheirClock) {
   EXPECT_LT(label, 190);
   EXPECT_GT(value, 240);
   EXPECT_LT(value, 250);
+}
+
+}  // namespace
+
+namespace {
+
+// The end of the third episode with the adult lockout on: its title film, whose palette comes with a key
+// pressed, and then the wait for a key that the lockout leaves in.
+struct ThirdEpisodeEnd : DrawnResults {
+  static inline bool pressed = false;
+  static inline int32_t waiting_after = -1;  // frames shown when the wait for a key began
+
+  void SetUp() override {
+    DrawnResults::SetUp();
+    curvolume = 2, episodeended = 1, returnlevel = 0;
+    players[0].mode = player_mode::in_game;  // the level is over: no statistics after the ending
+    out = Out;
+    Out = 1;
+    pressed = false, waiting_after = -1;
+    set_display_calls({[] { presented.push_back(timerclock); },
+                       [](int32_t, int32_t, const uint8_t*) {
+                         // The film's own palette, set once the ending has cleared its first screen.
+                         if (!pressed && presented.size() == 2) kbd_hit = 1, pressed = true;
+                       },
+                       nullptr, nullptr, nullptr});
+    take_packets_while_waiting.set([] {
+      if (!pressed) return;
+      if (waiting_after < 0) waiting_after = static_cast<int32_t>(presented.size());
+      kbd_hit = 1;
+    });
+  }
+  void TearDown() override {
+    take_packets_while_waiting.set(processnetpackets);
+    Out = out;
+    DrawnResults::TearDown();
+  }
+  int32_t out = 0;
+};
+
+TEST_F(ThirdEpisodeEnd, AKeyDuringTheTitleFilmStillLeavesTheWaitForAKey) {
+  showlevelresults(0);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(waiting_after, 2);  // at once after the film, before any other picture
 }
 
 }  // namespace
