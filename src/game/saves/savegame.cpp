@@ -485,6 +485,8 @@ void rebuild_after_load(bool music_followed_level) {
   // The others keep the palette numbers the file gave them, checked with the players.
   setplayerpalette(&me);
   setviewwindow();
+  // The sky is mapped as at a level's entry, which a game loaded before any level of this run never passed.
+  skytype = sky_mode::linear;
   FX_SetFPReverbLevel(0);
   if (Out == 1) {
     cover_adult_walls();

@@ -18,6 +18,7 @@
 #include "base/crc.h"
 #include "engine/engine_hooks.h"
 #include "engine/files/tiles.h"
+#include "engine/render/screen.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
@@ -278,6 +279,7 @@ TEST(SavedWorld, ALoadInANewProgramGoesOnToTheWorldOfTheUninterruptedGame) {
   // This process has run no level: the saved game comes in at start-up.
   link_starter_archive();
   Timeline loaded;
+  int32_t sky = -1;
   {
     OutputCapture output;
     GameRun game;
@@ -285,7 +287,7 @@ TEST(SavedWorld, ALoadInANewProgramGoesOnToTheWorldOfTheUninterruptedGame) {
     game.run({"/0"}, [&] {
       if (!levelrunning || !GameRun::frame_shown() || gametickcount == last) return false;
       last = gametickcount;
-      if (loaded.empty()) loaded[-1] = {{static_cast<uint32_t>(mover_wall_count)}};
+      if (loaded.empty()) loaded[-1] = {{static_cast<uint32_t>(mover_wall_count)}}, sky = skytype;
       loaded[gametickcount] = block_sums();
       return gametickcount >= ticks_compared;
     });
@@ -298,6 +300,7 @@ TEST(SavedWorld, ALoadInANewProgramGoesOnToTheWorldOfTheUninterruptedGame) {
   ASSERT_EQ(played.count(-1), 1u);
   EXPECT_GT(played.at(-1)[0][0], 0u);
   EXPECT_EQ(loaded.at(-1), played.at(-1)) << "the moving walls' entries in use";
+  EXPECT_EQ(sky, sky_mode::linear) << "the sky is drawn as in a level entered from its start";
 }
 
 namespace {
