@@ -147,6 +147,7 @@ bool slotlistscreen() {
 
 bool namingscreen() {
   const int32_t slot = menuscreen - menu_screen::naming_slot;
+  drawbackdrop("SAVE GAME");
   drawgameinfo();
   char* text = savetitles[static_cast<size_t>(slot)].data();
   inputlength = std::min<int32_t>(inputlength, static_cast<int32_t>(std::strlen(text)));

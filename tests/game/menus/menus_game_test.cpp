@@ -93,6 +93,7 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
   size_t next = 0;
   ScreenWait wait;
   bool saved = false;
+  uint32_t backdrop = 0;
   size_t typed = 0;
   uint8_t held = 0;
   int32_t release_at = 0;
@@ -103,6 +104,11 @@ TEST(MenusInGame, TheSaveAndLoadScreensWriteAndReadASlot) {
     const Step& step = steps[next];
     if (!wait.settled(step.screen, 30)) return wait.stuck();
     if (step.picture) keep_frame(step.picture);
+    // The save list and the naming of a save stand on the same backdrop, not on the running level.
+    if (step.screen == 351) backdrop = frame_area_checksum(0, 0, 16, 16);
+    if (step.screen == 360 && typed == 0) {
+      EXPECT_EQ(frame_area_checksum(0, 0, 16, 16), backdrop);
+    }
     if (step.screen == 360) {
       // One key a frame, as the text entry reads the latest key: F I R S T, Enter.
       static constexpr std::array<uint8_t, 6> name{0x21, 0x17, 0x13, 0x1F, 0x14, key::enter};
