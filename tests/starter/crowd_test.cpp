@@ -68,7 +68,8 @@ TEST_F(Crowd, ATickAllocatesNoMemory) {
   for (int32_t tick = 0; tick < ticks_per_fight; ++tick) tick_the_crowd();
   EXPECT_EQ(allocations - before, 0);
   // The count itself sees an allocation.
-  const auto* probe = new int(1);
+  // (Called by name, as a new-expression may be optimised away.)
+  void* probe = ::operator new(sizeof(int));
   EXPECT_EQ(allocations - before, 1);
-  delete probe;
+  ::operator delete(probe);
 }

@@ -18,6 +18,7 @@
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
+#include "game/players/settings.h"
 #include "game/players/typed_toggles.h"
 #include "game/players/view_state.h"
 #include "game/script/sound_requests.h"
@@ -174,7 +175,7 @@ void relieve(playerrec& p) {
     if (sound_instances(sound::relief_done) == 0) soundfromsprite(sound::relief_done, p.sprite);
     return;
   }
-  soundfromsprite(sound::relief, p.sprite);
+  if (!Out) soundfromsprite(sound::relief, p.sprite);
   p.relieftime = relief_time;
   p.teleporthold = 58;
   if (!p.holstered) {

@@ -657,7 +657,7 @@ void shoot(int16_t sprite, int16_t tile) {
 }
 
 int16_t findaimtarget(int16_t shooter, int32_t half_angle, int32_t allow) {
-  if (!old_version_game() && (allow == 0 || autoaimoffanswer == 1)) return -1;
+  if (!old_version_game() && (allow == 0 || autoaimoffanswer != 0)) return -1;
   const spriterec& s = sprites[shooter];
   const playerrec* p = s.tile == tile::player && valid_player(s.vely) ? &players[s.vely] : nullptr;
   const int32_t a = s.angle;
