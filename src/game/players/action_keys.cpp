@@ -135,8 +135,8 @@ void holo(playerrec& p, int16_t index) {
   }
   p.invitem = shown_item::decoy_puppet;
   // Made with the body as parent, so that it starts from the body's records, then owned by nobody.
-  const int16_t decoy = createsprite(p.sector, p.eyex, p.eyey, p.eyez + decoy_drop, tile::player, -64, 0, 0, p.angle,
-                                     0, 0, p.sprite, 10);
+  const int16_t decoy =
+      createsprite(p.sector, p.eyex, p.eyey, p.eyez + decoy_drop, tile::player, -64, 0, 0, p.angle, 0, 0, p.sprite, 10);
   actors[decoy].work[3] = actors[decoy].work[4] = 0;
   actors[decoy].hit_source = -1;
   sprites[decoy].parent = -1;
