@@ -4,7 +4,6 @@
 // port; greetings and ready messages count in whatever phase they arrive, and game packets that come early are
 // kept until the order is known.
 #include <enet/enet.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -225,8 +224,11 @@ void connect_all() {
 void exchange_ids() {
   state = phase::exchanging_ids;
   CONSOLE_Log("Negotiating connection order...\n");
-  std::srand(static_cast<unsigned>(os_clock_us() ^ static_cast<uint64_t>(getpid()) << 16));
-  while (own_id == 0) own_id = static_cast<uint16_t>(std::rand() & 0xFFFF);
+  // The IDs of players who greeted while we were still connecting are known already: ours is none of them.
+  std::vector<uint16_t> heard;
+  for (const stablerecord& r : records)
+    if (!r.own && r.id != 0) heard.push_back(r.id);
+  own_id = draw_player_id(0xFFFF, heard);
   CONSOLE_Log("My client id is %d\n", own_id);
   records[own_record()].id = own_id;
   const auto message = greeting(own_id);

@@ -2,12 +2,10 @@
 // The players find each other with greetings and are numbered by their random IDs; game packets then travel
 // in the numbered stream.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -114,13 +112,6 @@ int32_t receive_datagram(udpendpoint& from, uint8_t* buffer, int32_t capacity) {
 }
 
 int16_t own_index() { return gcom ? static_cast<int16_t>(gcom->myconnectindex - 1) : 0; }
-
-uint16_t random_id() {
-  std::srand(static_cast<unsigned>(os_clock_us() ^ static_cast<uint64_t>(getpid()) << 16));
-  uint16_t id = 0;
-  while (id == 0) id = static_cast<uint16_t>(std::rand() & 0x7FFF);
-  return id;
-}
 
 // A greeting matched against the configured players. List mode: the exact address and port first, then the
 // same address on another port (a player behind a firewall). Broadcast mode: the first empty place, which
@@ -280,7 +271,7 @@ bool peer_handshake(const networkfile& file) {
   } else {
     for (const netaddress& address : file.allowed) others.push_back({address, 0, false});
   }
-  own_id = random_id();
+  own_id = draw_player_id(0x7FFF);
   CONSOLE_Log("(This client's ID for this round is 0x%X.)\n\n", own_id);
   const int32_t count = static_cast<int32_t>(others.size());
   CONSOLE_Log("Waiting for %d player%s...\n", count, count == 1 ? "" : "s");
