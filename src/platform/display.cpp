@@ -280,8 +280,12 @@ int32_t display_enter_mode(int32_t, int32_t width, int32_t height) {
   modes_collect();
   give_up_fullscreen_while_pointer_held();
   choose_shown_size(width, height);
+  // A new size keeps the colours that stood (a level's own palette, the brightness); the picture comes back
+  // with the next frame.
+  ShownScreen shown = keep_shown_screen();
   display_open_surface(width, height);
   take_render_sizes();
+  show_again(std::move(shown));
   graphicsmode = graphics_mode_on;
   return 0;
 }

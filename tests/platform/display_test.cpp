@@ -485,3 +485,13 @@ TEST(WindowIcon, IsA32By32PalettizedPicture) {
   EXPECT_NE(pixels[16 * icon->pitch + 16], 0);  // a teal middle
   SDL_FreeSurface(icon);
 }
+
+// A new size chosen in the game keeps the colours that stood, a level's own palette and brightness among them.
+TEST_F(Display, ANewSizeKeepsTheColours) {
+  start_display(320, 200);
+  draw_standing_picture();
+  const std::vector<uint32_t> colours = surface_colours();
+  display_enter_mode(0, 640, 480);
+  ASSERT_EQ(screenwidth, 640);
+  EXPECT_EQ(surface_colours(), colours);
+}
