@@ -321,6 +321,7 @@ std::vector<uint8_t> surface_pixels() {
 std::vector<uint32_t> surface_colours() {
   std::vector<uint32_t> colours;
   const SDL_Palette* palette = display_surface->format->palette;
+  colours.reserve(static_cast<size_t>(palette->ncolors));
   for (int c = 0; c < palette->ncolors; ++c)
     colours.push_back(palette->colors[c].r << 16 | palette->colors[c].g << 8 | palette->colors[c].b);
   return colours;
