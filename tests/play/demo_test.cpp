@@ -193,20 +193,15 @@ TEST(Demo, AltEnterOverTheTitleDemoTogglesTheScreenAtOnce) {
   game.run({}, [&] {
     if (!GameRun::frame_shown()) return timerclock > 120 * 60;
     if (frames_after < 0) {
-      if (demomode != 2 || gametickcount < 30) return timerclock > 120 * 60;
+      if (demomode != demo_mode::playing_back || gametickcount < 30) return timerclock > 120 * 60;
       before = Fullscreen;
-      SDL_Event press{};
-      press.type = press.key.type = SDL_KEYDOWN;
-      press.key.state = SDL_PRESSED;
-      press.key.keysym.sym = SDLK_RETURN;
-      press.key.keysym.mod = KMOD_LALT;
-      SDL_PushEvent(&press);
+      GameRun::press_alt_enter();
       frames_after = 0;
       return false;
     }
     if (++frames_after < 3) return false;
     after = Fullscreen;
-    still_playing = demomode == 2 && !levelrunning;
+    still_playing = demomode == demo_mode::playing_back && !levelrunning;
     return true;
   });
   ASSERT_GE(before, 0) << "the demo did not play";

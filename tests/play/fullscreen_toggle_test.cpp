@@ -23,18 +23,6 @@
 
 namespace {
 
-void press_alt_enter() {
-  for (const uint8_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDLK_RETURN;
-    event.key.keysym.mod = KMOD_LALT;
-    SDL_PushEvent(&event);
-  }
-}
-
 // What the window shows: a checksum of its pixels, and its colours.
 struct WindowPicture {
   uint32_t pixels = 0;
@@ -54,17 +42,11 @@ WindowPicture window_picture() {
   return seen;
 }
 
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 struct AfterThePresses {
   bool pressed = false;
   int32_t fullscreen_before = -1, fullscreen_after = -1;
   bool shows_fullscreen = false;
-  size_t mode_changes = 0;
+  int mode_changes = 0;
   bool picture_whole = false;  // the window shows the frame last presented, not a blank new surface
   bool colours_kept = false;
 };
@@ -78,7 +60,7 @@ AfterThePresses press_when(const std::function<bool()>& ready, int presses, bool
   if (with_demo) link_starter_file("demo1.dmo");
   AfterThePresses seen;
   WindowPicture before;
-  size_t changes_before = 0;
+  int changes_before = 0;
   GameRun game("y", 20000);
   game.run({}, [&] {
     if (timerclock > 120 * 120) return true;
@@ -89,7 +71,7 @@ AfterThePresses press_when(const std::function<bool()>& ready, int presses, bool
       before = window_picture();
       std::fflush(stdout);
       changes_before = count_of(output.text(), "init_new_res_vars");
-      for (int i = 0; i < presses; ++i) press_alt_enter();
+      for (int i = 0; i < presses; ++i) GameRun::press_alt_enter();
       return false;
     }
     if (!GameRun::frame_shown()) return false;
@@ -130,7 +112,7 @@ TEST(FullscreenToggle, TakesEffectAtTheNextFrameOnTheTitleAndInItsDemo) {
     const bool toggles = c.presses % 2 == 1;
     EXPECT_EQ(seen.fullscreen_after, toggles ? 1 - seen.fullscreen_before : seen.fullscreen_before);
     EXPECT_EQ(seen.shows_fullscreen, seen.fullscreen_after == 1);
-    EXPECT_EQ(seen.mode_changes, toggles ? 1u : 0u);
+    EXPECT_EQ(seen.mode_changes, toggles ? 1 : 0);
     EXPECT_TRUE(seen.picture_whole);
     EXPECT_TRUE(seen.colours_kept);
   }

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "running_program.h"
+#include "support/output_capture.h"
 #include "support/test_folder.h"
 #include "support/virtual_display.h"
-
-inline int count_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
 
 // Opens the console of the program in the display's window and gives it a command; the console stays open.
 // True once the console echoes the command. The console takes the latest key once a frame, so on a loaded

@@ -2,6 +2,7 @@
 // reading of it gives the test its turn.
 #include "support/game_run.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -185,6 +186,17 @@ void GameRun::press(int key) {
   kbd_state[key & 127] = 1;
   kbd_latest_key = static_cast<uint8_t>(key & 127);
   kbd_hit = 1;
+}
+
+void GameRun::press_alt_enter() {
+  for (const uint8_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event{};
+    event.type = event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+  }
 }
 
 void GameRun::hold(int key, bool down) {

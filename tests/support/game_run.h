@@ -26,6 +26,8 @@ class GameRun {
   GameRunResult run(const std::vector<std::string>& arguments, std::function<bool()> driver);
 
   static void press(int key);  // the key goes down, as the window would report it
+  // Alt+Enter pressed and let go in the window: the events wait for the program's event pump.
+  static void press_alt_enter();
   // The key held down (pressed only when it was up) or let go, as a player holds it.
   static void hold(int key, bool down);
   // The first key bound to a game function, and that key held or let go as `hold` does.

@@ -4,6 +4,13 @@
 
 #include <string>
 
+// How many times `part` stands in `text`, counted without overlaps.
+inline int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 class OutputCapture {
  public:
   OutputCapture();   // from now on, standard output goes to a file
