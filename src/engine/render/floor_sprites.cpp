@@ -195,36 +195,37 @@ bool set_up_surface(const spriterec& sprite, int16_t tile, int32_t pu, int32_t p
 
 }  // namespace
 
-void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
+bool drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const spriterec& sprite = *spriteorder[slot];
   const bool xflip = sprite.cstat & sprite_flag::flip_x;
   const bool yflip = sprite.cstat & sprite_flag::flip_y;
   if (sprite.cstat & sprite_flag::one_sided) {
-    if (!yflip && eyez > sprite.z) return;
-    if (yflip && eyez <= sprite.z) return;
+    if (!yflip && eyez > sprite.z) return false;
+    if (yflip && eyez <= sprite.z) return false;
   }
   if (xflip) xoff = -xoff;
   if (yflip) yoff = -yoff;
 
   Polygon corners;
-  if (!corners_in_view(sprite, tilewidth[tile], tileheight[tile], xoff, yoff, corners)) return;
+  if (!corners_in_view(sprite, tilewidth[tile], tileheight[tile], xoff, yoff, corners)) return false;
   const int32_t j0 = xflip ? 1 : 0, j1 = xflip ? 0 : 1, j3 = xflip ? 2 : 3;
-  if (!texture_axis(corners, j0, j1, &flatstepx1, &flatstepx2)) return;
-  if (!texture_axis(corners, j0, j3, &flatstepy1, &flatstepy2)) return;
+  if (!texture_axis(corners, j0, j1, &flatstepx1, &flatstepx2)) return false;
+  if (!texture_axis(corners, j0, j3, &flatstepy1, &flatstepy2)) return false;
   const int32_t pu = corners.l[j0] << 12, pv = corners.d[j0] << 12;
   surfzd = corners.z[0] << 12;
 
-  if (!clip_to_view(corners)) return;
+  if (!clip_to_view(corners)) return false;
   int32_t lx, rx;
-  if (!outline(corners, &lx, &rx)) return;
+  if (!outline(corners, &lx, &rx)) return false;
   keep_within_window(lx, rx);
   const int32_t depth = spritedepth[slot];
   if (!apply_occlusion(lx, rx, Occluder::other, [&](int32_t, int32_t record, int32_t&, int32_t&) {
         return floor_sprite_behind(sprite, depth, record);
       }))
-    return;
-  if (!set_up_surface(sprite, tile, pu, pv)) return;
+    return false;
+  if (!set_up_surface(sprite, tile, pu, pv)) return false;
   floorspriterows(lx, rx - 1);
+  return true;
 }
 
 void floorspriterows(int32_t left, int32_t right) {

@@ -40,14 +40,14 @@ enum class Occluder { face, other };
 template <typename Behind>
 bool apply_occlusion(int32_t first, int32_t last, Occluder rule, Behind behind);
 
-// Floor-aligned sprites.
-void drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff);
+// The three kinds of sprite, drawn with the tile as animated; each is true when it drew, false when it left
+// the sprite out or found it hidden.
+bool drawfloorsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff);
 void floorspriterows(int32_t left, int32_t right);
 void floorspritespan(int32_t x2, int32_t y);
 void flatspanmasked(int32_t x2, int32_t y);
-// Face and wall-aligned sprites, drawn with the tile as animated.
-void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff);
-void drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff);
+bool drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff);
+bool drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff);
 // The common surface of face and wall-aligned sprites; zb and zt come back.
 void set_sprite_surface(const spriterec& sprite, int16_t tile, int32_t yoff, int32_t* zb, int32_t* zt);
 

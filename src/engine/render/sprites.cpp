@@ -70,26 +70,27 @@ void rendersprite(int32_t slot) {
   select_blend(sprite);
   const int32_t xoff = static_cast<int8_t>(tileanim[tile] >> 8) + sprite.offx;
   const int32_t yoff = static_cast<int8_t>(tileanim[tile] >> 16) + sprite.offy;
+  bool drawn = true;  // a sprite of no kind draws nothing, yet counts as seen
   switch (kind) {
     case 0:
-      drawfacesprite(slot, tile, xoff, yoff);
+      drawn = drawfacesprite(slot, tile, xoff, yoff);
       break;
     case sprite_flag::wall_aligned:
-      drawwallsprite(slot, tile, xoff, yoff);
+      drawn = drawwallsprite(slot, tile, xoff, yoff);
       break;
     case sprite_flag::floor_aligned:
-      drawfloorsprite(slot, tile, xoff, yoff);
+      drawn = drawfloorsprite(slot, tile, xoff, yoff);
       break;
     default:
-      mark_sprite_seen(sprite);
       break;
   }
+  if (drawn) mark_sprite_seen(sprite);
 }
 
-void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
+bool drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const spriterec& sprite = *spriteorder[slot];
   const int32_t depth = spritedepth[slot];
-  if (depth <= near_sprite_depth) return;
+  if (depth <= near_sprite_depth) return false;
   const int32_t w = tilewidth[tile], h = tileheight[tile];
   const bool xflip = sprite.cstat & sprite_flag::flip_x;
 
@@ -97,17 +98,17 @@ void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const int32_t xs = mulshift16(sprite.scalex << 16, aspectxy);
   const int32_t sw = mulshift30(s, xs * w);
   const int32_t sh = mulshift14(s, sprite.scaley * h);
-  if ((w >> 11) >= sw || h >= sh >> 1) return;
+  if ((w >> 11) >= sw || h >= sh >> 1) return false;
   int32_t x1 = spritescreenx[slot] - (sw >> 1) + ((w & 1) ? mulshift31(s, xs) : 0);
   const int32_t xo = mulshift30(s, xs * xoff);
   x1 += xflip ? xo : -xo;
   int32_t y1 = mulshift16(sprite.z - eyez, s) - mulshift14(s, sprite.scaley * yoff) + (horizonrow << 8) - sh;
   if (sprite.cstat & sprite_flag::centred) y1 += (sh >> 1) + ((h & 1) ? mulshift15(s, sprite.scaley) : 0);
   const int32_t x2 = x1 + sw - 1, y2 = y1 + sh - 1;
-  if ((y1 | 255) >= (y2 | 255)) return;
+  if ((y1 | 255) >= (y2 | 255)) return false;
   const int32_t lx = std::max((x1 >> 8) + 1, 0);
   const int32_t rx = std::min(x2 >> 8, viewwidth - 1);
-  if (lx > rx) return;
+  if (lx > rx) return false;
 
   const sectorrec& sector = sectors[sprite.sector];
   int32_t ctop = (sector.ceilflags & (plane_flag::sky | plane_flag::sloped)) == 0
@@ -118,7 +119,7 @@ void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
                      : std::numeric_limits<int32_t>::max();
   ctop = std::clamp(std::max(ctop, y1 >> 8), -32768, 32767);
   cbot = std::clamp(std::min(cbot, y2 >> 8), -32768, 32767);
-  if (ctop >= cbot) return;
+  if (ctop >= cbot) return false;
 
   int32_t xv = divshift24(w, sw);
   int32_t first = mulshift8((lx << 8) - x1, xv);
@@ -135,10 +136,10 @@ void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
     if (depth <= d1 && depth <= d2) return false;
     return !(spritebeforewall(&sprite, viswallindex[w2]) && !(depth > d1 && depth > d2));
   });
-  if (!shown) return;
+  if (!shown) return false;
   bool any = false;
   for (int32_t x = lx; x <= rx && !any; ++x) any = spritetop[x] < spritebottom[x];
-  if (!any) return;
+  if (!any) return false;
 
   int32_t zb, zt;
   set_sprite_surface(sprite, tile, yoff, &zb, &zt);
@@ -146,7 +147,7 @@ void drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const int32_t scale = mulshift19(depth, projscaleinv);
   std::fill(wallscale.begin() + lx, wallscale.begin() + rx + 1, scale);
   draw_sprite_columns(sprite, lx, rx);
-  mark_sprite_seen(sprite);
+  return true;
 }
 
 namespace {
@@ -263,7 +264,7 @@ bool wall_sprite_behind(const WallSprite& p, const spriterec& sprite, int32_t re
 
 }  // namespace
 
-void drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
+bool drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const spriterec& sprite = *spriteorder[slot];
   const int32_t w = tilewidth[tile];
   const bool xflip = sprite.cstat & sprite_flag::flip_x;
@@ -285,16 +286,16 @@ void drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   };
   to_view(p.x1, p.y1, &p.l1, &p.d1);
   to_view(p.x2, p.y2, &p.l2, &p.d2);
-  if (p.d1 <= 0 && p.d2 <= 0) return;
+  if (p.d1 <= 0 && p.d2 <= 0) return false;
   if (dotshift32(p.l1, p.d2, -p.l2, p.d1) >= 0) {
-    if (sprite.cstat & sprite_flag::one_sided) return;
+    if (sprite.cstat & sprite_flag::one_sided) return false;
     std::swap(p.x1, p.x2);
     std::swap(p.y1, p.y2);
     std::swap(p.l1, p.l2);
     std::swap(p.d1, p.d2);
     p.swapped = true;
   }
-  if (!project_wall_sprite(p)) return;
+  if (!project_wall_sprite(p)) return false;
   wall_sprite_columns(p, w, xflip);
 
   int32_t zb, zt;
@@ -307,7 +308,7 @@ void drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   const bool shown = apply_occlusion(
       p.left, p.right, Occluder::other,
       [&](int32_t, int32_t record, int32_t& c1, int32_t& c2) { return wall_sprite_behind(p, sprite, record, c1, c2); });
-  if (!shown) return;
+  if (!shown) return false;
   draw_sprite_columns(sprite, p.left, p.right);
-  mark_sprite_seen(sprite);
+  return true;
 }

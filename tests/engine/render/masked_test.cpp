@@ -131,6 +131,7 @@ TEST_F(Masked, BadTilesAndSectorsAreSafe) {
 TEST_F(Masked, MarksWhatIsSeenForTheMap) {
   const int16_t seen = add_sprite(room, 2048, 0, 8192, test_tile::solid);
   const int16_t shapeless = add_sprite(room, 2048, 512, 8192, test_tile::solid, sprite_flag::kind_mask);
+  const int16_t decal = add_sprite(room, 3072, -512, 8192, test_tile::solid, sprite_flag::floor_aligned);
   const int16_t hidden = add_sprite(back, 10000, 0, 8192, test_tile::solid);
   walls[portal_wall()].flags = wall_flag::one_way;  // the back sector stays unseen
   walls[portal_wall()].masktile = test_tile::side;
@@ -144,6 +145,7 @@ TEST_F(Masked, MarksWhatIsSeenForTheMap) {
   EXPECT_TRUE(test_bit(seenwallbits.data(), portal_wall()));
   EXPECT_TRUE(test_bit(seenspritebits.data(), seen));
   EXPECT_TRUE(test_bit(seenspritebits.data(), shapeless));  // drawn as nothing, yet seen
+  EXPECT_TRUE(test_bit(seenspritebits.data(), decal));
   EXPECT_FALSE(test_bit(seenspritebits.data(), hidden));
 }
 
