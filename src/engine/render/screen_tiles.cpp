@@ -68,9 +68,9 @@ Placement design_placement(int32_t x, int32_t y, int32_t zoom, int16_t flags, co
   } else {
     scale = muldiv(screenwidth, divshift16(screenheight * 320, screenwidth * 200), 320);
     // Without an aspect bit the picture keeps its 4:3 shape and is centred.
-    const int32_t across = (flags & aspect_bits) || classic_screen() ? screenwidth : screenheight;
-    const int32_t design_width = across == screenwidth ? 320 : 240;
-    x = muldiv(x - centre_x, across, design_width) + screenwidth * 32768 + 32768;
+    const bool stretched = (flags & aspect_bits) || classic_screen();
+    x = (stretched ? muldiv(x - centre_x, screenwidth, 320) : muldiv(x - centre_x, screenheight, 240)) +
+        screenwidth * 32768 + 32768;
     y = mulshift16(y - centre_y, scale) + screenheight * 32768 + 32768;
   }
   return {x, y, mulshift16(zoom, scale)};

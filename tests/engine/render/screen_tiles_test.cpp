@@ -238,6 +238,17 @@ TEST_F(ScreenTiles, WideScreenDesignSpaceIsCentredUnlessStretched) {
   save_picture("screen_tile_wide");
 }
 
+TEST_F(ScreenTiles, ASquareScreenKeepsTheDesignSpaceAtFourByThree) {
+  // Design x 220 lies 60 units right of the centre: 60 x 1024 / 240 = 256 pixels on a screen 1024 high.
+  use_screen(1024, 1024);
+  make_tile(tile, 8, 8, [](int, int) { return uint8_t{9}; });
+  draw(220 * one, 100 * one, one, 0, design_space | whole_screen | top_left);
+  int left = screenwidth;
+  for (int x = 0; x < screenwidth; ++x)
+    if (pixel(x, 512) == 9) left = std::min(left, x);
+  EXPECT_EQ(left, 512 + 256);
+}
+
 TEST_F(ScreenTiles, RotatedTileLooksRight) {
   make_tile(tile, 64, 32,
             [](int c, int r) { return static_cast<uint8_t>(c < 4 || r < 4 ? 31 : 40 + c / 8 + r / 8 * 8); });
