@@ -2,7 +2,8 @@
 // exchange IDs, exchange ready messages) fixes the player order, descending by ID. Each pair of players holds
 // one connection, made by the lower of the two (by port, then address); a player is known by its address and
 // port; greetings and ready messages count in whatever phase they arrive, and game packets that come early are
-// kept until the order is known.
+// kept until the order is known. A player lost before its ready message came ends the start; one lost later is
+// given up, and the game goes on without it.
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct stablerecord {
   bool connected = false;
   bool ready = false;
   bool own = false;
-  bool gone = false;  // its connection closed or timed out while the game ran
+  bool gone = false;  // its connection closed or timed out once the IDs were being exchanged
 };
 
 struct earlypacket {
@@ -181,12 +182,12 @@ void on_event(const ENetEvent& event) {
     case ENET_EVENT_TYPE_DISCONNECT: {
       CONSOLE_Log("DISCONNECT: someone left!\n");
       const int32_t r = record_of(event.peer);
-      // Before the game runs, a lost connection is made again; while it runs, the player is given up.
-      if (r >= 0 && records[r].peer == event.peer && (state == phase::connecting || state == phase::running)) {
-        records[r].connected = false;
-        records[r].peer = nullptr;
-        records[r].gone = state == phase::running;
-      }
+      if (r < 0 || records[r].peer != event.peer) break;
+      // While the players connect, a lost connection is made again. From the exchange of IDs on, the player is
+      // given up; one who goes before its ready message came ends the start (`service_until`).
+      records[r].connected = false;
+      records[r].peer = nullptr;
+      records[r].gone = state != phase::connecting;
       break;
     }
     case ENET_EVENT_TYPE_RECEIVE:
@@ -208,6 +209,20 @@ void service(uint32_t milliseconds) {
     while (enet_host_service(host, &event, 0) > 0) on_event(event);
     if (milliseconds) os_sleep_ms(1);
   } while (static_cast<int32_t>(deadline - static_cast<uint32_t>(os_clock_us() / 1000)) > 0);
+}
+
+// Services the host until `done` holds. A player who went before its ready message came cannot be placed in
+// an order that every other player agrees on, nor is it waited for: the start ends.
+template <typename Done>
+void service_until(Done done) {
+  for (;;) {
+    for (const stablerecord& r : records)
+      if (r.gone && !r.ready)
+        FatalExit(1, "%s:%d left before the game began, please restart...\n", address_text(r.address.address).c_str(),
+                  r.address.port);
+    if (done()) return;
+    service(50);
+  }
 }
 
 void connect_all() {
@@ -234,7 +249,8 @@ void exchange_ids() {
   const auto message = greeting(own_id);
   send_to_all(message.data(), message.size());
   CONSOLE_Log("Broadcasting Greating...\n");
-  while (std::any_of(records.begin(), records.end(), [](const stablerecord& r) { return r.id == 0; })) service(50);
+  service_until(
+      [] { return std::none_of(records.begin(), records.end(), [](const stablerecord& r) { return r.id == 0; }); });
 
   CONSOLE_Log("Sorting player IDs...\n");
   const int32_t before_own = own_record();
@@ -263,8 +279,9 @@ void await_ready() {
   const uint8_t ready = ready_mark;
   send_to_all(&ready, 1);
   CONSOLE_Log("Broadcasting Ready Packet...\n");
-  while (!std::all_of(records.begin(), records.end(), [](const stablerecord& r) { return r.own || r.ready; }))
-    service(50);
+  service_until([] {
+    return std::all_of(records.begin(), records.end(), [](const stablerecord& r) { return r.own || r.ready; });
+  });
   CONSOLE_Log("All players are ready. Start sending game data...\n");
   state = phase::running;
 }

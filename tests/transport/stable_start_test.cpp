@@ -1,0 +1,143 @@
+// A player who leaves while the start over ENet is under way: before its ready message came, the start of the
+// other ends with a message naming it; after, the game starts and the transport has given it up. The player who
+// stays runs in a child process that the test ends itself when it waits too long; the one who leaves is a bare
+// ENet host of the test's own.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/util.h"
+#include "os/clock.h"
+#include "platform/game_clock.h"
+#include "support/program_exit.h"
+#include "support/test_folder.h"
+#include "transport/greeting.h"
+#include "transport/player_list.h"
+#include "transport/stable.h"
+
+namespace {
+
+constexpr uint8_t ready_mark = 0xF4;
+
+enum class leaves { after_connecting, after_greeting, after_ready };
+
+// The player who stays: the result is the start's exit status, or 0 once the game runs and the other player is
+// given up, 2 when it never is.
+int stay(const std::string& file) {
+  std::string a0 = "brax3d", a1 = "-net", a2 = file;
+  char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+  set_program_arguments(3, argv);
+  clock_startup(120);
+  const int status = exit_status_of([] { stable_startup(0, 0, 0); });
+  if (status != -1) return status;
+  const int other = 1 - myconnectindex;
+  const uint64_t start = os_clock_us();
+  while (!stable_peer_gone(other) && os_clock_us() - start < 10000000) {
+    uint8_t buffer[2048];
+    int16_t sender;
+    while (stable_receive(&sender, buffer) > 0) {
+    }
+    os_sleep_ms(1);
+  }
+  const bool gone = stable_peer_gone(other);
+  stable_shutdown();
+  return gone ? 0 : 2;
+}
+
+// Waits for an event of `type` for at most `ms`; the caller destroys a packet it is handed.
+bool await_event(ENetHost* host, ENetEventType type, ENetEvent& event, int ms) {
+  const uint64_t start = os_clock_us();
+  while (os_clock_us() - start < static_cast<uint64_t>(ms) * 1000) {
+    if (enet_host_service(host, &event, 10) <= 0) continue;
+    if (event.type == type) return true;
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+  }
+  return false;
+}
+
+void send(ENetPeer* peer, const void* data, size_t length) {
+  enet_peer_send(peer, 0, enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE));
+}
+
+// The player who leaves, at 127.0.0.1:`port`: it takes the other's connection, waits for its greeting, says as
+// much of its own start as `when` lets it and closes the connection.
+void leave(int port, leaves when) {
+  ASSERT_EQ(enet_initialize(), 0);
+  ENetAddress own{};
+  enet_address_set_host(&own, "127.0.0.1");
+  own.port = static_cast<uint16_t>(port);
+  ENetHost* host = enet_host_create(&own, 2, 2, 0, 0);
+  ASSERT_NE(host, nullptr);
+  ENetEvent event;
+  EXPECT_TRUE(await_event(host, ENET_EVENT_TYPE_CONNECT, event, 10000));
+  ENetPeer* peer = event.peer;
+  uint16_t other_id = 0;
+  if (await_event(host, ENET_EVENT_TYPE_RECEIVE, event, 10000)) {
+    if (event.packet->dataLength == greeting_bytes) other_id = greeting_id(event.packet->data);
+    enet_packet_destroy(event.packet);
+  }
+  EXPECT_NE(other_id, 0);
+  if (when != leaves::after_connecting) {
+    const auto message = greeting(other_id == 77 ? 78 : 77);
+    send(peer, message.data(), message.size());
+  }
+  if (when == leaves::after_ready) send(peer, &ready_mark, 1);
+  enet_peer_disconnect_later(peer, 0);
+  await_event(host, ENET_EVENT_TYPE_DISCONNECT, event, 3000);
+  enet_host_destroy(host);
+  enet_deinitialize();
+}
+
+}  // namespace
+
+TEST(StableTransport, APlayerLostDuringTheStartEndsItUnlessItWasReady) {
+  const struct {
+    leaves when;
+    const char* what;
+    int status;  // of the player who stays
+  } cases[] = {{leaves::after_connecting, "without a greeting", 1},
+               {leaves::after_greeting, "after its greeting", 1},
+               {leaves::after_ready, "after its ready message", 0}};
+  int base = 60000 + getpid() % 2000 * 2;
+  for (const auto& [when, what, status] : cases) {
+    base += 2;
+    TestFolder folder;
+    const std::string file = folder.file("stay.cfg");
+    // The lower port connects, so the one who stays makes the connection.
+    folder.write("stay.cfg", "interface 127.0.0.1:" + std::to_string(base) +
+                                 "\nallow 127.0.0.1:" + std::to_string(base + 1) + "\n");
+    const std::string log = folder.file("log.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen(log.c_str(), "w", stdout);
+      const int result = stay(file);
+      std::fflush(stdout);
+      _exit(result);
+    }
+    leave(base + 1, when);
+    int wait_status = 0;
+    const uint64_t start = os_clock_us();
+    bool ended = false;
+    while (!(ended = waitpid(child, &wait_status, WNOHANG) == child) && os_clock_us() - start < 20000000)
+      os_sleep_ms(10);
+    const std::vector<uint8_t> bytes = folder.read("log.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &wait_status, 0);
+      ADD_FAILURE() << "the start still waits for a player who left " << what << "\n" << text;
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    EXPECT_EQ(WEXITSTATUS(wait_status), status) << what << "\n" << text;
+    EXPECT_NE(text.find("DISCONNECT: someone left!\n"), std::string::npos) << text;
+    const std::string named = "127.0.0.1:" + std::to_string(base + 1) + " left before the game began";
+    EXPECT_EQ(text.find(named) != std::string::npos, status == 1) << text;
+  }
+}
