@@ -41,13 +41,6 @@ int32_t end_voice(voicerec& voice) {
   return 0;
 }
 
-void set_block_rate(voicerec& voice, uint32_t rate) {
-  voice.rate = rate;
-  const uint64_t step = uint64_t{rate} * voice.pitch_factor / std::max<uint32_t>(ts.mix_rate, 1);
-  voice.step = static_cast<uint32_t>(std::clamp<uint64_t>(step, 1, 1u << 23));
-  voice.lookahead = voice.step * 255;
-}
-
 // The given loop of a VOC voice, in samples of its first played block, before that block is known.
 struct vocloop {
   int32_t start;
@@ -279,6 +272,19 @@ uint32_t PITCHTAB_Scale(int32_t cents) {
   return -octave >= 32 ? 0 : factor >> -octave;
 }
 
+void TS_SetSourceRate(voicerec& voice, uint32_t rate) {
+  voice.rate = rate;
+  // The product is taken in 64 bits and the step kept in 1..2^23, so a high pitch never stops a voice.
+  const uint64_t step = uint64_t{rate} * voice.pitch_factor / std::max<uint32_t>(ts.mix_rate, 1);
+  voice.step = static_cast<uint32_t>(std::clamp<uint64_t>(step, 1, 1u << 23));
+  voice.lookahead = voice.step * 255;
+}
+
+void TS_ComputeStep(voicerec& voice, uint32_t rate, int32_t pitch) {
+  voice.pitch_factor = PITCHTAB_Scale(pitch);
+  TS_SetSourceRate(voice, rate);
+}
+
 int32_t TS_VocNextBlock(voicerec& voice) {
   if (voice.block_length > 0) {
     take_segment(voice);
@@ -299,7 +305,7 @@ int32_t TS_VocNextBlock(voicerec& voice) {
   voice.segment_length = 0;
   voice.position = 0;
   voice.bits = block.bits;
-  set_block_rate(voice, block.rate);
+  TS_SetSourceRate(voice, block.rate);
   voice.block_length = block.samples;
   if (!voice.voc_loop_done) place_voc_loop(voice, block);
   take_segment(voice);

@@ -81,17 +81,20 @@ struct mixerstate {
 };
 extern mixerstate ts;
 
-// Lists, levels and steps (voices.cpp).
+// Lists and levels (voices.cpp).
 voicerec* TS_TakeVoice(int32_t priority);
 void TS_EnlistVoice(voicerec& voice);
 void TS_ApplyLevels(voicerec& voice, int32_t volume, int32_t left, int32_t right);
 void TS_PanLevels(int32_t angle, int32_t distance, int32_t& volume, int32_t& left, int32_t& right);
 void TS_ChooseMixRoutine(voicerec& voice);
-void TS_ComputeStep(voicerec& voice, uint32_t rate, int32_t pitch);
 void TS_ResetVoiceFields(voicerec& voice, int32_t priority, uint32_t callback_value);
 int32_t TS_SetError(int32_t code);
 
-// Formats (formats.cpp).
+// Formats and pitch (formats.cpp).
+// The step of the voice at a source rate with its pitch factor, and its look-ahead; the pitch factor is set
+// from a pitch in cents first by `TS_ComputeStep`.
+void TS_SetSourceRate(voicerec& voice, uint32_t rate);
+void TS_ComputeStep(voicerec& voice, uint32_t rate, int32_t pitch);
 int32_t TS_VocNextBlock(voicerec& voice);
 int32_t TS_WavNextBlock(voicerec& voice);
 int32_t TS_FeedNextBlock(voicerec& voice);

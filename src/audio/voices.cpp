@@ -259,15 +259,6 @@ void TS_PanLevels(int32_t angle, int32_t distance, int32_t& volume, int32_t& lef
   right = pan_table[angle & 31][level][1];
 }
 
-void TS_ComputeStep(voicerec& voice, uint32_t rate, int32_t pitch) {
-  voice.rate = rate;
-  voice.pitch_factor = PITCHTAB_Scale(pitch);
-  // The product is taken in 64 bits and the step kept in 1..2^23, so a high pitch never stops a voice.
-  const uint64_t step = uint64_t{rate} * voice.pitch_factor / std::max<uint32_t>(ts.mix_rate, 1);
-  voice.step = static_cast<uint32_t>(std::clamp<uint64_t>(step, 1, 1u << 23));
-  voice.lookahead = voice.step * 255;
-}
-
 int32_t TS_Startup(int32_t, int32_t mix_rate, int32_t voices, int32_t channels, int32_t bits) {
   if (ts.installed) TS_Teardown();
   TS_LastError = 0;
