@@ -44,6 +44,7 @@ constexpr int32_t sight_lift = 6144;
 constexpr int32_t near_cap = 6144;
 constexpr int32_t cut_off = 31444;
 constexpr int32_t mixer_distance_floor = 6720;
+constexpr int32_t beyond_hearing = 1 << 30;  // silent to the mixer, with room left for the sound's adjustment
 constexpr int32_t underwater_pitch = -768;
 constexpr int32_t low_sound_drop = -1024;
 constexpr uint8_t pin = lock_pinned;
@@ -144,16 +145,17 @@ int32_t distance_to(const listener& l, int32_t x, int32_t y, int32_t z) {
   return ApproxDistance3D(l.x - x, l.y - y, (l.z - z) >> 4);
 }
 
-// An ambient emitter sounds as far as its radius says: distance x 16384 / (radius + 1).
+// An ambient emitter sounds as far as its radius says: distance x 16384 / (radius + 1). A negative radius
+// leaves the distance as it is, and a small one makes the emitter fainter, never louder, however far it is.
 int32_t emitter_distance(int32_t sound, int16_t source, int32_t distance) {
   if (source < 0 || (sound_kind[sound] & sound_flag::full_volume) || !is_emitter(source)) return distance;
   const spriterec& emitter = sprites[source];
   if (!valid_sector(emitter.sector) ||
       (sectors[emitter.sector].lotag & sector_kind::low_byte) >= sector_kind::first_operable)
     return distance;
-  const int32_t radius = emitter.hitag + 1;
-  if (radius == 0) return distance;
-  return static_cast<int32_t>((int64_t{distance} << 14) / radius);
+  if (emitter.hitag < 0) return distance;
+  const int64_t scaled = (int64_t{distance} << 14) / (emitter.hitag + 1);
+  return static_cast<int32_t>(std::min<int64_t>(scaled, beyond_hearing));
 }
 
 // A sound heard through something solid sounds a little farther. A point without a source sprite, or one in

@@ -270,6 +270,29 @@ TEST_F(SoundsInRooms, AWallBetweenSourceAndListenerMakesTheSoundFarther) {
   }
 }
 
+// An emitter's radius scales its distance by 16384 / (radius + 1): 13664 units east are 12810 to the mixer,
+// level 13 (3380) unscaled, and half of that, under the mixer's floor, at full level 37 (9622). However far it
+// stands and whatever its radius, an emitter only grows fainter, in the start and in the pan update alike.
+TEST_F(SoundsInRooms, AnEmittersRadiusScalesItsDistanceAndNeverWraps) {
+  struct Case {
+    int32_t east;
+    int16_t radius;
+    int16_t heard;
+  } cases[] = {{13664, 16383, 3380}, {13664, 32767, 9622},  {13664, 8191, 0}, {13664, -1, 3380},
+               {13664, -2, 3380},    {13664, -32768, 3380}, {200000, 0, 0},   {200000, 16383, 0}};
+  for (const Case& c : cases) {
+    FX_StopAll();
+    const int16_t emitter =
+        actor_world::place(3, 512 + c.east, 2048, -1024, control_tile::sector_sound, status::ambient);
+    sprites[emitter].lotag = 1;
+    sprites[emitter].hitag = c.radius;
+    EXPECT_GT(soundfromsprite(1, emitter), 0);
+    EXPECT_EQ(next_frame(), std::make_pair(c.heard, c.heard)) << c.east << " east, radius " << c.radius;
+    updatesoundpans();
+    EXPECT_EQ(next_frame(), std::make_pair(c.heard, c.heard)) << c.east << " east, radius " << c.radius << ", panned";
+  }
+}
+
 // A camera takes the player's place as the listener of the pan update: the source east of the player, at the
 // player's right hand, stands at the camera's left.
 TEST_F(SoundsInRooms, TheCameraListensInThePlayersPlace) {
