@@ -52,7 +52,7 @@ constexpr int32_t botweaponrange[weapon::count][weapon::count] = {
 std::array<uint8_t, max_sectors / 8> botvisited;
 std::array<int16_t, max_sectors> botqueue;
 std::array<int16_t, max_sectors> botparent;
-std::array<uint8_t, max_sectors> botteleported;  // 1 when the entry was reached through a teleporter
+std::array<int16_t, max_sectors> botvia;  // the teleporter the entry was reached through, -1 through a wall
 
 // Squared distance over 2048, with the height counted a sixteenth; 64-bit so that far points cannot wrap.
 int64_t dot3shift11(int32_t dx, int32_t dy, int32_t dz) {
@@ -187,8 +187,9 @@ bool fight(botctx& b) {
 
 bool marked(int16_t s) { return test_bit(botvisited.data(), s); }
 
-// The wall of the own sector that leads into the goal sector.
-int16_t wall_into(const botctx& b, int16_t goal, bool through_wall) {
+// The wall of the own sector that leads into the goal sector: the first one that crosses the line from the player
+// to the middle of the goal sector, or else the longest.
+int16_t wall_into(const botctx& b, int16_t goal) {
   const sectorrec& own = sectors[b.sector];
   const sectorrec& g = sectors[goal];
   int32_t cx = 0, cy = 0;
@@ -200,12 +201,10 @@ int16_t wall_into(const botctx& b, int16_t goal, bool through_wall) {
     if (walls[w].othersector != goal) continue;
     const wallrec& a = walls[w];
     const wallrec& n = walls[a.nextpoint];
-    if (through_wall) {
-      const int64_t lx = cx - b.x, ly = cy - b.y;
-      const int64_t sa = lx * (a.y - b.y) - ly * (a.x - b.x);
-      const int64_t sb = lx * (n.y - b.y) - ly * (n.x - b.x);
-      if ((sa < 0) != (sb < 0)) return static_cast<int16_t>(w);
-    }
+    const int64_t lx = cx - b.x, ly = cy - b.y;
+    const int64_t sa = lx * (a.y - b.y) - ly * (a.x - b.x);
+    const int64_t sb = lx * (n.y - b.y) - ly * (n.x - b.x);
+    if ((sa < 0) != (sb < 0)) return static_cast<int16_t>(w);
     const int64_t ex = n.x - a.x, ey = n.y - a.y;
     if (ex * ex + ey * ey > longest_length) {
       longest_length = ex * ex + ey * ey;
@@ -223,6 +222,37 @@ bool enterable(int16_t from, int16_t to, int32_t mx, int32_t my) {
   return room && floorheightat(from, mx, my) - floor <= 0x4800;
 }
 
+// The first step of the path: through a wall of the own sector, to a point just beyond its middle.
+bool head_through_wall(botctx& b, int16_t next) {
+  const int16_t i = b.index;
+  const int16_t w = wall_into(b, next);
+  if (w < 0) return false;
+  botgoalsector[i] = next, botgoalwall[i] = w;
+  const wallrec& a = walls[w];
+  const wallrec& n = walls[a.nextpoint];
+  const int32_t d = vectorangle(n.x - a.x, n.y - a.y);
+  botgoalx[i] = ((a.x + n.x) >> 1) + (sine(d) >> 8);
+  botgoaly[i] = ((a.y + n.y) >> 1) + (sine(d + 1536) >> 8);
+  botgoalz[i] = sectors[next].floorheight - 8192;
+  return true;
+}
+
+// The first step of the path: through a teleporter of the own sector, which carries the player once it stands
+// there. No wall leads that way.
+void head_for_teleporter(botctx& b, int16_t next, int16_t teleporter) {
+  const int16_t i = b.index;
+  botgoalsector[i] = next, botgoalwall[i] = -1;
+  botgoalx[i] = sprites[teleporter].x, botgoaly[i] = sprites[teleporter].y;
+  botgoalz[i] = sectors[next].floorheight - 8192;
+}
+
+// A teleporter leads to its partner's sector. One in the own sector leads nowhere while the hold after the
+// last teleport keeps the player from passing.
+bool leads_on(const botctx& b, const spriterec& s, bool own_sector) {
+  if (s.status != status::teleporters || s.lotag != effector::teleporter || !sprite_in_use(s.parent)) return false;
+  return !own_sector || b.p.teleporthold == 0;
+}
+
 bool find_path(botctx& b) {
   const int16_t i = b.index;
   botgoalsector[i] = botgoalwall[i] = -1;
@@ -230,27 +260,19 @@ bool find_path(botctx& b) {
   if (!valid_sector(b.sector) || !valid_sector(goal_sector) || goal_sector == b.sector) return false;
   botvisited.fill(0);
   int32_t count = 0;
-  botqueue[count] = b.sector, botparent[count] = -1, botteleported[count] = 0, ++count;
+  botqueue[count] = b.sector, botparent[count] = -1, botvia[count] = -1, ++count;
   set_bit(botvisited.data(), b.sector);
   for (int32_t head = 0; head < count; ++head) {
     const int16_t s = botqueue[head];
-    const auto enter = [&](int16_t to, bool teleport) {
+    const auto enter = [&](int16_t to, int16_t via) {
       if (!valid_sector(to) || marked(to) || count >= max_sectors) return false;
       set_bit(botvisited.data(), to);
-      botqueue[count] = to, botparent[count] = static_cast<int16_t>(head), botteleported[count] = teleport, ++count;
+      botqueue[count] = to, botparent[count] = static_cast<int16_t>(head), botvia[count] = via, ++count;
       if (to != goal_sector) return false;
       int32_t e = count - 1;
       while (botparent[e] > 0) e = botparent[e];
-      const int16_t next = botqueue[e];
-      const int16_t w = wall_into(b, next, botteleported[e] == 0);
-      if (w < 0) return false;  // no wall into it: no path
-      botgoalsector[i] = next, botgoalwall[i] = w;
-      const wallrec& a = walls[w];
-      const wallrec& n = walls[a.nextpoint];
-      const int32_t d = vectorangle(n.x - a.x, n.y - a.y);
-      botgoalx[i] = ((a.x + n.x) >> 1) + (sine(d) >> 8);
-      botgoaly[i] = ((a.y + n.y) >> 1) + (sine(d + 1536) >> 8);
-      botgoalz[i] = sectors[next].floorheight - 8192;
+      if (botvia[e] < 0) return head_through_wall(b, botqueue[e]);
+      head_for_teleporter(b, botqueue[e], botvia[e]);
       return true;
     };
     const sectorrec& sec = sectors[s];
@@ -259,14 +281,21 @@ bool find_path(botctx& b) {
       if (to < 0 || marked(to)) continue;
       const wallrec& n = walls[walls[w].nextpoint];
       if (!enterable(s, to, (walls[w].x + n.x) >> 1, (walls[w].y + n.y) >> 1)) continue;
-      if (enter(to, false)) return true;
+      if (enter(to, -1)) return true;
     }
     for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
-      if (sprites[j].lotag != effector::teleporter || !sprite_in_use(sprites[j].parent)) continue;
-      if (enter(sprites[sprites[j].parent].sector, true)) return true;
+      if (!leads_on(b, sprites[j], head == 0)) continue;
+      if (enter(sprites[sprites[j].parent].sector, j)) return true;
     }
   }
   return false;
+}
+
+// A player passes a teleporter of a water surface by diving, and one under water by swimming up to the top.
+void press_to_pass_teleporter(botctx& b) {
+  const int16_t kind = sectors[b.sector].lotag;
+  if (kind == sector_kind::shallow_water) b.in.actions |= action::crouch;
+  if (kind == sector_kind::under_water) b.in.actions |= action::jump;
 }
 
 void walk_to_goal(botctx& b, int32_t gx, int32_t gy, int32_t aim_override) {
@@ -434,6 +463,7 @@ void botmakeinput(int16_t player, inputrec* input) {
         aim = (vectorangle(n.x - w.x, n.y - w.y) + 1536) & angle_mask;
       }
       walk_to_goal(b, botgoalx[player], botgoaly[player], aim);
+      if (botgoalwall[player] < 0) press_to_pass_teleporter(b);
     }
   }
   input->movex = static_cast<int16_t>(b.movex);

@@ -1,8 +1,14 @@
-// Computer players: what they want, and how they fight a visible opponent.
+// Computer players: what they want, how they fight a visible opponent, and how they follow one through a
+// teleporter.
 #include <gtest/gtest.h>
 
 #include "engine/world/records.h"
+#include "engine/world/world_fixture.h"
+#include "game/actors/movers.h"
+#include "game/content/effector_kinds.h"
+#include "game/content/sector_kinds.h"
 #include "game/content/weapons.h"
+#include "game/effectors/effector_spawn.h"
 #include "game/players/bots.h"
 #include "game/players/player_tick.h"
 #include "game/players/player_world.h"
@@ -69,6 +75,72 @@ TEST_F(Bots, DeadBotsPressOpen) {
   const uint32_t actions = in.actions;
   EXPECT_NE(actions & action::open, 0u);
 }
+
+// Two rooms that no wall joins, each with a teleporter on its floor paired with the other's. The computer player
+// starts in one and its opponent stands in the other, so the teleporter is the only way on.
+class BotsThroughATeleporter : public ::testing::TestWithParam<std::pair<int16_t, int16_t>> {
+ protected:
+  static constexpr int32_t far_x = 8192;
+
+  void SetUp() override {
+    const auto [start_kind, far_kind] = GetParam();
+    starter::MapPlan plan;
+    plan.rooms.push_back(player_world::room(0, 0, 2048, 2048, 0, -16384));
+    plan.rooms.push_back(player_world::room(far_x, 0, far_x + 2048, 2048, 24576, -16384));
+    plan.rooms[0].sector.lotag = start_kind;
+    plan.rooms[1].sector.lotag = far_kind;
+    plan.start = {400, 400};
+    player_world::load(plan);
+    pads[0] = add_teleporter(0, 1024, 1024);
+    pads[1] = add_teleporter(1, far_x + 1024, 1024);
+    set_up_effector(pads[0]);
+    set_up_effector(pads[1]);
+    player_world::stand_player(400, 400);
+    players[1] = players[0];
+    sprites[players[1].sprite].vely = 1;
+    player_world::stand_player(far_x + 1500, 1500);
+    set_player_list(2, 0);
+    gameplayers = 2;
+    bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
+  }
+  static int16_t add_teleporter(int16_t sector, int32_t x, int32_t y) {
+    const int16_t t = world_fixture::add_sprite(sector, x, y, sectors[sector].floorheight, 0, control_tile::effector);
+    sprites[t].lotag = effector::teleporter;
+    sprites[t].hitag = 3;
+    return t;
+  }
+  // Ticks of both players until the computer player reaches the far room, at most `limit`; -1 when it never does.
+  static int32_t ticks_to_cross(int32_t limit) {
+    for (int32_t tick = 1; tick <= limit; ++tick) {
+      botmakeinput(1, &tickinputs[1]);
+      tickinputs[0] = {};
+      playertick(0);
+      playertick(1);
+      tick_teleporters();
+      if (players[1].sector == 1 && sprites[players[1].sprite].sector == 1) return tick;
+    }
+    return -1;
+  }
+  std::array<int16_t, 2> pads{};
+};
+
+TEST_P(BotsThroughATeleporter, WalksToItAndIsCarriedToTheFarRoom) {
+  inputrec first{};
+  botmakeinput(1, &first);
+  EXPECT_EQ(botgoalsector[1], 1);
+  EXPECT_EQ(botgoalwall[1], -1);
+  EXPECT_EQ(botgoalx[1], 1024);
+  EXPECT_EQ(botgoaly[1], 1024);
+  EXPECT_GT(first.movex, 0);  // towards the teleporter, south-east
+  EXPECT_GT(first.movey, 0);
+  EXPECT_GT(ticks_to_cross(30), 0);
+}
+
+// A pad in a plain room, a water surface over deep water, and deep water under a surface.
+INSTANTIATE_TEST_SUITE_P(Kinds, BotsThroughATeleporter,
+                         ::testing::Values(std::pair{sector_kind::plain, sector_kind::plain},
+                                           std::pair{sector_kind::shallow_water, sector_kind::under_water},
+                                           std::pair{sector_kind::under_water, sector_kind::shallow_water}));
 
 TEST(BotWants, ItemsByNeed) {
   playerrec& p = players[2];
