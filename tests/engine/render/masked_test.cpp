@@ -179,4 +179,59 @@ TEST_F(Masked, WallAndFloorSpritesDraw) {
   EXPECT_EQ(count_hue(5), 0);
 }
 
+TEST_F(Masked, FaceSpriteIsCutOnlyByAFlatCeiling) {
+  // Far taller than the room: its top would be far above the screen.
+  add_sprite(room, 2048, 0, 8192, test_tile::solid, 0, 255);
+  struct Case {
+    int16_t flags, tile;
+    bool cut;
+  };
+  for (const Case c : {Case{0, test_tile::ceiling, true}, Case{plane_flag::sky, test_tile::sky, false},
+                       Case{plane_flag::sloped, test_tile::ceiling, false}}) {
+    sectors[room].ceilflags = c.flags;
+    sectors[room].ceiltile = c.tile;
+    view();
+    int32_t top = 0;
+    while (top < height && hue_of(pixel(320, top)) != 5) ++top;
+    if (c.cut) {
+      EXPECT_GT(top, 40) << c.flags;
+      EXPECT_LT(top, 240) << c.flags;
+    } else {
+      EXPECT_EQ(top, 0) << c.flags;
+    }
+  }
+}
+
+TEST_F(Masked, FlippedFaceSpriteIsUpsideDownInTheSameRectangle) {
+  // The sky tile brightens towards its top row.
+  const int16_t s = add_sprite(room, 3072, 0, 4096, test_tile::sky, 0, 32);
+  struct Extent {
+    int32_t left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    bool operator==(const Extent&) const = default;
+  };
+  auto extent = [&] {
+    Extent e;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        if (hue_of(pixel(x, y)) == 4)
+          e = {std::min(e.left, x), std::max(e.right, x), std::min(e.top, y), std::max(e.bottom, y)};
+    return e;
+  };
+  // The brightest pixel of a row of the sprite.
+  auto level = [&](const Extent& e, int32_t y) {
+    int32_t most = 0;
+    for (int32_t x = e.left; x <= e.right; ++x) most = std::max(most, pixel(x, y) & 31);
+    return most;
+  };
+  view();
+  const Extent upright = extent();
+  ASSERT_GT(upright.bottom - upright.top, 20);
+  EXPECT_GT(level(upright, upright.top), level(upright, upright.bottom));
+  sprites[s].cstat = sprite_flag::flip_y;
+  view();
+  const Extent flipped = extent();
+  EXPECT_EQ(flipped, upright);
+  EXPECT_LT(level(flipped, flipped.top), level(flipped, flipped.bottom));
+}
+
 }  // namespace
