@@ -1,5 +1,6 @@
 // The height animations of doors and lifts: one table of moving world values, stepped once a tick, carrying
 // whatever stands on a moving floor.
+#include "base/fixed.h"
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/content/sector_kinds.h"
@@ -97,6 +98,12 @@ int32_t startheightanim(int16_t sector, worldvalue value, int32_t goal, int32_t 
   if (slot == heightanimcount) ++heightanimcount;
   interp_add(value);
   return slot;
+}
+
+void retarget_heightanim(int32_t slot, int32_t goal) {
+  const int32_t pace = intabs(heightanimspeed[slot]);
+  heightanimgoal[slot] = goal;
+  heightanimspeed[slot] = goal >= world_value_ref(heightanimtarget[slot]) ? pace : -pace;
 }
 
 int32_t findheightanim(worldvalue value) {

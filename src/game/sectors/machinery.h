@@ -23,6 +23,8 @@ extern uint8_t skipnextsectorsound;  // makes the next `togglesectorsound` do no
 // Slot of the entry, or -1 with the table full. A value already moving is restarted in its slot.
 int32_t startheightanim(int16_t sector, worldvalue value, int32_t goal, int32_t speed);
 int32_t findheightanim(worldvalue value);  // -1 when the value is not moving
+// Sends a running entry to a new goal at the same pace, turning it when the goal lies the other way.
+void retarget_heightanim(int32_t slot, int32_t goal);
 void tickheightanims();
 // True when a table read from a file may replace the running one: a count in 0..63 and, for each entry in
 // use, a sector of a map of `sectorcount` sectors and a handle naming a sector height or a wall point.

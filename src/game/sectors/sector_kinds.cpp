@@ -168,13 +168,13 @@ bool operate_floor_door(int16_t s, int16_t source) {
   bool found = true;
   const int32_t running = findheightanim(sector_floor(s));
   if (running >= 0) {
+    // Reversed on its way: the floor turns back at once, keeping the door's state and its sound.
+    int32_t goal = sec.ceilheight;
     if (heightanimgoal[running] == sec.ceilheight) {
-      const int32_t low = floor_door_low_goal(s, &found);
+      goal = floor_door_low_goal(s, &found);
       if (!found) return false;
-      heightanimgoal[running] = low;
-    } else {
-      heightanimgoal[running] = sec.ceilheight;
     }
+    retarget_heightanim(running, goal);
     return true;
   }
   int32_t goal = sec.ceilheight;

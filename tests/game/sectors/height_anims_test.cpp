@@ -82,15 +82,29 @@ TEST_F(Doors, FloorLiftWithoutAHigherOrLowerNeighbourStays) {
 TEST_F(Doors, FloorDoorReversesWhileMovingWithoutChangingItsState) {
   enter(sector_kind::floor_door, -16384, -16384);  // closed: the floor is up at the ceiling
   sectors[hall].floorheight = 0;
+  const int16_t crate = allocsprite(door, 1);
+  sprites[crate].z = -16384;
   actuatesector(door, -1);
   EXPECT_LT(sectors[door].lotag, 0);
-  run_ticks(2);
-  actuatesector(door, -1);
-  EXPECT_LT(sectors[door].lotag, 0);
-  ASSERT_EQ(heightanimcount, 1);
-  EXPECT_EQ(heightanimgoal[0], -16384);
-  run_ticks(3);
+  run_ticks(2);  // sinking 1024 a tick
+  ASSERT_EQ(sectors[door].floorheight, -14336);
+
+  // Each use turns the floor where it stands; it and its rider go on one step a tick the other way.
+  for (const int32_t floor_after_a_tick : {-15360, -14336, -15360}) {
+    actuatesector(door, -1);
+    EXPECT_LT(sectors[door].lotag, 0);
+    ASSERT_EQ(heightanimcount, 1);
+    run_ticks(1);
+    EXPECT_EQ(sectors[door].floorheight, floor_after_a_tick);
+    EXPECT_EQ(sprites[crate].z, floor_after_a_tick);
+  }
+  run_ticks(1);
   EXPECT_EQ(sectors[door].floorheight, -16384);
+  actuatesector(door, -1);  // back at the ceiling before its entry ends: it sinks again from there
+  run_ticks(1);
+  EXPECT_EQ(sectors[door].floorheight, -15360);
+  EXPECT_EQ(sprites[crate].z, -15360);
+  EXPECT_LT(sectors[door].lotag, 0);
 }
 
 TEST_F(Doors, FloorDoorWithNothingBelowDoesNothing) {
