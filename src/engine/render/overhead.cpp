@@ -213,17 +213,16 @@ struct MapTransform {
 };
 
 MapTransform map_transform(int32_t cx, int32_t cy, int32_t zoom, int16_t angle) {
-  const auto s = [](int32_t t) { return int32_t{sinelookup[t & angle_mask]}; };
   const int32_t z8 = zoom * 256;
   MapTransform t{};
   t.cx = cx;
   t.cy = cy;
-  t.m1 = mulshift8(s(2048 - angle), z8);
-  t.m2 = mulshift8(s(1536 - angle), z8);
+  t.m1 = mulshift8(sine(2048 - angle), z8);
+  t.m2 = mulshift8(sine(1536 - angle), z8);
   t.m1y = mulshift16(t.m1, aspectyx);
   t.m2y = mulshift16(t.m2, aspectyx);
-  t.c1 = divshift28(s(1536 - angle), z8);
-  t.c2 = divshift28(s(2048 - angle), z8);
+  t.c1 = divshift28(sine(1536 - angle), z8);
+  t.c2 = divshift28(sine(2048 - angle), z8);
   return t;
 }
 
@@ -400,7 +399,7 @@ SpriteOutline sprite_outline(const spriterec& sprite, int32_t tile) {
   int32_t yo = static_cast<int8_t>(tileanim[tile] >> 16) + sprite.offy;
   if (sprite.cstat & sprite_flag::flip_x) xo = -xo;
   if (sprite.cstat & sprite_flag::flip_y) yo = -yo;
-  const int32_t c = sinelookup[(sprite.angle + 512) & angle_mask], n = sinelookup[sprite.angle & angle_mask];
+  const int32_t c = cosine(sprite.angle), n = sine(sprite.angle);
   const int32_t a = ((tw >> 1) + xo) * sprite.scalex, b = ((th >> 1) + yo) * sprite.scaley;
   SpriteOutline o{};
   o.p0x = sprite.x + mulshift16(n, a) + mulshift16(c, b);
