@@ -43,9 +43,9 @@ int os_read_accepted_key(const char* accepted) {
     for (const char* c = accepted; *c; ++c) {
       const int wanted = (*c >= 'A' && *c <= 'Z') ? *c + 32 : *c;
       if (wanted != lower) continue;
-      std::putchar(key);
+      std::putchar(lower);
       std::fflush(stdout);
-      return key;
+      return lower;
     }
   }
 }

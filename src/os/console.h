@@ -12,6 +12,6 @@ int os_read_console_key();
 // True when standard input is a terminal, so that a "press any key" may wait for one.
 bool os_console_is_terminal();
 
-// Waits for one of the accepted keys (compared without regard to ASCII case), echoes it and returns it as
-// typed; -1 at the end of input, which callers read as "no".
+// Waits for one of the accepted keys (compared without regard to ASCII case), echoes it in lower case and
+// returns it so; -1 at the end of input, which callers read as "no".
 int os_read_accepted_key(const char* accepted);

@@ -23,11 +23,11 @@ void with_input(const std::string& input, Body&& body) {
 
 }  // namespace
 
-TEST(ConsolePrompt, SkipsOtherKeysAndEchoesTheAcceptedOne) {
+TEST(ConsolePrompt, SkipsOtherKeysAndEchoesTheAcceptedOneInLowerCase) {
   with_input("x7Y", [] {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(os_read_accepted_key("yn"), 'Y');
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Y");
+    EXPECT_EQ(os_read_accepted_key("yn"), 'y');
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "y");
   });
 }
 
