@@ -2,6 +2,7 @@
 #include "os/console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
@@ -18,22 +19,39 @@ void os_fill_closed_standard_streams() {
 
 bool os_console_is_terminal() { return isatty(STDIN_FILENO) != 0; }
 
-int os_read_console_key() {
-  std::fflush(stdout);
-  unsigned char byte = 0;
-  if (!os_console_is_terminal()) return read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
+namespace {
 
+// One byte of standard input, waiting for it at most `wait_ms` (for ever when negative). A terminal gives its
+// keys one at a time and without echo for the read, and is left as it was.
+int read_console_byte(int wait_ms) {
+  std::fflush(stdout);
   termios saved{};
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  const ssize_t got = read(STDIN_FILENO, &byte, 1);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return got == 1 ? byte : -1;
+  const bool terminal = os_console_is_terminal() && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+  int result = console_no_key;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const int waiting = wait_ms < 0 ? 1 : poll(&input, 1, wait_ms);
+  if (waiting > 0) {
+    unsigned char byte = 0;
+    result = read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
+  } else if (waiting < 0 && errno != EINTR) {
+    result = -1;
+  }
+  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return result;
 }
+
+}  // namespace
+
+int os_read_console_key() { return read_console_byte(-1); }
+
+int os_poll_console_key(int wait_ms) { return read_console_byte(wait_ms); }
 
 int os_read_accepted_key(const char* accepted) {
   for (;;) {

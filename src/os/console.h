@@ -9,6 +9,11 @@ void os_fill_closed_standard_streams();
 // standard input. Standard output is flushed first. Returns the key's byte, or -1 at the end of input.
 int os_read_console_key();
 
+// The same, waiting at most `wait_ms` for the key: `console_no_key` when none came. A caller that must keep
+// other work going while a prompt waits asks again and again.
+inline constexpr int console_no_key = -2;
+int os_poll_console_key(int wait_ms);
+
 // True when standard input is a terminal, so that a "press any key" may wait for one.
 bool os_console_is_terminal();
 

@@ -1,7 +1,11 @@
-// Console prompts fed from a pipe: only accepted keys count, and the end of input is an answer too.
+// Console prompts fed from a pipe or a terminal: only accepted keys count, a poll waits no longer than asked,
+// and the end of input is an answer too.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include "os/clock.h"
 #include "os/console.h"
 
 namespace {
@@ -31,10 +35,36 @@ TEST(ConsolePrompt, SkipsOtherKeysAndEchoesTheAcceptedOneInLowerCase) {
   });
 }
 
+// A key typed on a terminal between two polls, while the terminal reads whole lines, still comes at the next
+// poll; each poll waits no longer than asked, and leaves the terminal reading lines with echo.
+TEST(ConsolePrompt, APollOfATerminalTakesTheKeyTypedBeforeIt) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int saved = dup(STDIN_FILENO);
+  dup2(slave, STDIN_FILENO);
+  const uint64_t before = os_clock_us();
+  EXPECT_EQ(os_poll_console_key(20), console_no_key);
+  const uint64_t waited = os_clock_us() - before;
+  EXPECT_GE(waited, 15000u);
+  EXPECT_LT(waited, 1000000u);
+  ASSERT_EQ(write(master, "k", 1), 1);
+  EXPECT_EQ(os_poll_console_key(1000), 'k');
+  EXPECT_EQ(os_poll_console_key(0), console_no_key);
+  termios after{};
+  ASSERT_EQ(tcgetattr(STDIN_FILENO, &after), 0);
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  close(master);
+  EXPECT_EQ(os_poll_console_key(1000), -1);  // the terminal hung up
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  close(slave);
+}
+
 TEST(ConsolePrompt, EndOfInputIsMinusOne) {
   with_input("q", [] {
     EXPECT_EQ(os_read_accepted_key("yn"), -1);
     EXPECT_EQ(os_read_console_key(), -1);
+    EXPECT_EQ(os_poll_console_key(0), -1);
   });
 }
 

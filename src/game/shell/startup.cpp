@@ -102,7 +102,10 @@ void show_uart_warning() {
   };
   for (const char* line : lines) std::printf("%s\n", line);
   std::fflush(stdout);
-  if (os_console_is_terminal()) os_read_console_key();
+  // No window is open yet, so the key is the console's; while the warning waits for it, the other players'
+  // packets are served as in every other wait.
+  if (!os_console_is_terminal()) return;
+  while (os_poll_console_key(1) == console_no_key) processnetpackets();
 }
 
 void load_saved_game_at_start() {
