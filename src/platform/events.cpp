@@ -127,7 +127,7 @@ constexpr std::pair<SDLKey, int32_t> key_positions[] = {
 
 // Presses of Alt+Enter not yet carried out: an odd count toggles once, an even one leaves the screen as it is.
 bool fullscreen_toggle_held = false;
-bool shift_enter_down = false;  // a Return press went out as keypad Enter
+bool shift_enter_down = false;  // the last Return press went out as keypad Enter
 
 void feed_code(int32_t code, bool pressed) {
   if (code & extended) kbd_feed_byte(kbd_extended_prefix);
@@ -143,14 +143,20 @@ void toggle_fullscreen() {
   SDL_SetModState(KMOD_NONE);
 }
 
+// Return with Shift is keypad Enter: a press is so when its own event has Shift, and a release goes out as its
+// press did, also when Shift was let go first. A press found keypad Enter still down lets it go first, as its
+// release never came.
 int32_t key_code(const SDL_KeyboardEvent& event, bool pressed) {
   const SDLKey sym = event.keysym.sym;
   if (sym == SDLK_RETURN) {
-    if (pressed && (event.keysym.mod & KMOD_SHIFT)) shift_enter_down = true;
-    if (shift_enter_down) {
-      if (!pressed) shift_enter_down = false;
-      return keysym_scancode[SDLK_KP_ENTER];
+    const bool was_keypad = shift_enter_down;
+    if (pressed) {
+      shift_enter_down = (event.keysym.mod & KMOD_SHIFT) != 0;
+      if (was_keypad && !shift_enter_down) feed_code(keysym_scancode[SDLK_KP_ENTER], false);
+    } else {
+      shift_enter_down = false;
     }
+    if (pressed ? shift_enter_down : was_keypad) return keysym_scancode[SDLK_KP_ENTER];
   }
   if (sym < 0 || sym >= SDLK_LAST) return 0;
   return keysym_scancode[sym];

@@ -94,6 +94,22 @@ TEST_F(Keyboard, ShiftEnterIsKeypadEnterUntilItsRelease) {
   EXPECT_EQ(kbd_state[key::kpad_enter], 0);
 }
 
+// A Shift+Return whose release never came (the window lost the keyboard meanwhile): the next plain Return is
+// the main Enter, and keypad Enter is let go.
+TEST_F(Keyboard, AReturnAfterALostShiftEnterReleaseIsThePlainEnter) {
+  push_key(SDLK_RETURN, true, KMOD_RSHIFT);
+  events_pump();
+  ASSERT_EQ(kbd_state[key::kpad_enter], 1);
+  push_key(SDLK_RETURN, true);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::enter], 1);
+  EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+  EXPECT_EQ(kbd_latest_key, key::enter);
+  push_key(SDLK_RETURN, false);
+  events_pump();
+  EXPECT_EQ(kbd_state[key::enter], 0);
+}
+
 TEST_F(Keyboard, AltEnterLeavesNoAltDownAndTogglesWhenTheFrameIsShown) {
   ASSERT_EQ(Fullscreen, 0);
   push_key(SDLK_LALT, true);
