@@ -100,26 +100,26 @@ int32_t TS_WavNextBlock(voicerec& voice);
 int32_t TS_FeedNextBlock(voicerec& voice);
 int32_t TS_Cubic(const voicerec& voice, uint32_t position);
 
-// The sample at a 16.16 position of the segment, through the history of the last four source samples; a
-// jump of four samples or more takes none into the history. Inline, for the mixers' inner loops.
+// The sample at a 16.16 position of the segment, through the history of the last four source samples. A
+// jump back of four samples or more, to a new segment or a loop's start, takes nothing and leaves the samples
+// before it in the history; a jump forward as far, by a high step, takes the four samples up to the position.
+// Inline, for the mixers' inner loops.
 template <bool sixteen>
 inline int32_t TS_Fetch(voicerec& voice, const uint8_t* samples, uint32_t position) {
   const int32_t index = static_cast<int32_t>(position >> 16);
-  if (index - voice.history_position > 3 || voice.history_position - index > 3) {
-    voice.history_position = index;
-  } else {
-    while (voice.history_position < index) {
-      ++voice.history_position;
-      int32_t sample;
-      if constexpr (sixteen) {
-        const uint8_t* p = samples + 2 * voice.history_position;
-        sample = static_cast<int16_t>(p[0] | p[1] << 8);
-      } else {
-        sample = (samples[voice.history_position] - 128) * 256;
-      }
-      voice.history[voice.history_slot] = sample;
-      voice.history_slot = (voice.history_slot + 1) & 3;
+  if (voice.history_position - index > 3) voice.history_position = index;
+  if (index - voice.history_position > 3) voice.history_position = index - 4;
+  while (voice.history_position < index) {
+    ++voice.history_position;
+    int32_t sample;
+    if constexpr (sixteen) {
+      const uint8_t* p = samples + 2 * voice.history_position;
+      sample = static_cast<int16_t>(p[0] | p[1] << 8);
+    } else {
+      sample = (samples[voice.history_position] - 128) * 256;
     }
+    voice.history[voice.history_slot] = sample;
+    voice.history_slot = (voice.history_slot + 1) & 3;
   }
   if (std::atomic_ref<int32_t>(enablecubic).load(std::memory_order_relaxed)) return TS_Cubic(voice, position);
   return voice.history[(voice.history_slot + 3) & 3];

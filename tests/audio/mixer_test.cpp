@@ -143,6 +143,27 @@ TEST(Pitch, TableScalesInStepsOfFourCents) {
   EXPECT_EQ(PITCHTAB_Scale(7), PITCHTAB_Scale(4));
 }
 
+// A ramp of samples 4 x index at the mix rate, played at full level: frame f of a voice at step k is the sample
+// at k x f, and with the cubic fetch at whole positions the sample three before it, the oldest of the four
+// in the history, also when a high step jumps over samples.
+TEST_F(Mixer, HighPitchedVoicesSoundAtEveryStep) {
+  std::vector<int16_t> ramp(8 * 256);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(4 * i);
+  const auto data = wav16(ramp, 11025);
+  struct Case {
+    int32_t pitch;  // cents
+    int32_t cubic;
+    int32_t index;  // heard at frame 100
+  } cases[] = {{0, 0, 100}, {1200, 0, 200}, {2400, 0, 400}, {3600, 0, 800}, {0, 1, 97}, {2400, 1, 397}, {3600, 1, 797}};
+  for (const Case& c : cases) {
+    FX_StopAll();
+    enablecubic = c.cubic;
+    ASSERT_GT(FX_StartWav(data.data(), static_cast<uint32_t>(data.size()), c.pitch, 255, 255, 255, 1, 1), 0);
+    EXPECT_EQ(next_frame(100).first, 4 * c.index) << c.pitch << " cents, cubic " << c.cubic;
+  }
+  enablecubic = 0;
+}
+
 TEST_F(Mixer, VocRepeatBlocksPlayTheirCountAndOneMore) {
   // A repeat of count 2 around 300 samples: 900 samples, 3.5 blocks at 11025 Hz.
   const auto data = voc({{6, {2, 0}}, voc_samples(300, 200), {7, {}}, {0, {}}});
