@@ -49,7 +49,8 @@ int32_t FX_Startup(int32_t device, int32_t voices, int32_t channels, int32_t bit
   FX_MixRateSetting = mix_rate;
   FX_DeviceType = device;
   if (!supported(device)) return fail(4);
-  if (TS_Startup(device, mix_rate, voices, channels, bits) != 0) return fail(5);
+  // A failed output is told in the output driver's words.
+  if (TS_Startup(device, mix_rate, voices, channels, bits) != 0) return fail(TS_LastError == TS_OutputFailed ? 3 : 5);
   FX_Ready = 1;
   return FX_Ok;
 }

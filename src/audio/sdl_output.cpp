@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/voice_mixer.h"
+
 namespace {
 
 int32_t error_code = 0;
@@ -29,7 +31,24 @@ void close_device_at_exit() {
   while (Mix_QuerySpec(&rate, &format, &channels) != 0) Mix_CloseAudio();
 }
 
-uint16_t sdl_format(int32_t format) { return (format & 2) ? AUDIO_S16LSB : AUDIO_U8; }
+uint16_t sdl_format(int32_t format) { return (format & TS_SixteenBit) ? AUDIO_S16LSB : AUDIO_U8; }
+
+int32_t frame_bytes(int32_t format) { return ((format & TS_SixteenBit) ? 2 : 1) * ((format & TS_Stereo) ? 2 : 1); }
+
+// The layout the device opened in, when the mixer can write it; -1 when not (error 4 set, the device closed).
+int32_t device_format() {
+  int got_rate = 0, got_channels = 0;
+  uint16_t got_format = 0;
+  const int32_t format =
+      Mix_QuerySpec(&got_rate, &got_format, &got_channels) == 0 ? -1 : SDLOUT_FormatForDevice(got_format, got_channels);
+  if (format < 0) {
+    Mix_CloseAudio();
+    error_code = 4;
+    return -1;
+  }
+  rate = got_rate;
+  return format;
+}
 
 }  // namespace
 
@@ -50,39 +69,36 @@ int32_t SDLOUT_Startup() {
   return 0;
 }
 
+int32_t SDLOUT_FormatForDevice(uint16_t device_format, int32_t device_channels) {
+  if (device_channels != 1 && device_channels != 2) return -1;
+  const int32_t channels = device_channels == 2 ? TS_Stereo : 0;
+  if (device_format == AUDIO_S16LSB) return channels | TS_SixteenBit;
+  return device_format == AUDIO_U8 ? channels : -1;
+}
+
 int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t wanted_rate, int32_t format,
-                           SDLOUT_Service routine) {
+                           SDLOUT_Service routine, SDLOUT_Opened opened) {
   if (open) {
     error_code = 2;
     return -1;
   }
   (void)area;
   service = routine;
-  block_size = size / blocks;
   rate = wanted_rate;
   carry = 0;
   current_block = nullptr;
-  int32_t frames_per_block = block_size;
-  if (format & 2) frames_per_block /= 2;
-  if (format & 1) frames_per_block /= 2;
+  const int32_t frames_per_block = size / blocks / frame_bytes(format);
   int32_t device_frames = rate * 5 / 100;
   device_frames = (device_frames + frames_per_block - 1) / frames_per_block * frames_per_block;
-  const int channels = (format & 1) ? 2 : 1;
   SDLOUT_CloseDeviceAtExit();
-  if (Mix_OpenAudio(rate, sdl_format(format), channels, device_frames) < 0) {
+  if (Mix_OpenAudio(rate, sdl_format(format), (format & TS_Stereo) ? 2 : 1, device_frames) < 0) {
     error_code = 3;
     return -1;
   }
-  // The device may have opened another format than asked: mix at its rate, refuse another layout.
-  int got_rate = 0, got_channels = 0;
-  uint16_t got_format = 0;
-  if (Mix_QuerySpec(&got_rate, &got_format, &got_channels) == 0 || got_format != sdl_format(format) ||
-      got_channels != channels) {
-    Mix_CloseAudio();
-    error_code = 3;
-    return -1;
-  }
-  rate = got_rate;
+  const int32_t device = device_format();
+  if (device < 0) return -1;
+  block_size = frames_per_block * frame_bytes(device);
+  opened(rate, device);
   Mix_RegisterEffect(0, SDLOUT_FillStream, nullptr, nullptr);
   silent_chunk = Mix_QuickLoad_RAW(silence, sizeof silence);
   Mix_PlayChannelTimed(0, silent_chunk, -1, -1);
@@ -141,6 +157,8 @@ const char* SDLOUT_ErrorText(int32_t code) {
       return "SDL Mixer already initialized.";
     case 3:
       return "SDL Mixer initialization failed.";
+    case 4:
+      return "SDL Mixer opened the sound device in a layout that the mixer cannot feed.";
     default:
       return "Unknown SDL Driver error.";
   }

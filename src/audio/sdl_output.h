@@ -5,10 +5,17 @@
 #include <cstdint>
 
 using SDLOUT_Service = const uint8_t* (*)();
+// Told the rate and the format flags that the device opened with, before the service is first called.
+using SDLOUT_Opened = void (*)(int32_t rate, int32_t format);
 
 int32_t SDLOUT_Startup();
+// The device may open with another rate, channel count or sample format than asked; the stream then runs in
+// the device's layout when the mixer can write it, and is refused (error 4) when not.
 int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t rate, int32_t format,
-                           SDLOUT_Service service);
+                           SDLOUT_Service service, SDLOUT_Opened opened);
+// The format flags of the mixer's output for a device of this SDL sample format and channel count: mono or
+// stereo, 8-bit unsigned or 16-bit signed little-endian; -1 for any other.
+int32_t SDLOUT_FormatForDevice(uint16_t device_format, int32_t device_channels);
 int32_t SDLOUT_GetRate();
 void SDLOUT_StopStream();
 void SDLOUT_Teardown();

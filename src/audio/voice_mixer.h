@@ -16,6 +16,8 @@ using TS_DoneCallback = void (*)(uint32_t callback_value);
 using TS_FeedRoutine = void (*)(const uint8_t** data, uint32_t* length);
 
 extern int32_t TS_LastError;
+// The error of a mixer whose output driver failed; the driver's own error says why.
+inline constexpr int32_t TS_OutputFailed = 6;
 // Shown by the console's sound overlay; the audio thread changes them too.
 extern std::atomic<int32_t> TS_ActiveSounds, TS_AllocateCalls, TS_DeallocateCalls;
 extern int32_t enablecubic;  // console variable: cubic sample fetch

@@ -176,6 +176,13 @@ void TS_MixOneVoice(voicerec& voice) {
   }
 }
 
+// The mixer writes in the rate and layout that the device opened with, from its first block on.
+void take_device_output(int32_t rate, int32_t format) {
+  ts.mix_rate = static_cast<uint32_t>(rate);
+  TS_SetOutputFormat((format & TS_Stereo) ? 2 : 1, (format & TS_SixteenBit) ? 16 : 8);
+  std::memset(output_buffer.data(), ts.bits == 16 ? 0 : 0x80, output_area);
+}
+
 void free_output() {
   output_buffer.clear();
   mix_block.clear();
@@ -270,7 +277,7 @@ int32_t TS_Startup(int32_t, int32_t mix_rate, int32_t voices, int32_t channels, 
   ts.swap_stereo = false;
   if (SDLOUT_Startup() != 0) {
     free_output();
-    return TS_SetError(6);
+    return TS_SetError(TS_OutputFailed);
   }
   ts.installed = true;
   done_callback.set(nullptr);
@@ -300,13 +307,11 @@ int32_t TS_SetOutputFormat(int32_t channels, int32_t bits) {
 }
 
 int32_t TS_OpenOutput() {
-  std::memset(output_buffer.data(), ts.bits == 16 ? 0 : 0x80, output_area);
   block_index = 1;
   const int32_t format = (ts.channels == 2 ? TS_Stereo : 0) | (ts.bits == 16 ? TS_SixteenBit : 0);
   if (SDLOUT_StartStream(output_buffer.data(), output_area, block_count, static_cast<int32_t>(ts.mix_rate), format,
-                         TS_MixNextBlock) != 0)
-    return TS_SetError(6);
-  ts.mix_rate = static_cast<uint32_t>(SDLOUT_GetRate());
+                         TS_MixNextBlock, take_device_output) != 0)
+    return TS_SetError(TS_OutputFailed);
   return 0;
 }
 

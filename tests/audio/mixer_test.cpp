@@ -1,7 +1,9 @@
 // The voice mixer: levels and placement, priorities and handles, the sample formats and their loops, and
 // the output conversion. Blocks are pulled directly while the audio thread is held off.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -239,6 +241,39 @@ TEST(Mixer_Errors, UnsupportedDeviceAndUnknownCodes) {
   EXPECT_STREQ(TS_ErrorText(-1), "Tessaron not installed.\n");
   EXPECT_EQ(FX_CanTakeVoice(255), 0);
   EXPECT_STREQ(TS_ErrorText(6), "Unknown Tessaron error code.\n");
+}
+
+// A device may open in another layout than asked: the mixer writes into it when it can, mono or stereo, 8-bit
+// unsigned or 16-bit signed little-endian, and refuses any other.
+TEST(SoundDevice, TheMixerFeedsEveryLayoutItCanWrite) {
+  struct Case {
+    uint16_t format;
+    int32_t channels;
+    int32_t written;
+  } cases[] = {{AUDIO_U8, 1, 0},
+               {AUDIO_U8, 2, TS_Stereo},
+               {AUDIO_S16LSB, 1, TS_SixteenBit},
+               {AUDIO_S16LSB, 2, TS_Stereo | TS_SixteenBit},
+               {AUDIO_S8, 1, -1},
+               {AUDIO_U16LSB, 2, -1},
+               {AUDIO_S16MSB, 2, -1},
+               {AUDIO_S16LSB, 0, -1},
+               {AUDIO_U8, 4, -1},
+               {AUDIO_S16LSB, 6, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SDLOUT_FormatForDevice(c.format, c.channels), c.written) << c.format << " x " << c.channels;
+}
+
+// Sound that cannot start says why in the output's words.
+TEST(SoundDevice, AnOutputThatCannotStartSaysWhy) {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(FX_Startup(8, 8, 1, 8, 11025), FX_Error);
+  EXPECT_STREQ(FX_ErrorText(FX_Error), "SDL Mixer initialization failed.");
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(FX_Startup(8, 8, 1, 8, 11025), FX_Ok) << FX_ErrorText(FX_Error);
+  EXPECT_EQ(FX_Teardown(), FX_Ok);
 }
 
 TEST(Conversion, FullScaleIsClippedToTheOutputRange) {
