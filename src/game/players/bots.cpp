@@ -17,6 +17,7 @@
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
@@ -24,8 +25,19 @@
 
 uint8_t playerai;
 
-std::array<int32_t, max_players> bottarget, botgoalx, botgoaly, botgoalz, botgoalsector, botgoalwall, botgoalitem,
-    botstuck;
+namespace {
+
+constexpr std::array<int32_t, max_players> none_for_all() {
+  std::array<int32_t, max_players> none{};
+  none.fill(-1);
+  return none;
+}
+
+}  // namespace
+
+std::array<int32_t, max_players> bottarget, botgoalx, botgoaly, botgoalz, botstuck;
+std::array<int32_t, max_players> botgoalsector = none_for_all(), botgoalwall = none_for_all(),
+                                 botgoalitem = none_for_all();
 
 namespace {
 
@@ -246,11 +258,13 @@ void head_for_teleporter(botctx& b, int16_t next, int16_t teleporter) {
   botgoalz[i] = sectors[next].floorheight - 8192;
 }
 
-// A teleporter leads to its partner's sector. One in the own sector leads nowhere while the hold after the
-// last teleport keeps the player from passing.
-bool leads_on(const botctx& b, const spriterec& s, bool own_sector) {
+// A teleporter leads to its partner's sector. One in the own sector leads there only when it is a pad that can
+// still carry the player, not while the hold after the last teleport lasts: a link that is no pad carries whoever
+// comes within reach of its height at once, so from inside its sector it is out of reach.
+bool leads_on(const botctx& b, int16_t teleporter, bool own_sector) {
+  const spriterec& s = sprites[teleporter];
   if (s.status != status::teleporters || s.lotag != effector::teleporter || !sprite_in_use(s.parent)) return false;
-  return !own_sector || b.p.teleporthold == 0;
+  return !own_sector || (b.p.teleporthold == 0 && actors[teleporter].work[4] == 1);
 }
 
 bool find_path(botctx& b) {
@@ -284,7 +298,7 @@ bool find_path(botctx& b) {
       if (enter(to, -1)) return true;
     }
     for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
-      if (!leads_on(b, sprites[j], head == 0)) continue;
+      if (!leads_on(b, j, head == 0)) continue;
       if (enter(sprites[sprites[j].parent].sector, j)) return true;
     }
   }

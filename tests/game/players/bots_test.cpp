@@ -136,6 +136,20 @@ TEST_P(BotsThroughATeleporter, WalksToItAndIsCarriedToTheFarRoom) {
   EXPECT_GT(ticks_to_cross(30), 0);
 }
 
+// Standing at one that cannot carry the player would hold it there for good, where walking about takes it off
+// and back on: a pad while the hold after a teleport lasts, and a link above the floor out of reach.
+TEST_P(BotsThroughATeleporter, OneThatCannotCarryThePlayerIsNoWay) {
+  inputrec in{};
+  players[1].teleporthold = 2;
+  botmakeinput(1, &in);
+  EXPECT_EQ(botgoalsector[1], -1);
+  players[1].teleporthold = 0;
+  sprites[pads[0]].z -= 12288;
+  set_up_effector(pads[0]);
+  botmakeinput(1, &in);
+  EXPECT_EQ(botgoalsector[1], -1);
+}
+
 // A pad in a plain room, a water surface over deep water, and deep water under a surface.
 INSTANTIATE_TEST_SUITE_P(Kinds, BotsThroughATeleporter,
                          ::testing::Values(std::pair{sector_kind::plain, sector_kind::plain},
