@@ -15,6 +15,7 @@ extern int32_t debugfileaccess;  // console variable: log every data-file open
 int32_t grpmount(const char* path);
 int32_t grpopen(const char* name, int32_t archivesonly);
 int32_t opendatafile(const char* name, int32_t archivesonly);
+// The bytes read: count, unless the loose file or the entry ends first (0 at the end).
 int32_t grpread(int32_t handle, void* buffer, int32_t count);
 int32_t grpread8(int32_t handle, uint8_t* value);
 int32_t grpread16(int32_t handle, int16_t* value);

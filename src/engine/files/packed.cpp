@@ -334,14 +334,6 @@ int32_t readpacked(void* array, int32_t element_size, int32_t count, std::FILE* 
 }
 
 int32_t grpreadpacked(void* array, int32_t element_size, int32_t count, int32_t handle) {
-  return read_stream(array, element_size, count, [handle](void* buffer, int32_t bytes) {
-    auto* out = static_cast<uint8_t*>(buffer);
-    int32_t done = 0;
-    while (done < bytes) {
-      const int32_t got = grpread(handle, out + done, bytes - done);
-      if (got <= 0) return false;
-      done += got;
-    }
-    return true;
-  });
+  return read_stream(array, element_size, count,
+                     [handle](void* buffer, int32_t bytes) { return grpread(handle, buffer, bytes) == bytes; });
 }

@@ -72,25 +72,13 @@ std::string art_file_name(int32_t number) {
   return name;
 }
 
-// Reads until count bytes came or the data ended; the number read.
-int32_t read_up_to(int32_t handle, void* buffer, int32_t count) {
-  auto* out = static_cast<uint8_t*>(buffer);
-  int32_t done = 0;
-  while (done < count) {
-    const int32_t got = grpread(handle, out + done, count - done);
-    if (got <= 0) break;
-    done += got;
-  }
-  return done;
-}
-
 // The whole of a data file, or nothing when it is found nowhere.
 std::optional<std::vector<uint8_t>> read_data_file(const char* name) {
   const int32_t handle = opendatafile(name, 0);
   if (handle < 0) return std::nullopt;
   const int32_t length = grplength(handle);
   std::vector<uint8_t> bytes(static_cast<size_t>(length > 0 ? length : 0));
-  bytes.resize(static_cast<size_t>(read_up_to(handle, bytes.data(), static_cast<int32_t>(bytes.size()))));
+  bytes.resize(static_cast<size_t>(grpread(handle, bytes.data(), static_cast<int32_t>(bytes.size()))));
   grpclose(handle);
   return bytes;
 }
@@ -116,7 +104,7 @@ uint8_t size_log2(int32_t size) {
 // file. False, with the table untouched, for anything but a whole header of version 1 within 0..9215.
 bool read_art_header(int32_t handle, int32_t number, int64_t& arena_needed) {
   uint8_t head[art_header_bytes];
-  if (read_up_to(handle, head, art_header_bytes) != art_header_bytes) return false;
+  if (grpread(handle, head, art_header_bytes) != art_header_bytes) return false;
   ByteReader header(head, sizeof head);
   const int32_t version = header.s32();
   header.s32();  // the tile count, which the range below already gives
@@ -126,7 +114,7 @@ bool read_art_header(int32_t handle, int32_t number, int64_t& arena_needed) {
 
   const int32_t count = last - first + 1;
   std::vector<uint8_t> fields(static_cast<size_t>(count) * 8);
-  if (read_up_to(handle, fields.data(), static_cast<int32_t>(fields.size())) != static_cast<int32_t>(fields.size()))
+  if (grpread(handle, fields.data(), static_cast<int32_t>(fields.size())) != static_cast<int32_t>(fields.size()))
     return false;
   ByteReader reader(fields);
   std::vector<int16_t> widths(static_cast<size_t>(count)), heights(static_cast<size_t>(count));
@@ -216,7 +204,7 @@ void read_tile_pixels(int32_t tile, int32_t bytes) {
       art_reader.position = grpseek(art_reader.handle, offset, 0) == offset ? offset : -1;
       sample_input();
     }
-    if (art_reader.position == offset) got = read_up_to(art_reader.handle, pixels, bytes);
+    if (art_reader.position == offset) got = grpread(art_reader.handle, pixels, bytes);
   }
   if (got < bytes) {
     std::memset(pixels + got, 0, static_cast<size_t>(bytes - got));

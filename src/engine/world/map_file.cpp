@@ -121,14 +121,8 @@ std::optional<std::vector<uint8_t>> read_map_file(const char* name) {
   if (handle < 0) return std::nullopt;
   const int32_t length = grplength(handle);
   std::vector<uint8_t> bytes(static_cast<size_t>(length < 0 ? 0 : std::min(length, largest_map_bytes)));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const int32_t got = grpread(handle, bytes.data() + done, static_cast<int32_t>(bytes.size() - done));
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-  }
+  bytes.resize(static_cast<size_t>(grpread(handle, bytes.data(), static_cast<int32_t>(bytes.size()))));
   grpclose(handle);
-  bytes.resize(done);
   return bytes;
 }
 
