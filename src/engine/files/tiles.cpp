@@ -166,15 +166,16 @@ int64_t largest_tile_bytes() {
 // The cache arena: room for every tile at once, at least 1 MiB, smaller in 64 KiB steps when the heap
 // refuses. False when not even 64 KiB could be had. Zeroed slack follows the cache's bytes: the drawers
 // address a tile by masks and steps that may run past its end (a side of 1, a height that is no power of
-// two), and the last block of the arena has nothing after it. The arena of an earlier load goes first: its
-// blocks' owners learn of it as of an eviction.
+// two), and the last block of the arena has nothing after it. A tile larger than the arena never loads, so
+// the slack goes no further than the arena's size. The arena of an earlier load goes first: its blocks'
+// owners learn of it as of an eviction.
 bool create_arena(int64_t needed) {
   setupcache(nullptr, 0);
   std::free(arena);
   arena = nullptr;
   int64_t size = needed < min_arena_bytes ? min_arena_bytes : needed > max_arena_bytes ? max_arena_bytes : needed;
   size &= ~int64_t{15};
-  const int64_t slack = (largest_tile_bytes() + arena_slack_bytes + 15) & ~int64_t{15};
+  const int64_t slack = (std::min(largest_tile_bytes(), size) + arena_slack_bytes + 15) & ~int64_t{15};
   while (size >= arena_step_bytes) {
     arena = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(size + slack)));
     if (arena != nullptr) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "engine/engine_hooks.h"
@@ -59,6 +60,13 @@ Bytes make_palette(int16_t shades) {
   for (int a = 0; a < 256; ++a)
     for (int b = 0; b < 256; ++b) out.u8(static_cast<uint8_t>(3 * a + b));
   return out.data();
+}
+
+size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
 }
 
 int16_t sine_of(int angle) { return static_cast<int16_t>(std::lround(16384 * std::sin(angle * M_PI / 1024))); }
@@ -309,8 +317,8 @@ TEST_F(Art, ZeroedSlackFollowsTheArenasLastBlock) {
   EXPECT_EQ(nonzero, 0u);
 }
 
-// A header may list tiles far larger than its file: the arena is sized by the pixels the file holds, and
-// such a tile, drawn, ends the program through the cache's report instead of taking gigabytes.
+// A header may list tiles far larger than its file: neither the arena nor the zeroed slack behind it is sized
+// by them, and such a tile, drawn, ends the program through the cache's report instead of taking gigabytes.
 TEST_F(Art, TilesListedPastTheFilesEndDoNotSizeTheArena) {
   Bytes art = make_art(0, {{2, 2, 0, 9}, {4, 4}});
   folder.write("tiles000.art", art);
@@ -327,8 +335,10 @@ TEST_F(Art, TilesListedPastTheFilesEndDoNotSizeTheArena) {
   huge.s32(0);
   huge.bytes(art.data(), 16);  // a few bytes of pixels
   folder.write("tiles001.art", huge.data());
+  const size_t resident_before = resident_bytes();
   ASSERT_EQ(load(), 0);
   EXPECT_EQ(cachesize, 1 << 20);
+  EXPECT_LT(resident_bytes(), resident_before + (64 << 20));  // 30000 x 30000 would be 858 MiB
   EXPECT_EQ(pixels_of(0), expected({2, 2, 0, 9}));
   const Ending ending = ending_of([] { fetchtile(2); });
   EXPECT_EQ(ending.status, 1);
