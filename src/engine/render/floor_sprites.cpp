@@ -238,8 +238,7 @@ void floorspriterows(int32_t left, int32_t right) {
 void floorspritespan(int32_t x2, int32_t y) {
   const int32_t x1 = rowspanstart[y];
   if (x2 < x1) return;
-  const int32_t index = std::clamp(y - horizonrow + rowtablecentre, 0, row_table_size - 1);
-  const int32_t r = mulshift20(surfzd, rowrecip[index]);
+  const int32_t r = mulshift20(surfzd, rowrecip[row_table_index(y)]);
   const uint32_t u = static_cast<uint32_t>(mulshift14(flatstepx2 * x1 + flatstepx1, r) + surfpanx);
   const uint32_t v = static_cast<uint32_t>(mulshift14(flatstepy2 * x1 + flatstepy1, r) + surfpany);
   loopstep1 = static_cast<uint32_t>(mulshift14(flatstepx2, r));
@@ -255,8 +254,7 @@ void floorspritespan(int32_t x2, int32_t y) {
 void flatspanmasked(int32_t x2, int32_t y) {
   const int32_t x1 = rowspanstart[y];
   if (x1 > x2) return;
-  const int32_t index = std::clamp(y - horizonrow + rowtablecentre, 0, row_table_size - 1);
-  const int32_t dd = rowdepth[index];
+  const int32_t dd = rowdepth[row_table_index(y)];
   const int32_t ustep = flatstepx1 * dd, vstep = flatstepy2 * dd;
   loopstep1 = static_cast<uint32_t>(ustep);
   loopstep2 = static_cast<uint32_t>(vstep);

@@ -29,10 +29,8 @@ void project_sprites() {
   for (int32_t i = viewspritecount - 1; i >= 0; --i) spriteorder[i] = &viewsprites[i];
   for (int32_t i = viewspritecount - 1; i >= 0; --i) {
     const spriterec& sprite = *spriteorder[i];
-    const int32_t dx = sprite.x - eyex, dy = sprite.y - eyey;
-    const int32_t depth = dotshift6(dx, eyecosrange, dy, eyesinrange);
+    const auto [lateral, depth] = view_point(sprite.x, sprite.y);
     if (depth > near_sprite_depth) {
-      const int32_t lateral = dotshift6(dy, eyecos, -dx, eyesin);
       spritescreenx[i] = muldiv(lateral + depth, viewwidth << 7, depth);
       spritedepth[i] = depth;
     } else if (sprite_kind(sprite) == 0) {

@@ -44,8 +44,6 @@ int32_t plane_bottom(int32_t which, int32_t x) {
   return which == 0 ? std::min(ceilrows[x], colbottom[x]) : colbottom[x];
 }
 
-int32_t row_table_index(int32_t row) { return std::clamp(row - horizonrow + rowtablecentre, 0, row_table_size - 1); }
-
 int32_t shift_left(int32_t value, int32_t count) {
   return static_cast<int32_t>(static_cast<uint32_t>(value) << (count & 31));
 }
@@ -164,6 +162,8 @@ void draw_flat(int32_t left, int32_t right, int16_t sector, int32_t which) {
 }
 
 }  // namespace
+
+int32_t row_table_index(int32_t row) { return std::clamp(row - horizonrow + rowtablecentre, 0, row_table_size - 1); }
 
 void drawceilflat(int32_t left, int32_t right, int16_t sector) { draw_flat(left, right, sector, 0); }
 void drawfloorflat(int32_t left, int32_t right, int16_t sector) { draw_flat(left, right, sector, 1); }

@@ -14,6 +14,10 @@ extern int32_t slopestepx, slopestepy, slopezx, slopezstep;
 inline constexpr int slope_shade_slots = 32768;
 extern std::array<const uint8_t*, slope_shade_slots> slopeshades;
 
+// The entry of the row tables (`rowdepth`, `rowrecip`) for a view row, kept inside the tables for a horizon far
+// off the view.
+int32_t row_table_index(int32_t row);
+
 void drawceilflat(int32_t left, int32_t right, int16_t sector);
 void drawfloorflat(int32_t left, int32_t right, int16_t sector);
 void flatspan(int32_t right, int32_t row);

@@ -152,39 +152,16 @@ bool drawfacesprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
 
 namespace {
 
-struct WallSprite {
+// The columns and depths of its visible part are those of the base.
+struct WallSprite : ViewColumns {
   int32_t x1, y1, x2, y2;  // world ends, after the exchange for a sprite seen from its back
   int32_t l1, d1, l2, d2;  // view ends
-  int32_t left, leftdepth, right, rightdepth;
   bool swapped;
 };
 
 // Projects the two ends into the sprite's visible-wall record; false when nothing of it is seen.
 bool project_wall_sprite(WallSprite& p) {
-  const int32_t hw = halfviewwidth;
-  if (p.l1 >= -p.d1) {
-    if (p.l1 > p.d1 || p.d1 == 0) return false;
-    p.left = std::min(muldiv(p.l1, hw, p.d1) + hw + (p.l1 >= 0 ? 1 : 0), viewwidth - 1);
-    p.leftdepth = p.d1;
-  } else {
-    if (p.l2 < -p.d2) return false;
-    p.left = 0;
-    const int32_t q = p.d1 - p.d2 + p.l1 - p.l2;
-    if (q == 0) return false;
-    p.leftdepth = muldiv(p.d2 - p.d1, p.l1 + p.d1, q) + p.d1;
-  }
-  if (p.l2 <= p.d2) {
-    if (p.l2 < -p.d2 || p.d2 == 0) return false;
-    p.right = std::min(muldiv(p.l2, hw, p.d2) + hw - 1 + (p.l2 >= 0 ? 1 : 0), viewwidth - 1);
-    p.rightdepth = p.d2;
-  } else {
-    if (p.l1 > p.d1) return false;
-    p.right = viewwidth - 1;
-    const int32_t q = p.l2 - p.l1 + p.d1 - p.d2;
-    if (q == 0) return false;
-    p.rightdepth = muldiv(p.d2 - p.d1, p.d1 - p.l1, q) + p.d1;
-  }
-  if (p.leftdepth < 256 || p.rightdepth < 256 || p.left > p.right) return false;
+  if (!view_columns(p.l1, p.d1, p.l2, p.d2, &p)) return false;
   const int16_t r = sprite_record;
   viswallleft[r] = p.left;
   viswallleftdepth[r] = p.leftdepth;
@@ -279,13 +256,11 @@ bool drawwallsprite(int32_t slot, int16_t tile, int32_t xoff, int32_t yoff) {
   p.y1 = sprite.y - mulshift16(yv, l);
   p.x2 = p.x1 + mulshift16(xv, w);
   p.y2 = p.y1 + mulshift16(yv, w);
-  auto to_view = [](int32_t x, int32_t y, int32_t* lateral, int32_t* depth) {
-    const int32_t dx = x - eyex, dy = y - eyey;
-    *depth = dotshift6(dx, eyecosrange, dy, eyesinrange);
-    *lateral = dotshift6(dy, eyecos, -dx, eyesin);
-  };
-  to_view(p.x1, p.y1, &p.l1, &p.d1);
-  to_view(p.x2, p.y2, &p.l2, &p.d2);
+  const ViewPoint first = view_point(p.x1, p.y1), second = view_point(p.x2, p.y2);
+  p.l1 = first.lateral;
+  p.d1 = first.depth;
+  p.l2 = second.lateral;
+  p.d2 = second.depth;
   if (p.d1 <= 0 && p.d2 <= 0) return false;
   if (dotshift32(p.l1, p.d2, -p.l2, p.d1) >= 0) {
     if (sprite.cstat & sprite_flag::one_sided) return false;

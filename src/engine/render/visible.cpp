@@ -23,8 +23,6 @@ int16_t runcount;
 
 namespace {
 
-constexpr int32_t near_depth = 256;
-
 void push_pending(int16_t sector) {
   if (pendingsectorcount < max_pending_sectors) pendingsectors[pendingsectorcount++] = sector;
 }
@@ -52,47 +50,6 @@ bool passes_by_eye(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return mulshift(t, t, 5) <= length;
 }
 
-struct Projected {
-  int32_t left, leftdepth, right, rightdepth;
-};
-
-// Clips a wall in view space against the view's edges; false when nothing of it is seen.
-bool project_wall(int32_t xp1, int32_t yp1, int32_t xp2, int32_t yp2, Projected* out) {
-  if (xp1 >= -yp1) {
-    if (xp1 > yp1 || yp1 == 0) return false;
-    out->left = muldiv(xp1, halfviewwidth, yp1) + halfviewwidth + (xp1 >= 0 ? 1 : 0);
-    out->left = std::min(out->left, viewwidth - 1);
-    out->leftdepth = yp1;
-  } else {
-    if (xp2 < -yp2) return false;
-    out->left = 0;
-    const int32_t t = yp1 - yp2 + xp1 - xp2;
-    if (t == 0) return false;
-    out->leftdepth = muldiv(yp2 - yp1, xp1 + yp1, t) + yp1;
-  }
-  if (out->leftdepth < near_depth) return false;
-  if (xp2 <= yp2) {
-    if (xp2 < -yp2 || yp2 == 0) return false;
-    out->right = muldiv(xp2, halfviewwidth, yp2) + halfviewwidth - 1 + (xp2 >= 0 ? 1 : 0);
-    out->right = std::min(out->right, viewwidth - 1);
-    out->rightdepth = yp2;
-  } else {
-    if (xp1 > yp1) return false;
-    out->right = viewwidth - 1;
-    const int32_t t = xp2 - xp1 + yp1 - yp2;
-    if (t == 0) return false;
-    out->rightdepth = muldiv(yp2 - yp1, yp1 - xp1, t) + yp1;
-  }
-  return out->rightdepth >= near_depth && out->left <= out->right;
-}
-
-void view_point(const wallrec& point, int32_t* lateral, int32_t* depth) {
-  const int32_t dx = point.x - eyex;
-  const int32_t dy = point.y - eyey;
-  *lateral = dotshift6(dy, eyecos, -dx, eyesin);
-  *depth = dotshift6(dx, eyecosrange, dy, eyesinrange);
-}
-
 // Chains the records of one wall loop into a ring.
 void close_ring(int32_t loopstart) {
   if (viswallcount > loopstart) viswallnext[viswallcount - 1] = static_cast<int16_t>(loopstart);
@@ -111,16 +68,20 @@ void project_walls(int16_t sector) {
       push_pending(other);
 
     if (w == s.firstwall || walls[w - 1].nextpoint != w) {
-      view_point(wall, &xp1, &yp1);
+      const ViewPoint start = view_point(wall.x, wall.y);
+      xp1 = start.lateral;
+      yp1 = start.depth;
     } else {
       xp1 = xp2;
       yp1 = yp2;
     }
-    view_point(next, &xp2, &yp2);
+    const ViewPoint end = view_point(next.x, next.y);
+    xp2 = end.lateral;
+    yp2 = end.depth;
 
-    Projected p;
+    ViewColumns p;
     const bool seen = !(yp1 < near_depth && yp2 < near_depth) && mul64(xp1, yp2) - mul64(xp2, yp1) < 0 &&
-                      project_wall(xp1, yp1, xp2, yp2, &p);
+                      view_columns(xp1, yp1, xp2, yp2, &p);
     if (seen && viswallcount < sprite_record) {
       const int16_t r = viswallcount++;
       viswallleft[r] = p.left;
@@ -186,6 +147,39 @@ void clearvisible() {
   viswallcount = 0;
   runcount = 0;
   pendingsectorcount = 0;
+}
+
+ViewPoint view_point(int32_t x, int32_t y) {
+  const int32_t dx = x - eyex;
+  const int32_t dy = y - eyey;
+  return {dotshift6(dy, eyecos, -dx, eyesin), dotshift6(dx, eyecosrange, dy, eyesinrange)};
+}
+
+bool view_columns(int32_t l1, int32_t d1, int32_t l2, int32_t d2, ViewColumns* out) {
+  if (l1 >= -d1) {
+    if (l1 > d1 || d1 == 0) return false;
+    out->left = std::min(muldiv(l1, halfviewwidth, d1) + halfviewwidth + (l1 >= 0 ? 1 : 0), viewwidth - 1);
+    out->leftdepth = d1;
+  } else {
+    if (l2 < -d2) return false;
+    out->left = 0;
+    const int32_t t = d1 - d2 + l1 - l2;
+    if (t == 0) return false;
+    out->leftdepth = muldiv(d2 - d1, l1 + d1, t) + d1;
+  }
+  if (out->leftdepth < near_depth) return false;
+  if (l2 <= d2) {
+    if (l2 < -d2 || d2 == 0) return false;
+    out->right = std::min(muldiv(l2, halfviewwidth, d2) + halfviewwidth - 1 + (l2 >= 0 ? 1 : 0), viewwidth - 1);
+    out->rightdepth = d2;
+  } else {
+    if (l1 > d1) return false;
+    out->right = viewwidth - 1;
+    const int32_t t = l2 - l1 + d1 - d2;
+    if (t == 0) return false;
+    out->rightdepth = muldiv(d2 - d1, d1 - l1, t) + d1;
+  }
+  return out->rightdepth >= near_depth && out->left <= out->right;
 }
 
 void collectvisible(int16_t sector) {

@@ -31,6 +31,21 @@ extern int16_t viswallcount;
 extern std::array<int16_t, max_runs> runfirst, runlast;
 extern int16_t runcount;
 
+// A wall, or a wall-aligned sprite, whose depth at either visible end is below this is not drawn.
+inline constexpr int32_t near_depth = 256;
+
+// A point in view space: its lateral place (positive towards the view's right edge) and its depth.
+struct ViewPoint {
+  int32_t lateral, depth;
+};
+ViewPoint view_point(int32_t x, int32_t y);
+// The view columns and depths of a segment from (l1, d1) to (l2, d2) in view space, cut by the view's side
+// edges; false when nothing of it is seen, or too near.
+struct ViewColumns {
+  int32_t left, leftdepth, right, rightdepth;
+};
+bool view_columns(int32_t l1, int32_t d1, int32_t l2, int32_t d2, ViewColumns* out);
+
 void collectvisible(int16_t sector);
 int32_t runinfront(int32_t a, int32_t b);
 int32_t wallinfront(int32_t a, int32_t b);
