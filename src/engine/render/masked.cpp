@@ -182,20 +182,9 @@ void drawmaskedwall(int32_t entry) {
   }
   wallcolumns(k, wall);
 
-  surfflags = w.flags;
-  surftile = animated_tile(drawable_tile(w.masktile), wall + 16384);
-  surfpanx = w.panx;
-  surfpany = w.pany;
-  surfshade = w.shading;
-  surfpal = shadetables[w.palette] ? w.palette : 0;
-  surfvis = sector_vis(wallvis, s);
-  surfshift = tile_row_shift(surftile);
-  surfyscale = static_cast<int32_t>(static_cast<uint32_t>(w.repeaty) << ((surfshift - 19) & 31));
-  surfzd = ((eyez - ((w.flags & wall_flag::anchor_other) ? zbot : ztop)) * surfyscale << 8) + (w.pany << 24);
-  if (w.flags & wall_flag::flip_y) {
-    surfyscale = -surfyscale;
-    surfzd = -surfzd;
-  }
+  set_wall_surface(wall, w.masktile, wall + 16384, s, (w.flags & wall_flag::anchor_other) ? zbot : ztop, false,
+                   w.repeaty);
+  if (!shadetables[surfpal]) surfpal = 0;
 
   const bool drawn = apply_occlusion(left, right, Occluder::other, [k](int32_t, int32_t record, int32_t&, int32_t&) {
     return wallinfront(record, k) == 0;
@@ -234,10 +223,7 @@ bool blend_column_of(int32_t x, BlendColumn* c) {
   c->row = surface_shades(surfpal) + 256 * distanceshade(mulshift16(wallscale[x], surfvis), surfshade);
   c->vstep = static_cast<uint32_t>(wallscale[x] * surfyscale);
   c->v = static_cast<uint32_t>((c->y1 - horizonrow + 1) * static_cast<int32_t>(c->vstep) + surfzd);
-  const int32_t width = tilewidth[surftile];
-  int32_t column = (walltexcol[x] + surfpanx) % width;
-  if (column < 0) column += width;
-  c->source = tilepixels[surftile] + column * tileheight[surftile];
+  c->source = texture_column(tilepixels[surftile], walltexcol[x] + surfpanx, tilewidth[surftile], tileheight[surftile]);
   return true;
 }
 

@@ -21,15 +21,6 @@ std::array<int32_t, max_screen_height + 1> rowspanstart;
 int32_t slopestepx, slopestepy, slopezx, slopezstep;
 std::array<const uint8_t*, slope_shade_slots> slopeshades;
 
-namespace {
-
-struct Plane {
-  int32_t height;
-  int16_t flags, tile, slope;
-  int8_t shading;
-  uint8_t palette, panx, pany;
-};
-
 Plane plane_of(int16_t sector, int32_t which) {
   const sectorrec& s = sectors[sector];
   if (which == 0)
@@ -37,6 +28,8 @@ Plane plane_of(int16_t sector, int32_t which) {
   return {s.floorheight,  s.floorflags,   s.floortile, s.floorslope,
           s.floorshading, s.floorpalette, s.floorpanx, s.floorpany};
 }
+
+namespace {
 
 // The rows of the plane in column x: the ceiling above its line, the floor from its line down.
 int32_t plane_top(int32_t which, int32_t x) { return which == 0 ? coltop[x] : std::max(coltop[x], floorrows[x]); }
@@ -306,7 +299,7 @@ void drawslopedplane(int32_t left, int32_t right, int16_t sector, int32_t which)
   const int32_t l = m.zd >> 16;
   const int32_t shinc = mulshift16(slopezstep, projscale);
   int64_t o = shinc > 0 ? 4 << 15 : (slope_shade_slots - 4 - viewheight) << 15;
-  const int32_t y0 = which == 0 ? coltop[left] : std::max(coltop[left], floorrows[left]);
+  const int32_t y0 = plane_top(which, left);
   int32_t m1 = mulshift16(y0, m.zd) + (slopezx >> 6);
   m1 += m.zd > 0 ? (m.zd >> 16) : -(m.zd >> 16);
   int32_t m2 = m1 + l;

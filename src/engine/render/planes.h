@@ -14,6 +14,15 @@ extern int32_t slopestepx, slopestepy, slopezx, slopezstep;
 inline constexpr int slope_shade_slots = 32768;
 extern std::array<const uint8_t*, slope_shade_slots> slopeshades;
 
+// A sector's ceiling (which 0) or floor (which 1).
+struct Plane {
+  int32_t height;
+  int16_t flags, tile, slope;
+  int8_t shading;
+  uint8_t palette, panx, pany;
+};
+Plane plane_of(int16_t sector, int32_t which);
+
 // The entry of the row tables (`rowdepth`, `rowrecip`) for a view row, kept inside the tables for a horizon far
 // off the view.
 int32_t row_table_index(int32_t row);

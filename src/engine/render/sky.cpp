@@ -6,6 +6,7 @@
 
 #include "base/fixed.h"
 #include "engine/files/tiles.h"
+#include "engine/render/planes.h"
 #include "engine/render/visible.h"
 #include "engine/render/walls.h"
 #include "engine/world/records.h"
@@ -57,17 +58,17 @@ void draw_stretch(const Stretch& s, int32_t x0, int32_t x1) {
 
 void drawsky(int32_t, int32_t, int16_t, int32_t which, int32_t run) {
   const int16_t sector = viswallsector[runfirst[run]];
-  const sectorrec& s = sectors[sector];
   const int32_t keptrow = horizonrow;
   if (skyyscale != 65536) horizonrow = mulshift16(horizonrow - (viewheight >> 1), skyyscale) + (viewheight >> 1);
 
+  const Plane plane = plane_of(sector, which);
   surfvis = sector_vis(parallaxvis, sector);
-  surfpal = which == 0 ? s.ceilpalette : s.floorpalette;
-  surfshade = which == 0 ? s.ceilshading : s.floorshading;
-  surfpanx = which == 0 ? s.ceilpanx : s.floorpanx;
-  surfpany = which == 0 ? s.ceilpany : s.floorpany;
+  surfpal = plane.palette;
+  surfshade = plane.shading;
+  surfpanx = plane.panx;
+  surfpany = plane.pany;
   surfflags = 0;
-  const int16_t base = animated_tile(drawable_tile(which == 0 ? s.ceiltile : s.floortile), sector);
+  const int16_t base = animated_tile(drawable_tile(plane.tile), sector);
   surftile = base;
   surfshift = tile_row_shift(base);
   surfzd = static_cast<int32_t>(static_cast<uint32_t>((tileheight[base] >> 1) + skyyoffset) << (surfshift & 31)) +
@@ -85,8 +86,8 @@ void drawsky(int32_t, int32_t, int16_t, int32_t which, int32_t run) {
   for (int32_t r = runfirst[run]; r >= 0; r = viswallnext[r]) {
     const wallrec& w = walls[viswallindex[r]];
     const int16_t n = w.othersector;
-    const bool continues = n >= 0 && valid_sector(n) && !(w.flags & wall_flag::one_way) &&
-                           ((which == 0 ? sectors[n].ceilflags : sectors[n].floorflags) & plane_flag::sky);
+    const bool continues =
+        n >= 0 && valid_sector(n) && !(w.flags & wall_flag::one_way) && (plane_of(n, which).flags & plane_flag::sky);
     lastright = viswallright[r];
     if (!continues) {
       if (open < 0) open = viswallleft[r];

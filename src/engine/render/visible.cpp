@@ -5,6 +5,7 @@
 
 #include "base/fixed.h"
 #include "engine/render/pixel_loops.h"
+#include "engine/render/planes.h"
 #include "engine/render/view.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
@@ -302,11 +303,10 @@ int32_t planerowsalongwall(int16_t* rows, int32_t record, int32_t height) {
 
 int32_t wallextents(int16_t* rows, int32_t record, int16_t sector, int32_t which) {
   const sectorrec& s = sectors[sector];
-  const int32_t height = which ? s.floorheight : s.ceilheight;
-  const int16_t flags = which ? s.floorflags : s.ceilflags;
-  const int32_t slope = which ? s.floorslope : s.ceilslope;
+  const Plane plane = plane_of(sector, which);
+  const int32_t height = plane.height;
   const int16_t w = viswallindex[record];
-  if (!(flags & plane_flag::sloped) || w == s.firstwall) return planerowsalongwall(rows, record, height - eyez);
+  if (!(plane.flags & plane_flag::sloped) || w == s.firstwall) return planerowsalongwall(rows, record, height - eyez);
 
   const wallrec& start = walls[w];
   const wallrec& end = walls[start.nextpoint];
@@ -315,7 +315,7 @@ int32_t wallextents(int16_t* rows, int32_t record, int16_t sector, int32_t which
   const int32_t wx = end.x - start.x, wy = end.y - start.y;
   const int32_t dx = firstnext.x - first.x, dy = firstnext.y - first.y;
   const int32_t len = approxrecip(sqrtlookup(static_cast<uint32_t>(dx * dx + dy * dy)));
-  const int32_t k = mulshift15(slope, len);
+  const int32_t k = mulshift15(plane.slope, len);
 
   int32_t vx, vy;
   if (viswallleft[record] == 0) {
