@@ -182,8 +182,7 @@ void drawmaskedwall(int32_t entry) {
   }
   wallcolumns(k, wall);
 
-  set_wall_surface(wall, w.masktile, wall + 16384, s, (w.flags & wall_flag::anchor_other) ? zbot : ztop, false,
-                   w.repeaty);
+  set_wall_surface(wall, w.masktile, s, (w.flags & wall_flag::anchor_other) ? zbot : ztop, false, w.repeaty);
   if (!shadetables[surfpal]) surfpal = 0;
 
   const bool drawn = apply_occlusion(left, right, Occluder::other, [k](int32_t, int32_t record, int32_t&, int32_t&) {

@@ -25,6 +25,9 @@ int16_t maskedwallcount;
 
 namespace {
 
+// A wall's number in the tile animation's objects: walls follow the sprites.
+constexpr int32_t wall_animation_objects = 16384;
+
 void add_closed(int32_t record) {
   if (occlusioncount >= max_occlusions) return;
   occlusionrecord[occlusioncount] = record;
@@ -136,7 +139,7 @@ void upper_part(Record& r, int16_t n, const PortalHeights& h) {
     if (h.c2 > h.f0 || h.c3 > h.f1)
       for (int32_t x = r.left; x <= r.right; ++x) nextceilrows[x] = std::min(nextceilrows[x], floorrows[x]);
     const int32_t anchor = (w.flags & wall_flag::anchor_other) ? sectors[s].ceilheight : sectors[n].ceilheight;
-    set_wall_surface(r.wall, w.tile, r.wall + 16384, s, anchor, true, w.repeaty);
+    set_wall_surface(r.wall, w.tile, s, anchor, true, w.repeaty);
     r.texture_columns();
     wallcolumnloop(r.left, r.right, ceilrows.data(), nextceilrows.data(), wallscale.data(), walltexcol.data());
     if (h.c2 >= h.c0 && h.c3 >= h.c1) {
@@ -164,7 +167,7 @@ void lower_part(Record& r, int16_t n, const PortalHeights& h) {
     if ((w.flags & wall_flag::lower_from_other) && valid_wall(w.otherwall)) source = w.otherwall;
     const wallrec& look = walls[source];
     const int32_t anchor = (look.flags & wall_flag::anchor_other) ? sectors[s].ceilheight : sectors[n].floorheight;
-    set_wall_surface(source, look.tile, source + 16384, s, anchor, false, w.repeaty);
+    set_wall_surface(source, look.tile, s, anchor, false, w.repeaty);
     r.texture_columns();
     wallcolumnloop(r.left, r.right, nextfloorrows.data(), floorrows.data(), wallscale.data(), walltexcol.data());
     if (h.f2 <= h.f0 && h.f3 <= h.f1) {
@@ -188,7 +191,7 @@ void solid_part(Record& r, int16_t n) {
     anchor = (w.flags & wall_flag::anchor_other) ? sectors[s].ceilheight : sectors[n].ceilheight;
   else
     anchor = (w.flags & wall_flag::anchor_other) ? sectors[s].floorheight : sectors[s].ceilheight;
-  set_wall_surface(r.wall, one_way ? w.masktile : w.tile, r.wall + 16384, s, anchor, false, w.repeaty);
+  set_wall_surface(r.wall, one_way ? w.masktile : w.tile, s, anchor, false, w.repeaty);
   r.texture_columns();
   wallcolumnloop(r.left, r.right, ceilrows.data(), floorrows.data(), wallscale.data(), walltexcol.data());
   for (int32_t x = r.left; x <= r.right; ++x) closecolumn(x);
@@ -234,12 +237,12 @@ void clearwalllists() {
   maskedwallcount = 0;
 }
 
-void set_wall_surface(int16_t wall, int16_t tile, int32_t animobject, int16_t sector, int32_t anchor,
-                      bool shift_before_animation, uint8_t repeaty) {
+void set_wall_surface(int16_t wall, int16_t tile, int16_t sector, int32_t anchor, bool shift_before_animation,
+                      uint8_t repeaty) {
   const wallrec& w = walls[wall];
   int16_t t = drawable_tile(tile);
   if (shift_before_animation) surfshift = tile_row_shift(t);
-  t = animated_tile(t, animobject);
+  t = animated_tile(t, wall + wall_animation_objects);
   if (!shift_before_animation) surfshift = tile_row_shift(t);
   surftile = t;
   surfflags = w.flags;

@@ -37,6 +37,6 @@ void wallcolumns(int32_t record, int16_t wall);
 void wallcolumnloop(int32_t left, int32_t right, const int16_t* toprows, const int16_t* bottomrows,
                     const int32_t* scales, const int32_t* texcols);
 // Fills the surface from a wall part. `anchor` is the height pinned to texture row 0.
-void set_wall_surface(int16_t wall, int16_t tile, int32_t animobject, int16_t sector, int32_t anchor,
-                      bool shift_before_animation, uint8_t repeaty);
+void set_wall_surface(int16_t wall, int16_t tile, int16_t sector, int32_t anchor, bool shift_before_animation,
+                      uint8_t repeaty);
 void clearwalllists();
