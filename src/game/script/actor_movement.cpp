@@ -40,6 +40,10 @@ point player_eye(const playerrec& player) {
   return {player.eyex, player.eyey};
 }
 
+// The eyes as they stand, which is the camera's place while the player watches one. Leading the player's
+// motion and backing away from a player who came too near reckon from here, not from `player_eye`.
+point eye_or_camera(const playerrec& player) { return {player.eyex, player.eyey}; }
+
 int32_t angle_to(const spriterec& from, point to) { return vectorangle(to.x - from.x, to.y - from.y); }
 
 // A quarter of the way towards the goal; the last few units short of it to the left are not turned.
@@ -66,7 +70,8 @@ void turn_by_flags(spriterec& actor, int32_t flags, const playerrec& player) {
     actor.velz = static_cast<int16_t>(actor.velz - (sine((wrap_mul(work[0], 16) + 512) & angle_mask) >> 5));
   }
   if (flags & move_flag::lead_player) {
-    const point lead = {player.eyex + player.velx / 768, player.eyey + player.vely / 768};
+    const point eye = eye_or_camera(player);
+    const point lead = {eye.x + player.velx / 768, eye.y + player.vely / 768};
     face(actor, angle_to(actor, lead));
   }
 }
@@ -127,7 +132,7 @@ bool pace(spriterec& actor, const actorrec& record, playerrec& player, int32_t& 
   if (!isenemysprite(&actor) || actor.tile == tile::free_mover) return true;
   if (script_dist < 960 && actor.scalex > 16) {
     speed = -(1024 - script_dist);
-    direction = angle_to(actor, {player.eyex, player.eyey});
+    direction = angle_to(actor, eye_or_camera(player));
     if (script_dist < 512) {
       player.velx = 0;
       player.vely = 0;

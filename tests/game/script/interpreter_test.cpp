@@ -686,6 +686,30 @@ TEST_F(Interpreter, ANearEnemyStopsThePlayerAndBacksAway) {
   EXPECT_EQ(sprites[enemy].y, 0);
 }
 
+TEST_F(Interpreter, InACameraViewFacingSeesTheEyesLeftBehindWhileLeadingAndBackingAwaySeeTheCamera) {
+  compile_ok("move M 0 0 move N 200 0 actor 11 0 0 M 1 enda actor 12 0 0 M 64 enda useractor 1 5100 10 0 N 2 enda");
+  playerrec& player = players[0];
+  player.remoteview = createsprite(0, 4000, 0, -9728, tile::camera, 0, 32, 32, 0, 0, 0, 0, status::actors);
+  player.eyex = 4000;  // the camera, at angle 0 from the origin
+  player.eyey = 0;
+  player.preveyex = 0;  // the eyes the player left, at angle 512
+  player.preveyey = 4000;
+  const int16_t facer = place(11);
+  sprites[facer].angle = 0;
+  tick(facer);
+  EXPECT_EQ(sprites[facer].angle, 128);
+  const int16_t leader = place(12);
+  sprites[leader].angle = 512;
+  tick(leader);
+  EXPECT_EQ(sprites[leader].angle, 512 - 128);
+  const int16_t enemy = place(5100);  // near: backs away from the camera, straight along x
+  placesprite(enemy, 1500, 0, 0);
+  actors[enemy].prev_x = 1500;
+  tick(enemy, 500);
+  EXPECT_LT(sprites[enemy].x, 1500);
+  EXPECT_EQ(sprites[enemy].y, 0);
+}
+
 TEST_F(Interpreter, AFarEnemyOnLevelGroundMovesEverySecondTickTwiceAsFar) {
   compile_ok("move M 200 0 useractor 1 5100 10 0 M 2 enda");
   const int16_t enemy = place(5100);
