@@ -498,8 +498,8 @@ void rebuild_after_load(bool music_followed_level) {
   for (int16_t i = statusspritehead[status::effectors]; i >= 0;) {
     const int16_t next = statusspritenext[static_cast<size_t>(i)];
     const spriterec& effector = sprites[static_cast<size_t>(i)];
-    const int32_t floor = static_cast<int32_t>(offsetof(sectorrec, floorheight)) + effector.sector * 40;
-    const int32_t ceiling = static_cast<int32_t>(offsetof(sectorrec, ceilheight)) + effector.sector * 40;
+    const worldvalue floor = sector_floor(effector.sector);
+    const worldvalue ceiling = sector_ceiling(effector.sector);
     switch (effector.lotag) {
       case effector::rotating_sector:
       case effector::flying_turret:
@@ -528,7 +528,7 @@ void rebuild_after_load(bool music_followed_level) {
     }
     i = next;
   }
-  interp_snapshot();
+  interp_save_all();
   for (int i = 0; i < heightanimcount; ++i) interp_add(heightanimtarget[static_cast<size_t>(i)]);
   restart_lockstep();
 }

@@ -197,6 +197,7 @@ void setuplevelobjects(uint8_t mode) {
   for (int16_t i = 0; i < mapsectorcount; ++i) scan_sector(i);
   scan_static_sprites();
   spawn_map_sprites();
+  interp_save_all();
   list_switches();
   scan_walls();
   line_mirror_sectors();

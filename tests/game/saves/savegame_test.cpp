@@ -24,6 +24,7 @@
 #include "game/players/running_game.h"
 #include "game/saves/savegame.h"
 #include "game/script/tables.h"
+#include "game/sectors/machinery.h"
 #include "platform/keyboard.h"
 #include "support/game_run.h"
 #include "support/output_capture.h"
@@ -381,11 +382,24 @@ TEST(SavedGames, TheTickParityComesBackAfterATickRateChange) {
     EXPECT_EQ((parity - parities[0].second) & 1, (tick - parities[0].first) & 1) << tick;
 }
 
+// Whether every value that the interpolation list holds for the effectors has its saved value equal to itself;
+// a running height animation's value is listed after that copy and left out.
+bool saved_as_they_stand() {
+  for (int32_t i = 0; i < interp_count; ++i) {
+    const worldvalue value = interp_ptrs[i];
+    if (std::find(heightanimtarget.begin(), heightanimtarget.begin() + heightanimcount, value) !=
+        heightanimtarget.begin() + heightanimcount)
+      continue;
+    if (interp_saved[i] != world_value_ref(value)) return false;
+  }
+  return true;
+}
+
 TEST(SavedGames, EveryStarterLevelSavesAndLoadsBack) {
   struct Seen {
     std::string level;
     int32_t written = -1, loaded = -1;
-    bool same = false;
+    bool same = false, saved_as_they_stand = false;
   };
   std::vector<Seen> seen;
   for (const std::vector<std::string>& level : std::vector<std::vector<std::string>>{{"/v1", "/l2"},
@@ -405,8 +419,10 @@ TEST(SavedGames, EveryStarterLevelSavesAndLoadsBack) {
       if (!levelrunning || !GameRun::frame_shown() || gametickcount < 60) return false;
       const uint32_t before = world_hash();  // the message that tells of the save comes after
       s.written = writesavegame(0);
+      interp_saved.fill(0x5A5A5A5A);
       s.loaded = loadsavegame(0);
       s.same = world_hash() == before;
+      s.saved_as_they_stand = saved_as_they_stand();
       return true;
     });
   }
@@ -414,5 +430,6 @@ TEST(SavedGames, EveryStarterLevelSavesAndLoadsBack) {
     EXPECT_EQ(s.written, 0) << s.level;
     EXPECT_EQ(s.loaded, 0) << s.level;
     EXPECT_TRUE(s.same) << s.level;
+    EXPECT_TRUE(s.saved_as_they_stand) << s.level;
   }
 }

@@ -111,6 +111,24 @@ TEST(LevelScan, SixtyFiveSwitchLotagsEndTheProgramAsAFailure) {
   }
 }
 
+// The effectors register the values they move as they are set up; each of them then starts with its saved value
+// equal to the value itself, whatever a level before left in the list.
+TEST(LevelScan, TheValuesTheEffectorsMoveStartSavedAsTheyStand) {
+  clear_world();
+  const int16_t sliding = room();
+  const int16_t lift = room();
+  const int16_t door = put_sprite(sliding, control_tile::effector);
+  sprites[door].lotag = effector::sliding_sector;
+  const int16_t mover = put_sprite(lift, control_tile::effector);
+  sprites[mover].lotag = effector::floor_mover;
+  sprites[mover].z = -2048;
+  interp_saved.fill(0x5A5A5A5A);
+  setuplevelobjects(player_mode::in_game);
+  ASSERT_EQ(interp_count, 9);  // the four wall points of the sliding sector and the floor of the lift
+  EXPECT_EQ(sectors[lift].floorheight, -2048);
+  for (int32_t i = 0; i < interp_count; ++i) EXPECT_EQ(interp_saved[i], world_value_ref(interp_ptrs[i])) << i;
+}
+
 TEST(LevelScan, WallsAnimatedMirroredAndMarked) {
   clear_world();
   const int16_t front = room();
