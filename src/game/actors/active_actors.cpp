@@ -16,12 +16,6 @@
 
 namespace {
 
-// What the typed code's enemy freeze does to enemies in a game of one player.
-namespace freeze {
-inline constexpr uint8_t hidden = 1;
-inline constexpr uint8_t shown = 2;
-}  // namespace freeze
-
 void run_script(int16_t index) {
   int32_t distance = 0x7FFFFFFF;
   const int16_t player = nearestplayer(index, &distance);
@@ -30,16 +24,23 @@ void run_script(int16_t index) {
 
 }  // namespace
 
-void tick_generic_actor(int16_t index) {
+bool held_by_freeze(int16_t index) {
   spriterec& sprite = sprites[index];
-  if (gameplayers < 2 && isenemysprite(&sprite)) {
-    if (actorshowmode == freeze::hidden) {
+  if (gameplayers >= 2 || !isenemysprite(&sprite)) return false;
+  switch (actorshowmode) {
+    case actor_show::hidden:
       sprite.cstat = sprite_flag::invisible;
-      return;
-    }
-    if (actorshowmode == freeze::shown) sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+      return true;
+    case actor_show::solid:
+      sprite.cstat = sprite_flag::blocking;
+      return false;
+    default:
+      return false;
   }
-  run_script(index);
+}
+
+void tick_generic_actor(int16_t index) {
+  if (!held_by_freeze(index)) run_script(index);
 }
 
 namespace {

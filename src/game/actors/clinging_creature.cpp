@@ -15,8 +15,6 @@
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/players/running_game.h"
-#include "game/players/typed_toggles.h"
 #include "game/script/actor_movement.h"
 #include "game/script/sound_requests.h"
 
@@ -349,12 +347,7 @@ bool is_creature_prey(int16_t t) {
 
 void tick_clinging_creature(int16_t index) {
   spriterec& sprite = sprites[index];
-  if (gameplayers < 2 && actorshowmode == actor_show::hidden) {
-    sprite.cstat = sprite_flag::invisible;
-    return;
-  }
-  if (gameplayers < 2 && actorshowmode == actor_show::solid)
-    sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+  if (held_by_freeze(index)) return;
   actorrec& record = actors[index];
   record.work[1] += 128;
   if (sectors[sprite.sector].floorflags & plane_flag::sky) {

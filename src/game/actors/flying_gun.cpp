@@ -13,8 +13,6 @@
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
-#include "game/players/running_game.h"
-#include "game/players/typed_toggles.h"
 #include "game/script/actor_movement.h"
 #include "game/script/sound_requests.h"
 #include "game/sectors/machinery.h"
@@ -173,12 +171,7 @@ void tick_flying_gun(int16_t index) {
   const int32_t target = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
   sprite.shading = static_cast<int8_t>(sprite.shading + ((target - sprite.shading) >> 1));
   if (sprite.z < sector.ceilheight + 8192) sprite.z = sector.ceilheight + 8192;
-  if (gameplayers < 2 && actorshowmode == actor_show::hidden) {
-    sprite.cstat = sprite_flag::invisible;
-    return;
-  }
-  if (gameplayers < 2 && actorshowmode == actor_show::solid)
-    sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
+  if (held_by_freeze(index)) return;
 
   if (ifhitweapon(index) >= 0) {
     if (sprite.aux < 0 && g.work[0] != state::falling) {

@@ -6,6 +6,7 @@
 #include "game/content/effector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
+#include "game/players/typed_toggles.h"
 #include "game/script/tables.h"
 
 using actor_world::place;
@@ -141,4 +142,59 @@ TEST_F(BuiltInActors, FlyingGunRestartsItsRoundOrLeaves) {
   sprites[lost].hitag = 9;
   tick_actors();
   EXPECT_FALSE(sprite_in_use(lost));
+}
+
+// The typed code's freeze in a game of one player: hidden, an enemy, built in or scripted, is unseen and stands
+// still; shown again it is solid and moves. The third step and a game of two leave it as it is, and what is no
+// enemy is never touched. A kind that gives itself its look in its tick has the look of an unfrozen tick.
+TEST_F(BuiltInActors, TheFreezeHoldsTheEnemiesOfAGameOfOne) {
+  constexpr int16_t start = sprite_flag::translucent;
+  struct Kind {
+    const char* name;
+    int16_t tile;
+    bool enemy;
+    bool own_look;
+    bool (*moved)(int16_t);  // null where a tick leaves no trace
+  };
+  const Kind kinds[] = {
+      {"flying gun", tile::flying_gun, true, false, [](int16_t s) { return actors[s].work[0] == 1; }},
+      {"clinging creature", tile::clinging_creature, true, true, [](int16_t s) { return actors[s].work[1] == 128; }},
+      {"scripted enemy", tile::crawler, true, false, nullptr},
+      {"no enemy", actor_world::plain_tile, false, false, nullptr},
+  };
+  struct Case {
+    uint8_t mode;
+    int32_t players;
+    int16_t cstat;  // of an enemy that gives itself no look
+    bool moves;
+  };
+  const Case cases[] = {
+      {actor_show::unchanged, 1, start, true},
+      {actor_show::hidden, 1, sprite_flag::invisible, false},
+      {actor_show::solid, 1, sprite_flag::blocking, true},
+      {actor_show::last, 1, start, true},
+      {actor_show::hidden, 2, start, true},
+  };
+  for (const Kind& kind : kinds) {
+    int16_t unfrozen = start;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << kind.name << ", step " << int{c.mode} << ", players " << c.players);
+      actor_world::one_player_room();
+      const int16_t locator = place(0, 3000, 3000, -8192, control_tile::locator, status::locators);
+      sprites[locator].lotag = 2;
+      const int16_t actor = place(0, 1000, 1000, -8192, kind.tile, status::actors);
+      sprites[actor].hitag = 2;  // a flying gun's channel
+      sprites[actor].cstat = start;
+      gameplayers = c.players;
+      actorshowmode = c.mode;
+      tick_actors();
+      actorshowmode = actor_show::unchanged;
+      ASSERT_TRUE(sprite_in_use(actor));
+      if (c.mode == actor_show::unchanged) unfrozen = sprites[actor].cstat;
+      int16_t look = kind.enemy ? c.cstat : start;
+      if (kind.own_look && c.moves) look = unfrozen;
+      EXPECT_EQ(sprites[actor].cstat, look);
+      if (kind.moved) EXPECT_EQ(kind.moved(actor), c.moves);
+    }
+  }
 }
