@@ -96,7 +96,24 @@ TEST_F(View, SectorCorrection) {
   // 1024 + s uses s without a search, wherever the eye is.
   draw(11000, 11000, 0, 0, 100, static_cast<int16_t>(1024 + s));
   EXPECT_EQ(eyesector, s);
-  (void)far;
+  // Below 1024 a wrong guess gives way to the sector that holds the eye, and stays when none does.
+  draw(11000, 11000, 0, 0, 100, s);
+  EXPECT_EQ(eyesector, far);
+  draw(50000, 50000, 0, 0, 100, far);
+  EXPECT_EQ(eyesector, far);
+}
+
+TEST_F(View, EyeOutsideItsSectorsPlanesStopsClippingAtThem) {
+  const int16_t s = box();  // ceiling at -16384, floor at 8192
+  struct Case {
+    int32_t eyez;
+    uint8_t at_ceiling, at_floor;
+  };
+  for (const Case c : {Case{0, 1, 1}, Case{-16384, 1, 1}, Case{8192, 1, 1}, Case{-16385, 0, 1}, Case{8193, 1, 0}}) {
+    draw(0, 0, c.eyez, 0, 100, s);
+    EXPECT_EQ(clipatceiling, c.at_ceiling) << c.eyez;
+    EXPECT_EQ(clipatfloor, c.at_floor) << c.eyez;
+  }
 }
 
 TEST_F(View, NoSectorDrawsNothing) {
