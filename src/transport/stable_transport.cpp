@@ -216,10 +216,13 @@ void service(uint32_t milliseconds) {
 template <typename Done>
 void service_until(Done done) {
   for (;;) {
-    for (const stablerecord& r : records)
-      if (r.gone && !r.ready)
-        FatalExit(1, "%s:%d left before the game began, please restart...\n", address_text(r.address.address).c_str(),
-                  r.address.port);
+    for (const stablerecord& r : records) {
+      if (!r.gone || r.ready) continue;
+      // Nothing went wrong in this program: the exit fails, but asks for no report.
+      mark_exit_as_failure();
+      FatalExit(0, "%s:%d left before the game began, please restart...\n", address_text(r.address.address).c_str(),
+                r.address.port);
+    }
     if (done()) return;
     service(50);
   }

@@ -139,5 +139,6 @@ TEST(StableTransport, APlayerLostDuringTheStartEndsItUnlessItWasReady) {
     EXPECT_NE(text.find("DISCONNECT: someone left!\n"), std::string::npos) << text;
     const std::string named = "127.0.0.1:" + std::to_string(base + 1) + " left before the game began";
     EXPECT_EQ(text.find(named) != std::string::npos, status == 1) << text;
+    EXPECT_EQ(text.find("Please copy that screen"), std::string::npos) << text;
   }
 }
