@@ -107,8 +107,9 @@ int32_t TS_Cubic(const voicerec& voice, uint32_t position);
 template <bool sixteen>
 inline int32_t TS_Fetch(voicerec& voice, const uint8_t* samples, uint32_t position) {
   const int32_t index = static_cast<int32_t>(position >> 16);
-  if (voice.history_position - index > 3) voice.history_position = index;
-  if (index - voice.history_position > 3) voice.history_position = index - 4;
+  const int32_t gap = index - voice.history_position;
+  if (gap > 3 || gap < -3) [[unlikely]]
+    voice.history_position = gap < 0 ? index : index - 4;
   while (voice.history_position < index) {
     ++voice.history_position;
     int32_t sample;
