@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/files/tiles.h"
 #include "engine/render/screen.h"
 
 // Per-column arrays carry slack past the widest screen: some drawers touch a few columns beyond the last.
@@ -85,7 +86,7 @@ int32_t distanceshade(int32_t distance, int32_t shade);
 // The shade table of a palette number, palette 0's for one without a table.
 const uint8_t* surface_shades(int32_t palette);
 // A tile number as drawn: outside the tile range it is tile 0.
-inline int16_t drawable_tile(int32_t tile) { return tile >= 0 && tile < 9216 ? static_cast<int16_t>(tile) : 0; }
+inline int16_t drawable_tile(int32_t tile) { return tile >= 0 && tile < max_tiles ? static_cast<int16_t>(tile) : 0; }
 // The sector's shading factor applied to a base one.
 int32_t sector_vis(int32_t base, int16_t sector);
 // 32 minus the rounded-up log2 of the tile's height: the row shift of 32-bit column positions.
