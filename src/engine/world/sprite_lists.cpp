@@ -5,6 +5,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/world/geometry.h"
 #include "engine/world/records.h"
+#include "engine/world/status_departures.h"
 
 std::array<sectorrec, max_sectors> sectors;
 std::array<wallrec, max_walls> walls;
@@ -18,6 +19,8 @@ std::array<int16_t, max_sprites> sectorspriteprev;
 std::array<int16_t, max_sectors + 1> statusspritehead;
 std::array<int16_t, max_sprites> statusspritenext;
 std::array<int16_t, max_sprites> statusspriteprev;
+uint64_t status_departures;
+std::array<uint64_t, max_sprites> status_departed_at;
 
 std::array<uint8_t, max_sectors / 8> seensectorbits;
 std::array<uint8_t, max_walls / 8> seenwallbits;
@@ -31,10 +34,12 @@ struct SpriteListFamily {
   std::array<int16_t, max_sprites>& next;
   std::array<int16_t, max_sprites>& prev;
   int16_t spriterec::*field;
+  std::array<uint64_t, max_sprites>* departed_at;  // stamps of departures, kept for the status lists only
 };
 
-SpriteListFamily by_sector{sectorspritehead, sectorspritenext, sectorspriteprev, &spriterec::sector};
-SpriteListFamily by_status{statusspritehead, statusspritenext, statusspriteprev, &spriterec::status};
+SpriteListFamily by_sector{sectorspritehead, sectorspritenext, sectorspriteprev, &spriterec::sector, nullptr};
+SpriteListFamily by_status{statusspritehead, statusspritenext, statusspriteprev, &spriterec::status,
+                           &status_departed_at};
 
 int16_t list_add(SpriteListFamily& family, int16_t number) {
   if (number < 0 || number >= free_list) return -1;
@@ -67,6 +72,7 @@ int32_t list_remove(SpriteListFamily& family, int16_t s) {
   family.next[s] = old_free;
   family.head[free_list] = s;
   sprites[s].*family.field = free_list;
+  if (family.departed_at) (*family.departed_at)[s] = ++status_departures;
   return 0;
 }
 
@@ -87,6 +93,8 @@ void reset_family(SpriteListFamily& family) {
     sprites[s].*family.field = free_list;
   }
   family.head[free_list] = 0;
+  // Every sprite of the lists before has left them.
+  if (family.departed_at) family.departed_at->fill(++status_departures);
 }
 
 // One family of lists as read: heads, links, and the sprite field that names each sprite's list.

@@ -1,20 +1,26 @@
 // The one safe walk over a status list that every mover shares.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/world/records.h"
+#include "engine/world/status_departures.h"
 
-// Handles each sprite of the list in order. The next sprite is read before the current one is handled, since
-// handling may free it, reuse its slot or move it to another list; once the saved sprite has left the list in
-// the meantime the walk ends there, so it never runs into the free list or another status's list, and never
-// hands a free slot to `handle`.
+// Handles each sprite of the list once, in the order the list has as the walk begins. Handling one sprite may
+// free others, reuse their slots or move them between lists: a sprite that leaves the list before its turn is
+// passed over, even when its slot is back on the list by then, and the walk goes on with the rest; a sprite that
+// joins the list meanwhile comes first in the next walk, as it stands at the list's head.
 template <typename Handler>
 void walk_status_list(int16_t list, Handler&& handle) {
-  int16_t sprite = statusspritehead[list];
-  while (valid_sprite(sprite) && sprites[sprite].status == list) {
-    const int16_t next = statusspritenext[sprite];
-    handle(sprite);
-    sprite = next;
+  std::array<int16_t, max_sprites> order;  // filled up to count
+  int32_t count = 0;
+  for (int16_t s = statusspritehead[list]; valid_sprite(s) && sprites[s].status == list && count < max_sprites;
+       s = statusspritenext[s])
+    order[count++] = s;
+  const uint64_t begun = status_departures;
+  for (int32_t i = 0; i < count; ++i) {
+    const int16_t sprite = order[i];
+    if (status_departed_at[sprite] <= begun && sprites[sprite].status == list) handle(sprite);
   }
 }

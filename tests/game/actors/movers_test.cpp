@@ -23,26 +23,46 @@ class Movers : public ::testing::Test {
   }
 };
 
-TEST_F(Movers, WalkEndsWhenTheSavedSpriteLeavesTheList) {
+// The first sprite handled disturbs the one after it: a sprite that leaves the list before its turn is passed
+// over, even when its slot is back on the list by then, and the walk goes on with the rest; one that joins the
+// list meanwhile waits for the next walk.
+TEST_F(Movers, WalkPassesOverWhatLeftTheListAndGoesOnWithTheRest) {
   struct Case {
     const char* what;
     void (*disturb)(int16_t next);
+    bool next_handled;
   };
   const Case cases[] = {
-      {"freed", [](int16_t next) { freesprite(next); }},
-      {"moved to another list", [](int16_t next) { switchspritestatus(next, status::actors); }},
+      {"freed", [](int16_t next) { freesprite(next); }, false},
+      {"moved to another list", [](int16_t next) { switchspritestatus(next, status::actors); }, false},
+      {"moved away and back",
+       [](int16_t next) {
+         switchspritestatus(next, status::actors);
+         switchspritestatus(next, status::effects);
+       },
+       false},
+      {"freed, its slot taken again",
+       [](int16_t next) {
+         freesprite(next);
+         ASSERT_EQ(place(0, 100, 100, 0, tile::scrap, status::effects), next);
+       },
+       false},
+      {"left alone while a new sprite joins", [](int16_t) { place(0, 100, 100, 0, tile::scrap, status::effects); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     actor_world::build_rooms(1);
-    for (int i = 0; i < 3; ++i) place(0, 100, 100, 0, tile::scrap, status::effects);
+    for (int i = 0; i < 4; ++i) place(0, 100, 100, 0, tile::scrap, status::effects);
+    std::vector<int16_t> expected;
+    for (int16_t s = statusspritehead[status::effects]; s >= 0; s = statusspritenext[s]) expected.push_back(s);
+    if (!c.next_handled) expected.erase(expected.begin() + 1);
     std::vector<int16_t> handled;
     walk_status_list(status::effects, [&](int16_t sprite) {
       handled.push_back(sprite);
       if (handled.size() == 1) c.disturb(statusspritenext[sprite]);
     });
-    ASSERT_EQ(handled.size(), 1u);
-    for (const int16_t s : handled) EXPECT_EQ(sprites[s].status, status::effects);
+    EXPECT_EQ(handled, expected);
   }
 }
 
