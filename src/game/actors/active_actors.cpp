@@ -7,11 +7,9 @@
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
-#include "game/content/tiles.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/players/typed_toggles.h"
-#include "game/script/actor_movement.h"
 #include "game/script/interpreter.h"
 
 namespace {
@@ -45,42 +43,13 @@ void tick_generic_actor(int16_t index) {
 
 namespace {
 
-void stand_still(int16_t) {}
-
-// A column of flame stretches from the floor to the ceiling above it.
-void tick_flame_column(int16_t index) {
-  probe_floor_ceiling(index);
-  spriterec& sprite = sprites[index];
-  const actorrec& record = actors[index];
-  int32_t height = (record.floor_below - record.ceiling_above) >> 9;
-  if (height > 255) height = 255;
-  int32_t width = 25 - (height >> 1);
-  if (width < 8) width = 8;
-  if (width > 48) width = 48;
-  sprite.scaley = static_cast<uint8_t>(height);
-  sprite.scalex = static_cast<uint8_t>(width);
-  sprite.z = record.floor_below;
-}
-
-struct ActorKind {
-  int16_t tile;
-  ActorMover tick;
-};
-
-constexpr ActorKind built_in_actors[] = {
-    {tile::spent_machine, stand_still},
-    {tile::spent_machine_2, stand_still},
-    {tile::flame_column, tick_flame_column},
-    {tile::flame_column_tall, tick_flame_column},
-};
-
+// Every tile's mover: its built-in behaviour, or the script's.
 const std::array<ActorMover, max_tiles> actor_movers = [] {
   std::array<ActorMover, max_tiles> table{};
   for (int32_t tile = 0; tile < max_tiles; ++tile) {
     const ActorMover built_in = built_in_actor_mover(static_cast<int16_t>(tile));
     table[tile] = built_in ? built_in : tick_generic_actor;
   }
-  for (const ActorKind& kind : built_in_actors) table[kind.tick ? kind.tile : 0] = kind.tick;
   return table;
 }();
 

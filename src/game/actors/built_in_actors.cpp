@@ -511,11 +511,34 @@ void tick_machine(int16_t index) {
   work[4] = 0;
 }
 
+void stand_still(int16_t) {}
+
+// A column of flame stretches from the floor to the ceiling above it.
+void tick_flame_column(int16_t index) {
+  probe_floor_ceiling(index);
+  spriterec& sprite = sprites[index];
+  const actorrec& record = actors[index];
+  int32_t height = (record.floor_below - record.ceiling_above) >> 9;
+  if (height > 255) height = 255;
+  int32_t width = 25 - (height >> 1);
+  if (width < 8) width = 8;
+  if (width > 48) width = 48;
+  sprite.scaley = static_cast<uint8_t>(height);
+  sprite.scalex = static_cast<uint8_t>(width);
+  sprite.z = record.floor_below;
+}
+
 }  // namespace
 
 ActorMover built_in_actor_mover(int16_t tile) {
   if (tile::is_clinging_creature(tile)) return tick_clinging_creature;
   switch (tile) {
+    case tile::spent_machine:
+    case tile::spent_machine_2:
+      return stand_still;
+    case tile::flame_column:
+    case tile::flame_column_tall:
+      return tick_flame_column;
     case tile::thrown_bomb:
     case tile::stuck_bomb:
     case tile::rolling_bomb:
