@@ -18,6 +18,9 @@
 
 namespace {
 
+// The work word in which a teleporter's set-up marks a pad (1) or a sector link (0).
+constexpr int32_t teleporter_pad_word = 4;
+
 using namespace effector;
 
 constexpr int16_t no_track_hitag = -1;  // a sector hitag that leaves a train's `aux` 0
@@ -362,12 +365,14 @@ bool is_see_through_link(int16_t kind) {
 void set_up_teleporter(int16_t index) {
   spriterec& e = sprites[index];
   e.parent = e.lotag == receiving_teleporter ? index : find_partner(index, teleporter, receiving_teleporter, e.hitag);
-  actors[index].work[4] = sectors[e.sector].floorheight == e.z ? 1 : 0;
+  actors[index].work[teleporter_pad_word] = sectors[e.sector].floorheight == e.z ? 1 : 0;
   e.cstat = 0;
   switchspritestatus(index, status::teleporters);
 }
 
 }  // namespace
+
+bool teleporter_is_pad(int16_t teleporter) { return actors[teleporter].work[teleporter_pad_word] == 1; }
 
 void set_up_effector(int16_t index) {
   if (!valid_sprite(index)) return;

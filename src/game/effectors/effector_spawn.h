@@ -4,3 +4,6 @@
 #include <cstdint>
 
 void set_up_effector(int16_t sprite);
+
+// Whether a teleporter effector is a pad, set up standing on its sector's floor, rather than a sector link.
+bool teleporter_is_pad(int16_t teleporter);

@@ -10,6 +10,7 @@
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
+#include "game/effectors/effector_spawn.h"
 #include "game/effectors/effector_steps.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
@@ -264,7 +265,7 @@ void run_teleporter(int16_t index) {
   if (te.parent == index || !sprite_in_use(te.parent) || !valid_sector(te.sector)) return;
   const spriterec& to = sprites[te.parent];
   if (!valid_sector(to.sector) || to.sector == te.sector) return;
-  const teleport t{index, te.parent, sectors[te.sector].lotag, actors[index].work[4] == 1, to.parent != te.parent};
+  const teleport t{index, te.parent, sectors[te.sector].lotag, teleporter_is_pad(index), to.parent != te.parent};
   if (actors[index].work[0] > 0) --actors[index].work[0];
   bool stopped = false;
   for_sector_sprites(te.sector, [&](int16_t i) {

@@ -17,7 +17,7 @@
 #include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
-#include "game/actors/actor_record.h"
+#include "game/effectors/effector_spawn.h"
 #include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/script/tables.h"
@@ -264,7 +264,7 @@ void head_for_teleporter(botctx& b, int16_t next, int16_t teleporter) {
 bool leads_on(const botctx& b, int16_t teleporter, bool own_sector) {
   const spriterec& s = sprites[teleporter];
   if (s.status != status::teleporters || s.lotag != effector::teleporter || !sprite_in_use(s.parent)) return false;
-  return !own_sector || (b.p.teleporthold == 0 && actors[teleporter].work[4] == 1);
+  return !own_sector || (b.p.teleporthold == 0 && teleporter_is_pad(teleporter));
 }
 
 bool find_path(botctx& b) {
