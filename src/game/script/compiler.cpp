@@ -602,7 +602,7 @@ bool wants_archive_scripts() {
     CONSOLE_Log("%s", check.message);
     const int key = os_read_accepted_key("yn");
     std::printf("\n");
-    if ((key | 0x20) != 'y') return false;
+    if (key != 'y') return false;
     if (check.skip_version == 13) con_version = 13;
     return true;
   }

@@ -341,7 +341,7 @@ void ask_about_autoaim() {
       "designed to play with\nAutoAim OFF like in modern FPS.\n\nDo you authorize the HOST to turn your "
       "AutoAim OFF (Y/N)? ");
   // The end of input refuses. The key reader has echoed the key; the blank and the line end follow it.
-  const int key = os_read_accepted_key("yn") | 0x20;
+  const int key = os_read_accepted_key("yn");
   std::printf(" \n");
   autoaimoffanswer = key == 'y' ? 1 : 2;
 }
