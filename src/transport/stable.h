@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The one-byte message with which each player says, once the order is known, that it is ready to play.
+inline constexpr uint8_t stable_ready_mark = 0xF4;
+
 void stable_startup(uint8_t a, uint8_t b, uint8_t c);
 void stable_shutdown();
 void stable_send(int32_t other, const void* data, int32_t length);

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint8_t ready_mark = 0xF4;
 constexpr uint32_t peer_timeout_ms = 60000;
 constexpr uint64_t stay_us = 3000000;  // how long a player who leaves waits for its last packets to arrive
 
@@ -160,7 +159,7 @@ void on_receive(ENetPeer* peer, const uint8_t* data, size_t length) {
       records[r].id = greeting_id(data);
       return;
     }
-    if (length == 1 && data[0] == ready_mark) {
+    if (length == 1 && data[0] == stable_ready_mark) {
       records[r].ready = true;
       return;
     }
@@ -279,7 +278,7 @@ void exchange_ids() {
 
 void await_ready() {
   state = phase::awaiting_ready;
-  const uint8_t ready = ready_mark;
+  const uint8_t ready = stable_ready_mark;
   send_to_all(&ready, 1);
   CONSOLE_Log("Broadcasting Ready Packet...\n");
   service_until([] {

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint8_t ready_mark = 0xF4;
-
 enum class leaves { after_connecting, after_greeting, after_ready };
 
 // The player who stays: the result is the start's exit status, or 0 once the game runs and the other player is
@@ -86,7 +84,7 @@ void leave(int port, leaves when) {
     const auto message = greeting(other_id == 77 ? 78 : 77);
     send(peer, message.data(), message.size());
   }
-  if (when == leaves::after_ready) send(peer, &ready_mark, 1);
+  if (when == leaves::after_ready) send(peer, &stable_ready_mark, 1);
   enet_peer_disconnect_later(peer, 0);
   await_event(host, ENET_EVENT_TYPE_DISCONNECT, event, 3000);
   enet_host_destroy(host);

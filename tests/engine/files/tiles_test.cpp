@@ -3,6 +3,7 @@
 #include "engine/files/tiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -66,7 +67,7 @@ size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   size_t pages = 0, resident = 0;
   statm >> pages >> resident;
-  return resident * 4096;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 int16_t sine_of(int angle) { return static_cast<int16_t>(std::lround(16384 * std::sin(angle * M_PI / 1024))); }
