@@ -2,6 +2,7 @@
 #include "game/actors/actor_record.h"
 
 #include "base/fixed.h"
+#include "game/content/palettes.h"
 #include "game/script/compiled.h"
 #include "game/script/program_end.h"
 
@@ -57,7 +58,7 @@ int16_t createsprite(int16_t sector, int32_t x, int32_t y, int32_t z, int16_t ti
   sprite.velx = velx;
   sprite.velz = velz;
   sprite.parent = parent;
-  sprite.spritepal = 0;
+  sprite.spritepal = palette::base;
   sprite.offx = 0;
   sprite.offy = 0;
   sprite.vely = 0;

@@ -13,6 +13,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -266,7 +267,7 @@ void kick_ball(int16_t index) {
   playerrec& player = players[p];
   if (distance < 1596 && in_view(player, ball) && (tickinputs[p].actions & action::open) && player.uselatch == 1 &&
       nearest_ball_in_view(index, player, distance)) {
-    ball.velx = ball.spritepal == 12 ? 164 : 140;
+    ball.velx = ball.spritepal == palette_mark::fast_ball ? 164 : 140;
     ball.angle = player.angle;
     player.uselatch = 2;
   }

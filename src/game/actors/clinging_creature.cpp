@@ -9,6 +9,7 @@
 #include "game/actors/built_in_actors.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
+#include "game/content/palettes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -61,13 +62,13 @@ void burst_into_pieces(Creature& c) {
         createsprite(s.sector, s.x, s.y, s.z - 2048, static_cast<int16_t>(tile::wood_scrap + (r4 & 3)), -8, 48, 48,
                      static_cast<int16_t>(r3 & angle_mask), static_cast<int16_t>(64 + (r2 & 63)),
                      static_cast<int16_t>(-(r1 & 4095) - (s.velz >> 2)), c.index, status::effects);
-    sprites[piece].spritepal = 6;
+    sprites[piece].spritepal = palette::glowing;
   }
 }
 
 void maybe_pool(Creature& c) {
   const int32_t chance = enginerand() & 255;
-  if (chance < 32) sprites[spawn(c.index, tile::blood_pool)].spritepal = 0;
+  if (chance < 32) sprites[spawn(c.index, tile::blood_pool)].spritepal = palette::base;
 }
 
 void shatter(Creature& c) {
@@ -79,7 +80,7 @@ void shatter(Creature& c) {
     const int16_t shard = createsprite(s.sector, s.x, s.y, s.z, static_cast<int16_t>(tile::glass_shard + k % 3), -32,
                                        36, 36, static_cast<int16_t>(angle), static_cast<int16_t>(32 + speed),
                                        static_cast<int16_t>(1024 - lift), c.index, status::effects);
-    sprites[shard].spritepal = 1;
+    sprites[shard].spritepal = palette::frozen;
   }
   soundfromsprite(sound::glass_shatter, c.index);
   freesprite(c.index);
@@ -89,7 +90,7 @@ int32_t angle_to_eye(const Creature& c) { return vectorangle(c.sprite.x - c.play
 
 void tick_frozen(Creature& c) {
   if (++c.work[3] >= 281) {
-    c.sprite.spritepal = 0;
+    c.sprite.spritepal = palette::base;
     c.work[0] = state::floor;
     return;
   }
@@ -97,7 +98,7 @@ void tick_frozen(Creature& c) {
   c.sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
   c.sprite.tile = tile::clinging_creature + 2;
   c.sprite.aux = 1;
-  c.sprite.spritepal = 1;
+  c.sprite.spritepal = palette::frozen;
   const int32_t weapon = ifhitweapon(c.index);
   if (weapon < 0) {
     if (c.distance < 1024 && c.player.quickkicktime == 0 &&

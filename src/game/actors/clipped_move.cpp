@@ -8,6 +8,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/game_clock.h"
@@ -37,7 +38,8 @@ bool enemy_refused(const spriterec& sprite, const actorrec& record, int16_t sect
   if (record.stayput_sector >= 0 && record.stayput_sector != sector) return true;
   const int16_t lotag = sectors[sector].lotag;
   const int16_t tile = sprite.tile;
-  if (tile == tile::deep_swimmer && sprite.spritepal == 0 && lotag != sector_kind::deep_water) return true;
+  if (tile == tile::deep_swimmer && sprite.spritepal == palette_mark::none && lotag != sector_kind::deep_water)
+    return true;
   if ((tile == tile::large_walker || tile == tile::deep_swimmer) && lotag == sector_kind::shallow_water) return true;
   return lotag == sector_kind::shallow_water && (tile == tile::crawler || (tile == tile::trooper && sprite.velz == 0));
 }

@@ -8,6 +8,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
@@ -118,20 +119,20 @@ void playsightsound(int16_t index) {
       return;
     }
   }
-  const bool pal1 = sprite.spritepal == 1;
+  const bool variant = sprite.spritepal == palette_mark::variant;
   switch (sprite.tile) {
     case tile::large_walker:
       soundatlistener(sound::large_walker_sighting);
       break;
     case tile::deep_swimmer:
-      soundatlistener(pal1 ? sound::deep_swimmer_sighting_pal1 : sound::deep_swimmer_sighting);
+      soundatlistener(variant ? sound::deep_swimmer_variant_sighting : sound::deep_swimmer_sighting);
       break;
     case tile::twin_gunner:
-      soundatlistener(pal1 ? sound::twin_gunner_sighting_pal1 : sound::twin_gunner_sighting);
+      soundatlistener(variant ? sound::twin_gunner_variant_sighting : sound::twin_gunner_sighting);
       break;
     case tile::brute:
     case tile::brute_on_post:
-      if (pal1) soundatlistener(sound::brute_sighting_pal1);
+      if (variant) soundatlistener(sound::brute_variant_sighting);
       soundatlistener(sound::brute_sighting);
       break;
     default:

@@ -11,6 +11,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/actors/tile_runs.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -143,7 +144,7 @@ void grow_pool(int16_t index) {
 void step_into_pool(int16_t index, playerrec& player) {
   spriterec& sprite = sprites[index];
   actorrec& record = actors[index];
-  if (sprite.spritepal == 0) {
+  if (sprite.spritepal == palette::base) {
     const int32_t chance = enginerand() & 255;
     if (chance < 16 && sprite.tile != tile::slime_pool) {
       if (player.bootcharge < 1) {
@@ -230,7 +231,7 @@ void tick_floating_paper(int16_t index) {
   sprite.z = floor;
   debris_queue_add(index);
   ++sprite.tile;
-  if (pool_near(index)) sprite.spritepal = 2;
+  if (pool_near(index)) sprite.spritepal = palette::blood;
 }
 
 void tick_landed_paper(int16_t index) {

@@ -11,6 +11,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -247,7 +248,7 @@ void spawnscrap(int16_t index, int16_t count) {
 
 void guts(int16_t index, int16_t tile, int16_t count, int16_t player) {
   const PieceSize size = piece_size(sprites[index]);
-  const bool tinted = isenemysprite(&sprites[index]) && sprites[index].spritepal == 6;
+  const bool glowing = isenemysprite(&sprites[index]) && sprites[index].spritepal == palette::glowing;
   const int16_t parent = player_sprite_of(player);
   for (int16_t i = 0; i < count; ++i) {
     const int32_t angle = enginerand() & angle_mask;
@@ -265,7 +266,7 @@ void guts(int16_t index, int16_t tile, int16_t count, int16_t player) {
       sprites[piece].scalex >>= 2;
       sprites[piece].scaley >>= 2;
     }
-    if (tinted) sprites[piece].spritepal = 6;
+    if (glowing) sprites[piece].spritepal = palette::glowing;
   }
 }
 

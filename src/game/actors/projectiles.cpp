@@ -11,6 +11,7 @@
 #include "game/actors/spawn.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -36,7 +37,7 @@ bool is_player_sprite(int16_t index) { return sprite_in_use(index) && sprites[in
 
 void shatter_into_ice(int16_t index) {
   const int16_t piece = spawn(index, tile::sparkle);
-  sprites[piece].spritepal = 1;
+  sprites[piece].spritepal = palette::frozen;
   sprites[piece].scalex = sprites[piece].scaley = 32;
   freesprite(index);
 }
@@ -96,7 +97,7 @@ enum class Outcome { flies_on, impact, gone };
 
 Outcome hit_sprite(int16_t index, int16_t victim) {
   spriterec& p = sprites[index];
-  if (p.tile == tile::arc_bolt && sprites[victim].spritepal == 1 &&
+  if (p.tile == tile::arc_bolt && sprites[victim].spritepal == palette::frozen &&
       (isenemysprite(&sprites[victim]) || sprites[victim].tile == tile::player)) {
     shatter_into_ice(index);
     return Outcome::gone;
@@ -290,7 +291,7 @@ void tick_chain(int16_t index) {
     const int16_t link = createsprite(c.sector, x, y, z, tile::chain, static_cast<int8_t>(-40 + 2 * k), 8, 8, 0, 0, 0,
                                       index, status::effects);
     sprites[link].cstat = sprite_flag::centred;
-    sprites[link].spritepal = 8;
+    sprites[link].spritepal = palette::murky;
   }
   const int32_t k = work[0];
   const int16_t end_tile = work[1] > 512 && work[1] < 1024 ? tile::chain_end + 1 : tile::chain_end;

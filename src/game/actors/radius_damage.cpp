@@ -9,6 +9,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/status_walk.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
@@ -234,11 +235,12 @@ int32_t ifsquished(int16_t index, int16_t player) {
   const sectorrec& sector = sectors[sprite.sector];
   if (sector.lotag == sector_kind::swinging_doors) return 0;
   const int32_t gap = sector.floorheight - sector.ceilheight;
-  const bool crushed = sprite.spritepal == 1 ? gap < 8192 && !(sector.lotag & sector_kind::open) : gap < 3072;
+  const bool crushed =
+      sprite.spritepal == palette::frozen ? gap < 8192 && !(sector.lotag & sector_kind::open) : gap < 3072;
   if (!crushed) return 0;
   if (valid_player(player)) showquote(quote::squashed, &players[player], 0);
   if (isenemysprite(&sprite)) sprite.velx = 0;
-  if (sprite.spritepal == 1) {
+  if (sprite.spritepal == palette::frozen) {
     actors[index].hit_tile = tile::landing_hit;
     actors[index].hit_damage = 1;
     return 0;

@@ -12,6 +12,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn_rules.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_spawn.h"
 #include "game/players/player_record.h"
@@ -51,9 +52,10 @@ void reset_map_record(int16_t index) {
 
 void take_switch(spriterec& sprite) {
   const bool fixed_colour = sprite.tile == tile::card_slot || sprite.tile == tile::card_slot_2;
-  if (fixed_colour || sprite.spritepal == 0 || (gameplayers >= 2 && gametype != game_type::cooperative)) {
+  if (fixed_colour || sprite.spritepal == palette_mark::none ||
+      (gameplayers >= 2 && gametype != game_type::cooperative)) {
     sprite.cstat |= sprite_flag::blocking;
-    if (!fixed_colour) sprite.spritepal = 0;
+    if (!fixed_colour) sprite.spritepal = palette::base;
     return;
   }
   sprite.scalex = sprite.scaley = 0;
@@ -155,7 +157,6 @@ constexpr int16_t enemies_on_posts[] = {tile::trooper_on_post,          tile::sw
 constexpr int16_t trooper_poses[] = {
     tile::trooper,          tile::trooper_turned,      tile::trooper_on_post,         tile::trooper_crouching,
     tile::trooper_standing, tile::trooper_crouch_walk, tile::trooper_crouch_walk + 1, tile::trooper_crouch_walk + 3};
-constexpr uint8_t trooper_palette = 22;
 
 void set_up_enemy(const Spawned& spawned) {
   spriterec& sprite = spawned.sprite();
@@ -163,11 +164,11 @@ void set_up_enemy(const Spawned& spawned) {
   const int16_t tile = sprite.tile;
   if (tile::one_of(enemies_on_posts, tile)) record.stayput_sector = sprite.sector;
   if (tile == tile::clinging_creature) sprite.aux = 1;
-  if (sprite.spritepal == 0 && tile::one_of(trooper_poses, tile)) sprite.spritepal = trooper_palette;
+  if (sprite.spritepal == palette::base && tile::one_of(trooper_poses, tile)) sprite.spritepal = palette::trooper;
   if (tile::one_of(large_enemies, tile)) {
     if (spawned.created() && spawned.from().tile == control_tile::respawn_point)
       sprite.spritepal = spawned.from().spritepal;
-    const bool plain = sprite.spritepal == 0;
+    const bool plain = sprite.spritepal == palette_mark::none;
     sprite.scalex = sprite.scaley = plain ? 80 : 40;
     sprite.clipdist = plain ? 164 : 80;
   } else if (tile == tile::heavy) {
@@ -231,8 +232,8 @@ void set_up_item(const Spawned& spawned) {
     move_by_velocity(spawned.index, clipmask::movement);
     sprite.cstat = static_cast<int16_t>(enginerand() & sprite_flag::flip_x);
   }
-  if ((gameplayers >= 2 || sprite.spritepal == 0) && sprite.lotag <= curskill) {
-    sprite.spritepal = 0;
+  if ((gameplayers >= 2 || sprite.spritepal == palette_mark::none) && sprite.lotag <= curskill) {
+    sprite.spritepal = palette::base;
     size_and_keep_item(spawned);
     return;
   }

@@ -15,6 +15,7 @@
 #include "game/actors/tile_runs.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_record.h"
@@ -30,7 +31,9 @@ spriterec& sprite_of(const Spawned& s) { return s.sprite(); }
 int32_t& work(const Spawned& s, int n) { return actors[s.index].work[n]; }
 void to_list(const Spawned& s, int16_t list) { switchspritestatus(s.index, list); }
 void size(spriterec& sprite, uint8_t scale) { sprite.scalex = sprite.scaley = scale; }
-bool single_player_coloured(const spriterec& sprite) { return gameplayers < 2 && sprite.spritepal != 0; }
+bool single_player_coloured(const spriterec& sprite) {
+  return gameplayers < 2 && sprite.spritepal != palette_mark::none;
+}
 bool in_water(int16_t sector) {
   return sectors[sector].lotag == sector_kind::shallow_water || sectors[sector].lotag == sector_kind::under_water;
 }
@@ -63,7 +66,7 @@ void team_coloured(const Spawned& s) {
     remove_spawned(s.index);
     return;
   }
-  sprite_of(s).spritepal = 0;
+  sprite_of(s).spritepal = palette::base;
 }
 void bolt_target(const Spawned& s) {
   sprite_of(s).cstat = static_cast<int16_t>((sprite_of(s).cstat & ~sprite_flag::blocking) | sprite_flag::invisible);
@@ -85,7 +88,7 @@ void touch_plate(const Spawned& s) {
   sectorrec& sector = sectors[sprite.sector];
   work(s, 2) = sector.floorheight;
   if (!in_water(sprite.sector)) sector.floorheight = sprite.z;
-  if (sprite.spritepal == 0 || gameplayers < 2) {
+  if (sprite.spritepal == palette_mark::none || gameplayers < 2) {
     sprite.cstat |= sprite_flag::invisible;
     to_list(s, status::fixtures);
     return;
@@ -94,7 +97,7 @@ void touch_plate(const Spawned& s) {
 }
 void ambient(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
-  if (gameplayers < 2 && sprite.spritepal == 1) {
+  if (gameplayers < 2 && sprite.spritepal == palette_mark::multiplayer_only) {
     remove_spawned(s.index);
     return;
   }
@@ -192,7 +195,7 @@ void sliding_fixture(const Spawned& s) {
     remove_spawned(s.index);
     return;
   }
-  sprite.spritepal = 0;
+  sprite.spritepal = palette::base;
   sprite.parent = s.index;
   to_list(s, status::fixtures);
   sprite.velx = 8;
@@ -235,10 +238,10 @@ void drip(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   if (s.created() && (s.from().status == status::player_sprites || s.from().status == status::actors)) {
     sprite.shading = 32;
-    if (s.from().spritepal == 1) {
+    if (s.from().spritepal == palette::frozen) {
       sprite.z -= 3328;
     } else {
-      sprite.spritepal = 2;
+      sprite.spritepal = palette::blood;
       sprite.z -= 4608;
     }
     if (valid_player(playerlisthead)) {
@@ -354,7 +357,7 @@ void bobbing_marker(const Spawned& s) {
     remove_spawned(s.index);
     return;
   }
-  sprite.spritepal = 0;
+  sprite.spritepal = palette::base;
   sprite.shading = -17;
   to_list(s, status::dormant);
 }
@@ -420,7 +423,7 @@ bool palette_rule(const Spawned& s) {
     remove_spawned(s.index);
     return false;
   }
-  sprite_of(s).spritepal = 0;
+  sprite_of(s).spritepal = palette::base;
   return true;
 }
 void camera_screen_sprite(const Spawned& s) {
@@ -472,7 +475,7 @@ void flame_column(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sprite.shading = -12;
   if (s.created()) {
-    if (s.from().tile == tile::flame_fixture) sprite.spritepal = 8;
+    if (s.from().tile == tile::flame_fixture) sprite.spritepal = palette::murky;
     debris_queue_add(s.index);
   }
   to_list(s, status::actors);
@@ -535,7 +538,7 @@ void tripwire_beam(const Spawned& s) {
   to_list(s, status::effects);
 }
 void copy_gore_palette(const Spawned& s) {
-  if (s.created() && s.from().spritepal == 6) sprite_of(s).spritepal = 6;
+  if (s.created() && s.from().spritepal == palette::glowing) sprite_of(s).spritepal = palette::glowing;
 }
 void blood_spray(const Spawned& s) {
   size(sprite_of(s), 16);
@@ -636,7 +639,7 @@ void splash(const Spawned& s) {
     }
   }
   const sectorrec& in = sectors[sprite.sector];
-  if (in.floortile == tile::night_ceiling || in.ceiltile == tile::night_ceiling) sprite.spritepal = 7;
+  if (in.floortile == tile::night_ceiling || in.ceiltile == tile::night_ceiling) sprite.spritepal = palette::stain;
   to_list(s, status::effects);
 }
 void spark(const Spawned& s) {
@@ -686,14 +689,15 @@ void pool(const Spawned& s) {
   }
   if (s.created() && sprite.tile != tile::slime_pool) {
     const spriterec& from = s.from();
-    if (from.spritepal == 1) {
-      sprite.spritepal = 1;
-    } else if (from.spritepal == 6 || from.tile == tile::flame_fixture || from.tile == tile::blood_source) {
-      sprite.spritepal = 0;
+    if (from.spritepal == palette::frozen) {
+      sprite.spritepal = palette::frozen;
+    } else if (from.spritepal == palette::glowing || from.tile == tile::flame_fixture ||
+               from.tile == tile::blood_source) {
+      sprite.spritepal = palette::base;
     } else if (from.tile == tile::stain_source) {
-      sprite.spritepal = 7;
+      sprite.spritepal = palette::stain;
     } else {
-      sprite.spritepal = 2;
+      sprite.spritepal = palette::blood;
     }
     if (from.tile == tile::blood_source) sprite.shading = 127;
   }

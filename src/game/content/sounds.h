@@ -90,7 +90,7 @@ inline constexpr int16_t opening_blast = 99;
 inline constexpr int16_t opening_roar = 189;
 inline constexpr int16_t opening_growl = 233;
 // An enemy's cry as it wakes to the sight of a player; the large enemies' are heard everywhere, and those of
-// palette 1 cry in another voice.
+// smaller variants cry in another voice.
 inline constexpr int16_t trooper_sighting = 111;
 inline constexpr int16_t swimmer_sighting = 141;
 inline constexpr int16_t drone_sighting = 131;
@@ -102,11 +102,11 @@ inline constexpr int16_t clinging_creature_sighting = 26;
 inline constexpr int16_t free_climber_sighting = 146;
 inline constexpr int16_t large_walker_sighting = 97;
 inline constexpr int16_t deep_swimmer_sighting = 294;
-inline constexpr int16_t deep_swimmer_sighting_pal1 = 102;
+inline constexpr int16_t deep_swimmer_variant_sighting = 102;
 inline constexpr int16_t twin_gunner_sighting = 284;
-inline constexpr int16_t twin_gunner_sighting_pal1 = 151;
+inline constexpr int16_t twin_gunner_variant_sighting = 151;
 inline constexpr int16_t brute_sighting = 371;
-inline constexpr int16_t brute_sighting_pal1 = 342;  // played before the other
+inline constexpr int16_t brute_variant_sighting = 342;  // played before the other
 // Spoken when a skill is chosen, in the order of the skills; short, never looped.
 inline constexpr int16_t skill_voices[4] = {227, 195, 107, 226};
 

@@ -13,6 +13,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
@@ -278,10 +279,10 @@ void tick_stepping_plane(int16_t index) {
   if (s == nullptr || a.work[0] == 0) return;
   const int32_t amount = s->aux;
   bool done = false;
-  if (e.spritepal == 0 && e.angle == 512) {
+  if (e.spritepal == palette_mark::none && e.angle == 512) {
     s->ceilheight += amount;
     if (s->ceilheight >= e.z) s->ceilheight = e.z, done = true;
-  } else if (e.spritepal == 0) {
+  } else if (e.spritepal == palette_mark::none) {
     s->floorheight -= amount;
     carry_height(index, -amount);
     if (s->floorheight <= e.z) s->floorheight = e.z, done = true;

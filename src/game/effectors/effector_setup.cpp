@@ -8,6 +8,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/effectors/effector_spawn.h"
@@ -99,7 +100,7 @@ void set_up_moving_sector(int16_t index) {
   sectorrec& s = sectors[e.sector];
   if (e.lotag == rotating_sector) {
     if (s.lotag == sector_kind::rotating_door) {
-      e.clipdist = e.spritepal != 0 ? 1 : 0;
+      e.clipdist = e.spritepal != palette_mark::none ? 1 : 0;
       a.work[3] = s.floorheight;
       s.hitag = index;
     }
@@ -200,7 +201,7 @@ void set_up_stepping_plane(int16_t index) {
   sectorrec& s = sectors[e.sector];
   int32_t& plane = e.angle == 512 ? s.ceilheight : s.floorheight;
   actors[index].work[1] = plane;
-  if (e.spritepal != 0) plane = e.z;
+  if (e.spritepal != palette_mark::none) plane = e.z;
   e.hitag = static_cast<int16_t>(e.hitag * 4);
 }
 

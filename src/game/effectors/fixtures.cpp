@@ -11,6 +11,7 @@
 #include "game/actors/pieces.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/effectors/effector_steps.h"
@@ -199,7 +200,7 @@ void canister_pieces(int16_t index) {
     const int16_t piece =
         createsprite(s.sector, s.x, s.y, z, static_cast<int16_t>(piece_tile), -32, 8, 8, static_cast<int16_t>(angle),
                      static_cast<int16_t>(speed), static_cast<int16_t>(lift), index, status::effects);
-    if (valid_sprite(piece)) sprites[piece].spritepal = 2;
+    if (valid_sprite(piece)) sprites[piece].spritepal = palette::blood;
   }
 }
 
@@ -507,7 +508,7 @@ void tick_drip(int16_t index) {
   if (s.velx > 0) s.velx = static_cast<int16_t>(s.velx - 2);
   if (s.velz != 0) return;
   s.cstat |= sprite_flag::invisible;
-  if (s.spritepal != 2 && s.hitag == 0) sound_at(sound::drip, index);
+  if (s.spritepal != palette::blood && s.hitag == 0) sound_at(sound::drip, index);
   if (sprite_in_use(s.parent) && sprites[s.parent].tile == s.tile) {
     s.z = a.prev_z = a.work[0];
     a.work[1] = 48 + (enginerand() & 31);

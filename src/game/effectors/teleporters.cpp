@@ -7,6 +7,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -127,7 +128,7 @@ void send_sprite(const teleport& t, int16_t i) {
   } else if (t.lotag == sector_kind::plain) {
     s.z -= te.z - arrival.floorheight;
     s.angle = to.angle;
-    if (te.spritepal == 0) {
+    if (te.spritepal == palette_mark::none) {
       flash_at(t.index);
       flash_at(t.partner);
     }
@@ -152,7 +153,7 @@ void pad_teleport(const teleport& t, int16_t p) {
   playerrec& pl = players[p];
   const spriterec& te = sprites[t.index];
   const spriterec& to = sprites[t.partner];
-  if (te.spritepal == 0) flash_at(t.index);
+  if (te.spritepal == palette_mark::none) flash_at(t.index);
   for_players([&](int16_t q) {
     if (players[q].sector != to.sector || !valid_sprite(players[q].sprite)) return;
     sprites[players[q].sprite].aux = 0;
@@ -167,7 +168,7 @@ void pad_teleport(const teleport& t, int16_t p) {
   pl.eyey = pl.preveyey = pl.stridey = to.y;
   pl.eyez = pl.preveyez = to.z - eye_height;
   move_player_to(pl, to.sector);
-  if (te.spritepal == 0) flash_at(t.partner);
+  if (te.spritepal == palette_mark::none) flash_at(t.partner);
 }
 
 bool link_player(const teleport& t, int16_t p) {

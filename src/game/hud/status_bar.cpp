@@ -11,6 +11,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/palettes.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_extras.h"
 #include "game/hud/hud_layout.h"
@@ -77,7 +78,7 @@ void bar_tile(int32_t x, int32_t y, int16_t tile, int8_t shade, uint8_t palette,
 }
 
 int32_t shown_health(const playerrec& p) {
-  if (valid_sprite(p.sprite) && sprites[p.sprite].spritepal == 1 && p.prevhealth < 2) return 1;
+  if (valid_sprite(p.sprite) && sprites[p.sprite].spritepal == palette::frozen && p.prevhealth < 2) return 1;
   return p.prevhealth;
 }
 

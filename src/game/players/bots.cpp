@@ -3,6 +3,7 @@
 // pickup it wants. Its random numbers are the runtime's own: only the inputs it sends are part of the game.
 #include "game/players/bots.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -175,7 +176,7 @@ bool fight(botctx& b) {
   const int32_t aim = vectorangle(target.x + (tp.velx >> 14) - b.x, target.y + (tp.vely >> 14) - b.y);
   const int32_t aim_horizon = 100 - ((target.z - b.z) << 3) / d;
   if (intabs(target.z - b.z) >> 4 >= r) r = intabs(target.z - b.z) >> 4;
-  if (target.scaley < 32 || target.spritepal == 1) {
+  if (target.scaley < 32 || target.spritepal == palette::frozen) {
     r = 0;
     actions &= ~action::fire;
   }

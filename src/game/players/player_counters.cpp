@@ -7,6 +7,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
+#include "game/content/palettes.h"
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
@@ -97,13 +98,13 @@ void tick_jetpack(playerrec* p) {
 }
 
 void tick_quick_kick(playerrec* p) {
-  if (p->quickkicktime <= 0 || body(p).spritepal == 1) return;
+  if (p->quickkicktime <= 0 || body(p).spritepal == palette::frozen) return;
   if (--p->quickkicktime == 8) shoot(p->sprite, tile::kick_shot);
 }
 
 // The hand shows the card to the lock; at the twelfth tick the lock works and the card is spent.
 void tick_keycard(playerrec* p) {
-  if (p->cardanim == 0 || body(p).spritepal == 1) return;
+  if (p->cardanim == 0 || body(p).spritepal == palette::frozen) return;
   ++p->cardanim;
   if (body(p).aux < 1) p->cardanim = 12;
   if (p->cardanim == 12) {

@@ -12,6 +12,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/palettes.h"
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
@@ -117,7 +118,7 @@ bool end_of_level_punch(PlayerTick& t) {
     flash(p, 64, 64, 64, 48);
   }
   if (p.punchanim <= 42) return false;
-  if (p.exitpal != 0 && returnlevel == 0) {
+  if (p.exitpal != palette_mark::none && returnlevel == 0) {
     returnlevel = static_cast<int16_t>(curlevel + 1);
     if (secretlevel > 0 && secretlevel < 12) curlevel = secretlevel - 1;
   } else if (returnlevel != 0) {

@@ -9,6 +9,7 @@
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
@@ -147,7 +148,7 @@ void press_exit_button(playerrec& p, int16_t button) {
   spriterec& b = sprites[button];
   b.parent = p.sprite;
   p.exitpal = b.spritepal;
-  secretlevel = b.spritepal != 0 ? b.lotag : 0;
+  secretlevel = b.spritepal != palette_mark::none ? b.lotag : 0;
 }
 
 void watch_monitor(playerrec& p, int16_t monitor) {

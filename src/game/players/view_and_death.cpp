@@ -11,6 +11,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
@@ -82,15 +83,15 @@ void count_frag(playerrec& p, int16_t victim) {
 // The first tick of a death: the flash, the fall of the view, the roll chosen, the frag counted.
 void begin_death(playerrec& p) {
   spriterec& s = sprites[p.sprite];
-  const bool shrunk_body = s.spritepal == 1;
-  if (!shrunk_body) {
+  const bool frozen = s.spritepal == palette::frozen;
+  if (!frozen) {
     p.flashrgb = {63, 0, 0};
     p.flashtime = 63;
     p.eyez -= 4096;
     s.z -= 4096;
   }
   if (demomode == demo_mode::recording && gameplayers < 2) end_demo_recording();
-  if (!shrunk_body) {
+  if (!frozen) {
     const int32_t side = enginerand();
     const int32_t roll = enginerand();
     p.isdead = static_cast<int16_t>(((roll & 255) - 1024 * (side & 1)) & angle_mask);
@@ -101,8 +102,8 @@ void begin_death(playerrec& p) {
   // Stopping the voice runs the sound's end bookkeeping; a start that was refused left no voice.
   if (p.fallvoice > 0) FX_StopHandle(p.fallvoice);
   p.fallvoice = 0;
-  if (!shrunk_body && !(s.cstat & sprite_flag::invisible)) s.cstat = 0;
-  if (gameplayers > 1 && (!shrunk_body || (s.cstat & sprite_flag::invisible))) count_frag(p, player_index(&p));
+  if (!frozen && !(s.cstat & sprite_flag::invisible)) s.cstat = 0;
+  if (gameplayers > 1 && (!frozen || (s.cstat & sprite_flag::invisible))) count_frag(p, player_index(&p));
 }
 
 // A body under water rises on a teleporter and otherwise sinks to near the floor.
@@ -223,7 +224,7 @@ void tick_dead_player(playerrec& p, int32_t kind, int32_t floorz, int32_t ceilz)
   p.horizonadj = 0;
   findsector(p.eyex, p.eyey, &p.sector);
   pushoutofwalls(&p.eyex, &p.eyey, &p.eyez, &p.sector, 128, 1024, 5120, 1);
-  if (floorz - ceilz > 4096 && sprites[p.sprite].spritepal != 1)
+  if (floorz - ceilz > 4096 && sprites[p.sprite].spritepal != palette::frozen)
     p.screentilt = static_cast<int16_t>((p.isdead + ((floorz + p.eyez) >> 7)) & angle_mask);
   p.onteleporter = 0;
 }

@@ -11,6 +11,7 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
 #include "game/players/player_tick.h"
@@ -350,7 +351,7 @@ void probe_floor_ceiling(int16_t index) {
   const int16_t under = static_cast<int16_t>(floor_hit & (max_sprites - 1));
   const spriterec& below = sprites[under];
   if (sprite_kind(below)) return;
-  if (isenemysprite(&below) && below.spritepal != 1) {
+  if (isenemysprite(&below) && below.spritepal != palette::frozen) {
     if (!projectile) push_off(index);
   } else if (below.tile == tile::player && isenemysprite(&sprite)) {
     push_off(index);

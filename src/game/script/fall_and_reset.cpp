@@ -7,6 +7,7 @@
 #include "engine/world/records.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -37,8 +38,8 @@ int32_t gravity_in(int16_t sector) {
 
 void land(spriterec& actor, actorrec& record) {
   if (actor.velz > hard_landing_speed && actor.aux <= 1) {
-    const bool survives =
-        actor.spritepal == 1 || actor.tile == tile::drone || (actor.tile == tile::player && actor.aux > 0);
+    const bool survives = actor.spritepal == palette::frozen || actor.tile == tile::drone ||
+                          (actor.tile == tile::player && actor.aux > 0);
     if (!survives) {
       guts(script_sprite, tile::gibs, 15, script_player);
       soundfromsprite(sound::body_thud, script_sprite);

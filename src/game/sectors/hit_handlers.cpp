@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
@@ -305,7 +306,7 @@ bool enemy_reacts(int16_t i, int16_t j) {
     const int16_t blood = spawn(j, tile::gibs);
     if (blood >= 0) {
       spriterec& b = sprites[blood];
-      if (by.spritepal == 6) b.spritepal = 6;
+      if (by.spritepal == palette::glowing) b.spritepal = palette::glowing;
       b.z += 1024;
       b.velx = 16;
       b.scalex = b.scaley = 24;
@@ -339,8 +340,8 @@ void record_hit(int16_t i, int16_t j) {
   spriterec& s = sprites[i];
   spriterec& by = sprites[j];
   if (s.status == status::dormant) return;
-  const bool spares = by.tile == tile::arc_bolt &&
-                      ((s.tile == tile::player && s.spritepal == 1) || (hurts_owner_1641 == 0 && i == by.parent));
+  const bool spares = by.tile == tile::arc_bolt && ((s.tile == tile::player && s.spritepal == palette::frozen) ||
+                                                    (hurts_owner_1641 == 0 && i == by.parent));
   if (!spares) {
     actorrec& a = actors[i];
     a.hit_tile = by.tile;

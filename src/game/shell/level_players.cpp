@@ -10,6 +10,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/palettes.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/overlay_state.h"
@@ -115,7 +116,7 @@ void give_sprite_to_player(int16_t index, int16_t p, uint8_t mode, uint8_t& colo
     sprite.aux = pl.prevhealth;
   }
   sprite.vely = p;
-  if (sprite.spritepal == 0) {
+  if (sprite.spritepal == palette::base) {
     sprite.spritepal = pl.colour = colour;
     colour = colour >= 16 ? 9 : colour + 1;
   } else {

@@ -23,6 +23,7 @@
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
+#include "game/content/palettes.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/menu_state.h"
@@ -362,7 +363,7 @@ void drawplayerview(int16_t p, int32_t smoothratio) {
     eye.z += 256 - 512 * (quake_timer & 1);
     if ((quake_timer & 2) == 0) eye.angle = static_cast<int16_t>(eye.angle + 8);
   }
-  if (sprites[player.sprite].spritepal == 1) eye.z -= 4608;
+  if (sprites[player.sprite].spritepal == palette::frozen) eye.z -= 4608;
   limit_eye(player, eye);
   eye.angle &= angle_mask;
 

@@ -3,6 +3,7 @@
 // must not be seen, and appends shadows and held weapons as entries of their own.
 #include "game/view/visible_sprites.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 
 #include <array>
 #include <cstdlib>
@@ -135,7 +136,7 @@ void light(spriterec& e, int32_t rel) {
       hide(e);
       e.shading = 16;
     } else {
-      e.shading = e.spritepal == 6 ? -127 : 16;
+      e.shading = e.spritepal == palette::glowing ? -127 : 16;
     }
   } else if ((t >= tile::explosive_object && t <= tile::explosive_object + 3) || t == tile::bullet_hole) {
     e.shading = 16;
@@ -204,7 +205,7 @@ void append_held_weapon(context& c, const playerrec& p) {
   if (p.weapon > weapon::kick && weapon::valid(p.weapon)) w.tile = weapon_tiles[p.weapon];
   w.z = c.s.parent == -1 ? c.s.z - 13056 : p.eyez - 3072;
   w.scalex = w.scaley = p.weapon == weapon::bomb ? 10 : 16;
-  w.spritepal = 0;
+  w.spritepal = palette::base;
 }
 
 outcome player_sprite(context& c) {
@@ -212,7 +213,7 @@ outcome player_sprite(context& c) {
   if (!valid_player(pi)) return outcome::next;
   playerrec& p = players[pi];
   spriterec& e = c.e;
-  if (e.spritepal == 1) e.z -= 4608;
+  if (e.spritepal == palette::frozen) e.z -= 4608;
   if (p.thirdperson > 0 && p.remoteview < 0) {
     e.cstat = static_cast<int16_t>(e.cstat | sprite_flag::translucent);
     if (pi == myconnectindex && viewedplayer == myconnectindex && netplayercount >= 2) {
@@ -316,12 +317,12 @@ outcome gore_or_floor_palette(context& c) {
       hide(e);
       return outcome::done;
     }
-    if (c.s.spritepal == 6) e.shading = -120;
+    if (c.s.spritepal == palette::glowing) e.shading = -120;
     gib(c);
   } else if (tile::one_of(gib_tiles, t)) {
     gib(c);
   } else if (t == tile::bubble && valid_sector(e.sector) && sectors[e.sector].floortile == tile::night_ceiling) {
-    e.spritepal = 7;
+    e.spritepal = palette::stain;
   } else {
     floor_palette(e);
   }
@@ -342,7 +343,7 @@ outcome per_kind(context& c) {
     case tile::footprints[2]:
     case tile::footprints[3]:
     case tile::blood_pool:
-      if (s.spritepal == 6) e.shading = -127;
+      if (s.spritepal == palette::glowing) e.shading = -127;
       [[fallthrough]];
     case tile::money:
     case tile::landed_money:
@@ -352,7 +353,7 @@ outcome per_kind(context& c) {
     case tile::paper:
     case tile::landed_paper:
       // Keep their own palette whatever the floor: only the gore's colour is hidden where the gore is off.
-      if (Out && s.spritepal == 2) {
+      if (Out && s.spritepal == palette::blood) {
         hide(e);
         return outcome::done;
       }
@@ -477,11 +478,11 @@ outcome shadow(context& c) {
       shade.shading = 127;
       shade.cstat = static_cast<int16_t>(shade.cstat | sprite_flag::translucent);
       shade.z = h;
-      shade.spritepal = 4;
+      shade.spritepal = palette::shadow;
     }
   }
   if (viewer.nightcharge > 0 && viewer.nightvision) {
-    c.e.spritepal = 6;
+    c.e.spritepal = palette::glowing;
     c.e.shading = 0;
   }
   return outcome::next;
@@ -491,7 +492,7 @@ outcome shadow(context& c) {
 // vision shows it.
 void show_tripwire_beam(context& c) {
   spriterec& e = c.e;
-  if (valid_sector(e.sector) && sectors[e.sector].lotag == sector_kind::under_water) e.spritepal = 8;
+  if (valid_sector(e.sector) && sectors[e.sector].lotag == sector_kind::under_water) e.spritepal = palette::murky;
   e.z = sprites[c.s.parent].z - 768;
   const playerrec& viewer = players[viewedplayer];
   if (tripwire_mode == tripwire_show::night_vision && !viewer.nightvision) e.scaley = 0;

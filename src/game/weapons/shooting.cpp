@@ -14,6 +14,7 @@
 #include "game/actors/spawn.h"
 #include "game/content/effector_kinds.h"
 #include "game/content/kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -270,7 +271,7 @@ void fire_splat(shotrec shot, int16_t tile) {
   move_by_velocity(splat, clipmask::movement);
   placesprite(splat, sp.x, sp.y, sp.z);
   const int16_t from = sprites[shot.shooter].tile;
-  if (from == tile::charge || from == tile::creature_food) sp.spritepal = 6;
+  if (from == tile::charge || from == tile::creature_food) sp.spritepal = palette::glowing;
 }
 
 void fire_kick(shotrec shot) {
@@ -579,7 +580,7 @@ bool aim_candidate(const aimsearch& a, int16_t i, int16_t list) {
   if (a.player && (enemy || t.tile == tile::player || t.tile == tile::heavy)) {
     if (gametype == game_type::cooperative && t.tile == tile::player) return false;
     if (a.player->weapon == weapon::shard_cannon && t.scalex < 30 && !tile::is_clinging_creature(t.tile)) return false;
-    if (a.player->weapon == weapon::arc_lance && t.spritepal == 1) return false;
+    if (a.player->weapon == weapon::arc_lance && t.spritepal == palette::frozen) return false;
   }
   return true;
 }
