@@ -113,7 +113,7 @@ bool free_sectors(const char*) {
 bool skill(const char* typed) {
   const int32_t chosen = typed[5] - '1';
   // A digit outside 1..5 names no skill of the game.
-  if (chosen < 0 || chosen > 4) return true;
+  if (chosen < skill::lowest || chosen > skill::highest) return true;
   curskill = menuskill = chosen;
   local_player().mode |= player_mode::restart;
   return true;
@@ -180,7 +180,7 @@ void watch_for_prefix(playerrec& p) {
   if (kbd_state[key::q] && p.codephase >= code_phase::idle && netplayercount < 2 && demomode == demo_mode::none)
     p.codephase = code_phase::armed;
   if (kbd_state[key::z] && p.codephase == code_phase::armed) {
-    if (curskill == respawning_skill) {
+    if (curskill == skill::respawning) {
       say(22);
       p.codephase = code_phase::idle;
     } else {

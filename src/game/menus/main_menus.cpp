@@ -88,11 +88,15 @@ void fitlevel() {
   if (menulevel > 10) menulevel = 0;
 }
 
-// The MONSTERS row: skills 0..3, then 4 for none.
-int32_t monsterchoice() { return (menumonstersoff && menuskill < 1) ? 4 : menuskill; }
+// The skill lists show the skills from 1 up under titles from 0 up; the network set-up keeps the row.
+constexpr int32_t listed_skill(int32_t row) { return row + 1; }
+
+// The MONSTERS row: a row for each listed skill, then one for none.
+constexpr int32_t no_monsters = skill::listed;
+int32_t monsterchoice() { return (menumonstersoff && menuskill <= skill::lowest) ? no_monsters : menuskill; }
 void setmonsterchoice(int32_t choice) {
-  menumonstersoff = choice == 4;
-  menuskill = choice == 4 ? 0 : choice;
+  menumonstersoff = choice == no_monsters;
+  menuskill = choice == no_monsters ? 0 : choice;
 }
 
 void changesetuprow(int32_t row, int32_t direction) {
@@ -114,7 +118,7 @@ void changesetuprow(int32_t row, int32_t direction) {
       break;
     case 3:
       if (menumonstersoff && menuskill > 0) menumonstersoff = 0;
-      setmonsterchoice((monsterchoice() + direction + 5) % 5);
+      setmonsterchoice((monsterchoice() + direction + no_monsters + 1) % (no_monsters + 1));
       break;
     case 4:
       if (menugametype == game_type::deathmatch) menumarkers = !menumarkers;
@@ -130,13 +134,13 @@ void changesetuprow(int32_t row, int32_t direction) {
 }
 
 void startnetgame() {
-  menurespawnmonsters = menuskill == 3;
+  menurespawnmonsters = listed_skill(menuskill) == skill::respawning;
   menurespawnitems = menugametype == game_type::deathmatch;
   menurespawninventory = 1;
   const std::array<uint8_t, 11> packet{packet::new_game,
                                        static_cast<uint8_t>(menulevel),
                                        static_cast<uint8_t>(menuvolume),
-                                       static_cast<uint8_t>(menuskill + 1),
+                                       static_cast<uint8_t>(listed_skill(menuskill)),
                                        static_cast<uint8_t>(menumonstersoff),
                                        static_cast<uint8_t>(menurespawnmonsters),
                                        static_cast<uint8_t>(menurespawnitems),
@@ -150,7 +154,8 @@ void startnetgame() {
     clearinventory(p);
     if (p != myconnectindex) net_send(p, scratchtext, static_cast<int32_t>(packet.size()));
   }
-  launchgame(static_cast<uint8_t>(menuvolume), static_cast<uint8_t>(menulevel), static_cast<uint8_t>(menuskill + 1));
+  launchgame(static_cast<uint8_t>(menuvolume), static_cast<uint8_t>(menulevel),
+             static_cast<uint8_t>(listed_skill(menuskill)));
   beginlevel(player_mode::in_game);
 }
 
@@ -300,15 +305,15 @@ bool episodescreen() {
 
 bool skillscreen() {
   drawmenutitle("SELECT SKILL");
-  const int16_t r = menuselect(160, 70, 19, 4);
+  const int16_t r = menuselect(160, 70, 19, skill::listed);
   if (r == -1) {
     setmenu(menu_screen::episode);
     kbd_pump_and_clear();
   } else if (r >= 0) {
     skillvoice = sound::skill_voices[r];
     soundatlistener(skillvoice);
-    menuskill = r + 1;
-    menurespawnmonsters = r == 3;
+    menuskill = listed_skill(r);
+    menurespawnmonsters = menuskill == skill::respawning;
     monstersoff = menumonstersoff = 0;
     menurespawnitems = menurespawninventory = 0;
     gameplayers = 1;
@@ -316,7 +321,7 @@ bool skillscreen() {
     beginlevel(player_mode::in_game);
     return false;
   }
-  for (int32_t s = 0; s < 4; ++s) drawbigfonttext(160, 70 + 19 * s, 0, 0, title_of(skilltitles[s]));
+  for (int32_t s = 0; s < skill::listed; ++s) drawbigfonttext(160, 70 + 19 * s, 0, 0, title_of(skilltitles[s]));
   return false;
 }
 
@@ -339,7 +344,7 @@ bool abortgamescreen() {
 }
 
 void clampnetsetup() {
-  menuskill = std::clamp(menuskill, 0, 3);
+  menuskill = std::clamp(menuskill, 0, skill::listed - 1);
   menuvolume = std::clamp(menuvolume, 0, lastepisode());
   menulevel = std::clamp(menulevel, 0, lastlevel(menuvolume));
   menugametype = std::clamp(menugametype, 0, 2);
@@ -383,7 +388,9 @@ bool netsetupscreen() {
   drawmenutext(150, 73, title_of(leveltitles[static_cast<size_t>(slot)]));
   drawbigfonttext(36, 96, 0, 0, "MONSTERS");
   drawmenutext(150, 89,
-               monsterchoice() == 4 ? "NONE" : title_of(skilltitles[static_cast<size_t>(std::clamp(menuskill, 0, 3))]));
+               monsterchoice() == no_monsters
+                   ? "NONE"
+                   : title_of(skilltitles[static_cast<size_t>(std::clamp(menuskill, 0, skill::listed - 1))]));
   drawbigfonttext(36, 112, 0, greyif(menugametype != game_type::deathmatch), "MARKERS");
   if (menugametype == game_type::deathmatch) drawmenutext(150, 105, menumarkers ? "ON" : "OFF");
   drawbigfonttext(36, 128, 0, greyif(menugametype != game_type::cooperative), "FR. FIRE");

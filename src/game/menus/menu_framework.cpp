@@ -108,7 +108,7 @@ bool run_screen(bool& leave) {
     leave = ingamemenuscreen();
   } else if (s == episode) {
     leave = episodescreen();
-  } else if (s == skill) {
+  } else if (s == menu_screen::skill) {
     leave = skillscreen();
   } else if (s == abort_game) {
     leave = abortgamescreen();

@@ -26,8 +26,17 @@ extern int32_t menuvolume, menulevel, menuskill, menugametype, menumonstersoff, 
     menurespawninventory, menumarkers, menufriendlyfire, menudemomode;
 extern char usermapname[128];                 // the user map named on the command line, played as level 8 of episode 1
 inline constexpr int32_t user_map_level = 7;  // that level's number, counted from 0
-// The skill past the hardest, at which killed monsters come back.
-inline constexpr int32_t respawning_skill = 4;
+// Skills run from 0 to 4. The skill list of a new game offers 1 to 4, under the titles 0 to 3; skill 0 is
+// reached by the typed code and the command line alone. Rules that harden with the skill start at these:
+namespace skill {
+inline constexpr int32_t lowest = 0;
+inline constexpr int32_t halting_walk = 2;    // enemies on level ground stride once in four ticks, four times as far
+inline constexpr int32_t wide_cover = 3;      // an enemy seeking cover tries its directions at random spacing
+inline constexpr int32_t stinging_shots = 3;  // enemies' shots hurt a player half as much again
+inline constexpr int32_t respawning = 4;      // killed monsters come back, so no count of those left is kept
+inline constexpr int32_t highest = respawning;
+inline constexpr int32_t listed = 4;  // the skills a menu lists
+}  // namespace skill
 
 extern int32_t demomode;
 namespace demo_mode {

@@ -360,7 +360,8 @@ bool script_valid(const savesnapshot& s) {
 // Every count, index, offset and text that the game will trust, checked before anything is replaced.
 bool valid(const savesnapshot& s) {
   if (!terminated(s.usermap)) return false;
-  if (!in_range(s.volume, 0, 3) || !in_range(s.level, 0, 10) || !in_range(s.skill, 0, 4)) return false;
+  if (!in_range(s.volume, 0, 3) || !in_range(s.level, 0, 10) || !in_range(s.skill, skill::lowest, skill::highest))
+    return false;
   return map_valid(s) && sprites_valid(s) && players_valid(s) && tables_valid(s) && script_valid(s);
 }
 

@@ -372,7 +372,7 @@ void reveal(int32_t t) {
   }
   if (t > 420) {
     count_text(150, 102, p.enemieskilled);
-    if (curskill > 3) {
+    if (curskill >= skill::respawning) {
       drawfonttext(150, 112, "N/A", 0, tile_flag::on_screen_top_left);
     } else {
       const int32_t left = p.enemiestotal - p.enemieskilled;

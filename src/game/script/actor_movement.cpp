@@ -147,7 +147,7 @@ bool pace(spriterec& actor, const actorrec& record, playerrec& player, int32_t& 
     return true;
   }
   const auto& work = record.work;
-  const bool level_and_hard = record.prev_z == actor.z && (gameplayers > 1 || curskill > 1);
+  const bool level_and_hard = record.prev_z == actor.z && (gameplayers > 1 || curskill >= skill::halting_walk);
   if (level_and_hard) {
     if ((work[0] & 3) || player.kicktarget == script_sprite) return false;
     speed = wrap_mul(speed, 4);
@@ -277,7 +277,7 @@ int16_t find_cover_spot(int16_t actor_index, int16_t target_index, int32_t* goal
   const spriterec& actor = sprites[actor_index];
   const spriterec& target = sprites[target_index];
   int32_t step = 1024;
-  if (!(gameplayers < 2 && curskill < 3)) step = 2048 / ((enginerand() & 1) + 1);
+  if (!(gameplayers < 2 && curskill < skill::wide_cover)) step = 2048 / ((enginerand() & 1) + 1);
   for (int32_t angle = target.angle; angle < target.angle + 2048; angle += step - (enginerand() & 511)) {
     const int32_t slope = enginerand();
     rayhit hit{};

@@ -355,7 +355,7 @@ void record_hit(int16_t i, int16_t j) {
   if (players[p].remoteview >= 0) end_camera_view(players[p]);
   if (s.scalex < 24 && by.tile == tile::shard_burst) return;
   const bool from_player = sprite_in_use(by.parent) && sprites[by.parent].tile == tile::player;
-  if (!from_player && curskill > 2) by.aux = static_cast<int16_t>(by.aux + (by.aux >> 1));
+  if (!from_player && curskill >= skill::stinging_shots) by.aux = static_cast<int16_t>(by.aux + (by.aux >> 1));
 }
 
 void hit_actor_or_player(int16_t i, int16_t j) {

@@ -183,7 +183,7 @@ bool parse_slash_option(char letter, const std::string& value, commandlinesettin
     case 's':
       if (n < 0) return false;
       s.curskill = s.menuskill = n % 5;
-      if (s.curskill == respawning_skill) s.respawnmonsters = s.menurespawnmonsters = 1;
+      if (s.curskill == skill::respawning) s.respawnmonsters = s.menurespawnmonsters = 1;
       return true;
     case 't':
       set_respawn(n, s);

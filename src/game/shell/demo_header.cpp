@@ -63,7 +63,8 @@ std::optional<demoheaderrec> decode_demo_header(std::span<const uint8_t> bytes) 
   h.runmode = r.s32();
   r.bytes(h.usermap.data(), h.usermap.size());
   h.usermap.back() = '\0';
-  if (!r.ok() || h.players < 1 || h.players > 16 || h.volume > 3 || h.level > 10 || h.skill > 4 || h.gametype > 2)
+  if (!r.ok() || h.players < 1 || h.players > 16 || h.volume > 3 || h.level > 10 || h.skill > skill::highest ||
+      h.gametype > 2)
     return std::nullopt;
   for (int p = 0; p < h.players; ++p) {
     h.mouseaim[p] = r.u8();

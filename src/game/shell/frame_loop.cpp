@@ -52,7 +52,7 @@ void set_network_respawns() {
   if (menugametype == game_type::deathmatch) set_respawns(1, 1);
   if (menugametype == game_type::cooperative) set_respawns(0, 1);
   if (menugametype == game_type::deathmatch_no_spawn) set_respawns(0, 0);
-  menurespawnmonsters = menuskill == respawning_skill ? 1 : 0;
+  menurespawnmonsters = menuskill == skill::respawning ? 1 : 0;
 }
 
 void start_network_game_here() {
