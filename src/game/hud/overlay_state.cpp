@@ -10,7 +10,8 @@ uint8_t showlockedlist;
 uint8_t showpositionreadout;
 
 void reset_overlay_state() {
-  helpscreen = savedmapmode = 0;
+  helpscreen = help_shown::none;
+  savedmapmode = 0;
   mapscrollx = mapscrolly = 0;
   mapscrollang = 0;
   mapzoomclock = 0;

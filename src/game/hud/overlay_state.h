@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
-extern uint8_t helpscreen;  // 0 none, else the page shown
+extern uint8_t helpscreen;  // the help page shown over the level
+namespace help_shown {
+inline constexpr uint8_t none = 0;
+inline constexpr uint8_t first_page = 1;
+inline constexpr uint8_t last_page = 2;
+}  // namespace help_shown
 extern uint8_t savedmapmode;
 extern int32_t mapscrollx, mapscrolly;  // the map's own centre while it scrolls freely
 extern int16_t mapscrollang;

@@ -208,14 +208,14 @@ void drawlevelandfps(int32_t x, int32_t y, uint8_t palette) {
 }
 
 bool draw_help_page() {
-  if (helpscreen != 1 && helpscreen != 2) return false;
-  const int16_t page = helpscreen == 1 ? tile::help_page : tile::help_page_2;
+  if (helpscreen < help_shown::first_page || helpscreen > help_shown::last_page) return false;
+  const int16_t page = helpscreen == help_shown::first_page ? tile::help_page : tile::help_page_2;
   constexpr int16_t flags = tile_flag::on_screen | tile_flag::opaque;
   drawscreentile(menuxpos(160), menuypos(100), hudlayout[hud_element::menu].scale, 0, page, 0, 0,
                  static_cast<int16_t>(flags + hudaspect(hud_element::menu)), 0, 0, screenwidth - 1, screenheight - 1);
   if (kbd_state[key::escape]) {
     kbd_state[key::escape] = 0;
-    helpscreen = 0;
+    helpscreen = help_shown::none;
     if (pausable_game()) {
       levelrunning = 1;
       timerclock = lasttickclock;

@@ -327,7 +327,7 @@ void backtomainmenus() { setmenu(inlevel() ? menu_screen::in_game_menu : menu_sc
 
 void open_menu_on_escape() {
   const playerrec& me = local_player();
-  if (!kbd_state[key::escape] || mapmode != map_mode::none || helpscreen != 0 || me.remoteview != -1 ||
+  if (!kbd_state[key::escape] || mapmode != map_mode::none || helpscreen != help_shown::none || me.remoteview != -1 ||
       CONSOLE_IsOpen())
     return;
   if (me.mode & (player_mode::menu | player_mode::typing)) return;

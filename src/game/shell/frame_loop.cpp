@@ -99,7 +99,7 @@ bool prepare_game() {
 
 // A help page or a menu stops the ticks of a game that they pause, and its view stands at the last tick.
 bool paused_by_help_or_menu() {
-  return pausable_game() && (helpscreen != 0 || (local_player().mode & player_mode::menu) != 0);
+  return pausable_game() && (helpscreen != help_shown::none || (local_player().mode & player_mode::menu) != 0);
 }
 
 bool ticks_may_run() { return !paused_by_help_or_menu() && (local_player().mode & player_mode::in_game) != 0; }

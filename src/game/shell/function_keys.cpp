@@ -207,11 +207,12 @@ void start_chat() {
 }
 
 void help_pages() {
-  const bool more = helpscreen && (kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter]);
+  const bool more =
+      helpscreen != help_shown::none && (kbd_state[key::space] || kbd_state[key::enter] || kbd_state[key::kpad_enter]);
   if (!kbd_state[key::f1] && !more) return;
   kbd_state[key::f1] = kbd_state[key::space] = kbd_state[key::enter] = kbd_state[key::kpad_enter] = 0;
-  if (++helpscreen > 2) {
-    helpscreen = 0;
+  if (++helpscreen > help_shown::last_page) {
+    helpscreen = help_shown::none;
     if (pausable_game()) levelrunning = 1;
     setviewwindow();
     return;

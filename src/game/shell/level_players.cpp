@@ -204,7 +204,7 @@ void initplayerstate(int16_t p, uint8_t mode) {
 }
 
 void clearplayerstatus(int16_t p) {
-  helpscreen = 0;
+  helpscreen = help_shown::none;
   mapreveal = 0;
   redrawstatusbar = 1;
   floorpushx = floorpushy = 0;

@@ -322,7 +322,7 @@ void drawplayerview(int16_t p, int32_t smoothratio) {
   playerrec& player = players[p];
   if (redrawborder && !capturethumbnail && !menu_covers_view() && !consoleopen && border_wanted()) drawviewborder();
   redrawborder = 0;
-  if (mapmode == map_mode::full_screen || helpscreen != 0 || !valid_sector(player.sector) ||
+  if (mapmode == map_mode::full_screen || helpscreen != help_shown::none || !valid_sector(player.sector) ||
       !valid_sprite(player.sprite)) {
     supply_black_thumbnail();
     return;
