@@ -692,10 +692,11 @@ Model enlarged(Model m, float factor) {
 }  // namespace
 
 // The status bar's item icons sit in its item field beside their words ("AUTO" begins 18 design pixels to
-// the right), so they are at most 18 wide. The mini HUD's health and ammunition signs and the frame of its
-// item are drawn in the red palette.
+// the right) and above the amount (its digits begin 13 rows below the icon's top), so they are at most 18
+// wide and 12 high. The mini HUD's health and ammunition signs and the frame of its item are drawn in the red
+// palette.
 void add_hud_icons(TileSet& tiles) {
-  constexpr int32_t w = 18, h = 16;
+  constexpr int32_t w = 18, h = 12;
   tiles[tile::field_surgeon_icon] = {render_model(field_surgeon(), 1, w, h)};
   tiles[tile::night_goggles_icon] = {render_model(enlarged(night_goggles(), 1.5f), 0, w, h)};
   tiles[tile::mag_boots_icon] = {render_model(mag_boots(), 1, w, h)};
