@@ -117,7 +117,7 @@ void changesetuprow(int32_t row, int32_t direction) {
       fitlevel();
       break;
     case 3:
-      if (menumonstersoff && menuskill > 0) menumonstersoff = 0;
+      if (menumonstersoff && menuskill > skill::lowest) menumonstersoff = 0;
       setmonsterchoice((monsterchoice() + direction + no_monsters + 1) % (no_monsters + 1));
       break;
     case 4:
