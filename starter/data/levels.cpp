@@ -2,6 +2,7 @@
 #include "starter/data/levels.h"
 
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/sounds.h"
 #include "game/content/tiles.h"
@@ -84,7 +85,7 @@ Thing enemy(int16_t tile, int32_t x, int32_t y, int16_t angle) {
   return t;
 }
 
-// An access card; the palette says which: 0 blue, 21 red, 23 yellow.
+// An access card; its palette says which.
 Thing card(int32_t x, int32_t y, uint8_t palette) {
   Thing t = thing(tile::access_card, x, y);
   t.sprite.spritepal = palette;
@@ -139,7 +140,7 @@ MapPlan second_level() {
       thing(tile::nailer_belt, 1700, 1500),
       thing(tile::medkit, 500, 2300),
       thing(tile::plate_vest, 700, 2300),
-      card(5800, 1800, 21),
+      card(5800, 1800, card_palette::red),
       thing(tile::medpatch, 3200, 1800),
       exit_button(6128, 1024, 1024, -8192 - 4096),
   };
@@ -203,7 +204,7 @@ MapPlan third_level() {
       thing(tile::medkit, 3000, 2300),
       thing(tile::double_health, 5400, -800),
       thing(tile::plate_vest, 2800, -800),
-      card(5200, 2400, 23),
+      card(5200, 2400, card_palette::yellow),
       wall_mine(3204, 2880, 0),
       blast,
       canister,
@@ -643,7 +644,7 @@ std::vector<Thing> intake_finds() {
       enemy(tile::trooper, 600, -1500, 512),
       enemy(script_tile::mite, 2400, -800, 0),
       thing(tile::medkit, 4600, 300),
-      card(4600, 1700, 0),
+      card(4600, 1700, card_palette::blue),
       exit_button(5112, 1024, 1024, -1024 - 4096),
   };
 }

@@ -2,6 +2,7 @@
 #include "starter/data/palette.h"
 
 #include "base/bytes.h"
+#include "game/content/palettes.h"
 
 namespace starter {
 namespace {
@@ -116,12 +117,25 @@ struct Remap {
 
 std::vector<Remap> remaps() {
   return {
-      {1, recolour(Ramp::blue)},    {2, recolour(Ramp::red)},     {3, recolour(Ramp::gold)},
-      {4, recolour(Ramp::grey, 6)}, {6, recolour(Ramp::green)},   {7, recolour(Ramp::gold)},
-      {8, recolour(Ramp::olive)},   {9, recolour(Ramp::steel)},   {10, recolour(Ramp::red)},
-      {11, recolour(Ramp::green)},  {12, recolour(Ramp::gold)},   {13, recolour(Ramp::violet)},
-      {14, recolour(Ramp::teal)},   {15, recolour(Ramp::rust)},   {16, recolour(Ramp::grey)},
-      {21, recolour(Ramp::red)},    {22, recolour(Ramp::violet)}, {23, recolour(Ramp::gold)},
+      {palette::frozen, recolour(Ramp::blue)},
+      {palette::blood, recolour(Ramp::red)},
+      {3, recolour(Ramp::gold)},
+      {palette::shadow, recolour(Ramp::grey, 6)},
+      {palette::glowing, recolour(Ramp::green)},
+      {palette::stain, recolour(Ramp::gold)},
+      {palette::murky, recolour(Ramp::olive)},
+      // The players' colours, in the order they are given out.
+      {palette::first_player, recolour(Ramp::steel)},
+      {10, recolour(Ramp::red)},
+      {11, recolour(Ramp::green)},
+      {12, recolour(Ramp::gold)},
+      {13, recolour(Ramp::violet)},
+      {14, recolour(Ramp::teal)},
+      {15, recolour(Ramp::rust)},
+      {palette::last_player, recolour(Ramp::grey)},
+      {card_palette::red, recolour(Ramp::red)},
+      {palette::trooper, recolour(Ramp::violet)},
+      {card_palette::yellow, recolour(Ramp::gold)},
   };
 }
 

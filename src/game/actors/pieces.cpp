@@ -29,7 +29,7 @@ namespace {
 
 constexpr int16_t effects_list = status::effects;
 bool open_space(int16_t flags, uint8_t palette, int16_t tile) {
-  if (!(flags & plane_flag::sky) || palette != 0) return false;
+  if (!(flags & plane_flag::sky) || palette != palette::base) return false;
   return tile == tile::sky_ridges || tile == tile::sky_towers;
 }
 

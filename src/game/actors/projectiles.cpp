@@ -136,7 +136,7 @@ Outcome hit_plane(int16_t index, int16_t sector, const Flight& flight) {
   placesprite(index, flight.old_x, flight.old_y, flight.old_z);
   if (p.velz < 0 && valid_sector(sector)) {
     const sectorrec& s = sectors[sector];
-    if ((s.ceilflags & plane_flag::sky) && s.ceilpalette == 0) {
+    if ((s.ceilflags & plane_flag::sky) && s.ceilpalette == palette::base) {
       freesprite(index);
       return Outcome::gone;
     }

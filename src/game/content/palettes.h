@@ -14,7 +14,17 @@ inline constexpr uint8_t glowing = 6;   // green: what night vision shows, and g
 inline constexpr uint8_t stain = 7;     // splashes in a toxic sector, pools of a stain source
 inline constexpr uint8_t murky = 8;     // seen under water; chain links, fixture flames, footprints out of sludge
 inline constexpr uint8_t trooper = 22;  // the uniform of troopers placed without a palette of their own
+// Players' bodies take the palettes from the first to the last in turn, so that each can be told apart.
+inline constexpr uint8_t first_player = 9;
+inline constexpr uint8_t last_player = 16;
 }  // namespace palette
+
+// The palettes of the three key cards and of the slots that take them.
+namespace card_palette {
+inline constexpr int32_t blue = 0;
+inline constexpr int32_t red = 21;
+inline constexpr int32_t yellow = 23;
+}  // namespace card_palette
 
 // Palettes a map maker gives a sprite as a setting rather than as a colour.
 namespace palette_mark {

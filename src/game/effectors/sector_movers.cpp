@@ -7,6 +7,7 @@
 #include "engine/world/trig.h"
 #include "game/actors/movers.h"
 #include "game/content/effector_kinds.h"
+#include "game/content/palettes.h"
 #include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/tiles.h"
@@ -358,7 +359,8 @@ void subway_sound_and_gun(int16_t index, const sectorrec& s) {
   if (e.velx == s.aux) {
     if (!open) {
       if (valid_sound(sound) && sound_instances(sound) == 0) sound_at(sound, index);
-    } else if (monstersoff == 0 && s.floorpalette == 0 && is_sky(s.floorflags) && (enginerand() >> 8) > 246) {
+    } else if (monstersoff == 0 && s.floorpalette == palette::base && is_sky(s.floorflags) &&
+               (enginerand() >> 8) > 246) {
       int32_t distance = 0;
       const int16_t p = nearestplayer(index, &distance);
       if (valid_player(p) && distance < 20480) shoot_from_player_eye(index, p, tile::rocket);

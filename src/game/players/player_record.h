@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/content/palettes.h"
 #include "game/content/weapons.h"
 #include "transport/player_list.h"
 
@@ -27,13 +28,6 @@ inline constexpr uint8_t rebreather = 6;
 inline constexpr uint8_t mag_boots = 7;
 inline constexpr uint8_t last = mag_boots;
 }  // namespace shown_item
-
-// The palettes of the three key cards and of the slots that take them.
-namespace card_palette {
-inline constexpr int32_t blue = 0;
-inline constexpr int32_t red = 21;
-inline constexpr int32_t yellow = 23;
-}  // namespace card_palette
 
 #pragma pack(push, 1)
 struct inputrec {

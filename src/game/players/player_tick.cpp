@@ -280,7 +280,7 @@ void wade(PlayerTick& t) {
   if (t.floordist > eye_height || !p.grounded) return;
   if (p.wadermarker == -1) p.wadermarker = spawn(p.sprite, tile::wading_marker);
   p.printcount = 6;
-  p.printpal = sectors[t.sector].floortile == tile::night_ceiling ? 8 : 0;
+  p.printpal = sectors[t.sector].floortile == tile::night_ceiling ? palette::murky : palette::base;
   p.printshade = 0;
 }
 

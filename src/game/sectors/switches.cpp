@@ -66,7 +66,9 @@ struct switchuse {
   int32_t x, y;
 };
 
-int32_t missing_card_quote(uint8_t palette) { return quote::card_needed + (palette == 0 ? 0 : palette == 21 ? 1 : 2); }
+int32_t missing_card_quote(uint8_t palette) {
+  return quote::card_needed + (palette == card_palette::blue ? 0 : palette == card_palette::red ? 1 : 2);
+}
 
 // A card slot used while no card is shown: starts the card animation, which uses the switch again later.
 void show_card(const switchuse& u) {

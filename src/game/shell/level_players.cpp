@@ -118,7 +118,7 @@ void give_sprite_to_player(int16_t index, int16_t p, uint8_t mode, uint8_t& colo
   sprite.vely = p;
   if (sprite.spritepal == palette::base) {
     sprite.spritepal = pl.colour = colour;
-    colour = colour >= 16 ? 9 : colour + 1;
+    colour = colour >= palette::last_player ? palette::first_player : colour + 1;
   } else {
     pl.colour = sprite.spritepal;
   }
@@ -137,7 +137,7 @@ void give_sprite_to_player(int16_t index, int16_t p, uint8_t mode, uint8_t& colo
 
 void place_on_start_spots(uint8_t mode) {
   startspotcount = 0;
-  uint8_t colour = 9;
+  uint8_t colour = palette::first_player;
   int16_t next_player = playerlisthead;
   for (int16_t i = statusspritehead[status::player_sprites]; i >= 0;) {
     const int16_t next = statusspritenext[i];
@@ -211,12 +211,12 @@ void clearplayerstatus(int16_t p) {
 
   playerrec& pl = players[p];
   pl.isdead = 0, pl.lastattacker = -1, pl.falltime = 0, pl.quickkicktime = 0, pl.weaponvariant = 0;
-  pl.fallbackweapon = weapon::kick, pl.quotenum = 0, pl.quotetime = 0, pl.tipanim = 0, pl.exitpal = 0;
+  pl.fallbackweapon = weapon::kick, pl.quotenum = 0, pl.quotetime = 0, pl.tipanim = 0, pl.exitpal = palette_mark::none;
   pl.kicktarget = -1;
   pl.invshowtime = 0, pl.invrefresh = 0, pl.relieftime = 0, pl.holstered = 0, pl.bobphase = 0, pl.gunbob = 0;
   pl.prevgunbob = 0, pl.splattime = 0, pl.turnspeed = 0, pl.gunsway = 0, pl.pendingdamage = 0;
   pl.emptyswitchdelay = 0, pl.wadermarker = -1, pl.idletime = 0, pl.holddelay = 0, pl.teleporthold = 0;
-  pl.queuedweapon = -1, pl.hurtcooldown = 0, pl.printcount = 0, pl.printpal = 0, pl.printshade = 0;
+  pl.queuedweapon = -1, pl.hurtcooldown = 0, pl.printcount = 0, pl.printpal = palette::base, pl.printshade = 0;
   pl.jumplatch = 0;
   // The player logic's level horizon is 100; the recentring brings the view there.
   pl.horizon = pl.prevhorizon = 140;

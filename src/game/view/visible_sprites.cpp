@@ -118,7 +118,8 @@ void sector_light(spriterec& e) {
 }
 
 void floor_palette(spriterec& e) {
-  if (valid_sector(e.sector) && sectors[e.sector].floorpalette != 0) e.spritepal = sectors[e.sector].floorpalette;
+  if (valid_sector(e.sector) && sectors[e.sector].floorpalette != palette::base)
+    e.spritepal = sectors[e.sector].floorpalette;
 }
 
 void light(spriterec& e, int32_t rel) {

@@ -12,6 +12,7 @@
 #include "engine/render/screen_tiles.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
+#include "game/content/palettes.h"
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int16_t mirrored = 4;  // orientation bit: drawn turned by 1024, so mirrored
-constexpr int16_t frozen_palette = 1;
 
 int32_t jitter(int32_t mask) { return std::rand() & mask; }
 
@@ -77,7 +77,7 @@ int32_t card_shift(int32_t frame) {
 int32_t overlay_x(const viewctx& v) { return (v.turn >> 4) - v.gx; }
 int32_t overlay_y(const viewctx& v) { return v.gy - 8 * v.p.landdip - ((v.p.horizon - v.p.horizonadj) >> 4); }
 
-bool alive(const viewctx& v) { return v.body.aux > 0 || v.body.spritepal == frozen_palette; }
+bool alive(const viewctx& v) { return v.body.aux > 0 || v.body.spritepal == palette::frozen; }
 
 bool drawcardhand(const viewctx& v) {
   const playerrec& p = v.p;
@@ -225,7 +225,7 @@ void view_scattergun(viewctx v, int32_t f) {
 }
 
 void view_nailer(viewctx v, int32_t f) {
-  const bool frozen = v.palette == frozen_palette;
+  const bool frozen = v.palette == palette::frozen;
   if (f > 0) {
     v.raise -= sine(128 * f) >> 12;
     if (!frozen) v.sway += 1 - jitter(3);
@@ -282,7 +282,7 @@ void view_shard_cannon(viewctx v, int32_t f, bool second) {
     weapon_picture(v, 188, 240, second ? tile::shard_spread_held : tile::shard_cannon_held);
     return;
   }
-  if (v.palette != frozen_palette) {
+  if (v.palette != palette::frozen) {
     v.sway += jitter(3);
     v.raise += jitter(3);
   }
@@ -324,7 +324,7 @@ void view_arc_lance(viewctx v, int32_t f) {
     weapon_picture(v, 210, 261, tile::arc_lance_held);
     return;
   }
-  if (v.palette != frozen_palette) {
+  if (v.palette != palette::frozen) {
     v.sway += jitter(3);
     v.gy += jitter(3);
   }
@@ -406,7 +406,7 @@ void drawweaponview(int16_t player) {
   const playerrec& p = players[player];
   if (p.remoteview >= 0 || viewcamera >= 0 || p.thirdperson >= 1) return;
   const spriterec& body = sprites[p.sprite];
-  const uint8_t palette = body.spritepal == frozen_palette ? frozen_palette : floor_palette(p);
+  const uint8_t palette = body.spritepal == palette::frozen ? palette::frozen : floor_palette(p);
   const int32_t bob = body.scalex < 32 ? sine(p.gunsway << 2) >> 9 : sine(p.gunsway >> 1) >> 10;
   viewctx v{p,
             body,
@@ -435,7 +435,7 @@ void drawscubamask(int16_t player) {
   const playerrec& p = players[player];
   if (!p.scubaactive) return;
   const spriterec& body = sprites[p.sprite];
-  const uint8_t palette = body.spritepal == frozen_palette ? frozen_palette : floor_palette(p);
+  const uint8_t palette = body.spritepal == palette::frozen ? palette::frozen : floor_palette(p);
   int32_t y = 200 - tileheight[tile::scuba_mask];
   const bool bar_visible = ScreenSize > 8 || (ScreenSize == 8 && (HUDBackground || StatusBarWidth == screenwidth));
   if (bar_visible) y -= StatusBarWidth == screenwidth ? 8 : 8 * StatusBarHeight / screenheight;
