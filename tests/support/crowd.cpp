@@ -3,6 +3,7 @@
 #include "game/content/tiles.h"
 
 #include "engine/engine_hooks.h"
+#include "engine/render/screen.h"
 #include "engine/world/geometry.h"
 #include "engine/world/map_file.h"
 #include "engine/world/records.h"
@@ -12,10 +13,13 @@
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/players/game_clock.h"
+#include "game/players/player_identity.h"
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/script/compiler.h"
+#include "game/sectors/level_tables.h"
 #include "game/shell/ticks.h"
+#include "transport/player_list.h"
 
 namespace {
 
@@ -85,6 +89,15 @@ int32_t place_enemies(int32_t count) {
 bool set_up_crowd(int32_t count) {
   compile_scripts_once();
   Start start{};
+  // The crowd's game starts from nothing, whatever a game before it in this process left.
+  reset_running_game();
+  gameclock = gametickcount = 0, tickparity = 0, tickrandom = 0;
+  startspotcount = 0, startspots = {};
+  set_player_list(1, 0);
+  mirrorcount = 0, activewallcount = 0, cloudsectorcount = 0;
+  cloudsectors.fill(0);
+  skytileoffsets.fill(0);
+  for (auto& order : playerweaponorder) order = {};
   randstate = 17;
   debris_queue.fill(-1);
   debris_queue_pos = 0;
