@@ -23,23 +23,35 @@ seqdriverrec MUSIC_DriverTable;
 std::array<uint8_t, 128> MUSIC_ProgramMap;
 bool opened_audio_here = false;
 bool post_mix_installed = false;
-int output_rate = 44100;
-uint16_t output_format = AUDIO_S16LSB;
-int output_channels = 2;
+int synthesizer_rate = 0;  // the rate the MIDI device renders at, as last told from the main thread
 
-// Adds `frames` frames of the MIDI device into the device buffer from `first` on, whatever its sample layout.
-void mix_midi_piece(Uint8* stream, int first, int frames, int sample_bytes) {
+// The device as it is open now. The effects output may open it again in another layout or rate at any time,
+// so the mixing reads it at each call rather than keeping what it was when music started.
+struct device_layout {
+  int rate = 0;
+  uint16_t format = 0;
+  int channels = 0;
+};
+
+device_layout current_layout() {
+  device_layout layout;
+  if (Mix_QuerySpec(&layout.rate, &layout.format, &layout.channels) == 0) return {};
+  return layout;
+}
+
+// Adds `frames` frames of the MIDI device into the device buffer from frame `first` on.
+void mix_midi_piece(Uint8* stream, int first, int frames, const device_layout& layout) {
   std::array<int16_t, 2 * 1024> stereo{};
-  midi_device_mix(stereo.data(), frames, output_rate);
+  midi_device_mix(stereo.data(), frames, layout.rate);
   for (int f = first; f < first + frames; ++f) {
     const int left = stereo[2 * (f - first)], right = stereo[2 * (f - first) + 1];
-    for (int c = 0; c < output_channels; ++c) {
-      const int value = output_channels == 1 ? (left + right) / 2 : (c == 0 ? left : right);
-      const int index = f * output_channels + c;
-      if (sample_bytes == 2) {
+    for (int c = 0; c < layout.channels; ++c) {
+      const int value = layout.channels == 1 ? (left + right) / 2 : (c == 0 ? left : right);
+      const int index = f * layout.channels + c;
+      if (layout.format == AUDIO_S16SYS) {
         auto* samples = reinterpret_cast<int16_t*>(stream);
         samples[index] = static_cast<int16_t>(std::clamp(samples[index] + value, -32768, 32767));
-      } else if (output_format == AUDIO_U8) {
+      } else if (layout.format == AUDIO_U8) {
         stream[index] = static_cast<Uint8>(std::clamp(stream[index] + (value >> 8), 0, 255));
       } else {
         auto* samples = reinterpret_cast<int8_t*>(stream);
@@ -49,30 +61,24 @@ void mix_midi_piece(Uint8* stream, int first, int frames, int sample_bytes) {
   }
 }
 
-// The post-mix routine: the device buffer a piece at a time, so that the audio thread allocates nothing.
-void mix_midi(void*, Uint8* stream, int bytes) {
-  const int sample_bytes = (output_format == AUDIO_U8 || output_format == AUDIO_S8) ? 1 : 2;
-  const int frames = bytes / (sample_bytes * output_channels);
-  for (int first = 0; first < frames; first += 1024)
-    mix_midi_piece(stream, first, std::min(frames - first, 1024), sample_bytes);
+// Keeps the synthesizer at the device's rate. Making it anew allocates, so this runs on the main thread.
+void follow_device_rate() {
+  const int rate = current_layout().rate;
+  if (rate <= 0 || rate == synthesizer_rate) return;
+  midi_device_set_rate(rate);
+  synthesizer_rate = rate;
 }
 
 // Music needs the device even when the effects are off.
 void ensure_output() {
-  int rate = 0, channels = 0;
-  uint16_t format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+  if (current_layout().rate == 0) {
     SDLOUT_CloseDeviceAtExit();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) return;
     opened_audio_here = true;
-    Mix_QuerySpec(&rate, &format, &channels);
   }
-  output_rate = rate;
-  output_format = format;
-  output_channels = channels;
-  midi_device_set_rate(rate);
+  follow_device_rate();
   if (!post_mix_installed) {
-    Mix_SetPostMix(mix_midi, nullptr);
+    Mix_SetPostMix(MUSIC_MixMidi, nullptr);
     post_mix_installed = true;
   }
 }
@@ -85,6 +91,17 @@ void free_file_music() {
 }
 
 }  // namespace
+
+// A piece at a time, so that the audio thread allocates nothing; a layout that music cannot write stays silent.
+void MUSIC_MixMidi(void*, uint8_t* stream, int bytes) {
+  const device_layout layout = current_layout();
+  const bool writable = layout.format == AUDIO_S16SYS || layout.format == AUDIO_U8 || layout.format == AUDIO_S8;
+  if (!writable || layout.channels < 1 || layout.rate <= 0) return;
+  const int sample_bytes = layout.format == AUDIO_S16SYS ? 2 : 1;
+  const int frames = bytes / (sample_bytes * layout.channels);
+  for (int first = 0; first < frames; first += 1024)
+    mix_midi_piece(stream, first, std::min(frames - first, 1024), layout);
+}
 
 int32_t MUSIC_Startup(const int32_t* device, int32_t port, const int32_t* max_reverb) {
   for (int i = 0; i < 128; ++i) MUSIC_ProgramMap[i] = static_cast<uint8_t>(i);
@@ -166,11 +183,25 @@ void MUSIC_SetLevel(int32_t volume) {
   Mix_VolumeMusic(volume / 2);
 }
 
-void MUSIC_Pump() { SEQ_Service(); }
+void MUSIC_Pump() {
+  follow_device_rate();
+  SEQ_Service();
+}
 void MUSIC_AcceptPatchBank(const uint8_t*) {}
 int32_t MUSIC_IsPlaying() { return SEQ_IsPlaying(); }
 int32_t MUSIC_QueryLevel() { return SEQ_QueryVolume(); }
 void MUSIC_SetLoop(int32_t flag) { SEQ_SetLoop(flag); }
+int32_t MUSIC_SetMidiLevel(int32_t volume) { return SEQ_SetSongLevel(volume); }
+void MUSIC_SetChannelLevel(int32_t channel, int32_t trim) { SEQ_SetChannelTrim(channel, trim); }
+void MUSIC_DefaultChannelLevels() { SEQ_DefaultChannelLevels(); }
+void MUSIC_SetChannelHook(int32_t channel, SEQ_ChannelHook hook) { SEQ_SetChannelHook(channel, hook); }
+void MUSIC_SelectContext(int32_t context) { SEQ_SelectContext(context); }
+int32_t MUSIC_QueryContext() { return SEQ_QueryContext(); }
+songposrec* MUSIC_QueryPosition(songposrec* position) { return SEQ_QueryPosition(position); }
+songposrec* MUSIC_QueryLength(songposrec* length) { return SEQ_QueryLength(length); }
+void MUSIC_SeekMeasure(int32_t measure, int32_t beat, int32_t tick) { SEQ_SeekMeasure(measure, beat, tick); }
+void MUSIC_SeekTick(int32_t tick) { SEQ_SeekTick(tick); }
+void MUSIC_SeekTime(int32_t milliseconds) { SEQ_SeekTime(milliseconds); }
 bool MUSIC_FilePlaying() { return MUSIC_FileMusic != nullptr; }
 
 const char* MUSIC_ErrorText(int32_t code) {
