@@ -30,7 +30,9 @@ struct rtslumprec {
 };
 
 std::vector<rtslumprec> rtslumps;
-std::vector<uint8_t*> rtslumpdata;
+// The cache pointers of the lumps that can be loaded, those with a lock byte. The cache keeps their addresses
+// as the blocks' owners for as long as it holds the blocks, so they never move, whatever file comes next.
+std::array<uint8_t*, max_taunt_lumps> rtslumpdata{};
 std::vector<int> rtsfiles;  // the open files the lumps are read from
 
 int32_t file_length(int handle) {
@@ -49,10 +51,9 @@ void RTS_Startup(const char* filename) {
   rtsready = 0;
   CONSOLE_Log("RTS Manager Started.\n");
   if (FileAccessible(filename)) RTS_LoadFile(filename);
-  if (numlumps > 0) {
-    rtslumpdata.assign(static_cast<size_t>(numlumps), nullptr);
-    rtsready = 1;
-  }
+  // The blocks of an earlier file stay in the cache, no longer named by their owners, until evicted.
+  rtslumpdata.fill(nullptr);
+  if (numlumps > 0) rtsready = 1;
 }
 
 void RTS_LoadFile(const char* filename) {

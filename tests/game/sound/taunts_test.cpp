@@ -17,13 +17,14 @@ void put32(std::vector<uint8_t>& out, int32_t v) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> shift));
 }
 
-// A taunt file of `count` lumps; lump i holds i + 1 bytes of value i. `damage` moves lump 3 past the end.
-std::vector<uint8_t> taunt_file(int32_t count, bool damage = false) {
+// A taunt file of `count` lumps; lump i holds i + 1 bytes of value `base` + i. `damage` moves lump 3 past the
+// end.
+std::vector<uint8_t> taunt_file(int32_t count, bool damage = false, uint8_t base = 0) {
   std::vector<uint8_t> data;
   std::vector<int32_t> positions;
   for (int32_t i = 0; i < count; ++i) {
     positions.push_back(12 + static_cast<int32_t>(data.size()));
-    data.insert(data.end(), static_cast<size_t>(i) + 1, static_cast<uint8_t>(i));
+    data.insert(data.end(), static_cast<size_t>(i) + 1, static_cast<uint8_t>(base + i));
   }
   std::vector<uint8_t> out = {'I', 'W', 'A', 'D'};
   put32(out, count);
@@ -118,4 +119,27 @@ TEST_F(Taunts, ATauntThatNoVoiceTakesGivesItsLockBack) {
   lock_write(rtslumplock[3], lock_permanent);
   EXPECT_EQ(RTS_GetSound(2), nullptr) << "a lock that counts no more users refuses the next";
   EXPECT_EQ(rtslumplock[3], lock_permanent);
+}
+
+// The cache keeps the lumps' pointers as the owners of their blocks. A manager started again with a file of
+// more lumps must leave it owners that are still there when the blocks of the first file are evicted.
+TEST_F(Taunts, BlocksOfAnEarlierFileAreEvictedSafelyAndTheNewFilesTauntsLoad) {
+  folder.write("first.rts", taunt_file(3));
+  folder.write("second.rts", taunt_file(64, false, 100));
+  OutputCapture output;
+  RTS_Startup("first.rts");
+  EXPECT_EQ(RTS_GetSound(0)[0], 1);
+  EXPECT_EQ(RTS_GetSound(1)[1], 2);
+  RTS_Startup("second.rts");
+  EXPECT_EQ(RTS_GetSound(1)[1], 102) << "a taunt of the earlier file was kept";
+  EXPECT_EQ(RTS_GetSound(4)[5], 105);
+  for (uint8_t& lock : rtslumplock) lock_write(lock, lock_fresh);  // their voices have ended
+
+  // A block as large as the cache evicts every other block.
+  uint8_t* everything = nullptr;
+  uint8_t everything_lock = lock_fresh;
+  allocache(&everything, cachesize, &everything_lock);
+  ASSERT_NE(everything, nullptr);
+  EXPECT_EQ(RTS_GetSound(4)[5], 105) << "read again from the file";
+  EXPECT_EQ(everything, nullptr);
 }
