@@ -194,11 +194,15 @@ bool read_event(seqtrackrec& track, trackevent& event) {
   return true;
 }
 
+// 16.16 seconds per tick; 0 for ticks shorter than 1/65536 second.
+int32_t seconds_per_tick_at(int32_t bpm) {
+  return static_cast<int32_t>(0x10000 / std::max<int64_t>(int64_t{bpm} * seq.division / 60, 1));
+}
+
 void SEQ_ChangeTempo(int32_t bpm) {
-  const int32_t ticks_per_minute = bpm * seq.division;
-  if (bpm <= 0 || ticks_per_minute < 60) return;
+  if (bpm <= 0 || int64_t{bpm} * seq.division < 60) return;
   seq.tempo = bpm;
-  seq.now.seconds_per_tick = 0x10000 / (ticks_per_minute / 60);
+  seq.now.seconds_per_tick = seconds_per_tick_at(bpm);
   // The pre-scan finds the song's tempi without playing them: the stream hears only the tempo events it plays.
   if (seq.context >= 0) WMIDI_StreamTempo(bpm);
 }
@@ -406,8 +410,6 @@ void read_next_delta(seqtrackrec& track) {
   track.wait = SEQ_ReadVarLen(track, ok);
   if (!ok) end_track(track);
 }
-
-int32_t seconds_per_tick_at(int32_t bpm) { return 0x10000 / std::max(bpm * seq.division / 60, 1); }
 
 void SEQ_Rewind() {
   seq.now = position{};

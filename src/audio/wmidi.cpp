@@ -32,7 +32,7 @@ std::array<std::atomic<int32_t>, buffer_count> fill;  // bytes; 0 = free (set to
 std::atomic<int32_t> queued{0};
 int32_t current = 0;
 int32_t lasteventtick = 0;
-bool is_open = false;
+bool stream_open = false;  // the device reset's immediate output opens and closes beside the stream
 
 void WMIDI_DoneCallback(void* user) {
   const auto index = static_cast<int32_t>(reinterpret_cast<intptr_t>(user));
@@ -77,21 +77,22 @@ int32_t WMIDI_Open(int32_t device) {
     current = 0;
     wmidi_runningtick = 0;
     lasteventtick = 0;
+    stream_open = false;
   }
   if (midi_device_count() == 0) return -1;
-  const int32_t result = wmidi_immediate ? midi_out_open(device) : midi_stream_open(device, WMIDI_DoneCallback);
-  is_open = result == 0;
-  return result == 0 ? 0 : -1;
+  if (wmidi_immediate) return midi_out_open(device) == 0 ? 0 : -1;
+  stream_open = midi_stream_open(device, WMIDI_DoneCallback) == 0;
+  return stream_open ? 0 : -1;
 }
 
 int32_t WMIDI_Close() {
   if (wmidi_immediate) {
     midi_out_close();
-  } else {
-    midi_stream_stop();
-    midi_stream_close();
+    return 0;
   }
-  is_open = false;
+  midi_stream_stop();
+  midi_stream_close();
+  stream_open = false;
   return 0;
 }
 
@@ -193,16 +194,16 @@ void WMIDI_StreamTempo(int32_t bpm) {
 
 void WMIDI_Continue() {
   lasteventtick = wmidi_runningtick;
-  if (is_open) midi_stream_restart();
+  if (stream_open) midi_stream_restart();
 }
 
 int32_t WMIDI_Restart() {
-  if (is_open) midi_stream_restart();
+  if (stream_open) midi_stream_restart();
   return 0;
 }
 
 void WMIDI_HoldStream() {
-  if (is_open) midi_stream_pause();
+  if (stream_open) midi_stream_pause();
 }
 
 int32_t WMIDI_QueuedCount() { return queued.load(); }

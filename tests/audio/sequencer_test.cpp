@@ -157,6 +157,20 @@ TEST_F(Sequencer, PauseSilencesAndResumeGoesOnInPlace) {
   EXPECT_EQ(note_on_frames().size(), 4u);
 }
 
+// Seeking back rewinds the song and resets the device on its way; the stream then goes on playing.
+TEST_F(Sequencer, SeekingBackPlaysOnAfterTheDeviceReset) {
+  data = song(quarter_notes(200));  // longer than the stream holds ahead
+  ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
+  play(2.25);
+  songposrec at{};
+  ASSERT_GT(SEQ_QueryPosition(&at)->tickposition, 96);
+  SEQ_SeekTick(96);
+  EXPECT_EQ(SEQ_IsPlaying(), 1);
+  heard.clear();
+  play(2.0);
+  EXPECT_GE(note_on_frames().size(), 3u);
+}
+
 TEST_F(Sequencer, ChannelVolumeFollowsTheSongLevel) {
   data = song(quarter_notes(1, {0x00, 0xB0, 7, 100}));
   SEQ_SetSongLevel(128);
@@ -222,6 +236,27 @@ TEST_F(Sequencer, DamagedFilesAreRefusedOrCutShort) {
   ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 1), 0);
   SEQ_Service();
   EXPECT_EQ(SEQ_IsPlaying(), 0);
+}
+
+// The longest rest a file can hold (2^28 - 1 ticks) is counted in measures, beats and ticks; a beat of a
+// microsecond at the finest division is still that tempo, with ticks too short to count in time.
+TEST_F(Sequencer, ExtremeRestsAndTemposAreMeasured) {
+  data = song({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00});
+  ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
+  songposrec length{};
+  SEQ_QueryLength(&length);
+  EXPECT_EQ(length.measure, 699051);
+  EXPECT_EQ(length.beat, 3);
+  EXPECT_EQ(length.tick, 63);
+
+  data =
+      song({0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01, 0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
+  data[12] = 0x7F, data[13] = 0xFF;
+  ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 1), 0);
+  EXPECT_EQ(SEQ_QueryTempo(), 60000000);
+  play(0.1);
+  SEQ_QueryLength(&length);
+  EXPECT_EQ(length.milliseconds, 0);
 }
 
 TEST(Sequencer_Timing, TempoAndDivisionGiveSecondsPerTick) {
