@@ -268,11 +268,19 @@ bool leads_on(const botctx& b, int16_t teleporter, bool own_sector) {
   return !own_sector || (b.p.teleporthold == 0 && teleporter_is_pad(teleporter));
 }
 
+// A pad of the own sector that would carry the player on but for the hold after the last teleport, which lasts
+// while the player stands in the pad's sector.
+bool held_on_pad(const botctx& b, int16_t teleporter) {
+  return b.p.teleporthold > 0 && teleporter_is_pad(teleporter) && leads_on(b, teleporter, false);
+}
+
 bool find_path(botctx& b) {
   const int16_t i = b.index;
   botgoalsector[i] = botgoalwall[i] = -1;
   const int16_t goal_sector = sprites[players[bottarget[i]].sprite].sector;
   if (!valid_sector(b.sector) || !valid_sector(goal_sector) || goal_sector == b.sector) return false;
+  bool held = false;
+  for (int16_t j = sectorspritehead[b.sector]; j >= 0 && !held; j = sectorspritenext[j]) held = held_on_pad(b, j);
   botvisited.fill(0);
   int32_t count = 0;
   botqueue[count] = b.sector, botparent[count] = -1, botvia[count] = -1, ++count;
@@ -293,10 +301,17 @@ bool find_path(botctx& b) {
     const sectorrec& sec = sectors[s];
     for (int32_t w = sec.firstwall; w < sec.firstwall + sec.wallcount; ++w) {
       const int16_t to = walls[w].othersector;
-      if (to < 0 || marked(to)) continue;
+      if (to < 0 || (marked(to) && !(held && to == b.sector && head > 0))) continue;
       const wallrec& n = walls[walls[w].nextpoint];
       if (!enterable(s, to, (walls[w].x + n.x) >> 1, (walls[w].y + n.y) >> 1)) continue;
-      if (enter(to, -1)) return true;
+      if (to != b.sector) {
+        if (enter(to, -1)) return true;
+        continue;
+      }
+      // Back onto the own sector's held pad from a neighbour: stepping off it ends the hold, and the path starts
+      // with that step.
+      for (int16_t j = sectorspritehead[to]; j >= 0; j = sectorspritenext[j])
+        if (held_on_pad(b, j) && enter(sprites[sprites[j].parent].sector, j)) return true;
     }
     for (int16_t j = sectorspritehead[s]; j >= 0; j = sectorspritenext[j]) {
       if (!leads_on(b, j, head == 0)) continue;

@@ -156,6 +156,66 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BotsThroughATeleporter,
                                            std::pair{sector_kind::shallow_water, sector_kind::under_water},
                                            std::pair{sector_kind::under_water, sector_kind::shallow_water}));
 
+// Two rooms that no wall joins, each a pad paired with the other's, and each with a side room beyond its wall: the
+// first room's to the west, the far room's to the east. A computer player carried to the far pad is held there as
+// long as it stands on it; when its opponent is in the first room's side room, the pad is its only way on, so it
+// steps off into the far side room and back onto the pad to be carried home.
+class BotsOnAHeldPad : public ::testing::Test {
+ protected:
+  static constexpr int32_t far_x = 8192;
+  enum : int16_t { first_room, far_room, first_side, far_side };
+
+  void SetUp() override {
+    starter::MapPlan plan;
+    plan.rooms.push_back(player_world::room(0, 0, 2048, 2048, 0, -16384));
+    plan.rooms.push_back(player_world::room(far_x, 0, far_x + 2048, 2048, 24576, -16384));
+    plan.rooms.push_back(player_world::room(-2048, 0, 0, 2048, 0, -16384));
+    plan.rooms.push_back(player_world::room(far_x + 2048, 0, far_x + 4096, 2048, 24576, -16384));
+    plan.start = {400, 400};
+    player_world::load(plan);
+    std::array<int16_t, 2> pads{};
+    for (const int16_t room : {first_room, far_room}) {
+      pads[room] = world_fixture::add_sprite(room, room * far_x + 1024, 1024, sectors[room].floorheight, 0,
+                                             control_tile::effector);
+      sprites[pads[room]].lotag = effector::teleporter;
+      sprites[pads[room]].hitag = 3;
+    }
+    for (const int16_t pad : pads) set_up_effector(pad);
+    player_world::stand_player(400, 400);
+    players[1] = players[0];
+    sprites[players[1].sprite].vely = 1;
+    player_world::stand_player(far_x + 3072, 1024);
+    set_player_list(2, 0);
+    gameplayers = 2;
+    bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
+  }
+  // Ticks of both players until the computer player stands in the room, at most `limit`; -1 when it never does.
+  static int32_t ticks_until_in(int16_t room, int32_t limit) {
+    for (int32_t tick = 1; tick <= limit; ++tick) {
+      botmakeinput(1, &tickinputs[1]);
+      tickinputs[0] = {};
+      playertick(0);
+      playertick(1);
+      tick_teleporters();
+      if (players[1].sector == room && sprites[players[1].sprite].sector == room) return tick;
+    }
+    return -1;
+  }
+};
+
+TEST_F(BotsOnAHeldPad, StepsOffItAndIsCarriedBack) {
+  ASSERT_GT(ticks_until_in(far_room, 10), 0);  // carried at once towards its opponent in the far side room
+  EXPECT_GT(players[1].teleporthold, 0);
+  spriterec& opponent = sprites[players[0].sprite];
+  opponent.x = players[0].eyex = -1024, opponent.y = players[0].eyey = 1024;
+  switchspritesector(players[0].sprite, first_side);
+  players[0].sector = first_side;
+  // The hold keeps it still for its first ticks; then a few steps take it off the pad and back on.
+  EXPECT_GT(ticks_until_in(far_side, 60), 0) << "the computer player stays on the pad";
+  EXPECT_GT(ticks_until_in(first_room, 30), 0) << "the computer player is not carried back";
+  EXPECT_GT(ticks_until_in(first_side, 60), 0);
+}
+
 TEST(BotWants, ItemsByNeed) {
   playerrec& p = players[2];
   p = {};
