@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -259,9 +260,12 @@ void exchange_ids() {
   std::vector<int32_t> order(records.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
   std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) { return records[a].id > records[b].id; });
-  for (size_t i = 1; i < order.size(); ++i)
-    if (records[order[i]].id == records[order[i - 1]].id)
-      FatalExit(1, "ERROR!!!!! Two players with the same Unique ID found, please restart...\n");
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (records[order[i]].id != records[order[i - 1]].id) continue;
+    // Every player sees the pair and stops: by chance, not by a fault of this program, which asks for no report.
+    mark_exit_as_failure();
+    FatalExit(0, "ERROR!!!!! Two players with the same Unique ID found, please restart...\n");
+  }
   std::vector<stablerecord> sorted;
   std::vector<int32_t> index_of(records.size());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -303,7 +307,6 @@ void open_host(const networkfile& file) {
   address.port = own_address.port;
   host = enet_host_create(&address, std::max<size_t>(2 * others, 1), 2, 0, 0);
   resends = {};
-  if (!host) FatalExit(1, "Error creating server!\n");
 }
 
 // The last packets of a player who leaves (its leave, its goodbye) are still on their way, and ENet resends
@@ -348,10 +351,17 @@ void stable_startup(uint8_t, uint8_t, uint8_t) {
   own_packets.clear();
   state = phase::connecting;
   own_id = 0;
+  // Ctrl-C is passed over while the file is read and the host is opened.
+  struct sigaction passing {
+  }, previous{};
+  passing.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &passing, &previous);
   networkfile file;
-  if (!read_network_file(program_argument(file_argument), file))
-    FatalExit(1, "Network transport initialization error!\n");
-  open_host(file);
+  const bool read = read_network_file(program_argument(file_argument), file);
+  if (read) open_host(file);
+  sigaction(SIGINT, &previous, nullptr);
+  if (!read) FatalExit(1, "Network transport initialization error!\n");
+  if (!host) FatalExit(1, "Error creating server!\n");
   gcom->playertotal = static_cast<int16_t>(records.size());
   connect_all();
   exchange_ids();

@@ -149,6 +149,16 @@ void greet_all(std::vector<udpplayer>& others, bool broadcast, bool first, int32
   }
 }
 
+// Whether a broadcast greeting is our own, come back to the socket that sent it: on "any" it comes from one
+// of this machine's addresses, on the own port, which no other program of this machine can hold. Another
+// player is known by its address and port alone, also when it drew our ID: the numbering refuses the pair,
+// where passing it over would leave both of us waiting for each other.
+bool own_broadcast(const udpendpoint& from) {
+  if (from.port != interface_address.port) return false;
+  if (interface_address.address != 0) return from.address == interface_address.address;
+  return udp_local_address_towards(from.address, from.port) == from.address;
+}
+
 // The other player that a datagram greets us from, or -1 for one to pass over: our own, another player's
 // while stun mode greets one at a time, one from a player not allowed, anything but a greeting, and a
 // greeting of ID 0, which is nobody's (every ID is drawn from 1 up).
@@ -156,10 +166,8 @@ int32_t greeter_of(std::vector<udpplayer>& others, const udpendpoint& from, cons
                    bool broadcast, int32_t stunindex) {
   if (from.address == 0 || (from.address == interface_address.address && from.port == interface_address.port))
     return -1;
+  if (broadcast && own_broadcast(from)) return -1;
   const uint16_t id = length >= greeting_bytes ? greeting_id(datagram) : 0;
-  // A socket on "any" hears its own broadcast. In list mode a player with our ID is another one, and the
-  // numbering refuses the pair.
-  if (broadcast && id == own_id) return -1;
   // In stun mode only the player being greeted is heard, besides those heard before, whose repeated
   // greetings are answered again.
   if (stunmode && !broadcast) {
@@ -456,6 +464,8 @@ void udp_startup(uint8_t, uint8_t, uint8_t) {
     return;
   }
   if (!open_transport(program_argument(file_argument))) {
+    // The game cannot start: the exit fails, but asks for no report.
+    mark_exit_as_failure();
     FatalExit(0,
               "Network transport initialization failed!\nBe sure you have closed *all* the previous instances of\n"
               "the xBrax and that no other application is using the\nsame port# as Brax. If you can't solve this "

@@ -25,6 +25,18 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 constexpr auto one_way = std::chrono::milliseconds(150);
+// How long the hosts may take to connect through the relay, and how long they then talk for the round trip to
+// settle. Neither side gives the other up for a minute.
+constexpr auto connect_limit = std::chrono::seconds(5);
+constexpr auto settling = std::chrono::seconds(2);
+constexpr uint32_t give_up_ms = 60000;
+// How long a packet may take to be sent four times while nothing comes back: its waits double from about a
+// round trip, of some 0.3 s, so the fourth sending comes after a few seconds.
+constexpr auto four_sendings_limit = std::chrono::seconds(10);
+// How soon a packet sent again on time arrives, where a wait of seconds would hold it back.
+constexpr auto on_time_limit = std::chrono::milliseconds(2500);
+// How long the packets held up behind a lost one may take to arrive once it goes through.
+constexpr auto catch_up_limit = std::chrono::seconds(5);
 constexpr std::array<uint8_t, 8> marked = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
 
 int bound_socket(sockaddr_in& address) {
@@ -120,11 +132,10 @@ struct Line {
   // Connected through the relay, with a minute before either side gives the other up, and the round trip
   // settled.
   bool connect() {
-    if (!to_receiver ||
-        !within(std::chrono::seconds(5), [&] { return to_receiver->state == ENET_PEER_STATE_CONNECTED; }))
+    if (!to_receiver || !within(connect_limit, [&] { return to_receiver->state == ENET_PEER_STATE_CONNECTED; }))
       return false;
-    enet_peer_timeout(to_receiver, 0, 60000, 60000);
-    run_for(std::chrono::seconds(2));
+    enet_peer_timeout(to_receiver, 0, give_up_ms, give_up_ms);
+    run_for(settling);
     return true;
   }
 
@@ -134,7 +145,7 @@ struct Line {
     while (enet_host_service(sender, &event, 0) > 0)
       if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     while (enet_host_service(receiver, &event, 0) > 0) {
-      if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_timeout(event.peer, 0, 60000, 60000);
+      if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_timeout(event.peer, 0, give_up_ms, give_up_ms);
       if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
       received.push_back(event.packet->data[0]);
       enet_packet_destroy(event.packet);
@@ -180,7 +191,7 @@ TEST(EnetResends, APacketLostAfterAnOutageOfAcknowledgementsIsSentAgainOnItsOwnT
     // through again.
     line.relay.receiver_heard = false;
     line.send(1);
-    ASSERT_TRUE(line.within(std::chrono::seconds(10), [&] { return line.sends_of(1) >= 4; }));
+    ASSERT_TRUE(line.within(four_sendings_limit, [&] { return line.sends_of(1) >= 4; }));
     line.run_for(4 * one_way);
     ASSERT_EQ(line.received, std::vector<uint8_t>{1});
     line.relay.receiver_heard = true;
@@ -189,7 +200,7 @@ TEST(EnetResends, APacketLostAfterAnOutageOfAcknowledgementsIsSentAgainOnItsOwnT
     line.relay.pump();
     line.relay.sender_drops = 1;
     line.send(2);
-    EXPECT_TRUE(line.within(std::chrono::milliseconds(2500), [&] { return line.received.size() == 2; }));
+    EXPECT_TRUE(line.within(on_time_limit, [&] { return line.received.size() == 2; }));
     EXPECT_EQ(line.received, (std::vector<uint8_t>{1, 2}));
   }
   enet_deinitialize();
@@ -205,10 +216,10 @@ TEST(EnetResends, APacketSentDuringAnOutageComesAsSoonAsTheOtherSideIsHeardAgain
     // next packet, whose acknowledgement shows it: the first one goes again without waiting out its long wait.
     line.relay.sender_heard = line.relay.receiver_heard = false;
     line.send(1);
-    ASSERT_TRUE(line.within(std::chrono::seconds(10), [&] { return line.sends_of(1) >= 4; }));
+    ASSERT_TRUE(line.within(four_sendings_limit, [&] { return line.sends_of(1) >= 4; }));
     line.relay.sender_heard = line.relay.receiver_heard = true;
     line.send(2);
-    EXPECT_TRUE(line.within(std::chrono::milliseconds(2500), [&] { return line.received.size() == 2; }));
+    EXPECT_TRUE(line.within(on_time_limit, [&] { return line.received.size() == 2; }));
     EXPECT_EQ(line.received, (std::vector<uint8_t>{1, 2}));
   }
   enet_deinitialize();
@@ -237,7 +248,7 @@ TEST(EnetResends, APacketLostAgainAndAgainWhileTheOtherSideAcknowledgesGoesEvery
 
     // Once the line lets it through, it comes at its next sending, and everything behind it.
     line.relay.lose_marked = false;
-    EXPECT_TRUE(line.within(std::chrono::seconds(5), [&] { return line.received.size() == sent.size(); }));
+    EXPECT_TRUE(line.within(catch_up_limit, [&] { return line.received.size() == sent.size(); }));
     EXPECT_EQ(line.received, sent);
   }
   enet_deinitialize();

@@ -8,9 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,9 +18,11 @@
 #include "os/clock.h"
 #include "os/udp_socket.h"
 #include "platform/game_clock.h"
+#include "support/loopback_ports.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
 #include "support/test_folder.h"
+#include "transport/greeting.h"
 #include "transport/player_list.h"
 #include "transport/stable.h"
 #include "transport/udp.h"
@@ -29,6 +30,10 @@
 namespace {
 
 constexpr int packets_each = 40;
+// A player's rounds of about a millisecond: at most this many to hear everything the others send, then this
+// many more to stay, so that the others' last packets are acknowledged.
+constexpr int hearing_limit_rounds = 20000;
+constexpr int lingering_rounds = 2000;
 
 struct transport {
   void (*startup)(uint8_t, uint8_t, uint8_t);
@@ -56,7 +61,8 @@ int play(const transport& t, const std::string& file, int players, int senders) 
   if (netplayercount != players) return 10;
   std::vector<int> next_expected(players, 0);
   int heard = 0;
-  for (int round = 0; round < 20000 && (round < packets_each || heard < packets_each * senders); ++round) {
+  for (int round = 0; round < hearing_limit_rounds && (round < packets_each || heard < packets_each * senders);
+       ++round) {
     if (round < packets_each) {
       for (int p = 0; p < players; ++p) {
         if (p == myconnectindex) continue;
@@ -74,8 +80,7 @@ int play(const transport& t, const std::string& file, int players, int senders) 
     }
     os_sleep_ms(1);
   }
-  // Stay a moment so that the others' last packets are acknowledged.
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < lingering_rounds; ++round) {
     clock_advance();
     uint8_t buffer[2048];
     int16_t sender;
@@ -97,14 +102,16 @@ int play(const transport& t, const std::string& file, int players) { return play
 // The last player of the files goes away after the start without a goodbye; the others play on.
 enum class variant { plain, stun, one_leaves };
 
-void three_players(const transport& t, int base, variant how = variant::plain) {
+void three_players(const transport& t, variant how = variant::plain) {
   constexpr int players = 3;
+  const std::vector<uint16_t> ports = free_loopback_ports(players);
+  ASSERT_EQ(ports.size(), static_cast<size_t>(players));
   TestFolder folder;
   std::vector<std::string> files;
   for (int k = 0; k < players; ++k) {
-    std::string text = "interface 127.0.0.1:" + std::to_string(base + k) + "\nmode peer\n";
+    std::string text = "interface 127.0.0.1:" + std::to_string(ports[k]) + "\nmode peer\n";
     for (int j = 0; j < players; ++j)
-      if (j != k) text += "allow 127.0.0.1:" + std::to_string(base + j) + "\n";
+      if (j != k) text += "allow 127.0.0.1:" + std::to_string(ports[j]) + "\n";
     files.push_back(folder.file("player" + std::to_string(k) + ".cfg"));
     std::ofstream(files.back()) << text;
   }
@@ -138,7 +145,7 @@ void three_players(const transport& t, int base, variant how = variant::plain) {
     EXPECT_TRUE(text.find("Everyone ready! We are player #") != std::string::npos ||
                 text.find("All players are ready. Start sending game data...") != std::string::npos)
         << text;
-    const std::string first_allowed = "127.0.0.1:" + std::to_string(base + (k == 0 ? 1 : 0));
+    const std::string first_allowed = "127.0.0.1:" + std::to_string(ports[k == 0 ? 1 : 0]);
     if (how == variant::stun) {
       // Until the first player of the file has answered, nobody else is greeted.
       EXPECT_NE(text.find("Stun is currently Enabled\n"), std::string::npos) << text;
@@ -147,7 +154,7 @@ void three_players(const transport& t, int base, variant how = variant::plain) {
         EXPECT_EQ(before_heard.compare(at + 19, first_allowed.size() + 3, first_allowed + "..."), 0) << text;
     }
     if (how == variant::one_leaves && k < players - 1 && &t == &udp) {
-      EXPECT_NE(text.find("127.0.0.1:" + std::to_string(base + players - 1) +
+      EXPECT_NE(text.find("127.0.0.1:" + std::to_string(ports[players - 1]) +
                           " refused packets. He either crashed or quited abruptly. Please restart.\n"),
                 std::string::npos)
           << text;
@@ -157,27 +164,25 @@ void three_players(const transport& t, int base, variant how = variant::plain) {
 
 }  // namespace
 
-TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(udp, 20000 + getpid() % 10000); }
+TEST(UdpTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(udp); }
 
-TEST(StableTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(stable, 30000 + getpid() % 10000); }
+TEST(StableTransport, ThreePlayersOnLoopbackExchangePacketsInOrder) { three_players(stable); }
 
-TEST(UdpTransport, PlayersGreetedOneAtATimeFindEachOther) {
-  three_players(udp, 40000 + getpid() % 10000, variant::stun);
-}
+TEST(UdpTransport, PlayersGreetedOneAtATimeFindEachOther) { three_players(udp, variant::stun); }
 
-TEST(UdpTransport, APlayerWhosePortRefusesIsDroppedAndTheOthersPlayOn) {
-  three_players(udp, 50000 + getpid() % 10000, variant::one_leaves);
-}
+TEST(UdpTransport, APlayerWhosePortRefusesIsDroppedAndTheOthersPlayOn) { three_players(udp, variant::one_leaves); }
 
 TEST(StableTransport, APlayerWhoseConnectionClosesIsGivenUpAndTheOthersPlayOn) {
-  three_players(stable, 10000 + getpid() % 10000, variant::one_leaves);
+  three_players(stable, variant::one_leaves);
 }
 
 namespace {
 
 // One of two players who leave together, as every player does when one quits at the menus: a few packets, a
 // keep-alive last (its datagram is as long as a greeting), and at once the shutdown, which waits for what the
-// other has not confirmed. The result is 0 when that wait ended well before its three seconds.
+// other has not confirmed, for three seconds at most. The result is 0 when that wait ended well before.
+constexpr uint64_t prompt_shutdown_ms = 2000;
+
 int leave_at_once(const std::string& file) {
   start(udp, file);
   if (netplayercount != 2) return 10;
@@ -192,18 +197,19 @@ int leave_at_once(const std::string& file) {
   udp_shutdown();
   const uint64_t waited_ms = (os_clock_us() - start_us) / 1000;
   std::printf("shutdown took %d ms\n", static_cast<int>(waited_ms));
-  return waited_ms < 2000 ? 0 : 50;
+  return waited_ms < prompt_shutdown_ms ? 0 : 50;
 }
 
 }  // namespace
 
 TEST(UdpTransport, PlayersWhoLeaveTogetherConfirmEachOthersLastPacketsAtOnce) {
+  const std::vector<uint16_t> ports = free_loopback_ports(2);
+  ASSERT_EQ(ports.size(), 2u);
   TestFolder folder;
-  const int base = 60000 + getpid() % 5000;
   std::vector<pid_t> children;
   for (int k = 0; k < 2; ++k) {
     const std::string file = folder.file("player" + std::to_string(k) + ".cfg");
-    std::ofstream(file) << "interface 127.0.0.1:" << base + k << "\nallow 127.0.0.1:" << base + 1 - k << "\n";
+    std::ofstream(file) << "interface 127.0.0.1:" << ports[k] << "\nallow 127.0.0.1:" << ports[1 - k] << "\n";
     const pid_t child = fork();
     if (child == 0) {
       freopen(folder.file("log" + std::to_string(k) + ".txt").c_str(), "w", stdout);
@@ -251,6 +257,12 @@ bool bring_up(int k, const std::string& device) {
   return run("ip link set lo up") && run("ip addr add 10.77.0." + std::to_string(k + 1) + "/24 dev " + device) &&
          run("ip link set " + device + " up") && run("ip route add default dev " + device);
 }
+
+// A player that hears nobody is stopped after this.
+constexpr unsigned lonely_player_limit_s = 20;
+// A socket of the test's own greets a player every 100 ms, for ten seconds at most, and looks for its answer.
+constexpr int greeting_round_ms = 100;
+constexpr int greeting_limit_rounds = 100;
 
 // Broadcasts must never reach the machine's own network, so the tests that send them fail, saying why, where
 // the system gives them no network namespace of their own.
@@ -330,7 +342,7 @@ TEST(UdpTransport, ABroadcastGameGivesNoPlaceToWhatIsNoGreeting) {
     const pid_t player = fork();
     if (player == 0) {
       freopen(log.c_str(), "w", stdout);
-      alarm(20);  // a player that hears nobody stops here
+      alarm(lonely_player_limit_s);
       start(udp, file);
       _exit(netplayercount == 2 ? 0 : 1);
     }
@@ -338,7 +350,8 @@ TEST(UdpTransport, ABroadcastGameGivesNoPlaceToWhatIsNoGreeting) {
       const std::vector<uint8_t> bytes = folder.read("log.txt");
       return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
     };
-    for (int wait = 0; wait < 200 && !logged("Waiting for 1 player..."); ++wait) os_sleep_ms(50);
+    for (int round = 0; round < greeting_limit_rounds && !logged("Waiting for 1 player..."); ++round)
+      os_sleep_ms(greeting_round_ms);
     udpopenerror error;
     const int32_t stray = udp_socket_open(0x7F000001, 0, error), greeter = udp_socket_open(0x7F000001, 0, error);
     const udpendpoint to{0x7F000001, 1635};
@@ -347,9 +360,9 @@ TEST(UdpTransport, ABroadcastGameGivesNoPlaceToWhatIsNoGreeting) {
     udp_socket_send(stray, to, nobody, sizeof nobody);
     os_sleep_ms(100);
     bool answered = false;
-    for (int round = 0; round < 100 && !answered; ++round) {
+    for (int round = 0; round < greeting_limit_rounds && !answered; ++round) {
       udp_socket_send(greeter, to, greeting, sizeof greeting);
-      os_sleep_ms(100);
+      os_sleep_ms(greeting_round_ms);
       udpendpoint from{};
       uint8_t reply[8];
       answered = udp_socket_receive(greeter, from, reply, sizeof reply) == 6 && reply[3] == 0xF5;
@@ -366,10 +379,114 @@ TEST(UdpTransport, ABroadcastGameGivesNoPlaceToWhatIsNoGreeting) {
   EXPECT_NE(std::string(text.begin(), text.end()).find("Heard from 127.0.0.1:"), std::string::npos);
 }
 
+namespace {
+
+constexpr uint32_t loopback = 0x7F000001;
+
+// The ID of the next greeting that comes to `socket`, 0 when none comes in time. `greeting`, when given, is
+// sent to `to` before each look.
+uint16_t heard_id(int32_t socket, const udpendpoint& to = {}, const uint8_t* greeting = nullptr) {
+  for (int round = 0; round < greeting_limit_rounds; ++round) {
+    if (greeting) udp_socket_send(socket, to, greeting, greeting_bytes);
+    os_sleep_ms(greeting_round_ms);
+    udpendpoint from{};
+    uint8_t reply[8];
+    if (udp_socket_receive(socket, from, reply, sizeof reply) == greeting_bytes && reply[3] == greeting_mark)
+      return greeting_id(reply);
+  }
+  return 0;
+}
+
+// The start of a player at `player`, in a child process, meets another player who drew the same ID: `other`,
+// a socket of the test's own, learns the player's ID through `learn` and greets the player with it until the
+// start has ended. The result is the child's exit status, -1 when its start did not end.
+template <typename Learn>
+int tied_start(const std::string& file, const std::string& log, int32_t other, const udpendpoint& player, Learn learn) {
+  const pid_t child = fork();
+  if (child == 0) {
+    freopen("/dev/null", "r", stdin);
+    freopen(log.c_str(), "w", stdout);
+    alarm(lonely_player_limit_s);
+    start(udp, file);
+    _exit(0);
+  }
+  const auto tie = greeting(learn());
+  int status = -1;
+  for (int round = 0; round < greeting_limit_rounds && waitpid(child, &status, WNOHANG) != child; ++round) {
+    udp_socket_send(other, player, tie.data(), greeting_bytes);
+    os_sleep_ms(greeting_round_ms);
+    status = -1;
+  }
+  if (status == -1) waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+::testing::AssertionResult tie_stopped_the_start(int status, const std::vector<uint8_t>& log) {
+  const std::string text(log.begin(), log.end());
+  if (status == 1 &&
+      text.find("ERROR: Two players have the same random ID!\nERROR: Please restart the game to generate new IDs.\n") !=
+          std::string::npos &&
+      text.find("Network transport initialization failed!") != std::string::npos)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "status " << status << "\n" << text;
+}
+
+}  // namespace
+
+// Two players who drew the same ID cannot be numbered by it: both stop their start with the two lines that say
+// so, and the start's failure. The other player is a socket of the test's own, which answers the player's
+// greeting with the player's own ID.
+TEST(UdpTransport, PlayersWhoDrewTheSameIdStopTheStart) {
+  const std::vector<uint16_t> ports = free_loopback_ports(2);
+  ASSERT_EQ(ports.size(), 2u);
+  TestFolder folder;
+  const std::string file = folder.file("player.cfg"), log = folder.file("log.txt");
+  std::ofstream(file) << "interface 127.0.0.1:" << ports[0] << "\nallow 127.0.0.1:" << ports[1] << "\n";
+  udpopenerror error;
+  const int32_t other = udp_socket_open(loopback, ports[1], error);
+  ASSERT_GE(other, 0) << error.text;
+  const int status = tied_start(file, log, other, {loopback, ports[0]}, [&] { return heard_id(other); });
+  udp_socket_close(other);
+  EXPECT_TRUE(tie_stopped_the_start(status, folder.read("log.txt")));
+}
+
+// In a broadcast game a socket on "any" hears its own broadcast, and must tell it from another player's
+// greeting by where it comes from: one who drew the same ID is heard, and the start stops as in a game of
+// listed players. The first of the test's two sockets is heard with an ID of its own, and learns the player's
+// from its answer; the second greets with that one. They and the player share a network namespace of the
+// test's own, with nothing but the loopback in it.
+TEST(UdpTransport, BroadcastPlayersWhoDrewTheSameIdStopTheStart) {
+  TestFolder folder;
+  const std::string file = folder.file("broadcast.cfg"), log = folder.file("log.txt");
+  std::ofstream(file) << "interface any:1635\nmode peer\nbroadcast 2\n";
+  const std::string result = folder.file("status.txt");
+  const pid_t test = fork();
+  if (test == 0) {
+    if (!enter_own_namespaces() || !run("ip link set lo up")) {
+      write_file(result, no_namespaces);
+      _exit(0);
+    }
+    udpopenerror error;
+    const int32_t first = udp_socket_open(loopback, 0, error), second = udp_socket_open(loopback, 0, error);
+    const udpendpoint player{loopback, 1635};
+    const auto own = greeting(0x1234);
+    const int status = tied_start(file, log, second, player, [&] { return heard_id(first, player, own.data()); });
+    write_file(result, std::to_string(status));
+    _exit(0);
+  }
+  waitpid(test, nullptr, 0);
+  const std::vector<uint8_t> status = folder.read("status.txt");
+  ASSERT_NE(std::string(status.begin(), status.end()), no_namespaces) << namespaces_needed;
+  EXPECT_TRUE(
+      tie_stopped_the_start(std::atoi(std::string(status.begin(), status.end()).c_str()), folder.read("log.txt")));
+}
+
 TEST(UdpTransport, WithoutASocketToSpareTheStartEndsWithTheServicesReport) {
   TestFolder folder;
   const std::string file = folder.file("player.cfg");
-  std::ofstream(file) << "interface 127.0.0.1:" << 20000 + getpid() % 10000 << "\nallow 127.0.0.2\n";
+  const std::vector<uint16_t> ports = free_loopback_ports(1);
+  ASSERT_EQ(ports.size(), 1u);
+  std::ofstream(file) << "interface 127.0.0.1:" << ports[0] << "\nallow 127.0.0.2\n";
   OutputCapture output;
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
@@ -379,7 +496,7 @@ TEST(UdpTransport, WithoutASocketToSpareTheStartEndsWithTheServicesReport) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
   status = exit_status_of([&] { start(udp, file); });
   setrlimit(RLIMIT_NOFILE, &limit);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_TRUE(output.contains("initializing WinSock...\nWinSock failed to initialize! [err==24].\n")) << output.text();
   EXPECT_TRUE(output.contains("Network transport initialization failed!"));
   EXPECT_FALSE(output.contains("Setting up UDP interface"));
