@@ -1,6 +1,8 @@
 // The player list.
 #include "transport/player_list.h"
 
+#include <algorithm>
+
 int16_t netplayercount = 1;
 int16_t myconnectindex = 0;
 int16_t playerlisthead = 0;
@@ -16,4 +18,11 @@ void set_player_list(int16_t count, int16_t own) {
   netplayercount = count;
   myconnectindex = own;
   link_players(count);
+}
+
+int16_t highest_listed_player() {
+  int16_t top = 0;
+  for (int16_t i = playerlisthead; i >= 0 && i < static_cast<int16_t>(playerlistnext.size()); i = playerlistnext[i])
+    top = std::max(top, i);
+  return top;
 }

@@ -11,5 +11,7 @@ extern std::array<int16_t, 16> playerlistnext;  // next player after each, -1 en
 
 // Links players 0 .. count-1 into the list in order.
 void link_players(int16_t count);
+// The highest index in the list; 0 for an empty list.
+int16_t highest_listed_player();
 // Makes the list of the `count` players of a game, with `own` as the local player.
 void set_player_list(int16_t count, int16_t own);

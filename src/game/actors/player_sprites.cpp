@@ -77,7 +77,7 @@ void tick_live_player_sprite(int16_t index, int16_t p) {
   if (godmode) {
     sprite.aux = static_cast<int16_t>(full_health);
     sprite.cstat = sprite_flag::blocks_move | sprite_flag::blocks_hitscan;
-    player.jetfuel = 1599;
+    player.jetfuel = thruster_full - 1;
   }
   if (sprite.aux < 1) {
     player.eyex = sprite.x;

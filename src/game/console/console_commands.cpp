@@ -105,10 +105,9 @@ void name_command(const consolecmdrec&) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::snprintf(playernames[myconnectindex].data(), playernames[myconnectindex].size(), "%s", name.c_str());
   if (netplayercount < 2) return;
-  uint8_t packet[16] = {6, datasetkind};
-  std::memcpy(packet + 2, name.c_str(), name.size() + 1);
-  for (int32_t p = playerlisthead; p >= 0; p = playerlistnext[p])
-    if (p != myconnectindex) net_send(p, packet, static_cast<int32_t>(name.size()) + 3);
+  uint8_t name_packet[16] = {packet::name, datasetkind};
+  std::memcpy(name_packet + 2, name.c_str(), name.size() + 1);
+  send_to_others(name_packet, static_cast<int32_t>(name.size()) + 3);
 }
 
 void level_command(const consolecmdrec&) {

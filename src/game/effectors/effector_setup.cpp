@@ -86,7 +86,8 @@ void claim_track(int16_t index) {
   int16_t track = -1;
   for (int32_t w = s.firstwall; w < s.firstwall + s.wallcount && track < 0; ++w) {
     const int16_t other = walls[w].othersector;
-    if (valid_sector(other) && sectors[other].hitag == 0 && sectors[other].lotag < 3) track = other;
+    if (valid_sector(other) && sectors[other].hitag == 0 && sectors[other].lotag <= sector_kind::under_water)
+      track = other;
   }
   if (track < 0) fatal("Subway found no zero'd sectors with locators\nat (%ld,%ld).\n", e.x, e.y);
   e.parent = -1;

@@ -32,12 +32,6 @@ constexpr int16_t frag_bar_flags = tile_flag::on_screen_top_left | tile_flag::pe
 constexpr int16_t frag_bar_text = text_place::frag_bar | frag_bar_flags;
 constexpr int16_t crc_list_text = text_place::messages_centre | tile_flag::on_screen_top_left;
 
-int16_t highest_listed_player() {
-  int16_t top = 0;
-  for (int16_t i = playerlisthead; i >= 0; i = playerlistnext[i]) top = std::max(top, i);
-  return top;
-}
-
 uint8_t player_palette(int16_t p) { return valid_sprite(players[p].sprite) ? sprites[players[p].sprite].spritepal : 0; }
 
 struct weaponicon {

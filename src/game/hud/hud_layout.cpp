@@ -84,12 +84,6 @@ int32_t placed(int32_t design, int32_t extent, int32_t screen, int32_t offset) {
 bool frag_setup_rows() { return menuscreen == menu_screen::hud_setup && (menucursor == 2 || menucursor == 5); }
 bool frag_setup_wide() { return menuscreen == menu_screen::hud_setup && menucursor == 2; }
 
-int32_t highest_listed_player() {
-  int32_t top = 0;
-  for (int16_t i = playerlisthead; i >= 0 && i < 16; i = playerlistnext[i]) top = i > top ? i : top;
-  return top;
-}
-
 }  // namespace
 
 int16_t hudaspect(int element) { return static_cast<int16_t>(element_size(element).aspect); }

@@ -17,6 +17,7 @@
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
+#include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/settings.h"
 #include "game/players/view_state.h"
@@ -112,9 +113,9 @@ void draw_frags(const playerrec& p, int32_t mask) {
 
 void draw_keys(const playerrec& p, int32_t mask) {
   patch(mask, 275, 182, 299, 194);
-  if (p.keycards & 4) bar_tile(275, 182, tile::key_sign, 0, 23, bar_flags);
-  if (p.keycards & 2) bar_tile(288, 182, tile::key_sign, 0, 21, bar_flags);
-  if (p.keycards & 1) bar_tile(281, 189, tile::key_sign, 0, 0, bar_flags);
+  if (p.keycards & keycard::yellow) bar_tile(275, 182, tile::key_sign, 0, card_palette::yellow, bar_flags);
+  if (p.keycards & keycard::red) bar_tile(288, 182, tile::key_sign, 0, card_palette::red, bar_flags);
+  if (p.keycards & keycard::blue) bar_tile(281, 189, tile::key_sign, 0, card_palette::blue, bar_flags);
 }
 
 void draw_inventory(const playerrec& p, int32_t mask) {

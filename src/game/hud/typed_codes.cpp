@@ -9,6 +9,7 @@
 #include "engine/world/records.h"
 #include "game/actors/actor_record.h"
 #include "game/actors/spawn.h"
+#include "game/content/quotes.h"
 #include "game/content/sector_kinds.h"
 #include "game/content/weapons.h"
 #include "game/hud/hud_layout.h"
@@ -39,25 +40,25 @@ void invulnerability() {
     body.lotag = body.hitag = 0;
     body.spritepal = p.colour;
     actor.work = {};
-    say(17);
+    say(quote::invulnerable);
   } else {
     body.aux = static_cast<int16_t>(full_health);
     p.prevhealth = static_cast<int16_t>(full_health);
     actor.hit_damage = -1;
-    say(18);
+    say(quote::vulnerable);
   }
   body.aux = static_cast<int16_t>(full_health);
   actor.hit_damage = 0;
 }
 
 void charges(playerrec& p) {
-  p.steroidcharge = 400;
-  p.nightcharge = 1200;
-  p.bootcharge = 200;
+  p.steroidcharge = steroids_full;
+  p.nightcharge = night_goggles_full;
+  p.bootcharge = mag_boots_full;
   p.armour = 100;
-  p.scubacharge = 6400;
-  p.decoycharge = 2400;
-  p.jetfuel = 1600;
+  p.scubacharge = rebreather_full;
+  p.decoycharge = decoys_full;
+  p.jetfuel = thruster_full;
   p.firstaidcharge = static_cast<int16_t>(full_health);
 }
 
@@ -80,10 +81,10 @@ bool everything(const char*) {
   arm(p);
   p.ammo[weapon::shard_spread] = 50;
   charges(p);
-  p.keycards = 7;
+  p.keycards = keycard::all;
   kbd_pump_and_clear();
   p.invitem = shown_item::field_surgeon;
-  say(5);
+  say(quote::stocked_up);
   return false;
 }
 
@@ -106,7 +107,7 @@ bool free_sectors(const char*) {
     actuatesector(static_cast<int16_t>(s), local_player().sprite);
   }
   toggleforcefields(local_player().sprite, -1);
-  say(100);
+  say(quote::locks_released);
   return true;
 }
 
@@ -123,7 +124,7 @@ bool full_map(const char*) {
   mapreveal = static_cast<uint8_t>(!mapreveal);
   seensectorbits.fill(mapreveal ? 0xFF : 0);
   seenwallbits.fill(mapreveal ? 0xFF : 0);
-  say(mapreveal ? 111 : 1);
+  say(mapreveal ? quote::map_revealed : quote::map_as_seen);
   return true;
 }
 
@@ -148,12 +149,18 @@ const std::array<typedcode, 25> code_table{{
     {"hour", [](const char*) { return true; }},
     {"freeup", free_sectors},
     {"goldbag", [](const char*) { return moneymode = !moneymode, kbd_state[key::z] = 0, false; }},
-    {"goods", [](const char*) { return charges(local_player()), local_player().keycards = 7, say(5), true; }},
+    {"goods",
+     [](const char*) {
+       return charges(local_player()), local_player().keycards = keycard::all, say(quote::stocked_up), true;
+     }},
     {"spdo", [](const char*) { return ShowFPS ^= 1, setviewwindow(), true; }},
     {"hardn#", skill},
-    {"alfa", [](const char*) { return say(105), kbd_state[key::h] = 0, true; }},
+    {"alfa", [](const char*) { return say(quote::music_off), kbd_state[key::h] = 0, true; }},
     {"zoomy",
-     [](const char*) { return local_player().steroidcharge = 399, local_player().nightcharge = 1200, say(37), true; }},
+     [](const char*) {
+       return local_player().steroidcharge = steroids_full - 1, local_player().nightcharge = night_goggles_full,
+              say(quote::got_night_goggles), true;
+     }},
     {"critterz",
      [](const char*) {
        if (actorshowmode == actor_show::last) actorshowmode = actor_show::unchanged;
@@ -162,14 +169,14 @@ const std::array<typedcode, 25> code_table{{
      }},
     {"\x01unused", nullptr},
     {"\x01unused", nullptr},
-    {"quib", [](const char*) { return say(99), true; }},
+    {"quib", [](const char*) { return say(quote::sound_on), true; }},
     {"fullmap", full_map},
     {"vyle", [](const char*) { return invulnerability(), true; }},
-    {"jolly", [](const char*) { return say(79), kbd_state[key::z] = 0, false; }},
-    {"ghst", [](const char*) { return passwalls = !passwalls, say(112 + passwalls), true; }},
-    {"armoury", [](const char*) { return arm(local_player()), say(119), true; }},
-    {"knapsacks", [](const char*) { return charges(local_player()), say(120), true; }},
-    {"opnr", [](const char*) { return local_player().keycards = 7, say(121), true; }},
+    {"jolly", [](const char*) { return say(quote::walls_passable), kbd_state[key::z] = 0, false; }},
+    {"ghst", [](const char*) { return passwalls = !passwalls, say(quote::walls_solid + passwalls), true; }},
+    {"armoury", [](const char*) { return arm(local_player()), say(quote::all_weapons), true; }},
+    {"knapsacks", [](const char*) { return charges(local_player()), say(quote::restocked), true; }},
+    {"opnr", [](const char*) { return local_player().keycards = keycard::all, say(quote::all_cards), true; }},
     {"trace", [](const char*) { return showlockedlist = !showlockedlist, true; }},
 }};
 
@@ -181,7 +188,7 @@ void watch_for_prefix(playerrec& p) {
     p.codephase = code_phase::armed;
   if (kbd_state[key::z] && p.codephase == code_phase::armed) {
     if (curskill == skill::respawning) {
-      say(22);
+      say(quote::no_codes_at_hardest);
       p.codephase = code_phase::idle;
     } else {
       p.codephase = code_phase::reading;

@@ -31,7 +31,6 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
-#include "transport/transport.h"
 
 int32_t previewplayers, previewvolume, previewlevel, previewskill;
 
@@ -212,8 +211,7 @@ bool loadconfirmscreen() {
       local_player().mode = player_mode::in_game;
     } else {
       const uint8_t packet[2]{packet::load_game, static_cast<uint8_t>(slot)};
-      for (int16_t p = playerlisthead; p >= 0; p = playerlistnext[p])
-        if (p != myconnectindex) net_send(p, packet, 2);
+      send_to_others(packet, 2);
       processnetpackets();
       loadsavegame(slot);
       netsaverequest[0] = 0;

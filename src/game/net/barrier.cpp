@@ -71,8 +71,7 @@ bool everybody_met(bool leavers_go) {
 void meet_everybody(bool leavers_go) {
   CONSOLE_Log("waitforeverybody()\n");
   const uint8_t ready = packet::ready;
-  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-    if (p != myconnectindex) net_send(p, &ready, 1);
+  send_to_others(&ready, 1);
   ++playerready[myconnectindex];
   for (;;) {
     events_pump_idle();

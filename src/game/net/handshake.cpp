@@ -28,10 +28,6 @@ namespace {
 constexpr uint8_t sync_text_palette = 23;
 constexpr int16_t sync_text_flags = text_place::messages_centre | tile_flag::on_screen_top_left;
 
-void send_to_others(const uint8_t* data, int32_t length) {
-  for_each_other_player([&](int16_t p) { net_send(p, data, length); });
-}
-
 void announce_self(const char* name) {
   const auto name_length = static_cast<int32_t>(std::strlen(name));
   uint8_t packet_bytes[16] = {packet::name, datasetkind};

@@ -55,6 +55,8 @@ extern uint8_t tauntcooldown;
 extern uint8_t quickexitdone;
 extern uint8_t netpacketbuf[576];
 
+// Sends one packet to every player of the list but this machine's own, in list order.
+void send_to_others(const void* data, int32_t length);
 void sampleandsendinput();
 void processnetpackets();
 // The same from the input sampler, which runs inside drawing: a packet that starts a game or loads one waits

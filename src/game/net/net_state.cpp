@@ -5,6 +5,7 @@
 #include "game/net/net_game.h"
 #include "game/players/game_clock.h"
 #include "game/players/player_record.h"
+#include "transport/transport.h"
 
 std::array<uint32_t, 16> programcrc;
 uint32_t ownfilecrc;
@@ -52,4 +53,8 @@ bool leaveonitsway(int16_t player) {
   for (int32_t tick = gametickcount; tick < until; ++tick)
     if (inputring[tick & 255][player].actions & action::leave) return true;
   return false;
+}
+
+void send_to_others(const void* data, int32_t length) {
+  for_each_other_player([&](int16_t p) { net_send(p, data, length); });
 }

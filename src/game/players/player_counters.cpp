@@ -62,7 +62,7 @@ void tick_idle(playerrec* p) {
 }
 
 void tick_steroids(playerrec* p) {
-  if (p->steroidcharge < 1 || p->steroidcharge >= steroids_full) return;
+  if (!steroids_working(*p)) return;
   if (--p->steroidcharge == 0) pick_shown_item(p);
   if ((p->steroidcharge & 7) == 0 && hears_own_sounds(p)) play(sound::adrenal_heartbeat, p);
 }
@@ -170,11 +170,11 @@ int32_t tick_knuckle_crack(playerrec* p) {
 int16_t keycard_bit(int32_t palette) {
   switch (palette) {
     case card_palette::blue:
-      return 1;
+      return keycard::blue;
     case card_palette::red:
-      return 2;
+      return keycard::red;
     case card_palette::yellow:
-      return 4;
+      return keycard::yellow;
     default:
       return 0;
   }

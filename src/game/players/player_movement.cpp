@@ -27,7 +27,7 @@ void take_height_probes(Motion m, int16_t sector, int32_t floorunder, HeightProb
 bool sprites_above_and_below(Motion m, int32_t bodyz, int32_t ceiling_over, HeightProbe& probe) {
   if ((probe.ceilhit & hit::kind_mask) == hit::sprite) {
     const spriterec& above = sprites[probe.ceilhit & hit::index_mask];
-    if (above.status == 1 && above.aux >= 0) probe.ceilz = ceiling_over;
+    if (above.status == status::actors && above.aux >= 0) probe.ceilz = ceiling_over;
   }
   if ((probe.floorhit & hit::kind_mask) != hit::sprite) return false;
   const spriterec& below = sprites[probe.floorhit & hit::index_mask];

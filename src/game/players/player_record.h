@@ -29,6 +29,14 @@ inline constexpr uint8_t mag_boots = 7;
 inline constexpr uint8_t last = mag_boots;
 }  // namespace shown_item
 
+// Bits of `playerrec::keycards`, one a card.
+namespace keycard {
+inline constexpr int16_t blue = 1;
+inline constexpr int16_t red = 2;
+inline constexpr int16_t yellow = 4;
+inline constexpr int16_t all = blue | red | yellow;
+}  // namespace keycard
+
 #pragma pack(push, 1)
 struct inputrec {
   int8_t turn;
@@ -252,6 +260,13 @@ inline constexpr int32_t relief_sound_time = 5694;
 inline constexpr int32_t relief_over_time = 5668;
 // A full, unused pack of steroids; a lower `steroidcharge` counts down while they work.
 inline constexpr int16_t steroids_full = 400;
+inline bool steroids_working(const playerrec& p) { return p.steroidcharge > 0 && p.steroidcharge < steroids_full; }
+// The other items' charges when full: what the codes that stock the player up give.
+inline constexpr int16_t night_goggles_full = 1200;
+inline constexpr int16_t mag_boots_full = 200;
+inline constexpr int16_t rebreather_full = 6400;
+inline constexpr int16_t decoys_full = 2400;
+inline constexpr int16_t thruster_full = 1600;
 
 extern std::array<playerrec, max_players> players;
 // The player at this machine's keys.

@@ -434,7 +434,7 @@ void walk(PlayerTick& t) {
   p.idletime = idle_time;
   footsteps(t);
   int32_t speed = t.speed;
-  if (p.steroidcharge > 0 && p.steroidcharge < 400 && !p.jetlift) speed *= 2;
+  if (steroids_working(p) && !p.jetlift) speed *= 2;
   push_and_slow(motion_of(p), p, in, speed, t.held(action::crouch), t.probe.kind, t.shrunk);
 }
 

@@ -14,6 +14,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/players/player_counters.h"
+#include "game/players/player_record.h"
 #include "game/players/player_tick.h"
 #include "game/players/running_game.h"
 #include "game/script/actor_movement.h"
@@ -119,10 +120,9 @@ bool if_p(const scriptoperands& o) {
          is(0x1, v >= 0 && v < 8) || is(0x2, v >= 8 && !running) || is(0x4, v >= 8 && running) ||
          is(0x40, player.eyez < actor.z - 12288) || is(0x80, v <= -8 && !running) || is(0x100, v <= -8 && running) ||
          is(0x200, player.quickkicktime > 0 || (player.weapon == weapon::kick && player.weaponanim > 0)) ||
-         is(0x400, body.scalex < 32) || is(0x800, player.jetlift != 0) ||
-         is(0x1000, player.steroidcharge > 0 && player.steroidcharge < 400) || is(0x2000, player.grounded) ||
-         is(0x4000, body.scalex > 32 && body.aux > 0 && player.exittimer == 0) || is(0x8000, body.aux <= 0) ||
-         is(0x10000, player_faces(actor, player));
+         is(0x400, body.scalex < 32) || is(0x800, player.jetlift != 0) || is(0x1000, steroids_working(player)) ||
+         is(0x2000, player.grounded) || is(0x4000, body.scalex > 32 && body.aux > 0 && player.exittimer == 0) ||
+         is(0x8000, body.aux <= 0) || is(0x10000, player_faces(actor, player));
 }
 
 bool if_pinventory(const scriptoperands& o) {

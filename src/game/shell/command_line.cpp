@@ -111,20 +111,13 @@ bool set_weapon_order(const std::string& value, commandlinesettings& s) {
 
 // One "/" option: its letter and the text after it. Returns false for an unknown or malformed option.
 bool parse_slash_option(char letter, const std::string& value, commandlinesettings& s, commandlineoutcome& outcome) {
+  // A digit loads that saved game.
+  if (std::isdigit(static_cast<unsigned char>(letter))) {
+    s.autostart = static_cast<uint8_t>(start_with::saved_game + letter - '0');
+    return true;
+  }
   const int32_t n = number_of(value);
   switch (std::tolower(static_cast<unsigned char>(letter))) {
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-      s.autostart = static_cast<uint8_t>(start_with::saved_game + letter - '0');
-      return true;
     case 'a':
       s.playerai = 1;
       s.steps.push_back({commandlinestep::log, "Other player AI.\n"});

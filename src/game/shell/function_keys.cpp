@@ -41,7 +41,6 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "transport/player_list.h"
-#include "transport/transport.h"
 
 namespace {
 
@@ -60,11 +59,6 @@ bool take_key(uint8_t code) {
   if (!kbd_state[code]) return false;
   kbd_state[code] = 0;
   return true;
-}
-
-void send_to_others(const void* data, int32_t length) {
-  for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-    if (p != myconnectindex) net_send(p, data, length);
 }
 
 void show(int32_t number, playerrec& player) { showquote(number, &player, 1); }

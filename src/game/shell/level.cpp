@@ -184,8 +184,7 @@ void send_map_checksum() {
   if (netplayercount > 1) {
     const uint8_t checksum[3] = {packet::map_checksum, static_cast<uint8_t>(mapchecksum & 255),
                                  static_cast<uint8_t>(mapchecksum >> 8)};
-    for (int16_t p = playerlisthead; p != -1; p = playerlistnext[p])
-      if (p != myconnectindex) net_send(p, checksum, sizeof checksum);
+    send_to_others(checksum, sizeof checksum);
   }
   playermapcrc[myconnectindex] = mapchecksum;
 }

@@ -222,9 +222,9 @@ void clearplayerstatus(int16_t p) {
   pl.horizon = pl.prevhorizon = 140;
   pl.horizonadj = 0, pl.stepcounter = 0, pl.grounded = 0, pl.leveltime = 0, pl.recentre = 9, pl.breath = 390;
   pl.firelatch = 0, pl.uselatch = 0, pl.cardsprite = -1;
-  pl.keycards = (gameplayers > 1 && gametype != game_type::cooperative) ? 7 : 0;
+  pl.keycards = (gameplayers > 1 && gametype != game_type::cooperative) ? keycard::all : 0;
   pl.gunglow = 0, pl.onteleporter = 0, pl.onsprite = 0, pl.viewpalette = viewpalette_id::base;
-  if (pl.steroidcharge < 400) pl.steroidcharge = 0, pl.invitem = shown_item::none;
+  if (pl.steroidcharge < steroids_full) pl.steroidcharge = 0, pl.invitem = shown_item::none;
   pl.nightvision = 0, pl.jetlift = 0, pl.decoysprite = -1;
   pl.sideglance = static_cast<int16_t>(512 - 1024 * (curlevel & 1));
   pl.screentilt = 0, pl.remoteview = -1, pl.jumptime = 0, pl.landdip = 0, pl.velx = pl.vely = pl.velz = 0;

@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int16_t prepared = 99;  // status of an appended entry
-constexpr int16_t player_status = 10;
 constexpr int32_t room_for_shadows = 1022;
 
 constexpr int16_t self_lit_tiles[] = {tile::footprints[0], tile::footprints[1], tile::footprints[2],
@@ -147,7 +146,7 @@ void light(spriterec& e, int32_t rel) {
   } else if (tile::one_of(respawn_markers, t)) {
     if (!markers) hide(e);
   } else if (!((e.cstat & sprite_flag::wall_aligned) || (isenemysprite(&e) && e.aux > 0) ||
-               e.status == player_status)) {
+               e.status == status::player_sprites)) {
     sector_light(e);
   }
 }
@@ -174,14 +173,15 @@ outcome special_kinds(context& c) {
 void interpolate(context& c) {
   const int32_t back = 65536 - c.smoothratio;
   const spriterec& s = c.s;
-  if (s.tile == tile::player && s.status != 1 && valid_player(s.vely) && players[s.vely].remoteview == -1 &&
-      s.parent >= 0) {
+  if (s.tile == tile::player && s.status != status::actors && valid_player(s.vely) &&
+      players[s.vely].remoteview == -1 && s.parent >= 0) {
     const playerrec& p = players[s.vely];
     c.e.x -= mulshift16(back, p.eyex - p.preveyex);
     c.e.y -= mulshift16(back, p.eyey - p.preveyey);
     c.e.z = p.preveyez + mulshift16(c.smoothratio, p.eyez - p.preveyez) + 10240;
-  } else if ((s.status == 0 && s.tile != tile::crane_chain) || s.status == player_status || s.status == 6 ||
-             s.status == 4 || s.status == 5 || s.status == 1) {
+  } else if ((s.status == status::static_sprites && s.tile != tile::crane_chain) ||
+             s.status == status::player_sprites || s.status == status::fixtures || s.status == status::projectiles ||
+             s.status == status::effects || s.status == status::actors) {
     c.e.x -= mulshift16(back, s.x - c.a.prev_x);
     c.e.y -= mulshift16(back, s.y - c.a.prev_y);
     c.e.z -= mulshift16(back, s.z - c.a.prev_z);
@@ -362,11 +362,11 @@ outcome per_kind(context& c) {
     case tile::wall_mine:
       return outcome::done;
     case tile::burst_child:
-      if (e.status == 5) hide_behind_parent(e, sprites[s.parent]);
+      if (e.status == status::effects) hide_behind_parent(e, sprites[s.parent]);
       return outcome::done;
     case tile::fire:
     case tile::fire_2:
-      if (sprites[s.parent].status == player_status) burn_on_player(c);
+      if (sprites[s.parent].status == status::player_sprites) burn_on_player(c);
       return outcome::next;
     case tile::double_health:
       e.z -= 1024;
@@ -462,7 +462,8 @@ void script_frame(context& c) {
 
 outcome shadow(context& c) {
   const spriterec& s = c.s;
-  const bool casts = s.status == 13 || isenemysprite(&s) || (s.tile == tile::player && s.parent >= 0);
+  const bool casts =
+      s.status == status::player_doubles || isenemysprite(&s) || (s.tile == tile::player && s.parent >= 0);
   if (!casts || c.e.status == prepared || tile::one_of(shadowless_tiles, s.tile)) return outcome::next;
   if (c.a.shown_tile < 0) {
     ++c.a.shown_tile;
@@ -471,8 +472,9 @@ outcome shadow(context& c) {
   const playerrec& viewer = players[viewedplayer];
   if (Shadows && viewspritecount < room_for_shadows && valid_sector(s.sector)) {
     const sectorrec& sector = sectors[s.sector];
-    const bool on_floor = (sector.lotag & sector_kind::low_byte) > sector_kind::under_water || s.status == 4 ||
-                          s.status == 5 || s.tile == tile::drone || s.tile == tile::floater;
+    const bool on_floor = (sector.lotag & sector_kind::low_byte) > sector_kind::under_water ||
+                          s.status == status::projectiles || s.status == status::effects || s.tile == tile::drone ||
+                          s.tile == tile::floater;
     const int32_t h = on_floor ? sector.floorheight : c.a.floor_below;
     if (s.z - h < 2048 && viewer.eyez < h) {
       spriterec& shade = append_copy(c);

@@ -307,8 +307,7 @@ void fire_kick(shotrec shot) {
     const int16_t smoke = spawn(marker, tile::smoke);
     if (smoke >= 0) sprites[smoke].z -= 2048;
     soundfromsprite(sound::kick_swing, marker);
-    const int16_t steroids = players[shot.player].steroidcharge;
-    if (steroids > 0 && steroids < 400)
+    if (steroids_working(players[shot.player]))
       sprites[marker].aux = static_cast<int16_t>(sprites[marker].aux + full_health / 4);
   }
   if (hit.wall >= 0) {

@@ -194,7 +194,9 @@ TEST_F(BuiltInActors, TheFreezeHoldsTheEnemiesOfAGameOfOne) {
       int16_t look = kind.enemy ? c.cstat : start;
       if (kind.own_look && c.moves) look = unfrozen;
       EXPECT_EQ(sprites[actor].cstat, look);
-      if (kind.moved) EXPECT_EQ(kind.moved(actor), c.moves);
+      if (kind.moved) {
+        EXPECT_EQ(kind.moved(actor), c.moves);
+      }
     }
   }
 }
