@@ -172,8 +172,9 @@ bool set_up_surface(const spriterec& sprite, int16_t tile, int32_t pu, int32_t p
   surfvis = sector_vis(mulshift16(spritevis, viewrange), sprite.sector);
 
   const int32_t w = tilewidth[tile];
-  int32_t xb = tilelog2[tile] & 15;
-  const int32_t yb = tilelog2[tile] >> 4;
+  const SpanBits bits = tile_span_bits(tile);
+  int32_t xb = bits.u;
+  const int32_t yb = bits.v;
   if ((1 << xb) != w) {
     ++xb;
     flatstepx1 = mulshift(flatstepx1, w, xb);

@@ -328,7 +328,8 @@ void fill_floor(const MapTransform& t, const sectorrec& sector, const Anchor& an
   const Fill fill{shl(f.u0, hx + 20) + uint32_t{sector.floorpanx} * (1u << 24),
                   shl(f.v0, hy + 20) - uint32_t{sector.floorpany} * (1u << 24), shl(f.ru, hx), shl(f.rv, hy),
                   FillKind::floor};
-  setspantexture(lw, lh, tilepixels[tile]);
+  const SpanBits bits = tile_span_bits(static_cast<int16_t>(tile));
+  setspantexture(bits.u, bits.v, tilepixels[tile]);
   fillpolygon(n, fill);
 }
 
@@ -439,8 +440,9 @@ bool sprite_texture(const MapTransform& t, const spriterec& sprite, int32_t tile
   const int32_t pv = mulshift10(dotshift10(o.e2, t.c1, -o.e1, t.c2), k2);
   const int32_t rv = mulshift10(dotshift10(o.e2, t.c2, o.e1, t.c1), k2);
   const int32_t tw = tilewidth[tile];
-  int32_t lw = tilelog2[tile] & 15;
-  const int32_t lh = tilelog2[tile] >> 4;
+  const SpanBits bits = tile_span_bits(static_cast<int16_t>(tile));
+  int32_t lw = bits.u;
+  const int32_t lh = bits.v;
   if ((1 << lw) != tw) {
     // A width that is no power of two spans only tw of the 2^lw columns.
     ++lw;

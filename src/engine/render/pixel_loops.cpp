@@ -56,7 +56,7 @@ struct SteppedColumn {
 SteppedColumn steppedcolumn;
 
 struct SlopeSpan {
-  int32_t ubits, vbits, vshift, ushift;
+  int32_t ubits, vbits, ushift;
   uint32_t mask;
   const uint8_t* texture;
   int32_t dststep;
@@ -64,10 +64,25 @@ struct SlopeSpan {
 };
 SlopeSpan slope;
 
+// The top `bits` bits of a texture position; none at all for 0 bits, so that a tile side of one texel
+// repeats that texel instead of reaching into whatever is stored after the tile.
+inline uint32_t top_bits(uint32_t position, int32_t bits) {
+  return static_cast<uint32_t>(uint64_t{position} >> (32 - bits));
+}
+
 // Texel index of a span: u selects the column of 2^ubits, v the row of 2^vbits.
 inline uint32_t span_index(uint32_t u, uint32_t v, int32_t ubits, int32_t vbits) {
-  return ((u >> ((32 - ubits) & 31)) << (vbits & 31)) | (v >> ((32 - vbits) & 31));
+  return (top_bits(u, ubits) << vbits) | top_bits(v, vbits);
 }
+
+// A column's texel at a position: its row is the position shifted right by 0 to 32, 32 being the single row
+// of a column one texel tall.
+inline uint8_t column_texel(const uint8_t* column, uint32_t pos, int32_t shift) {
+  return column[uint64_t{pos} >> shift];
+}
+
+// The row shift of the column loops, 0 .. 32.
+inline int32_t row_shift(int32_t shift) { return shift == 32 ? 32 : shift & 31; }
 
 // The translucency lookup of a shaded source colour over a destination pixel.
 inline uint8_t blend(const uint8_t* table, bool reverse, uint8_t destination, uint8_t source) {
@@ -103,11 +118,9 @@ void general_span(const SpanRun& s, int32_t count, uint32_t u, uint32_t v, uint8
   const uint8_t* const row = s.row;
   const uint8_t* const texture = s.texture;
   const uint32_t du = s.du, dv = s.dv;
-  const int32_t ushift = (32 - spanubits) & 31;
-  const int32_t vbits = spanvbits & 31;
-  const int32_t vshift = (32 - spanvbits) & 31;
+  const int32_t ubits = spanubits, vbits = spanvbits;
   for (int32_t i = 0; i < count; ++i) {
-    *dst-- = row[texture[((u >> ushift) << vbits) | (v >> vshift)]];
+    *dst-- = row[texture[span_index(u, v, ubits, vbits)]];
     u -= du;
     v -= dv;
   }
@@ -157,12 +170,12 @@ void shaded_columns(int32_t count, uint8_t* dst, const std::array<const uint8_t*
 
 void setcolumnstride(int32_t stride) { columnstride = stride; }
 int32_t columnstride_bytes() { return columnstride; }
-void setcolumnshift(int32_t shift) { columnshift = shift & 31; }
-void setmaskedcolumnshift(int32_t shift) { maskedshift = shift & 31; }
-void setblendcolumnshift(int32_t shift) { blendshift = shift & 31; }
+void setcolumnshift(int32_t shift) { columnshift = row_shift(shift); }
+void setmaskedcolumnshift(int32_t shift) { maskedshift = row_shift(shift); }
+void setblendcolumnshift(int32_t shift) { blendshift = row_shift(shift); }
 
 void setblendcolumnpair(int32_t shift, const uint8_t* row1, const uint8_t* row2) {
-  pairshift = shift & 31;
+  pairshift = row_shift(shift);
   pairrow1 = row1;
   pairrow2 = row2;
 }
@@ -208,7 +221,6 @@ void setslopespan(int32_t bits, const uint8_t* texture, int32_t dststep) {
   slope.ubits = bits & 31;
   slope.vbits = (bits >> 8) & 31;
   slope.mask = ((1u << slope.ubits) - 1) << slope.vbits;
-  slope.vshift = (32 - slope.vbits) & 31;
   slope.ushift = (32 - slope.vbits - slope.ubits) & 31;
   slope.texture = texture;
   slope.dststep = dststep;
@@ -220,7 +232,7 @@ uint32_t columnrun(uint32_t step, const uint8_t* row, int32_t count, uint32_t po
   const int32_t shift = columnshift;
   const int32_t stride = columnstride;
   for (int32_t i = 0; i <= count; ++i) {
-    *dst = row[column[pos >> shift]];
+    *dst = row[column_texel(column, pos, shift)];
     pos += step;
     dst += stride;
   }
@@ -246,8 +258,9 @@ void columnrun4(int32_t count, uint8_t* dst) {
   const uint32_t d0 = colvstep4[0], d1 = colvstep4[1], d2 = colvstep4[2], d3 = colvstep4[3];
   uint32_t v0 = colvpos4[0], v1 = colvpos4[1], v2 = colvpos4[2], v3 = colvpos4[3];
   for (int32_t i = 0; i < count; ++i) {
-    const uint32_t word = uint32_t{s0[p0[v0 >> shift]]} | uint32_t{s1[p1[v1 >> shift]]} << 8 |
-                          uint32_t{s2[p2[v2 >> shift]]} << 16 | uint32_t{s3[p3[v3 >> shift]]} << 24;
+    const uint32_t word = uint32_t{s0[column_texel(p0, v0, shift)]} | uint32_t{s1[column_texel(p1, v1, shift)]} << 8 |
+                          uint32_t{s2[column_texel(p2, v2, shift)]} << 16 |
+                          uint32_t{s3[column_texel(p3, v3, shift)]} << 24;
     std::memcpy(dst, &word, 4);
     v0 += d0;
     v1 += d1;
@@ -287,7 +300,7 @@ uint32_t maskedcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint3
   const int32_t shift = maskedshift;
   const int32_t stride = columnstride;
   for (int32_t i = 0; i <= count; ++i) {
-    const uint8_t texel = column[pos >> shift];
+    const uint8_t texel = column_texel(column, pos, shift);
     if (texel != transparent_colour) *dst = row[texel];
     pos += step;
     dst += stride;
@@ -303,7 +316,7 @@ void maskedcolumnrun4(int32_t count, uint8_t* dst) {
   std::array<uint32_t, 4> pos = colvpos4;
   for (int32_t i = 0; i < count; ++i) {
     for (int k = 0; k < 4; ++k) {
-      const uint8_t texel = pixels[k][pos[k] >> shift];
+      const uint8_t texel = column_texel(pixels[k], pos[k], shift);
       if (texel != transparent_colour) dst[k] = shades[k][texel];
       pos[k] += step[k];
     }
@@ -319,7 +332,7 @@ uint32_t blendcolumnrun(uint32_t step, const uint8_t* row, int32_t count, uint32
   const uint8_t* const table = blendtab;
   const bool reverse = reversed;
   for (int32_t i = 0; i <= count; ++i) {
-    const uint8_t texel = column[pos >> shift];
+    const uint8_t texel = column_texel(column, pos, shift);
     if (texel != transparent_colour) *dst = blend(table, reverse, *dst, row[texel]);
     pos += step;
     dst += stride;
@@ -335,8 +348,8 @@ void blendcolumnpairrun(uint32_t pos2, uint32_t step1, const uint8_t* column1, c
   const bool reverse = reversed;
   const uint32_t step2 = loopstep1;
   for (int32_t i = 0; i < rows; ++i) {
-    const uint8_t t1 = column1[pos1 >> shift];
-    const uint8_t t2 = column2[pos2 >> shift];
+    const uint8_t t1 = column_texel(column1, pos1, shift);
+    const uint8_t t2 = column_texel(column2, pos2, shift);
     pos1 += step1;
     pos2 += step2;
     if (t1 != transparent_colour) dst[0] = blend(table, reverse, dst[0], pairrow1[t1]);
@@ -459,7 +472,7 @@ void slopespanrun(uint8_t* dst, int32_t r0, const uint8_t* const* shaderows, int
     z = z + s.zstep;
     const int32_t n = count < 8 ? count : 8;
     for (int32_t i = 0; i < n; ++i) {
-      const uint8_t texel = s.texture[((uu >> s.ushift) & s.mask) + (vv >> s.vshift)];
+      const uint8_t texel = s.texture[((uu >> s.ushift) & s.mask) + top_bits(vv, s.vbits)];
       *dst = (*shaderows)[texel];
       --shaderows;
       dst += s.dststep;

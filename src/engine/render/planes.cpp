@@ -96,7 +96,8 @@ void set_flat_axes(const sectorrec& s, const Plane& p, int32_t left) {
   surfpany = shift_left(surfpany, sy) + (p.pany << 24);
   flatstepy1 = (-flatstepx1 - flatstepy1) * halfviewwidth;
   flatstepx2 = (flatstepx2 - flatstepy2) * halfviewwidth;
-  setspantexture(log2w, log2h, surfpixels);
+  const SpanBits bits = tile_span_bits(surftile);
+  setspantexture(bits.u, bits.v, surfpixels);
   flatstepx2 += flatstepy2 * (left - 1);
   flatstepy1 += flatstepx1 * (left - 1);
   flatstepx1 = mulshift16(flatstepx1, surfzd);
@@ -131,15 +132,15 @@ void draw_flat(int32_t left, int32_t right, int16_t sector, int32_t which) {
   set_flat_axes(s, p, left);
 
   const int32_t masking = p.flags & plane_flag::translucency_mask;
-  const int32_t log2w = tilelog2[tile] & 15, log2h = tilelog2[tile] >> 4;
+  const SpanBits bits = tile_span_bits(tile);
   if (masking == plane_flag::masked) {
-    setmaskedspanshifts(log2w, log2h);
+    setmaskedspanshifts(bits.u, bits.v);
   } else if (masking == plane_flag::translucent) {
     blendnormal();
-    setblendspanshifts(log2w, log2h);
+    setblendspanshifts(bits.u, bits.v);
   } else if (masking == plane_flag::translucency_mask) {
     blendreversed();
-    setblendspanshifts(log2w, log2h);
+    setblendspanshifts(bits.u, bits.v);
   }
   auto top = [which](int32_t x) { return plane_top(which, x); };
   auto bottom = [which](int32_t x) { return plane_bottom(which, x); };
@@ -265,7 +266,8 @@ SlopeSetUp set_up_slope(const sectorrec& s, const Plane& p, int32_t left) {
 
   loopstep1 = static_cast<uint32_t>(-(m.zd >> 13));
   surfvis = mulshift16(mulshift13(sector_vis(wallvis, static_cast<int16_t>(&s - sectors.data())), d), projscaleinv);
-  setslopespan(log2w + (log2h << 8), surfpixels, -rowoffsets[1]);
+  const SpanBits bits = tile_span_bits(surftile);
+  setslopespan(bits.u + (bits.v << 8), surfpixels, -rowoffsets[1]);
   return m;
 }
 

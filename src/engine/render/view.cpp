@@ -161,8 +161,13 @@ int32_t sector_vis(int32_t base, int16_t sector) {
 }
 
 int16_t tile_row_shift(int16_t tile) {
+  if (tileheight[tile] == 1) return 32;  // a side's exponent is at least 1, which would take two rows
   const int32_t exponent = tilelog2[tile] >> 4;
   return static_cast<int16_t>(32 - exponent - ((1 << exponent) != tileheight[tile] ? 1 : 0));
+}
+
+SpanBits tile_span_bits(int16_t tile) {
+  return {tilewidth[tile] == 1 ? 0 : tilelog2[tile] & 15, tileheight[tile] == 1 ? 0 : tilelog2[tile] >> 4};
 }
 
 int16_t animated_tile(int16_t tile, int32_t object) {

@@ -89,8 +89,15 @@ const uint8_t* surface_shades(int32_t palette);
 inline int16_t drawable_tile(int32_t tile) { return tile >= 0 && tile < max_tiles ? static_cast<int16_t>(tile) : 0; }
 // The sector's shading factor applied to a base one.
 int32_t sector_vis(int32_t base, int16_t sector);
-// 32 minus the rounded-up log2 of the tile's height: the row shift of 32-bit column positions.
+// 32 minus the rounded-up log2 of the tile's height: the row shift of 32-bit column positions, 32 (every
+// position on row 0) for a tile one texel tall.
 int16_t tile_row_shift(int16_t tile);
+// The coordinate bits the span loops take for a tile: across (u) and along its columns (v). They are the
+// exponents of its sides, except that a side of one texel takes none and so repeats its one texel.
+struct SpanBits {
+  int32_t u, v;
+};
+SpanBits tile_span_bits(int16_t tile);
 // The tile after its animation offset, checked again.
 int16_t animated_tile(int16_t tile, int32_t object);
 // Closes view column x when it is still open.

@@ -195,6 +195,46 @@ TEST_F(Overhead, SpriteWidthThatIsNoPowerOfTwoIsDrawnWhole) {
   EXPECT_EQ(count_pixels(241), 12 * 16);
 }
 
+// Tiles lie end to end in the art cache: a tile one texel wide or tall, with another tile right behind it,
+// fills floors and sprites with its own texels alone.
+TEST_F(Overhead, TileOneTexelWideOrTallShowsOnlyItsOwnTexels) {
+  constexpr int16_t thin = 210, behind = 211;
+  constexpr uint8_t own = 100, other = 50;
+  for (const auto& [w, h] : {std::pair{1, 8}, std::pair{8, 1}}) {
+    std::vector<uint8_t> store(static_cast<size_t>(w) * h + 64 * 64, other);
+    for (int i = 0; i < w * h; ++i) store[i] = static_cast<uint8_t>(own + i);
+    install_tile(thin, w, h, store.data());
+    install_tile(behind, 64, 64, store.data() + w * h);
+    enum Kind { floor, masked_sprite, translucent_sprite };
+    for (const Kind kind : {floor, masked_sprite, translucent_sprite}) {
+      resetspritelists();
+      mapsectorcount = mapwallcount = 0;
+      const int16_t room = add_room(0, 0, 4096);
+      if (kind == floor) {
+        sectors[room].floortile = thin;
+      } else {
+        sectors[room].floorflags = plane_flag::sky;
+        spriterec& s =
+            sprites[add_floor_sprite(room, 2048, 2048, 0, kind == translucent_sprite ? sprite_flag::translucent : 0)];
+        s.tile = thin;
+        s.scalex = s.scaley = 255;
+      }
+      // The colours its texels may take.
+      std::vector<bool> allowed(256, false);
+      allowed[background] = true;
+      for (int i = 0; i < w * h; ++i)
+        allowed[kind == translucent_sprite ? blend[background * 256 + own + i] : own + i] = true;
+      use_screen(320, 200);
+      renderoverhead(2048, 2048, 1024, 0);
+      EXPECT_GT(painted().count, 30) << kind << " of " << w << " x " << h;
+      int strays = 0;
+      for (int y = 0; y < screenheight; ++y)
+        for (int x = 0; x < screenwidth; ++x) strays += !allowed[pixel(x, y)];
+      EXPECT_EQ(strays, 0) << kind << " of " << w << " x " << h;
+    }
+  }
+}
+
 TEST_F(Overhead, FloorOnlyInsideTheViewWindow) {
   add_room(-8192, -8192, 16384);
   use_view_window(40, 30, 199, 129);

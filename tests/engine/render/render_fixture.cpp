@@ -43,9 +43,10 @@ void fill_palette() {
   setblendtable(blendtable);
 }
 
+// The exponent of a side as the art loader gives it: rounded down, and at least 1.
 int log2_of(int n) {
-  int k = 0;
-  while ((1 << (k + 1)) <= n) ++k;
+  int k = 1;
+  while (k < 15 && (1 << (k + 1)) <= n) ++k;
   return k;
 }
 
@@ -55,11 +56,7 @@ void make_tile(int16_t tile, int w, int h, Texel texel) {
   store.assign(static_cast<size_t>(w) * h + tile_slack, 0);
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) store[static_cast<size_t>(x) * h + y] = texel(x, y);
-  tilewidth[tile] = static_cast<int16_t>(w);
-  tileheight[tile] = static_cast<int16_t>(h);
-  tilelog2[tile] = static_cast<uint8_t>(log2_of(w) | log2_of(h) << 4);
-  tilepixels[tile] = store.data();
-  tileanim[tile] = 0;
+  RenderTest::place_tile(tile, w, h, store.data());
 }
 
 void fill_tiles() {
@@ -84,6 +81,14 @@ void fill_tiles() {
 }
 
 }  // namespace
+
+void RenderTest::place_tile(int16_t tile, int32_t w, int32_t h, uint8_t* pixels) {
+  tilewidth[tile] = static_cast<int16_t>(w);
+  tileheight[tile] = static_cast<int16_t>(h);
+  tilelog2[tile] = static_cast<uint8_t>(log2_of(w) | log2_of(h) << 4);
+  tilepixels[tile] = pixels;
+  tileanim[tile] = 0;
+}
 
 void RenderTest::SetUp() {
   fill_tables();

@@ -30,6 +30,10 @@ inline constexpr int16_t solid = 8;     // hue 5, 64 x 64 without transparency
 using Corner = starter::Point;
 
 class RenderTest : public ::testing::Test {
+ public:
+  // Enters a tile of w x h texels, stored column after column at `pixels`, in the tile table.
+  static void place_tile(int16_t tile, int32_t w, int32_t h, uint8_t* pixels);
+
  protected:
   void SetUp() override;
   void TearDown() override;

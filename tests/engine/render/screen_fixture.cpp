@@ -86,11 +86,11 @@ void ScreenFixture::save_picture(const std::string& name) const {
                     basepalette);
 }
 
-void ScreenFixture::install_tile(int16_t tile, int width, int height) {
+void ScreenFixture::install_tile(int16_t tile, int width, int height, uint8_t* pixels) {
   tilewidth[tile] = static_cast<int16_t>(width);
   tileheight[tile] = static_cast<int16_t>(height);
   tileanim[tile] = 0;
-  tilepixels[tile] = tile_store[tile].data();
+  tilepixels[tile] = pixels;
   int lw = 1, lh = 1;
   for (int k = 2; k <= 15; ++k) {
     if ((1 << k) <= width) lw = k;

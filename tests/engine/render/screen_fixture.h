@@ -25,8 +25,10 @@ class ScreenFixture : public ::testing::Test {
     pixels.assign(static_cast<size_t>(width) * height, 0);
     for (int c = 0; c < width; ++c)
       for (int r = 0; r < height; ++r) pixels[static_cast<size_t>(c) * height + r] = pattern(c, r);
-    install_tile(tile, width, height);
+    install_tile(tile, width, height, pixels.data());
   }
+  // Enters a tile stored column after column at `pixels`, owned by the test, in the tile table.
+  static void install_tile(int16_t tile, int width, int height, uint8_t* pixels);
   uint8_t pixel(int x, int y) const { return screen[static_cast<size_t>(y) * pitch + x]; }
   int count_pixels(uint8_t colour) const;
   // Writes the visible frame as a PNG into the test's output folder (BRAX_PICTURES, if set) for looking at.
@@ -41,6 +43,5 @@ class ScreenFixture : public ::testing::Test {
   std::vector<uint8_t> blend;
 
  private:
-  void install_tile(int16_t tile, int width, int height);
   std::vector<std::vector<uint8_t>> tile_store = std::vector<std::vector<uint8_t>>(9216);
 };
