@@ -81,6 +81,24 @@ constexpr keynamerec kbd_names[] = {
 };
 static_assert(std::size(kbd_names) == 102);
 
+// Shift, Ctrl and Alt are held with other keys rather than pressed for themselves. They go down in the key
+// state and become the latest key, so they can be bound and held, but they are no key hit: a screen that
+// waits for a key, a text entry that waits for a character, is not answered by the first key of a chord or
+// by Alt+Tab to another window.
+bool is_modifier(uint8_t code) {
+  switch (code) {
+    case key::lshift:
+    case key::rshift:
+    case key::lctrl:
+    case key::rctrl:
+    case key::lalt:
+    case key::ralt:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void kbd_make_tables() {
@@ -129,7 +147,7 @@ void kbd_feed_byte(uint8_t byte) {
   kbd_state[code] = pressed ? 1 : 0;
   if (pressed) {
     kbd_latest_key = code;
-    kbd_hit = 1;
+    if (!is_modifier(code)) kbd_hit = 1;
   }
   ctl_key_hook(code, pressed ? 1 : 0);
 }

@@ -56,7 +56,7 @@ inline constexpr uint8_t no_character = 0xFF;
 
 extern std::array<uint8_t, 128> kbd_state;  // 1 while the key is down; readers clear what they consume
 extern uint8_t kbd_latest_key;              // last key pressed; readers set it to 0 after use
-extern uint8_t kbd_hit;                     // a key went down since the flag was last cleared
+extern uint8_t kbd_hit;                     // a key other than Shift, Ctrl or Alt went down since last cleared
 // Either Shift key, or either Alt key, is down.
 inline bool shift_held() { return kbd_state[key::lshift] || kbd_state[key::rshift]; }
 inline bool alt_held() { return kbd_state[key::lalt] || kbd_state[key::ralt]; }

@@ -31,7 +31,7 @@ TEST_F(Keyboard, ExtendedKeysArriveRemappedWithTheirPrefix) {
   events_pump();
   EXPECT_EQ(kbd_state[key::rctrl], 1);
   EXPECT_EQ(kbd_latest_key, key::rctrl);
-  EXPECT_EQ(kbd_hit, 1);
+  EXPECT_EQ(kbd_hit, 0);  // a modifier is no key hit
   EXPECT_EQ(kbd_state[key::lctrl], 0);
   push_key(SDLK_RCTRL, false);
   events_pump();
@@ -161,6 +161,38 @@ TEST_F(Keyboard, CtrlMIsTheGrabAndNoKey) {
   events_pump();
   EXPECT_EQ(kbd_state[key::m], 0);
   EXPECT_EQ(kbd_hit, 0);
+}
+
+// Alt+Tab to another window: the window sees Alt go down and the focus go, never the Tab. Shift, Ctrl and Alt
+// are keys of their own in the key state, and the latest key for the binding screens, but no key hit for a
+// screen that waits for one; the key pressed with them is.
+TEST_F(Keyboard, ShiftCtrlAndAltAloneAreNoKeyHit) {
+  const struct {
+    SDLKey sym;
+    uint8_t code;
+  } modifiers[] = {{SDLK_LSHIFT, key::lshift}, {SDLK_RSHIFT, key::rshift}, {SDLK_LCTRL, key::lctrl},
+                   {SDLK_RCTRL, key::rctrl},   {SDLK_LALT, key::lalt},     {SDLK_RALT, key::ralt}};
+  for (const auto& [sym, code] : modifiers) {
+    push_key(sym, true);
+    EXPECT_EQ(kbd_any_key_hit(), 0) << sym;
+    EXPECT_EQ(kbd_state[code], 1) << sym;
+    EXPECT_EQ(kbd_latest_key, code) << sym;
+    SDL_Event focus_lost{};
+    focus_lost.type = SDL_ACTIVEEVENT;
+    focus_lost.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    SDL_PushEvent(&focus_lost);
+    push_key(sym, false);
+    EXPECT_EQ(kbd_any_key_hit(), 0) << sym;
+    push_key(sym, true);
+    push_key(SDLK_TAB, true, KMOD_ALT);
+    EXPECT_EQ(kbd_any_key_hit(), 1) << sym;
+    EXPECT_EQ(kbd_latest_key, 0x0F) << sym;
+    push_key(SDLK_TAB, false);
+    push_key(sym, false);
+    kbd_pump_and_clear();
+  }
+  push_key(SDLK_CAPSLOCK, true);  // a lock key is pressed for itself
+  EXPECT_EQ(kbd_any_key_hit(), 1);
 }
 
 TEST_F(Keyboard, WaitCharGivesTheCharacterWithShiftApplied) {

@@ -136,9 +136,9 @@ void PrintTo(const wholegame& game, std::ostream* out) {
   *out << ", " << game.players << " players, " << (game.deathmatch ? "deathmatch" : "cooperative");
 }
 
-// Whether every machine prints the text, each one that has not yet printed it getting Shift about once a second
-// meanwhile: a deathmatch shows its totals on every machine between levels, until a key. Shift does nothing
-// else, in the console or in the level.
+// Whether every machine prints the text, each one that has not yet printed it getting Print Screen about once a
+// second meanwhile: a deathmatch shows its totals on every machine between levels, until a key. Print Screen
+// does nothing else, in the console or in the level (Shift, which would not type either, answers no screen).
 bool all_print_given_keys(NetworkMachines& machines, const std::string& text, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   for (;;) {
@@ -146,7 +146,7 @@ bool all_print_given_keys(NetworkMachines& machines, const std::string& text, in
     for (int k = 0; k < machines.count(); ++k) {
       if (machines[k].output().find(text) != std::string::npos) continue;
       ++waiting;
-      machines.press(k, "Shift_L");
+      machines.press(k, "Print");
     }
     if (waiting == 0) return true;
     if (std::chrono::steady_clock::now() > end) return false;
