@@ -73,7 +73,13 @@ uint32_t pressed(playerrec& p, uint32_t a) {
     p.heldactions = 1;
     return a;
   }
-  const uint32_t fresh = masked & ~static_cast<uint32_t>(p.heldactions);
+  const auto held = static_cast<uint32_t>(p.heldactions);
+  uint32_t fresh = masked & ~held & ~action::weapon_mask;
+  // The weapon request is one number, not four keys: it acts whole when it differs from the one held. Taken bit
+  // by bit, a weapon key pressed while another is still down would ask for a third weapon (the bomb's key held
+  // and previous pressed would give the arc lance).
+  const uint32_t request = masked & action::weapon_mask;
+  if (request != (held & action::weapon_mask)) fresh |= request;
   p.heldactions = static_cast<int32_t>(masked);
   return (a & action::net_save_request) ? 0 : fresh;
 }

@@ -110,6 +110,35 @@ TEST_F(ActionKeys, RequestsPastTheLastWeaponChooseNothing) {
   EXPECT_EQ(p().queuedweapon, 11);  // next, queued as its request
 }
 
+// The weapon request is one number: a weapon key pressed while another is still held asks for its own weapon,
+// not for the bits that the two requests do not share.
+TEST_F(ActionKeys, AWeaponKeyPressedWhileAnotherIsHeldAsksForItsOwnWeapon) {
+  const struct {
+    uint32_t held, pressed;
+    int16_t chosen;
+  } cases[] = {
+      {5, 11, weapon::nailer},        // the howler's key held, then previous: not the arc lance
+      {2, 3, weapon::scattergun},     // the pistol's key held, then the scattergun's: not the kick
+      {12, 7, weapon::shard_cannon},  // next held, then the shard cannon's key: not the scattergun
+      {9, 10, weapon::arc_lance},
+  };
+  for (const auto& c : cases) {
+    for (int16_t w = weapon::pistol; w <= weapon::arc_lance; ++w) {
+      p().hasweapon[w] = 1;
+      p().ammo[w] = 5;
+    }
+    press(0);
+    p().weapon = weapon::pistol;
+    press(weapon_key(c.held));
+    p().gunraise = 0;  // the chosen weapon is up
+    press(weapon_key(c.pressed));
+    EXPECT_EQ(p().weapon, c.chosen) << c.held << " then " << c.pressed;
+    p().gunraise = 0;
+    press(weapon_key(c.pressed));  // held: it acted once
+    EXPECT_EQ(p().weapon, c.chosen) << c.held << " then " << c.pressed;
+  }
+}
+
 TEST_F(ActionKeys, AnEmptyWeaponIsTakenWithAFallbackToTheCurrentOne) {
   p().hasweapon[weapon::nailer] = 1;  // owned, empty
   press(weapon_key(4));
