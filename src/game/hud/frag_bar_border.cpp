@@ -67,12 +67,13 @@ void fill_background(const rect& r) {
 // The parts of the screen outside the view, frag bar and status bar that the background must cover.
 int32_t border_rects(std::array<rect, 8>& out) {
   const int32_t w = screenwidth;
-  const int32_t bottom = ScreenSize >= 8 && StatusBarWidth == screenwidth ? statusbartop : screenheight;
   int32_t n = 0;
+  // Without a level no status bar is drawn, so the background takes its place too.
   if (!levelrunning && demomode != demo_mode::playing_back) {
-    out[n++] = {0, 0, w - 1, bottom - 1};
+    out[n++] = {0, 0, w - 1, screenheight - 1};
     return n;
   }
+  const int32_t bottom = ScreenSize >= 8 && StatusBarWidth == screenwidth ? statusbartop : screenheight;
   const bool narrow_frag = fragbarright - fragbarleft < w;
   const bool narrow_bar = statusbarright - statusbarleft < w;
   if (fragbarheight > 0 && narrow_frag) {

@@ -1,8 +1,10 @@
 // The HUD's layout, its text and message services, palette fades and the typed codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "engine/engine_hooks.h"
@@ -14,7 +16,9 @@
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
+#include "game/hud/overlays.h"
 #include "game/hud/typed_codes.h"
+#include "game/players/game_clock.h"
 #include "game/players/player_quotes.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
@@ -22,6 +26,7 @@
 #include "game/script/tables.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "support/trig_tables.h"
 #include "transport/player_list.h"
 
 namespace {
@@ -166,6 +171,36 @@ TEST_F(Text, QuotesFollowTheirRules) {
   showquote(26, &p, 0);
   EXPECT_EQ(redrawborder, 1);
   EXPECT_EQ(p.quotetime, 100);
+}
+
+// The background behind the menus: over a level it stops at a full-width status bar, without one it fills
+// the screen, as no bar is drawn there.
+TEST(ViewBorder, WithoutALevelTheBackgroundReachesTheBottomOfTheScreen) {
+  fill_sine_table();
+  std::vector<uint8_t> screen(320 * 200, 0);
+  setframebuffer(screen.data(), 320, 200);
+  std::vector<uint8_t> shades(16 * 256);
+  for (size_t i = 0; i < shades.size(); ++i) shades[i] = static_cast<uint8_t>(i & 255);
+  shadetables[0] = shades.data();
+  shadecount = 16;
+  std::vector<uint8_t> backdrop(128 * 128, 9);
+  tilepixels[tile::backdrop] = backdrop.data();
+  tilewidth[tile::backdrop] = tileheight[tile::backdrop] = 128;
+  const auto kept = std::tuple{ScreenSize, StatusBarWidth, statusbartop, levelrunning, demomode};
+  ScreenSize = 8, StatusBarWidth = 320, statusbartop = 166;
+  demomode = demo_mode::none;
+  for (const uint8_t running : {uint8_t{1}, uint8_t{0}}) {
+    levelrunning = running;
+    std::fill(screen.begin(), screen.end(), 0);
+    drawviewborder();
+    EXPECT_EQ(screen[165 * 320 + 5], running ? 0 : 9) << int{running};
+    EXPECT_EQ(screen[199 * 320 + 315], running ? 0 : 9) << int{running};
+  }
+  tilepixels[tile::backdrop] = nullptr;
+  tilewidth[tile::backdrop] = tileheight[tile::backdrop] = 0;
+  shadetables[0] = nullptr;
+  framebuffer = nullptr;
+  std::tie(ScreenSize, StatusBarWidth, statusbartop, levelrunning, demomode) = kept;
 }
 
 std::vector<uint8_t> shown_palette;
