@@ -22,7 +22,8 @@ void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
   const int16_t tile = static_cast<int16_t>(tile::text_cursor + ((timerclock >> 3) % 7));
   const int8_t shade = static_cast<int8_t>(4 - (sine((timerclock << 4) & 2047) >> 11));
   const int32_t px = menu_layout ? menuxpos(x) : messagexpos(x, 'C');
-  const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'C');
+  // In the message layout the text stands above the status bar, and so does its cursor.
+  const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'B');
   drawscreentile(px, py, 32768, 0, tile, shade, 0, tile_flag::on_screen, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
 }
 

@@ -15,6 +15,7 @@
 #include "game/config/config.h"
 #include "game/content/tiles.h"
 #include "game/hud/hud_layout.h"
+#include "game/hud/line_editor.h"
 #include "game/hud/messages.h"
 #include "game/hud/overlays.h"
 #include "game/hud/typed_codes.h"
@@ -201,6 +202,44 @@ TEST(ViewBorder, WithoutALevelTheBackgroundReachesTheBottomOfTheScreen) {
   shadetables[0] = nullptr;
   framebuffer = nullptr;
   std::tie(ScreenSize, StatusBarWidth, statusbartop, levelrunning, demomode) = kept;
+}
+
+// A chat line is typed at the foot of the view, above the status bar; its cursor stands beside it, not on the
+// bar, which is drawn again only when one of its values changes.
+TEST(ChatLine, TheCursorStandsBesideTheLineAboveTheStatusBar) {
+  fill_sine_table();
+  std::vector<uint8_t> screen(320 * 200, 0);
+  setframebuffer(screen.data(), 320, 200);
+  use_screen(320, 200, {{320, 200, 0, ""}});
+  const auto kept = std::tuple{ScreenSize, ResolutionControl};
+  ScreenSize = 8, ResolutionControl = 0;
+  updatehudlayout();
+  std::vector<uint8_t> shades(16 * 256);
+  for (size_t i = 0; i < shades.size(); ++i) shades[i] = static_cast<uint8_t>(i & 255);
+  shadetables[0] = shades.data();
+  shadecount = 16;
+  std::vector<uint8_t> cursor(8 * 8, 5);
+  for (int16_t t = tile::text_cursor; t < tile::text_cursor + 7; ++t) {
+    tilepixels[t] = cursor.data();
+    tilewidth[t] = tileheight[t] = 8;
+  }
+  for (int c = 33; c <= 126; ++c) tilewidth[tile::medium_font_base + c] = 6;
+  std::strcpy(chattext, "HI");
+  inputlength = 2;
+  textentry(160, 189, chattext, 30, 0);
+  const auto row_of_cursor = std::find(screen.begin(), screen.end(), 5) - screen.begin();
+  ASSERT_LT(row_of_cursor, static_cast<ptrdiff_t>(screen.size()));
+  EXPECT_LT(row_of_cursor / 320, statusbarypos(166) >> 16);
+  EXPECT_EQ(std::find(screen.begin() + 166 * 320, screen.end(), 5), screen.end());
+  for (int16_t t = tile::text_cursor; t < tile::text_cursor + 7; ++t) {
+    tilepixels[t] = nullptr;
+    tilewidth[t] = tileheight[t] = 0;
+  }
+  for (int c = 33; c <= 126; ++c) tilewidth[tile::medium_font_base + c] = 0;
+  shadetables[0] = nullptr;
+  framebuffer = nullptr;
+  chattext[0] = '\0', inputlength = 0;
+  std::tie(ScreenSize, ResolutionControl) = kept;
 }
 
 std::vector<uint8_t> shown_palette;
