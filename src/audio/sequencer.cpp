@@ -110,9 +110,10 @@ int32_t data_length(int32_t status) {
   }
 }
 
-// A byte of the track, or -1 when its data has ended (the track is then over).
+// A byte of the track, or -1 when its data has ended or its cursor is nowhere in it (the track is then over):
+// a loop can send a track back to a loop point that a chosen context left it without.
 int32_t read_byte(seqtrackrec& track) {
-  if (track.cursor >= track.end) return -1;
+  if (track.cursor < track.start || track.cursor >= track.end) return -1;
   return seq.data[track.cursor++];
 }
 

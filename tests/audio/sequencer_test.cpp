@@ -171,6 +171,36 @@ TEST_F(Sequencer, SeekingBackPlaysOnAfterTheDeviceReset) {
   EXPECT_GE(note_on_frames().size(), 3u);
 }
 
+// A format-1 song of division 96 from its tracks' bytes.
+std::vector<uint8_t> tracks(const std::vector<std::vector<uint8_t>>& each) {
+  std::vector<uint8_t> out = song(each[0], 1, static_cast<uint16_t>(each.size()));
+  for (size_t i = 1; i < each.size(); ++i) {
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    const auto length = static_cast<uint32_t>(each[i].size());
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(length >> shift));
+    out.insert(out.end(), each[i].begin(), each[i].end());
+  }
+  return out;
+}
+
+// A context chosen by the player may hold no loop point: the track that takes it ends when a song loop later
+// sends it back there, and the song plays on to its end.
+TEST_F(Sequencer, ATrackSentBackToALoopPointItHasNotGotEnds) {
+  // The first track's context 1 is saved after a loop end, which leaves no loop point; the track takes the
+  // context once the loop count that the song loop gave it has run out.
+  const std::vector<uint8_t> first = {0xCB, 0x32, 0xB0, 117, 127,  0x00, 0xB0, 114,  1,
+                                      0x00, 0xB0, 115,  0,   0xCB, 0x32, 0xFF, 0x2F, 0x00};
+  // The second plays the song loop (118, 119): three passes of 9700 ticks.
+  const std::vector<uint8_t> second = quarter_notes(100, {0x00, 0xB0, 118, 2}, {0x64, 0xB0, 119, 127});
+  data = tracks({first, second});
+  ASSERT_EQ(SEQ_StartSong(data.data(), static_cast<int32_t>(data.size()), 0), 0);
+  SEQ_SelectContext(1);
+  heard.clear();
+  play(160.0);
+  EXPECT_EQ(SEQ_IsPlaying(), 0);
+  EXPECT_EQ(note_on_frames().size(), 300u);  // the song loop's three passes
+}
+
 TEST_F(Sequencer, ChannelVolumeFollowsTheSongLevel) {
   data = song(quarter_notes(1, {0x00, 0xB0, 7, 100}));
   SEQ_SetSongLevel(128);
