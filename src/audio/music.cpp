@@ -21,7 +21,6 @@ Mix_Music* MUSIC_FileMusic = nullptr;
 uint8_t* MUSIC_SongData = nullptr;
 seqdriverrec MUSIC_DriverTable;
 std::array<uint8_t, 128> MUSIC_ProgramMap;
-bool opened_audio_here = false;
 bool post_mix_installed = false;
 int synthesizer_rate = 0;  // the rate the MIDI device renders at, as last told from the main thread
 
@@ -71,11 +70,7 @@ void follow_device_rate() {
 
 // Music needs the device even when the effects are off.
 void ensure_output() {
-  if (current_layout().rate == 0) {
-    SDLOUT_CloseDeviceAtExit();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) return;
-    opened_audio_here = true;
-  }
+  if (SDLOUT_OpenForMusic() != 0) return;
   follow_device_rate();
   if (!post_mix_installed) {
     Mix_SetPostMix(MUSIC_MixMidi, nullptr);
@@ -156,10 +151,7 @@ int32_t MUSIC_Teardown() {
     Mix_SetPostMix(nullptr, nullptr);
     post_mix_installed = false;
   }
-  if (opened_audio_here) {
-    Mix_CloseAudio();
-    opened_audio_here = false;
-  }
+  SDLOUT_CloseForMusic();
   return 0;
 }
 

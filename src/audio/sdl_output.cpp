@@ -21,6 +21,7 @@ const uint8_t* current_block = nullptr;
 int32_t carry = 0;      // bytes of the current block still owed
 uint8_t silence[4096];  // the looping chunk under the effect; never freed, the device may read it to the end
 Mix_Chunk* silent_chunk = nullptr;
+bool music_open = false;  // music holds an open of its own
 
 // The audio thread reads the mixers' buffers until the device closes. A program that ends without closing it
 // would destroy them under that thread, so the device is closed first: handlers registered now run before the
@@ -29,6 +30,15 @@ void close_device_at_exit() {
   int rate = 0, channels = 0;
   uint16_t format = 0;
   while (Mix_QuerySpec(&rate, &format, &channels) != 0) Mix_CloseAudio();
+}
+
+// SDL_mixer joins an open in the sample format and channel count that the device has to the opens there, but
+// for any other it closes the device before opening it anew, and the earlier opens are gone.
+void forget_replaced_opens(uint16_t format, int channels) {
+  int got_rate = 0, got_channels = 0;
+  uint16_t got_format = 0;
+  if (Mix_QuerySpec(&got_rate, &got_format, &got_channels) != 0 && (got_format != format || got_channels != channels))
+    music_open = false;
 }
 
 uint16_t sdl_format(int32_t format) { return (format & TS_SixteenBit) ? AUDIO_S16LSB : AUDIO_U8; }
@@ -91,7 +101,9 @@ int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t 
   int32_t device_frames = rate * 5 / 100;
   device_frames = (device_frames + frames_per_block - 1) / frames_per_block * frames_per_block;
   SDLOUT_CloseDeviceAtExit();
-  if (Mix_OpenAudio(rate, sdl_format(format), (format & TS_Stereo) ? 2 : 1, device_frames) < 0) {
+  const int channels = (format & TS_Stereo) ? 2 : 1;
+  forget_replaced_opens(sdl_format(format), channels);
+  if (Mix_OpenAudio(rate, sdl_format(format), channels, device_frames) < 0) {
     error_code = 3;
     return -1;
   }
@@ -104,6 +116,21 @@ int32_t SDLOUT_StartStream(uint8_t* area, int32_t size, int32_t blocks, int32_t 
   Mix_PlayChannelTimed(0, silent_chunk, -1, -1);
   open = true;
   return 0;
+}
+
+int32_t SDLOUT_OpenForMusic() {
+  int got_rate = 0, got_channels = 0;
+  uint16_t got_format = 0;
+  if (Mix_QuerySpec(&got_rate, &got_format, &got_channels) != 0) return 0;  // the effects' device serves
+  SDLOUT_CloseDeviceAtExit();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) return -1;
+  music_open = true;
+  return 0;
+}
+
+void SDLOUT_CloseForMusic() {
+  if (music_open) Mix_CloseAudio();
+  music_open = false;
 }
 
 int32_t SDLOUT_GetRate() { return rate; }

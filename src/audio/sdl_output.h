@@ -27,6 +27,10 @@ const char* SDLOUT_ErrorText(int32_t code);
 // Makes sure that the sound device is closed before the program's static data goes, however the program ends.
 // Whoever opens the device calls it first.
 void SDLOUT_CloseDeviceAtExit();
+// Music's own open of the device, for when the effects output has none: 0, or -1 when the device cannot open.
+// An effects stream opened later in another layout replaces it, and the device is then the stream's alone.
+int32_t SDLOUT_OpenForMusic();
+void SDLOUT_CloseForMusic();
 void SDLOUT_SetError(int32_t code);
 
 // Holds the audio thread off for a scope.

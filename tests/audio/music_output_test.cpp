@@ -52,7 +52,7 @@ TEST(MusicOutput, MixesInTheLayoutTheEffectsOutputOpenedLast) {
     EXPECT_EQ(rendered_rate, c.rate);
     for (int f = 0; f < frames; f += frames - 1)
       for (int ch = 0; ch < c.channels; ++ch) {
-        const size_t at = static_cast<size_t>((f * c.channels + ch) * sample_bytes);
+        const size_t at = static_cast<size_t>(f * c.channels + ch) * static_cast<size_t>(sample_bytes);
         const int sample = c.bits == 8 ? buffer[at] : static_cast<int16_t>(buffer[at] | buffer[at + 1] << 8);
         EXPECT_EQ(sample, c.frame[ch]) << "frame " << f << ", channel " << ch;
       }
@@ -61,4 +61,31 @@ TEST(MusicOutput, MixesInTheLayoutTheEffectsOutputOpenedLast) {
   MUSIC_Teardown();
   FX_Teardown();
   midi_device_set_sink(nullptr);
+}
+
+// Music opens the device itself while the effects are off. An effects output started later shares that open
+// when it asks for the same layout, and replaces it for any other; either way, music letting go of the device
+// leaves the effects theirs.
+TEST(MusicOutput, LettingGoOfTheDeviceLeavesTheEffectsTheirs) {
+  struct Layout {
+    int32_t channels, bits;
+  };
+  const std::vector<Layout> cases[] = {{{2, 16}}, {{1, 8}}, {{1, 8}, {2, 16}}};
+  const int32_t device = 0, reverb = 0;
+  int rate = 0, channels = 0;
+  uint16_t format = 0;
+  for (const std::vector<Layout>& starts : cases) {
+    SCOPED_TRACE(testing::Message() << starts.size() << " starts, the first " << starts[0].channels << " x "
+                                    << starts[0].bits << " bits");
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+    MUSIC_Startup(&device, 0, &reverb);
+    for (const Layout& layout : starts)
+      ASSERT_EQ(FX_Startup(8, 8, layout.channels, layout.bits, 22050), FX_Ok) << FX_ErrorText(FX_Error);
+    MUSIC_Teardown();
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0) << "the effects' device was closed";
+    EXPECT_EQ(channels, starts.back().channels);
+    EXPECT_EQ(format, starts.back().bits == 16 ? AUDIO_S16LSB : AUDIO_U8);
+    FX_Teardown();
+    EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+  }
 }
