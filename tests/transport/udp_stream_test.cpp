@@ -16,6 +16,10 @@ TEST(UdpChecksum, CheckValues) {
 
 namespace {
 
+// The ticks of 4 clock units that a line may take, once the last packet is queued, to bring everything: far
+// more than any resend needs, so that only a stream that has stopped runs out of them.
+constexpr int settle_limit_ticks = 20000;
+
 // Two ends of one line. Both send a packet every tick, as players do, so that acknowledgements and resend
 // requests travel both ways; both service their resend timers as time passes.
 struct Line {
@@ -84,7 +88,8 @@ TEST(UdpStream, PacketsArriveOnceAndInOrderThroughALossyLine) {
     line.send(packets[i], now);
     line.tick(now);
   }
-  for (int settle = 0; settle < 3000 && !line.complete(packets.size()); ++settle, now += 4) line.tick(now);
+  for (int settle = 0; settle < settle_limit_ticks && !line.complete(packets.size()); ++settle, now += 4)
+    line.tick(now);
   EXPECT_EQ(line.heard, packets);
   ASSERT_EQ(line.heard_by_a.size(), packets.size());
   EXPECT_EQ(line.heard_by_a.back(), "reply to packet 599");
@@ -100,7 +105,8 @@ TEST(UdpStream, AnOutageOfTenSecondsLosesNothing) {
     line.tick(now);
   }
   line.outage = false;
-  for (int settle = 0; settle < 5000 && !line.complete(packets.size()); ++settle, now += 4) line.tick(now);
+  for (int settle = 0; settle < settle_limit_ticks && !line.complete(packets.size()); ++settle, now += 4)
+    line.tick(now);
   EXPECT_EQ(line.heard, packets);
   EXPECT_EQ(line.heard_by_a.size(), packets.size());
 }
@@ -190,7 +196,7 @@ TEST(UdpStream, PacketsArriveOnceAndInOrderThroughADelayingLineAndAnOutage) {
     line.step(&packets[i], now);
   }
   line.outage = false;
-  for (int settle = 0; settle < 20000 && line.heard.size() < packets.size(); ++settle, now += 4)
+  for (int settle = 0; settle < settle_limit_ticks && line.heard.size() < packets.size(); ++settle, now += 4)
     line.step(nullptr, now);
   ASSERT_EQ(line.heard.size(), packets.size());
   for (size_t i = 0; i < packets.size(); ++i) ASSERT_EQ(line.heard[i], packets[i]) << i;
@@ -372,7 +378,7 @@ TEST(UdpStream, ALeaverIsSettledOnlyOnceThePeerHasEverything) {
     line.carry(line.to_b, line.a.transmit(1));
   }
   EXPECT_FALSE(line.a.settled(1));
-  for (int step = 0; step < 2000 && !line.a.settled(1); ++step, now += 4) {
+  for (int step = 0; step < settle_limit_ticks && !line.a.settled(1); ++step, now += 4) {
     line.carry(line.to_b, line.a.service(1, now));
     while (!line.to_b.empty()) {
       const std::vector<uint8_t> d = line.to_b.front();

@@ -79,6 +79,7 @@ void check_versions() {
     CONSOLE_Log("Player [%-10s] is using xBrax v%d.%d\n", playernames[p].data(), playerversion[p][2],
                 playerversion[p][3]);
   });
+  mark_exit_as_failure();  // no game starts
   FatalExit(0, "%s", "");
 }
 
@@ -102,6 +103,7 @@ void check_data_sets() {
     }
     CONSOLE_Log("                    CON code size: %d\n\n", con_words_by_player[p]);
   });
+  mark_exit_as_failure();  // no game starts
   FatalExit(0, "%s", "");
 }
 

@@ -395,7 +395,7 @@ TEST_F(Lockstep, HandshakeRefusesAnotherVersion) {
   arriving = {{1, {packet::name, 0, 'B', 'O', 'B', 0}},
               {1, {packet::version, 2, 19, 7, 0, 0, 0, 0, 0, 0}},
               {1, {packet::ready}}};
-  EXPECT_EQ(exit_status_of([] { exchangeplayerinfo(); }), 0);
+  EXPECT_EQ(exit_status_of([] { exchangeplayerinfo(); }), 1);
   EXPECT_STREQ(playernames[0].data(), "BRAX TOVAR");
   EXPECT_TRUE(output.contains("Player [BRAX TOVAR] is using xBrax v19.8\nPlayer [BOB       ] is using xBrax v19.7\n"));
   // Name, version, weapon order, identity, mouse aiming and ready, in that order.
@@ -418,7 +418,7 @@ TEST_F(Lockstep, HandshakeListsUnlikeDataSets) {
               {1, {packet::version, 2, 19, 8, 0, 0, 0, 0, 0, 0}},
               {1, identity},
               {1, {packet::ready}}};
-  EXPECT_EQ(exit_status_of([] { exchangeplayerinfo(); }), 0);
+  EXPECT_EQ(exit_status_of([] { exchangeplayerinfo(); }), 1);
   EXPECT_TRUE(output.contains("*** One or more players do not have the same GRP/CON version:"));
   EXPECT_TRUE(output.contains("Player [BOB       ] GRP (base)   : "));
   EXPECT_TRUE(output.contains(" CRC=78\n                    GRP (Add-on) : "));
