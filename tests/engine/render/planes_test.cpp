@@ -1,11 +1,15 @@
 // Flat floors drawn masked or translucent take the plain floor's texels, leave texel 255 out and blend in the
-// order their flags choose; a tile one texel wide or tall repeats its texel on every surface.
+// order their flags choose; a tile one texel wide or tall repeats its texel on every surface; a plane's rows
+// per column become one row span per unbroken stretch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/files/tiles.h"
+#include "engine/render/planes.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/view.h"
 #include "engine/world/records.h"
@@ -135,6 +139,50 @@ TEST_F(Planes, TileOneTexelWideOrTallShowsOnlyItsOwnTexels) {
       draw(0, 0, 0, 0, 100, room);
       check(kind.name);
     }
+  }
+}
+
+// A plane's rows in each column, [top, bottom), come out as one span per row and unbroken stretch of
+// columns, each closed at its last column while the column terms stand at that column.
+TEST(SpanCollection, EachRowSpansEveryUnbrokenStretchOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> rows;
+  };
+  const Case cases[] = {
+      {"steady", {{2, 6}, {2, 6}, {2, 6}}},
+      {"apart", {{0, 3}, {5, 8}, {0, 3}}},
+      {"leaving and coming back", {{0, 8}, {0, 2}, {6, 8}, {0, 8}}},
+      {"empty column", {{1, 4}, {4, 1}, {1, 4}}},
+      {"growing and shrinking", {{3, 4}, {2, 6}, {0, 8}, {4, 5}, {1, 7}}},
+      {"empty at both ends", {{5, 5}, {1, 3}, {0, 0}}},
+  };
+  constexpr int32_t left = 10;
+  using Span = std::tuple<int32_t, int32_t, int32_t>;  // row, first and last column
+  for (const Case& c : cases) {
+    const int32_t right = left + static_cast<int32_t>(c.rows.size()) - 1;
+    auto top = [&](int32_t x) { return c.rows[x - left].first; };
+    auto bottom = [&](int32_t x) { return c.rows[x - left].second; };
+    std::vector<Span> expected;
+    for (int32_t y = 0; y < 8; ++y)
+      for (int32_t x = left; x <= right; ++x) {
+        if (y < top(x) || y >= bottom(x)) continue;
+        int32_t last = x;
+        while (last < right && y >= top(last + 1) && y < bottom(last + 1)) ++last;
+        expected.emplace_back(y, x, last);
+        x = last;
+      }
+    std::vector<Span> drawn;
+    int32_t term = left - 1;  // the column the column terms stand at
+    collectspans(
+        left, right, top, bottom,
+        [&](int32_t x, int32_t y) {
+          EXPECT_EQ(term, x) << c.name << " row " << y;
+          drawn.emplace_back(y, rowspanstart[y], x);
+        },
+        [&] { ++term; });
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, expected) << c.name;
   }
 }
 
