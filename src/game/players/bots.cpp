@@ -8,6 +8,8 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/fixed.h"
@@ -73,6 +75,13 @@ int64_t dot3shift11(int32_t dx, int32_t dy, int32_t dz) {
   return (int64_t{dx} * dx + int64_t{dy} * dy + z * z) >> 11;
 }
 
+// The distance across the floor. The root table reads the squared distance as 32 unsigned bits, so the squares
+// are summed in 64 bits and capped there: points further apart than that count as that far, never as near.
+int32_t floor_distance(int64_t dx, int64_t dy) {
+  const int64_t squared = std::min<int64_t>(dx * dx + dy * dy, UINT32_MAX);
+  return intsqrt(static_cast<int32_t>(static_cast<uint32_t>(squared)));
+}
+
 struct botctx {
   int16_t index;
   playerrec& p;
@@ -97,8 +106,7 @@ void choose_target(botctx& b) {
   for (int16_t q = playerlisthead; q >= 0; q = playerlistnext[q]) {
     if (q == b.index) continue;
     const spriterec& other = sprites[players[q].sprite];
-    const int64_t dx = other.x - me.x, dy = other.y - me.y;
-    int32_t d = intsqrt(static_cast<int32_t>(dx * dx + dy * dy));
+    int32_t d = floor_distance(other.x - me.x, other.y - me.y);
     if (!sees(me, other, eye_up)) d *= 2;
     if (d < best) {
       best = d;
@@ -171,7 +179,7 @@ bool fight(botctx& b) {
   const int16_t their_weapon = weapon::valid(tp.weapon) ? tp.weapon : weapon::kick;
   int32_t r = std::max(botweaponrange[own_weapon][their_weapon], 128);
   const int32_t dx = target.x - b.x, dy = target.y - b.y;
-  int32_t d = intsqrt(dx * dx + dy * dy);
+  int32_t d = floor_distance(dx, dy);
   if (d == 0) d = 1;
   const int32_t aim = vectorangle(target.x + (tp.velx >> 14) - b.x, target.y + (tp.vely >> 14) - b.y);
   const int32_t aim_horizon = 100 - ((target.z - b.z) << 3) / d;
@@ -181,11 +189,13 @@ bool fight(botctx& b) {
     actions &= ~action::fire;
   }
   if (d < 256) actions |= action::quick_kick;
-  const int32_t goalx = target.x + (b.x - target.x) * r / d, goaly = target.y + (b.y - target.y) * r / d;
+  const auto goalx = static_cast<int32_t>(target.x + int64_t{b.x - target.x} * r / d);
+  const auto goaly = static_cast<int32_t>(target.y + int64_t{b.y - target.y} * r / d);
   b.movex += (goalx - b.x) * 2047 / d;
   b.movey += (goaly - b.y) * 2047 / d;
   if (r != 0) {
-    const bool behind = (b.x - target.x) * sine(target.angle) > (b.y - target.y) * sine(target.angle + 512);
+    const bool behind =
+        int64_t{b.x - target.x} * sine(target.angle) > int64_t{b.y - target.y} * sine(target.angle + 512);
     const int32_t w = wobble(b) + (behind ? 8192 : -8192);
     b.movex += (sine(aim + 1024) * w) >> 17;
     b.movey += (sine(aim + 512) * w) >> 17;
@@ -330,7 +340,7 @@ void press_to_pass_teleporter(botctx& b) {
 
 void walk_to_goal(botctx& b, int32_t gx, int32_t gy, int32_t aim_override) {
   const int32_t dx = gx - b.x, dy = gy - b.y;
-  const int32_t d = intsqrt(dx * dx + dy * dy);
+  const int32_t d = floor_distance(dx, dy);
   if (d == 0) return;
   const int32_t aim = aim_override >= 0 ? aim_override : vectorangle(dx, dy);
   b.movex += dx * 2047 / d;
@@ -484,8 +494,7 @@ void botmakeinput(int16_t player, inputrec* input) {
     }
     unstick(b);
     if (botgoalsector[player] >= 0) {
-      const int32_t dx = botgoalx[player] - b.x, dy = botgoaly[player] - b.y;
-      const int32_t d = intsqrt(dx * dx + dy * dy);
+      const int32_t d = floor_distance(botgoalx[player] - b.x, botgoaly[player] - b.y);
       int32_t aim = -1;
       if (d < 4096 && botgoalwall[player] >= 0) {
         const wallrec& w = walls[botgoalwall[player]];

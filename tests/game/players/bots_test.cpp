@@ -54,6 +54,25 @@ TEST_F(Bots, FightsAVisibleOpponentAndTurnsAtMost127) {
   EXPECT_EQ(std::abs(turn), 127);
 }
 
+// Beyond the reach of 32-bit squares an opponent still counts as far: the computer player closes in at a walking
+// push, as it does on a near one, where a wrapped distance would make it lunge.
+TEST_F(Bots, AFarOpponentIsApproachedAtAWalkingPush) {
+  player_world::stand_in_square_room(100000, 4000, 8192);
+  players[1] = players[0];
+  sprites[players[1].sprite].vely = 1;
+  player_world::stand_player(79000, 8192);
+  set_player_list(2, 0);
+  gameplayers = 2;
+  bottarget[1] = 1;
+  players[1].weapon = weapon::pistol;
+  inputrec in{};
+  botmakeinput(1, &in);
+  ASSERT_EQ(bottarget[1], 0);
+  const int movex = in.movex;
+  EXPECT_GT(movex, 2000);  // straight at it, eastwards
+  EXPECT_LT(movex, 2400);  // a wrapped distance makes it twice that
+}
+
 TEST_F(Bots, AShrunkOpponentIsApproachedButNotShot) {
   place(1, 12000, 8192, 1024);
   place(0, 4096, 8192, 0);
