@@ -183,6 +183,10 @@ constexpr bool valid_sector(int32_t sector) { return sector >= 0 && sector < max
 constexpr bool valid_wall(int32_t wall) { return wall >= 0 && wall < max_walls; }
 constexpr bool valid_sprite(int32_t sprite) { return sprite >= 0 && sprite < max_sprites; }
 inline bool sprite_in_use(int32_t sprite) { return valid_sprite(sprite) && sprites[sprite].sector != free_list; }
+// The shade of what stands in a sector: its ceiling's under an open sky, else its floor's.
+constexpr int8_t sector_shade(const sectorrec& s) {
+  return (s.ceilflags & plane_flag::sky) ? s.ceilshading : s.floorshading;
+}
 
 void resetspritelists();
 int16_t allocsprite(int16_t sector, int16_t status);

@@ -39,6 +39,13 @@ inline void remember_position(int16_t index) {
   record.prev_z = sprite.z;
 }
 
+// Moves a sprite's shade halfway to its sector's; a sprite outside every sector keeps its own.
+inline void shade_halfway(spriterec& sprite) {
+  if (!valid_sector(sprite.sector)) return;
+  const int32_t target = sector_shade(sectors[sprite.sector]);
+  sprite.shading = static_cast<int8_t>(sprite.shading + ((target - sprite.shading) >> 1));
+}
+
 inline constexpr int max_interpolations = 2048;
 extern std::array<worldvalue, max_interpolations> interp_ptrs;
 extern std::array<int32_t, max_interpolations> interp_old;

@@ -77,10 +77,7 @@ std::optional<bool> sees(int16_t index, const playerrec& player) {
   return lineofsight(sx, sy, s.z - zb, s.sector, px, py, player.preveyez - za, player.sector) != 0;
 }
 
-void take_sector_shade(spriterec& sprite) {
-  const sectorrec& sector = sectors[sprite.sector];
-  sprite.shading = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
-}
+void take_sector_shade(spriterec& sprite) { sprite.shading = sector_shade(sectors[sprite.sector]); }
 
 void tick_sleeper(int16_t index) {
   int32_t distance = 0x7FFFFFFF;

@@ -28,10 +28,6 @@ namespace {
 using EffectMover = void (*)(int16_t sprite);
 
 bool underwater(const spriterec& sprite) { return sectors[sprite.sector].lotag == sector_kind::under_water; }
-bool in_water(const spriterec& sprite) {
-  const int16_t lotag = sectors[sprite.sector].lotag;
-  return lotag == sector_kind::shallow_water || lotag == sector_kind::under_water;
-}
 
 void advance_along_angle(spriterec& sprite) {
   sprite.x += (sprite.velx * cosine(sprite.angle)) >> 14;
@@ -82,7 +78,7 @@ void tick_splash(int16_t index) {
   std::array<int32_t, 6>& work = actors[index].work;
   ++work[0];
   if (work[0] == 1) {
-    if (!in_water(sprite)) {
+    if (!sector_kind::is_water(sectors[sprite.sector].lotag)) {
       freesprite(index);
       return;
     }

@@ -167,9 +167,8 @@ void tick_flying_gun(int16_t index) {
   actorrec& record = actors[index];
   Gun g{index, sprite, record, record.work};
   probe_floor_ceiling(index);
+  shade_halfway(sprite);
   const sectorrec& sector = sectors[sprite.sector];
-  const int32_t target = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
-  sprite.shading = static_cast<int8_t>(sprite.shading + ((target - sprite.shading) >> 1));
   if (sprite.z < sector.ceilheight + 8192) sprite.z = sector.ceilheight + 8192;
   if (held_by_freeze(index)) return;
 

@@ -106,13 +106,6 @@ void stand_at_camera_viewer(int16_t index, const playerrec& player) {
   placesprite(index, sprite.x, sprite.y, sprite.z);
 }
 
-void shade_halfway(spriterec& sprite) {
-  if (!valid_sector(sprite.sector)) return;
-  const sectorrec& sector = sectors[sprite.sector];
-  const int32_t target = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
-  sprite.shading = static_cast<int8_t>(sprite.shading + ((target - sprite.shading) >> 1));
-}
-
 void tick_player_sprite(int16_t index) {
   spriterec& sprite = sprites[index];
   const int16_t p = sprite.vely;

@@ -34,9 +34,6 @@ void size(spriterec& sprite, uint8_t scale) { sprite.scalex = sprite.scaley = sc
 bool single_player_coloured(const spriterec& sprite) {
   return gameplayers < 2 && sprite.spritepal != palette_mark::none;
 }
-bool in_water(int16_t sector) {
-  return sectors[sector].lotag == sector_kind::shallow_water || sectors[sector].lotag == sector_kind::under_water;
-}
 
 // Static decorations and props.
 void blocking_prop(const Spawned& s) {
@@ -87,7 +84,7 @@ void touch_plate(const Spawned& s) {
   spriterec& sprite = sprite_of(s);
   sectorrec& sector = sectors[sprite.sector];
   work(s, 2) = sector.floorheight;
-  if (!in_water(sprite.sector)) sector.floorheight = sprite.z;
+  if (!sector_kind::is_water(sectors[sprite.sector].lotag)) sector.floorheight = sprite.z;
   if (sprite.spritepal == palette_mark::none || gameplayers < 2) {
     sprite.cstat |= sprite_flag::invisible;
     to_list(s, status::fixtures);
@@ -724,7 +721,7 @@ void floor_print(const Spawned& s) {
     sprite.angle = s.from().angle;
   }
   sprite.z = sectors[sprite.sector].floorheight;
-  if (!in_water(sprite.sector)) size(sprite, 32);
+  if (!sector_kind::is_water(sectors[sprite.sector].lotag)) size(sprite, 32);
   debris_queue_add(s.index);
   to_list(s, status::effects);
 }

@@ -153,8 +153,7 @@ void playmusic_command(const consolecmdrec&) {
 // The song of the moment starts again, so that a changed device or reverb takes effect.
 void restart_music() {
   MUSIC_Stop();
-  const bool in_level = (local_player().mode & player_mode::in_game) && demomode != demo_mode::playing_back;
-  startsong(in_level ? levelmusicfiles[currentmusic % level_slots].data() : menumusicfiles[0].data());
+  start_current_song();
 }
 
 void maxmidireverb_command(const consolecmdrec&) {

@@ -36,6 +36,8 @@ inline constexpr int16_t deep_water = 3;   // where the deep swimmer keeps unles
 inline constexpr int16_t secret = 32767;   // counted at the level's start, found when first entered
 inline constexpr int16_t level_end = -1;   // entering it ends the level
 inline constexpr int16_t timed_exit = -2;  // entering it starts the countdown to the level's end
+// A water surface or the room under one.
+constexpr bool is_water(int16_t kind) { return kind == shallow_water || kind == under_water; }
 // Entering one plays the sound of its lotag minus the first once.
 inline constexpr int16_t first_sound = 10000;
 inline constexpr int16_t last_sound = 16382;

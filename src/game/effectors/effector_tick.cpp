@@ -132,8 +132,7 @@ void shade_sector_walls(int16_t sector, int8_t shade) {
 }
 
 void shade_wall_sprites(int16_t sector) {
-  const sectorrec& s = sectors[sector];
-  const int8_t shade = (s.ceilflags & plane_flag::sky) ? s.ceilshading : s.floorshading;
+  const int8_t shade = sector_shade(sectors[sector]);
   for_sector_sprites(sector, [&](int16_t i) {
     if (sprites[i].cstat & sprite_flag::wall_aligned) sprites[i].shading = shade;
   });

@@ -12,6 +12,9 @@ extern int32_t quitdeadline;  // clock time after which a leave not carried out 
 void requestquit();
 
 void setmenu(int32_t screen);
+// Starts the song of the moment: the level's while a level runs and no demo plays back, else the first menu
+// song. The music that plays is the caller's to stop.
+void start_current_song();
 // The menus as at the start of the process: no screen, the remembered rows at the top and no key awaited. For
 // the program started again in the same process, whose earlier run left its menus where it left them.
 void reset_menus();

@@ -21,11 +21,7 @@
 namespace {
 
 void restart_music() {
-  if (inlevel() && demomode != demo_mode::playing_back) {
-    if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
-  } else {
-    startsong(menumusicfiles[0].data());
-  }
+  start_current_song();
   MUSIC_Resume();
 }
 
@@ -40,6 +36,14 @@ void volumeslider(int32_t y, int32_t& volume, bool active, uint8_t palette, void
 }
 
 }  // namespace
+
+void start_current_song() {
+  if (inlevel() && demomode != demo_mode::playing_back) {
+    if (currentmusic < levelmusicfiles.size()) startsong(levelmusicfiles[currentmusic].data());
+  } else {
+    startsong(menumusicfiles[0].data());
+  }
+}
 
 bool optionsscreen() {
   drawmenutitle("OPTIONS");

@@ -49,20 +49,7 @@ void probe_around(Step& t) {
 }
 
 void slope_look(Step& t) {
-  predictionrec& m = t.m;
-  if (t.p.mouseaim || !m.grounded || t.probe.kind == sector_kind::under_water ||
-      !(sectors[t.sector].floorflags & plane_flag::sloped))
-    return;
-  const int32_t x = m.x + (cosine(m.angle) >> 5);
-  const int32_t y = m.y + (sine(m.angle) >> 5);
-  int16_t probe_sector = t.sector;
-  findsector(x, y, &probe_sector);
-  if (probe_sector >= 0) {
-    const int32_t h = floorheightat(t.sector, x, y);
-    if (probe_sector == t.sector || intabs(floorheightat(probe_sector, x, y) - h) <= 1024)
-      m.horizonadj = static_cast<int16_t>(m.horizonadj + ((t.floorunder - h) * 160 >> 16));  // wraps as the tick's
-  }
-  ease_slope_tilt(motion_of(m));
+  look_along_slope(motion_of(t.m), t.m.angle, t.p.mouseaim != 0, t.sector, t.floorunder, t.probe.kind);
 }
 
 void stand_on_sprites(Step& t) {

@@ -5,6 +5,7 @@
 
 #include "base/fixed.h"
 #include "engine/world/clipping.h"
+#include "engine/world/geometry.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/kinds.h"
@@ -168,6 +169,21 @@ void ease_slope_tilt(Motion m) {
     m.horizonadj = static_cast<int16_t>(m.horizonadj - ((m.horizonadj >> 3) + 1));
   else if (m.horizonadj < 0)
     m.horizonadj = static_cast<int16_t>(m.horizonadj + ((-m.horizonadj >> 3) + 1));
+}
+
+void look_along_slope(Motion m, int16_t angle, bool mouseaim, int16_t sector, int32_t floorunder, int32_t kind) {
+  if (mouseaim || !m.grounded || kind == sector_kind::under_water || !(sectors[sector].floorflags & plane_flag::sloped))
+    return;
+  const int32_t x = m.x + (cosine(angle) >> 5);
+  const int32_t y = m.y + (sine(angle) >> 5);
+  int16_t ahead = sector;
+  findsector(x, y, &ahead);
+  if (ahead >= 0) {
+    const int32_t h = floorheightat(sector, x, y);
+    if (ahead == sector || intabs(floorheightat(ahead, x, y) - h) <= 1024)
+      m.horizonadj = static_cast<int16_t>(m.horizonadj + ((floorunder - h) * 160 >> 16));
+  }
+  ease_slope_tilt(m);
 }
 
 int32_t steady_horizon(Motion m, int32_t horizon, bool looking, bool mouseaim, int8_t pitch, bool dip_last) {

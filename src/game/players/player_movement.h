@@ -26,7 +26,7 @@ Motion motion_of(playerrec& player);
 struct HeightProbe {
   int32_t floorz = 0, floorhit = 0, ceilz = 0, ceilhit = 0;
   int32_t kind = sector_kind::plain;  // the sector's raw lotag: only the water kinds matter
-  bool dry() const { return kind != sector_kind::shallow_water && kind != sector_kind::under_water; }
+  bool dry() const { return !sector_kind::is_water(static_cast<int16_t>(kind)); }
 };
 
 // The floor and ceiling over the eye in `sector`; shallow water lies too far below (`floorunder`) to wade in.
@@ -60,6 +60,9 @@ void push_and_slow(Motion m, const playerrec& player, const inputrec& input, int
 
 // The tilt of the view along a slope wears off.
 void ease_slope_tilt(Motion m);
+// Standing on a sloped floor of `sector`, the view tilts to the floor ahead along `angle` (not under water nor
+// with mouse aiming); then the tilt wears off.
+void look_along_slope(Motion m, int16_t angle, bool mouseaim, int16_t sector, int32_t floorunder, int32_t kind);
 // The horizon drifts back to level unless `looking`, dips after a landing, follows the mouse's `pitch`, and keeps
 // to its limits; the dip comes after the mouse's part when `dip_last` is set. Returns the new horizon.
 int32_t steady_horizon(Motion m, int32_t horizon, bool looking, bool mouseaim, int8_t pitch, bool dip_last = false);

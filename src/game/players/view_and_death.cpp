@@ -121,19 +121,7 @@ void drift_under_water(playerrec& p) {
 }  // namespace
 
 void slope_look(playerrec& p, int32_t kind) {
-  const int16_t own = player_read_sector(p);
-  if (p.mouseaim || !p.grounded || kind == sector_kind::under_water || !(sectors[own].floorflags & plane_flag::sloped))
-    return;
-  const int32_t x = p.eyex + (cosine(p.angle) >> 5);
-  const int32_t y = p.eyey + (sine(p.angle) >> 5);
-  int16_t probe = own;
-  findsector(x, y, &probe);
-  if (probe >= 0) {
-    const int32_t h = floorheightat(own, x, y);
-    if (probe == own || intabs(floorheightat(probe, x, y) - h) <= 1024)
-      p.horizonadj = static_cast<int16_t>(p.horizonadj + ((p.floorunder - h) * 160 >> 16));
-  }
-  ease_slope_tilt(motion_of(p));
+  look_along_slope(motion_of(p), p.angle, p.mouseaim != 0, player_read_sector(p), p.floorunder, kind);
 }
 
 void roll_and_glance(playerrec& p, uint32_t actions) {

@@ -8,6 +8,7 @@
 #include "engine/world/geometry.h"
 #include "engine/world/rays.h"
 #include "engine/world/trig.h"
+#include "game/actors/actor_record.h"
 #include "game/actors/movers.h"
 #include "game/actors/spawn.h"
 #include "game/content/kinds.h"
@@ -160,10 +161,8 @@ bool pace(spriterec& actor, const actorrec& record, playerrec& player, int32_t& 
 
 void take_sector_shade(int16_t index, spriterec& actor) {
   if (!valid_sector(actor.sector)) return;
-  const sectorrec& sector = sectors[actor.sector];
-  const int32_t light = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
-  actor.shading = static_cast<int8_t>(actor.shading + ((light - actor.shading) >> 1));
-  if (sector.floortile == tile::mirror) freesprite(index);
+  shade_halfway(actor);
+  if (sectors[actor.sector].floortile == tile::mirror) freesprite(index);
 }
 
 }  // namespace

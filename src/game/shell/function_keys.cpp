@@ -44,6 +44,9 @@
 
 namespace {
 
+// The scan code of function key F1 .. F10, which follow each other.
+constexpr uint8_t function_key(int n) { return static_cast<uint8_t>(key::f1 + n - 1); }
+
 playerrec& viewed_player() { return players[viewedplayer]; }
 bool single_player() { return gameplayers < 2; }
 bool playing_demo() { return demomode == demo_mode::playing_back; }
@@ -180,7 +183,7 @@ void remote_taunt(int n) {
 void shifted_function_keys() {
   int n = 0;
   for (int k = 0; k < 10; ++k)
-    if (take_key(static_cast<uint8_t>(key::f1 + k))) n = k + 1;
+    if (take_key(function_key(k + 1))) n = k + 1;
   if (n == 0) return;
   if (shift_held()) {
     if (n == 5 && local_player().quotetime > 0 && local_player().quotenum == quote::music_name)
@@ -229,18 +232,18 @@ void open_save_screen() {
 }
 
 void save_key() {
-  if (!playing_demo() && take_key(key::f1 + 1)) open_save_screen();
+  if (!playing_demo() && take_key(function_key(2))) open_save_screen();
 }
 
 void load_key() {
-  if (!take_key(key::f1 + 2) || !may_save_or_load()) return;
+  if (!take_key(function_key(3)) || !may_save_or_load()) return;
   open_menu(menu_screen::load_list);
   stop_single_player_game();
   viewedplayer = myconnectindex;
 }
 
 void sound_menu_key() {
-  if (FXDevice == no_sound_device || !take_key(key::f1 + 3)) return;
+  if (FXDevice == no_sound_device || !take_key(function_key(4))) return;
   FX_StopAll();
   releaseallsounds();
   local_player().mode |= player_mode::menu;
@@ -249,8 +252,8 @@ void sound_menu_key() {
 }
 
 void quick_save_key() {
-  if (!(local_player().mode & player_mode::in_game) || !kbd_state[key::f1 + 5]) return;
-  kbd_state[key::f1 + 5] = 0;
+  if (!(local_player().mode & player_mode::in_game) || !kbd_state[function_key(6)]) return;
+  kbd_state[function_key(6)] = 0;
   if (lastsaveslot == -1) {
     // As F2, which does nothing while a demo plays.
     if (!playing_demo()) open_save_screen();
@@ -271,7 +274,7 @@ void quick_save_key() {
 }
 
 void third_person_key() {
-  if (!take_key(key::f1 + 6)) return;
+  if (!take_key(function_key(7))) return;
   playerrec& me = local_player();
   me.thirdperson = static_cast<int16_t>(me.thirdperson ? 0 : 1);
   if (me.thirdperson) {
@@ -282,20 +285,20 @@ void third_person_key() {
 }
 
 void music_name_key() {
-  if (MusicDevice == no_sound_device || !take_key(key::f1 + 4)) return;
+  if (MusicDevice == no_sound_device || !take_key(function_key(5))) return;
   std::snprintf(quotetable[quote::music_name].data(), quote_length, "%s.  USE SHIFT-F5 TO CHANGE.",
-                levelmusicfiles[currentmusic < 44 ? currentmusic : 0].data());
+                levelmusicfiles[currentmusic < level_slots ? currentmusic : 0].data());
   show(quote::music_name, local_player());
 }
 
 void messages_key() {
-  if (!take_key(key::f1 + 7)) return;
+  if (!take_key(function_key(8))) return;
   Messages = flipped(Messages);
   show(quote::messages_on + 1 - Messages, local_player());
 }
 
 void quick_load_key() {
-  if (!(local_player().mode & player_mode::in_game) || !take_key(key::f1 + 8) || !may_save_or_load()) return;
+  if (!(local_player().mode & player_mode::in_game) || !take_key(function_key(9)) || !may_save_or_load()) return;
   open_menu(lastsaveslot != -1 ? menu_screen::quick_load : menu_screen::no_quick_slot);
   stop_single_player_game();
 }

@@ -111,8 +111,7 @@ bool valid_parent(const spriterec& s) { return sprite_in_use(s.parent); }
 
 void sector_light(spriterec& e) {
   if (!valid_sector(e.sector)) return;
-  const sectorrec& sector = sectors[e.sector];
-  const int8_t shade = (sector.ceilflags & plane_flag::sky) ? sector.ceilshading : sector.floorshading;
+  const int8_t shade = sector_shade(sectors[e.sector]);
   e.shading = shade == -128 ? -127 : shade;
 }
 
