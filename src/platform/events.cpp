@@ -207,6 +207,10 @@ void events_dispatch(const SDL_Event& event) {
 
 }  // namespace
 
+void events_on_discarded_release(const SDL_KeyboardEvent& event) {
+  if (event.type == SDL_KEYUP && event.keysym.sym != SDLK_PAUSE) events_on_key(event);
+}
+
 void events_fill_key_table() {
   keysym_scancode.fill(0);
   for (const auto& [sym, code] : key_positions) keysym_scancode[sym] = code;

@@ -129,10 +129,13 @@ int32_t mouse_grab() {
   drv_mouse_buttons = 0;
   drv_mouse_pressed = 0;
   mouseactive = 1;
-  // A change of the focus among them still counts.
+  // A change of the focus among them still counts, and so does a key let go: it would stay down otherwise.
   SDL_Event discarded;
-  while (SDL_PollEvent(&discarded))
+  while (SDL_PollEvent(&discarded)) {
     if (discarded.type == SDL_ACTIVEEVENT && (discarded.active.state & SDL_APPINPUTFOCUS))
       mouse_on_focus(discarded.active.gain != 0);
+    else if (discarded.type == SDL_KEYUP)
+      events_on_discarded_release(discarded.key);
+  }
   return 1;
 }

@@ -8,6 +8,9 @@
 
 extern SDL_Surface* display_surface;  // the surface of the current mode; null while video is shut
 
+// A key's release among the events that a mode change throws away: the key goes up all the same.
+void events_on_discarded_release(const SDL_KeyboardEvent& event);
+
 // The mouse's share of the event pump.
 void events_on_mouse_button(const SDL_MouseButtonEvent& event);
 void events_on_motion(const SDL_Event& event);  // mouse motion or joystick-ball motion

@@ -195,6 +195,25 @@ TEST_F(Keyboard, ShiftCtrlAndAltAloneAreNoKeyHit) {
   EXPECT_EQ(kbd_any_key_hit(), 1);
 }
 
+// A mode change throws away the window events queued meanwhile; a key let go among them is up all the same,
+// where it would otherwise stay down (running on) until it was pressed and let go once more.
+TEST_F(Keyboard, AKeyLetGoDuringAModeChangeIsUp) {
+  push_key(SDLK_UP, true);
+  push_key(SDLK_RETURN, true, KMOD_LSHIFT);
+  events_pump();
+  ASSERT_EQ(kbd_state[key::up], 1);
+  ASSERT_EQ(kbd_state[key::kpad_enter], 1);
+  kbd_hit = 0;
+  push_key(SDLK_UP, false);
+  push_key(SDLK_RETURN, false);
+  push_key(SDLK_a, true);  // a press is thrown away with the rest
+  display_enter_mode(0, 800, 600);
+  EXPECT_EQ(kbd_state[key::up], 0);
+  EXPECT_EQ(kbd_state[key::kpad_enter], 0);
+  EXPECT_EQ(kbd_state[key::a], 0);
+  EXPECT_EQ(kbd_hit, 0);
+}
+
 TEST_F(Keyboard, WaitCharGivesTheCharacterWithShiftApplied) {
   press_key(SDLK_EQUALS);
   EXPECT_EQ(kbd_wait_char(), '=');

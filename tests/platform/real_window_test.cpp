@@ -85,6 +85,30 @@ REAL_WINDOW_TEST(RealKeysReachTheKeyStates) {
   EXPECT_TRUE(pump_until([] { return kbd_latest_key == key::capslock && kbd_state[key::capslock] == 0; }));
 }
 
+// Alt+Tab as a window system carries it out: Alt goes down in the game's window, the focus moves to another
+// window, which gets the Tab and Alt's release. Nothing waiting for a key takes that for one, and Alt is not
+// left down for the game when the player comes back.
+REAL_WINDOW_TEST(AltTabToAnotherWindowIsNoKeyAndLeavesNoKeyDown) {
+  kbd_make_tables();
+  start_display(640, 480);
+  kbd_pump_and_clear();
+  xdotool("keydown Alt_L");
+  EXPECT_TRUE(pump_until([] { return kbd_state[key::lalt] == 1; }));
+  ASSERT_TRUE(input_grabbed());
+  OtherClientGrab other;
+  other.take_focus();
+  ASSERT_TRUE(pump_until([] { return !input_grabbed(); }));  // the grab goes with the focus
+  EXPECT_EQ(kbd_state[key::lalt], 0);
+  xdotool("key Tab");
+  xdotool("keyup Alt_L");
+  ASSERT_NE(game_window(), 0UL);
+  other.give_focus(game_window());
+  pump_until([] { return kbd_hit != 0; });  // the window has its focus back; nothing arrives
+  EXPECT_EQ(kbd_any_key_hit(), 0);
+  EXPECT_EQ(kbd_state[key::lalt], 0);
+  EXPECT_EQ(kbd_state[0x0F], 0);
+}
+
 REAL_WINDOW_TEST(TheGrabTogglesAndMotionTurns) {
   kbd_make_tables();
   start_display(640, 480);
