@@ -144,8 +144,9 @@ void add_status_bar(TileSet& tiles) {
     int32_t x0, x1;
     const char* label;
   };
-  // Recesses in bar coordinates (design x, design y - 166), and the row of their labels.
-  constexpr Field fields[] = {{17, 47, "HEALTH"}, {49, 79, "ARMOUR"}, {93, 192, "WEAPONS"},
+  // Recesses in bar coordinates (design x, design y - 166), and the row of their labels. The weapon list's
+  // first column of numbers begins at 89.
+  constexpr Field fields[] = {{17, 47, "HEALTH"}, {49, 79, "ARMOUR"}, {86, 192, "WEAPONS"},
                               {193, 223, "AMMO"}, {228, 268, "ITEM"}, {272, 302, "KEYS"}};
   constexpr int32_t label_row = 8;
   for (const Field& field : fields) {

@@ -694,7 +694,8 @@ Model enlarged(Model m, float factor) {
 // The status bar's item icons sit in its item field beside their words ("AUTO" begins 18 design pixels to
 // the right) and above the amount (its digits begin 13 rows below the icon's top), so they are at most 18
 // wide and 12 high. The mini HUD's health and ammunition signs and the frame of its item are drawn in the red
-// palette.
+// palette: each sign stands above its number, whose digits begin 11 rows below the sign's top, and the frame
+// holds the item with its amount, "%" and "ON", "OFF" or "AUTO" (42 by 30 from the frame's corner).
 void add_hud_icons(TileSet& tiles) {
   constexpr int32_t w = 18, h = 12;
   tiles[tile::field_surgeon_icon] = {render_model(field_surgeon(), 1, w, h)};
@@ -706,15 +707,15 @@ void add_hud_icons(TileSet& tiles) {
   tiles[tile::decoy_puppet_icon] = {render_model(enlarged(decoy_puppet(), 0.75f), 1, w, h)};
   tiles[tile::key_sign] = {render_model(enlarged(access_card(), 0.75f), 0, 10, 6)};  // palettes 21 and 23 recolour it
   tiles[tile::mini_hud_health] = {
-      render_model({block(0, 0, 6, 2, 1, 6, Ramp::steel, 14), block(0, 0, 6, 6, 1, 2, Ramp::steel, 14)}, 0, 16, 12)};
+      render_model({block(0, 0, 6, 2, 1, 6, Ramp::steel, 14), block(0, 0, 6, 6, 1, 2, Ramp::steel, 14)}, 0, 16, 10)};
   tiles[tile::mini_hud_ammo] = {
       render_model({block(-4, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14), block(0, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14),
                     block(4, 0, 4, 1.5f, 1.5f, 4, Ramp::steel, 14), ball(-4, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15),
                     ball(0, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15), ball(4, 0, 9, 1.5f, 1.5f, 1.5f, Ramp::steel, 15)},
-                   0, 16, 12)};
-  Picture frame(28, 22);
-  fill_rect(frame, 0, 0, 28, 22, colour(Ramp::steel, 3));
-  bevel(frame, 0, 0, 28, 22, -1);
+                   0, 16, 10)};
+  Picture frame(42, 30);
+  fill_rect(frame, 0, 0, 42, 30, colour(Ramp::steel, 3));
+  bevel(frame, 0, 0, 42, 30, -1);
   tiles[tile::mini_hud_item_frame] = {frame};
   // The selection mark under the chosen item, drawn turned half round: a chevron that then points up at it.
   Picture mark(9, 5);

@@ -382,7 +382,9 @@ void add_menu_pieces(TileSet& tiles) {
   tiles[tile::slider_bar] = {slider_bar(), animation_word(0, animation::none, 0, -11, -4)};
   tiles[tile::slider_knob] = {slider_knob()};
   tiles[tile::frame_bar] = {frame_piece(4, 160)};  // a bar across the screen once turned a quarter
-  tiles[tile::frame_bar_short] = {frame_piece(64, 10)};
+  // A save slot's bar, drawn centred 6 rows below the top of the slot's title: its origin lies 5 below its
+  // middle, so that the bar stands behind the title's five rows.
+  tiles[tile::frame_bar_short] = {frame_piece(64, 10), animation_word(0, animation::none, 0, 0, 5)};
   tiles[tile::frame_bar_side] = {frame_piece(4, 96)};
   // Drawn 32 times its size behind the binding lists: 8 rows reach below the longest list.
   Picture pattern(16, 8);

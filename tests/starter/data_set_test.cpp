@@ -121,6 +121,27 @@ TEST(DataSet, WeaponListGlyphsStayInsideTheirRecess) {
   }
 }
 
+// Pieces of the HUD and the menus with something drawn over them: a save slot's bar stands behind its title
+// (small text from row 48 + 12 r, five rows, its bar centred on row 56 + 12 r); the mini HUD's signs stand above
+// their numbers (signs from row 172, digits from row 183) and its item frame, from (69, 170), holds the item's
+// amount (digits from x 92 and row 194), "%" (x 104) and "OFF" (x 96 to 107, row 180); the weapon list's first
+// numbers (x 89) lie in the status bar's recess, whose fill is that of the bar's row 16 at x 150.
+TEST(DataSet, HudAndMenuPiecesHoldWhatIsDrawnOnThem) {
+  const auto tiles = starter::starter_tiles();
+  const auto picture = [&](int number) -> const starter::Picture& { return tiles.at(number).picture; };
+  const starter::Tile& bar = tiles.at(tile::frame_bar_short);
+  const int bar_top = 56 - (static_cast<int8_t>(bar.anim >> 16) + bar.picture.height / 2);
+  EXPECT_LT(bar_top, 48);
+  EXPECT_GT(bar_top + bar.picture.height - 1, 52);
+  for (const int sign : {tile::mini_hud_health, tile::mini_hud_ammo})
+    EXPECT_LT(172 + picture(sign).height, 183) << sign;
+  const starter::Picture& frame = picture(tile::mini_hud_item_frame);
+  EXPECT_GT(69 + frame.width, 108);
+  EXPECT_GT(170 + frame.height, 199);
+  const starter::Picture& status = picture(tile::status_bar);
+  EXPECT_EQ(status.at(89, 16), status.at(150, 16));
+}
+
 }  // namespace
 
 namespace {
