@@ -9,6 +9,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/render/screen_tiles.h"
 #include "engine/world/trig.h"
+#include "game/hud/hud_layout.h"
 #include "game/hud/messages.h"
 #include "platform/keyboard.h"
 
@@ -18,13 +19,16 @@ int32_t inputlength;
 
 namespace {
 
+// The cursor is drawn at half the scale of the layout its text is drawn in, and with that layout's aspect.
 void draw_cursor(int32_t x, int32_t y, bool menu_layout) {
   const int16_t tile = static_cast<int16_t>(tile::text_cursor + ((timerclock >> 3) % 7));
   const int8_t shade = static_cast<int8_t>(4 - (sine((timerclock << 4) & 2047) >> 11));
+  const int element = menu_layout ? hud_element::menu : hud_element::messages;
   const int32_t px = menu_layout ? menuxpos(x) : messagexpos(x, 'C');
   // In the message layout the text stands above the status bar, and so does its cursor.
   const int32_t py = menu_layout ? menuypos(y) : messageypos(y, 'B');
-  drawscreentile(px, py, 32768, 0, tile, shade, 0, tile_flag::on_screen, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
+  drawscreentile(px, py, hudlayout[element].scale / 2, 0, tile, shade, 0,
+                 static_cast<int16_t>(tile_flag::on_screen + hudaspect(element)), 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
 }
 
 }  // namespace

@@ -205,15 +205,12 @@ TEST(ViewBorder, WithoutALevelTheBackgroundReachesTheBottomOfTheScreen) {
 }
 
 // A chat line is typed at the foot of the view, above the status bar; its cursor stands beside it, not on the
-// bar, which is drawn again only when one of its values changes.
-TEST(ChatLine, TheCursorStandsBesideTheLineAboveTheStatusBar) {
+// bar, which is drawn again only when one of its values changes. It is drawn at half the messages' scale, so
+// it grows with the text on a larger screen.
+TEST(ChatLine, TheCursorStandsBesideTheLineAboveTheStatusBarAtHalfTheTextsScale) {
   fill_sine_table();
-  std::vector<uint8_t> screen(320 * 200, 0);
-  setframebuffer(screen.data(), 320, 200);
-  use_screen(320, 200, {{320, 200, 0, ""}});
   const auto kept = std::tuple{ScreenSize, ResolutionControl};
-  ScreenSize = 8, ResolutionControl = 0;
-  updatehudlayout();
+  ScreenSize = 8;
   std::vector<uint8_t> shades(16 * 256);
   for (size_t i = 0; i < shades.size(); ++i) shades[i] = static_cast<uint8_t>(i & 255);
   shadetables[0] = shades.data();
@@ -224,13 +221,34 @@ TEST(ChatLine, TheCursorStandsBesideTheLineAboveTheStatusBar) {
     tilewidth[t] = tileheight[t] = 8;
   }
   for (int c = 33; c <= 126; ++c) tilewidth[tile::medium_font_base + c] = 6;
-  std::strcpy(chattext, "HI");
-  inputlength = 2;
-  textentry(160, 189, chattext, 30, 0);
-  const auto row_of_cursor = std::find(screen.begin(), screen.end(), 5) - screen.begin();
-  ASSERT_LT(row_of_cursor, static_cast<ptrdiff_t>(screen.size()));
-  EXPECT_LT(row_of_cursor / 320, statusbarypos(166) >> 16);
-  EXPECT_EQ(std::find(screen.begin() + 166 * 320, screen.end(), 5), screen.end());
+  // A 320 x 200 screen, and a 1280 x 960 screen whose messages keep the pixel size of 640 x 480 (half the
+  // scale): about how many rows the 8 x 8 cursor takes on the screen.
+  struct Case {
+    int32_t width, height, resolution_control, cursor_rows;
+  } cases[] = {{320, 200, 0, 4}, {1280, 960, 1, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    std::vector<uint8_t> screen(static_cast<size_t>(c.width * c.height), 0);
+    setframebuffer(screen.data(), c.width, c.height);
+    use_screen(c.width, c.height, {{320, 200, 0, ""}, {640, 480, 0, ""}, {1280, 960, 0, ""}});
+    ResolutionControl = c.resolution_control;
+    StatusBarWidth = MessagesWidth = CrosshairWidth = FragBarWidth = MenuWidth = 640;
+    StatusBarHeight = MessagesHeight = CrosshairHeight = FragBarHeight = MenuHeight = 480;
+    updatehudlayout();
+    std::strcpy(chattext, "HI");
+    inputlength = 2;
+    textentry(160, 189, chattext, 30, 0);
+    int32_t first = -1, last = -1;
+    for (int32_t y = 0; y < c.height; ++y) {
+      const auto row = screen.begin() + y * c.width;
+      if (std::find(row, row + c.width, 5) == row + c.width) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    ASSERT_GE(first, 0) << "no cursor";
+    EXPECT_LT(last, statusbartop) << "the cursor is on the status bar";
+    EXPECT_NEAR(last - first + 1, c.cursor_rows, 1) << "placed by its centre, it may touch one more row";
+  }
   for (int16_t t = tile::text_cursor; t < tile::text_cursor + 7; ++t) {
     tilepixels[t] = nullptr;
     tilewidth[t] = tileheight[t] = 0;
