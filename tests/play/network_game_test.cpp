@@ -3,15 +3,17 @@
 // both find each other, agree on version and data, enter the level together and run in lock step; one leaves
 // by the console's quit, which travels as its input, and the other plays on alone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "network_machines.h"
 #include "running_program.h"
+#include "support/loopback_ports.h"
 #include "support/test_folder.h"
 #include "support/virtual_display.h"
 
@@ -39,10 +41,11 @@ TEST_P(NetworkGame, TwoMachinesEnterTheLevelTogetherAndOneLeavesTheOtherPlaying)
   ASSERT_TRUE(first_screen.accepts_clients());
   ASSERT_TRUE(second_screen.accepts_clients());
   TestFolder folder;
-  const int port = 20000 + static_cast<int>(getpid() % 10000) * 2;
+  const std::vector<uint16_t> ports = free_loopback_ports(2);
+  ASSERT_EQ(ports.size(), 2u);
   const std::string arguments = std::string(GetParam()) + " -net net.cfg /v1 /l1";
-  RunningProgram first(first_screen, machine_folder(folder, "first", port, port + 1), arguments);
-  RunningProgram second(second_screen, machine_folder(folder, "second", port + 1, port), arguments);
+  RunningProgram first(first_screen, machine_folder(folder, "first", ports[0], ports[1]), arguments);
+  RunningProgram second(second_screen, machine_folder(folder, "second", ports[1], ports[0]), arguments);
 
   for (RunningProgram* machine : {&first, &second}) {
     ASSERT_TRUE(machine->prints("Multiplayer initialized.")) << machine->output();

@@ -1,12 +1,14 @@
-// A network game of several shipped programs on one machine: player k lives at 127.a.b.k (a and b from the
-// test's process, so that parallel tests never meet), in a folder of its own that is also its game folder, so
-// that its settings, its picture file and its saved games are its own.
+// A network game of several shipped programs on one machine: player k lives at host k + 1 of a network of
+// loopback addresses, on a port that the system found free on every host of it (so that test programs run side
+// by side never meet), in a folder of its own that is also its game folder, so that its settings, its picture
+// file and its saved games are its own.
 #pragma once
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,9 +18,11 @@
 #include <vector>
 
 #include "running_program.h"
+#include "support/loopback_ports.h"
 #include "support/output_capture.h"
 #include "support/test_folder.h"
 #include "support/virtual_display.h"
+#include "transport/network_file.h"
 
 // Opens the console of the program in the display's window and gives it a command; the console stays open.
 // True once the console echoes the command. The console takes the latest key once a frame, so on a loaded
@@ -50,16 +54,24 @@ inline bool type_console_command(const VirtualDisplay& display, const RunningPro
 
 class NetworkMachines {
  public:
-  // The address prefix "127.a.b" of this test's players.
-  static std::string prefix() {
-    const int pid = static_cast<int>(getpid());
-    return "127." + std::to_string(100 + pid % 100) + "." + std::to_string(1 + pid / 100 % 250);
+  // The hosts of the network are 1 to `hosts` - 1: the players from 1 up, and the relays and strangers of a
+  // test above them.
+  static constexpr uint32_t network = 0x7F2A0000;  // 127.42.0.0
+  static constexpr int hosts = 48;
+  static std::string host(int n) {
+    if (n < 1 || n >= hosts) ADD_FAILURE() << "host " << n << " is outside the test's network";
+    return address_text(network | static_cast<uint32_t>(n));
   }
-  static std::string address(int player) { return prefix() + "." + std::to_string(player + 1) + ":1635"; }
+  // The host and the port of the network, as a network file names them.
+  std::string endpoint(int n) const { return host(n) + ":" + std::to_string(port_); }
+  std::string address(int player) const { return endpoint(player + 1); }
+  // The port of every host, 0 (and a failure of the test) when none was free on all of them.
+  uint16_t port() const { return port_; }
 
   // `count` machines; the first `windows` of them get a virtual X server (and keys), the others the dummy
-  // video driver. `peers(k)` names the addresses machine k allows (by default every other machine).
-  NetworkMachines(int count, int windows, int seconds) : count_(count), windows_(windows), seconds_(seconds) {
+  // video driver.
+  NetworkMachines(int count, int windows, int seconds)
+      : count_(count), windows_(windows), seconds_(seconds), port_(free_loopback_port(addresses())) {
     for (int k = 0; k < windows; ++k) displays_.push_back(std::make_unique<VirtualDisplay>());
   }
 
@@ -187,8 +199,14 @@ class NetworkMachines {
 
  private:
   static std::string name(int k) { return "machine" + std::to_string(k); }
+  static std::vector<uint32_t> addresses() {
+    std::vector<uint32_t> all;
+    for (uint32_t n = 1; n < hosts; ++n) all.push_back(network | n);
+    return all;
+  }
 
   int count_, windows_, seconds_;
+  uint16_t port_;
   std::vector<std::unique_ptr<VirtualDisplay>> displays_;
   TestFolder folder_;
   std::vector<std::unique_ptr<RunningProgram>> programs_;

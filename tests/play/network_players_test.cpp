@@ -378,12 +378,12 @@ sockaddr_in socket_address(const std::string& address, int port) {
 }
 
 // False when the stranger cannot send at all.
-bool udp_stranger(const std::string& from, const std::vector<std::string>& players) {
+bool udp_stranger(const std::string& from, const std::vector<std::string>& players, uint16_t port) {
   const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
   const sockaddr_in own = socket_address(from, 0);
   if (socket < 0 || bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) return false;
   for (const std::string& player : players) {
-    const sockaddr_in to = socket_address(player, 1635);
+    const sockaddr_in to = socket_address(player, port);
     for (int sequence = 0; sequence < 256; ++sequence) {
       std::vector<uint8_t> datagram{static_cast<uint8_t>(sequence), 0, 0, packet::chat};
       datagram.insert(datagram.end(), stranger_line.begin(), stranger_line.end());
@@ -398,14 +398,14 @@ bool udp_stranger(const std::string& from, const std::vector<std::string>& playe
 }
 
 // False when the stranger cannot connect to every player.
-bool enet_stranger(const std::string& from, const std::vector<std::string>& players) {
+bool enet_stranger(const std::string& from, const std::vector<std::string>& players, uint16_t port) {
   ENetAddress own{.host = 0, .port = 0};
   enet_address_set_host_ip(&own, from.c_str());
   ENetHost* host = enet_host_create(&own, players.size(), 2, 0, 0);
   if (!host) return false;
   int connected = 0;
   for (const std::string& player : players) {
-    ENetAddress to{.host = 0, .port = 1635};
+    ENetAddress to{.host = 0, .port = port};
     enet_address_set_host_ip(&to, player.c_str());
     enet_host_connect(host, &to, 2, 0);
   }
@@ -436,10 +436,11 @@ TEST_P(Strangers, ChangeNothingInARunningGame) {
   ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
   pause_seconds(2);
 
-  const std::string prefix = NetworkMachines::prefix();
-  const std::vector<std::string> players{prefix + ".1", prefix + ".2"};
-  for (const std::string& stranger : {prefix + ".9", prefix + ".2"})
-    EXPECT_TRUE(stable(GetParam()) ? enet_stranger(stranger, players) : udp_stranger(stranger, players)) << stranger;
+  const std::vector<std::string> players{NetworkMachines::host(1), NetworkMachines::host(2)};
+  for (const std::string& stranger : {NetworkMachines::host(9), NetworkMachines::host(2)})
+    EXPECT_TRUE(stable(GetParam()) ? enet_stranger(stranger, players, machines.port())
+                                   : udp_stranger(stranger, players, machines.port()))
+        << stranger;
 
   pause_seconds(2);
   ASSERT_TRUE(machines.chat(0, "still ours")) << machines[0].output();
@@ -464,11 +465,11 @@ TEST_P(LossyNetwork, TwoPlayersStayInStepThroughLossDelayAndAnOutage) {
   ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
   NetworkMachines machines(2, 2, 420);
   ASSERT_TRUE(machines.displays_ready());
-  const std::string prefix = NetworkMachines::prefix();
-  LossyRelay relay(prefix + ".1", prefix + ".2", prefix + ".21", prefix + ".22", 1635);
+  const auto host = NetworkMachines::host;
+  LossyRelay relay(host(1), host(2), host(21), host(22), machines.port());
   ASSERT_TRUE(relay.running());
-  machines.write_network_file(0, {prefix + ".22:1635"});
-  machines.write_network_file(1, {prefix + ".21:1635"});
+  machines.write_network_file(0, {machines.endpoint(22)});
+  machines.write_network_file(1, {machines.endpoint(21)});
   relay.set_loss(10, 100);
   machines.start(std::string(GetParam()) + " /v1 /l1");
   ASSERT_TRUE(machines.all_print("filename=E1L1.MAP", 60)) << machines[0].output();
@@ -587,12 +588,13 @@ TEST_P(ThreeThroughRelays, StayInStepChatAndSeeALeaverOff) {
   const threeplayers game = GetParam();
   NetworkMachines machines(3, 3, 300);
   ASSERT_TRUE(machines.displays_ready());
-  const std::string p = NetworkMachines::prefix();
-  // Machine j reaches machine k at `via(j, k)`; the relay between them sends what it carries from there.
-  const auto via = [&](int j, int k) { return p + "." + std::to_string(10 * (j + k + 1) + k + 1) + ":1635"; };
-  LossyRelay relay01(p + ".1", p + ".2", p + ".21", p + ".22", 1635);
-  LossyRelay relay02(p + ".1", p + ".3", p + ".31", p + ".33", 1635);
-  LossyRelay relay12(p + ".2", p + ".3", p + ".42", p + ".43", 1635);
+  // Machine j reaches machine k at host `via(j, k)`; the relay between them sends what it carries from there.
+  const auto via = [](int j, int k) { return 10 * (j + k + 1) + k + 1; };
+  const auto host = NetworkMachines::host;
+  const uint16_t port = machines.port();
+  LossyRelay relay01(host(1), host(2), host(via(1, 0)), host(via(0, 1)), port);
+  LossyRelay relay02(host(1), host(3), host(via(2, 0)), host(via(0, 2)), port);
+  LossyRelay relay12(host(2), host(3), host(via(2, 1)), host(via(1, 2)), port);
   for (LossyRelay* relay : {&relay01, &relay02, &relay12}) {
     ASSERT_TRUE(relay->running());
     if (game.lossy) relay->set_loss(10, 100);
@@ -600,7 +602,7 @@ TEST_P(ThreeThroughRelays, StayInStepChatAndSeeALeaverOff) {
   for (int k = 0; k < 3; ++k) {
     std::vector<std::string> others;
     for (int j = 0; j < 3; ++j)
-      if (j != k) others.push_back(via(k, j));
+      if (j != k) others.push_back(machines.endpoint(via(k, j)));
     machines.write_network_file(k, others);
   }
   machines.start(std::string(game.transport) + " " + game.arguments + " /v1 /l1");
