@@ -297,7 +297,7 @@ void roll_ball(int16_t index) {
   const int32_t step_y = ((ball.velx * sine(ball.angle)) >> 14) * f * 2048;
   int16_t sector = ball.sector;
   const int32_t hit =
-      moveclipped(&ball.x, &ball.y, &ball.z, &sector, step_x, step_y, 24, 1024, 1024, 0x01000040) & 0xFFFF;
+      moveclipped(&ball.x, &ball.y, &ball.z, &sector, step_x, step_y, 24, 1024, 1024, clipmask::shots) & 0xFFFF;
   if (sector >= 0 && sector != ball.sector) switchspritesector(index, sector);
   if ((hit & hit::kind_mask) == hit::wall)
     ball.angle = static_cast<int16_t>(mirrored_angle(ball.angle, static_cast<int16_t>(hit & hit::index_mask)));
@@ -384,7 +384,7 @@ void tick_burst(int16_t index) {
     }
     return;
   }
-  if (burst.velz < 6144) burst.velz = static_cast<int16_t>(burst.velz + 192);
+  if (burst.velz < fall_speed_limit) burst.velz = static_cast<int16_t>(burst.velz + 192);
   burst.z += burst.velz;
   if (burst.z > sectors[burst.sector].floorheight) burst.z = sectors[burst.sector].floorheight;
   if (--work[3] == 0) freesprite(index);

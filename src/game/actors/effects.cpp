@@ -276,7 +276,7 @@ void tick_body_piece(int16_t index) {
       work[1] = 0;
       if (!underwater(sprite) && ++work[0] >= body_piece_frames(sprite.tile)) work[0] = 0;
     }
-    if (sprite.velz < 6144) {
+    if (sprite.velz < fall_speed_limit) {
       if (underwater(sprite)) {
         sprite.velz = static_cast<int16_t>(sprite.velz < 1024 ? sprite.velz + 48 : 1024);
       } else {

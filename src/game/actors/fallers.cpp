@@ -56,7 +56,7 @@ void fall(int16_t index, int16_t sector) {
   }
   const int32_t floor = sectors[sector].floorheight;
   if (sprite.z < floor - 256) {
-    sprite.velz = static_cast<int16_t>(sprite.velz + pull > 6144 ? 6144 : sprite.velz + pull);
+    sprite.velz = static_cast<int16_t>(sprite.velz + pull > fall_speed_limit ? fall_speed_limit : sprite.velz + pull);
     sprite.z += sprite.velz;
   }
   if (floor - sprite.z < 4096) {

@@ -237,7 +237,7 @@ void fly(int16_t index) {
   if ((flight.hit & hit::kind_mask) != hit::sprite && p.tile != tile::arc_bolt)
     flight.hit = plane_hit(index, flight.hit);
   if (p.tile == tile::tracer) leave_trail(index);
-  if (p.tile == tile::goo && p.velz < 6144) p.velz = static_cast<int16_t>(p.velz + gravity - 112);
+  if (p.tile == tile::goo && p.velz < fall_speed_limit) p.velz = static_cast<int16_t>(p.velz + gravity - 112);
 
   if (flight.hit == 0) {
     fade_spit(index);

@@ -7,6 +7,7 @@
 #include "base/fixed.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
@@ -61,7 +62,7 @@ void dead(Step& t) {
   predictionrec& m = t.m;
   if (t.probe.kind == sector_kind::under_water) {
     if (t.p.onteleporter == 0 && intabs(m.z - t.floorunder) > 0x1300) m.z += 348;
-    moveclipped(&m.x, &m.y, &m.z, &m.sector, 0, 0, 164, 1024, 1024, 65537);
+    moveclipped(&m.x, &m.y, &m.z, &m.sector, 0, 0, player_clip_distance, 1024, 1024, clipmask::movement);
   }
   findsector(m.x, m.y, &m.sector);
   pushoutofwalls(&m.x, &m.y, &m.z, &m.sector, 128, 1024, 5120, 1);
@@ -219,8 +220,9 @@ void predictmovement() {
       turn_and_accelerate(t);
     }
     const int32_t floor_distance = (t.probe.kind == sector_kind::shallow_water || t.on_sprite) ? 1024 : 5120;
-    moveclipped(&m.x, &m.y, &m.z, &m.sector, m.velx, m.vely, 164, 1024, floor_distance, 65537);
-    pushoutofwalls(&m.x, &m.y, &m.z, &m.sector, 164, 1024, 1024, 1);
+    moveclipped(&m.x, &m.y, &m.z, &m.sector, m.velx, m.vely, player_clip_distance, 1024, floor_distance,
+                clipmask::movement);
+    pushoutofwalls(&m.x, &m.y, &m.z, &m.sector, player_clip_distance, 1024, 1024, 1);
     if (t.shrunk && !p.jetlift && t.probe.kind != sector_kind::shallow_water &&
         t.probe.kind != sector_kind::under_water)
       m.z += 7680;

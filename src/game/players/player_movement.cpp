@@ -6,6 +6,7 @@
 #include "base/fixed.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/content/kinds.h"
@@ -19,7 +20,8 @@ Motion motion_of(playerrec& p) {
 }
 
 void take_height_probes(Motion m, int16_t sector, int32_t floorunder, HeightProbe& probe) {
-  heightrangeat(m.x, m.y, m.z, sector, &probe.ceilz, &probe.ceilhit, &probe.floorz, &probe.floorhit, 163, 65537);
+  heightrangeat(m.x, m.y, m.z, sector, &probe.ceilz, &probe.ceilhit, &probe.floorz, &probe.floorhit, 163,
+                clipmask::movement);
   if ((probe.floorhit & hit::kind_mask) == hit::sector && probe.kind == sector_kind::shallow_water &&
       intabs(m.z - floorunder) > high_above_water)
     probe.kind = 0;
@@ -80,7 +82,7 @@ bool fall_or_slide(Motion m, bool jump, bool crouch, bool sloped, int32_t standz
     return false;
   }
   m.grounded = 0;
-  m.velz = std::min(m.velz + gravity + 80, 6144);
+  m.velz = std::min(m.velz + gravity + 80, fall_speed_limit);
   return true;
 }
 

@@ -251,6 +251,8 @@ static_assert(offsetof(playerrec, isbot) == 928);
 
 // The player's sprite stands this far below the eye.
 inline constexpr int32_t eye_height = 9728;
+// How near a wall the player's clipped moves come.
+inline constexpr int32_t player_clip_distance = 164;
 // What `idletime` restarts from on any movement or action; the knuckles crack when it runs out.
 inline constexpr int32_t idle_time = 777;
 // `relieftime` counts down from the start of the relief action: its sounds play at the second mark and the

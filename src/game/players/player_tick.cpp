@@ -8,6 +8,7 @@
 #include "base/fixed.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/actor_record.h"
@@ -460,7 +461,8 @@ void clipped_move(PlayerTick& t) {
     findsector(p.eyex, p.eyey, &p.sector);
     if (valid_sector(p.sector) && p.sector != t.s.sector) switchspritesector(p.sprite, p.sector);
   } else {
-    hit = moveclipped(&p.eyex, &p.eyey, &p.eyez, &p.sector, p.velx, p.vely, 164, 1024, floor_distance, 65537);
+    hit = moveclipped(&p.eyex, &p.eyey, &p.eyez, &p.sector, p.velx, p.vely, player_clip_distance, 1024, floor_distance,
+                      clipmask::movement);
   }
   if (!p.jetlift && t.probe.dry() && t.shrunk) p.eyez += 8192;
   if (hit != 0) playertouchwall(&p, hit);
@@ -505,7 +507,7 @@ bool place_body(PlayerTick& t) {
 bool squeeze(PlayerTick& t) {
   if (passwalls) return false;
   playerrec& p = t.p;
-  const bool crushed = pushoutofwalls(&p.eyex, &p.eyey, &p.eyez, &p.sector, 164, 1024, 1024, 1) < 0 &&
+  const bool crushed = pushoutofwalls(&p.eyex, &p.eyey, &p.eyez, &p.sector, player_clip_distance, 1024, 1024, 1) < 0 &&
                        farthest_open_angle(p.sprite, 8) < 512;
   const int16_t sector = t.s.sector;
   const int16_t lotag = valid_sector(sector) ? sectors[sector].lotag : 0;

@@ -7,6 +7,7 @@
 #include "base/fixed.h"
 #include "engine/world/clipping.h"
 #include "engine/world/geometry.h"
+#include "engine/world/rays.h"
 #include "engine/world/records.h"
 #include "engine/world/trig.h"
 #include "game/actors/spawn.h"
@@ -115,7 +116,7 @@ void drift_under_water(playerrec& p) {
   } else if (p.floorunder - p.eyez > 4864) {
     p.eyez += 348;
   }
-  moveclipped(&p.eyex, &p.eyey, &p.eyez, &p.sector, 0, 0, 164, 1024, 1024, 65537);
+  moveclipped(&p.eyex, &p.eyey, &p.eyez, &p.sector, 0, 0, player_clip_distance, 1024, 1024, clipmask::movement);
 }
 
 }  // namespace

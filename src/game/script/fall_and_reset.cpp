@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int32_t floor_gap = 256;
-constexpr int32_t fall_speed_limit = 6144;
 constexpr int32_t hard_landing_speed = 3084;
 constexpr int32_t water_sink = 6144;
 constexpr uint8_t probe_interval = 6;

@@ -32,6 +32,8 @@ extern int32_t actor_respawn_time;
 extern int32_t item_respawn_time;
 extern int32_t player_friction;  // 16.16
 extern int32_t gravity;          // 176 unless the long form sets it
+// Falling speeds stop growing here (units a tick).
+inline constexpr int32_t fall_speed_limit = 6144;
 extern int32_t blast_radius_2605, blast_radius_26, blast_radius_1646, blast_radius_2566, blast_radius_1650,
     blast_radius_940, blast_radius_916;
 extern std::array<int32_t, weapon::count> ammo_limit;  // the shard spread's is 50 unless the long form sets it
