@@ -175,7 +175,7 @@ void pick_next_weapon(playerrec* player) {
   for (int32_t i = 0; i < 10; ++i) {
     const int32_t digit = playerweaponorder[owner][i];
     if (digit < 0 || digit > 9) continue;
-    const int16_t weapon = static_cast<int16_t>(digit == 0 ? weapon::arc_lance : digit - 1);
+    const int16_t weapon = weapon::from_order_digit(digit);
     if (weapon == weapon::kick || usable(player, weapon)) {
       choice = weapon;
       break;

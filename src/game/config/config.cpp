@@ -54,9 +54,14 @@ constexpr const char* default_macros[10] = {
     "Keep running, it suits you.", "I saw that coming.",   "Another one for the tally.", "You call that cover?",
     "Regroup and try harder.",     "Good game. Once more?"};
 
+// The default favourite order, best first: when a weapon runs dry the next one held with ammunition is taken.
 constexpr int32_t default_weapon_choice[10] = {
-    weapon::nailer,       weapon::howler, weapon::bomb,       weapon::twin_howler, weapon::wall_mine,
-    weapon::shard_cannon, weapon::kick,   weapon::scattergun, weapon::arc_lance,   weapon::pistol};
+    weapon::order_digit(weapon::scattergun),  weapon::order_digit(weapon::nailer),
+    weapon::order_digit(weapon::howler),      weapon::order_digit(weapon::shard_cannon),
+    weapon::order_digit(weapon::twin_howler), weapon::order_digit(weapon::bomb),
+    weapon::order_digit(weapon::arc_lance),   weapon::order_digit(weapon::pistol),
+    weapon::order_digit(weapon::wall_mine),   weapon::order_digit(weapon::kick)};
+static_assert(default_weapon_choice[0] == 3 && default_weapon_choice[6] == 0 && default_weapon_choice[9] == 1);
 
 struct keydefrec {
   const char* function;

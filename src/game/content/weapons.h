@@ -27,4 +27,8 @@ inline constexpr int16_t starting_pistol_rounds = 48;
 
 constexpr bool valid(int32_t w) { return w >= 0 && w < count; }
 
+// A favourite weapon order lists number keys, not weapon numbers: each weapon's digit is its key.
+constexpr int32_t order_digit(int16_t w) { return w == arc_lance ? 0 : w + 1; }
+constexpr int16_t from_order_digit(int32_t digit) { return static_cast<int16_t>(digit == 0 ? arc_lance : digit - 1); }
+
 }  // namespace weapon
