@@ -34,7 +34,7 @@ int readings_until_the_menus(SDLKey sym) {
       push_key(sym, true);
       push_key(sym, false);
     }
-    return readings > 120 * 1000000 / step_us;  // two minutes: stuck
+    return readings > static_cast<int>(120 * 1000000 / step_us);  // two minutes: stuck
   });
   return readings;
 }
