@@ -20,6 +20,7 @@
 #include "game/players/player_record.h"
 #include "game/players/running_game.h"
 #include "game/players/view_state.h"
+#include "game/script/tables.h"
 #include "game/sectors/level_tables.h"
 #include "game/sectors/machinery.h"
 #include "game/view/player_view.h"
@@ -95,7 +96,8 @@ struct WorldChange {
   std::vector<std::string> names;  // the records that tell of it; none for a value that is no part of the world
 };
 
-// A map of one sector with sprites 0 and 1 in it, and one entry in use in each of the machinery tables.
+// A map of one sector with sprites 0 and 1 in it, one entry in use in each of the machinery tables and a debris
+// queue of two entries, whatever earlier tests of the process left in them.
 class WorldRecords : public ::testing::TestWithParam<WorldChange> {
  protected:
   void SetUp() override {
@@ -104,11 +106,13 @@ class WorldRecords : public ::testing::TestWithParam<WorldChange> {
     ASSERT_EQ(allocsprite(0, 3), 0);
     ASSERT_EQ(allocsprite(0, 3), 1);
     heightanimcount = cycling_count = activewallcount = mover_wall_count = 1;
+    debris_queue_size = 2;
   }
   void TearDown() override {
     resetspritelists();
     mapsectorcount = 0;
     heightanimcount = cycling_count = activewallcount = mover_wall_count = 0;
+    debris_queue_size = 64;
   }
 };
 

@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "game/actors/spawn.h"
 #include "game/script/compiled.h"
 #include "game/script/compiler.h"
+#include "game/script/tables.h"
+#include "support/kept_values.h"
 #include "support/output_capture.h"
 #include "support/program_exit.h"
 
@@ -41,8 +44,18 @@ inline void compile_text(const std::string& text) {
   compile_script_with("GAME.CON", 0, read_test_script);
 }
 
+// The script version and the tuning values that "gamestartup" writes, kept for the length of a test.
+inline auto keep_startup_values() {
+  return KeptValues(con_version, default_visibility, collision_damage, full_health, reset_armor, actor_respawn_time,
+                    item_respawn_time, player_friction, gravity, blast_radius_2605, blast_radius_26, blast_radius_1646,
+                    blast_radius_2566, blast_radius_1650, blast_radius_940, blast_radius_916, ammo_limit,
+                    cameras_shootable, bounces_1641, hurts_owner_1641, debris_queue_size, tripwire_mode);
+}
+
 // Each test starts with no script files and the current script version. The compiler's messages, failures
-// included, go to the captured output: all of it is shown when something failed.
+// included, go to the captured output: all of it is shown when something failed. The tuning values a test's
+// script sets go back to what they were before it, so that a test run after it in the same process finds them
+// as the program's start left them.
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,4 +74,7 @@ class ScriptTest : public ::testing::Test {
     ASSERT_EQ(status_of(text), -1) << text << "\n" << output.text().substr(before);
   }
   OutputCapture output;
+
+ private:
+  decltype(keep_startup_values()) startup_values_ = keep_startup_values();
 };

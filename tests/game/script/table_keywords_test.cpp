@@ -107,7 +107,6 @@ TEST_F(TableKeywords, ShortStartupKeepsVersion13AndItsDefaults) {
   EXPECT_EQ(hurts_owner_1641, 260 & 0xFF);
   EXPECT_EQ(tripwire_mode, 0);
   EXPECT_EQ(debris_queue_size, 100);
-  debris_queue_size = 64;
 }
 
 TEST_F(TableKeywords, LongStartupMeansVersion15) {
