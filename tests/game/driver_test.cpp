@@ -1,6 +1,7 @@
 // The game driver's own pieces: virtual time, folders, captured exits and output, pictures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <map>
 #include <string>
@@ -51,8 +52,9 @@ TEST(Driver, ExitsAreCaughtWithTheirStatusAndText) {
 
 TEST(Driver, FramesBecomePngFilesAndChecksums) {
   TestFolder folder;
-  static uint8_t pixels[4 * 2] = {0, 1, 2, 3, 3, 2, 1, 0};
-  framebuffer = pixels;
+  static std::array<uint8_t, 4 * 2> pixels;  // outlives the test, whichever way it ends
+  pixels = {0, 1, 2, 3, 3, 2, 1, 0};
+  framebuffer = pixels.data();
   screenwidth = 4;
   screenheight = 2;
   bytesperrow = 4;

@@ -32,6 +32,11 @@ class Bots : public ::testing::Test {
     gameplayers = 2;
     for (int i = 0; i < 2; ++i) bottarget[i] = i, botgoalitem[i] = -1, botstuck[i] = 0;
   }
+  // The tests after it find the one player of a game alone.
+  void TearDown() override {
+    set_player_list(1, 0);
+    gameplayers = 1;
+  }
   static void place(int16_t player, int32_t x, int32_t y, int16_t angle) {
     spriterec& s = sprites[players[player].sprite];
     s.x = x, s.y = y, s.angle = angle;
@@ -122,6 +127,11 @@ class BotsThroughATeleporter : public ::testing::TestWithParam<std::pair<int16_t
     gameplayers = 2;
     bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
   }
+  // The tests after it find the one player of a game alone.
+  void TearDown() override {
+    set_player_list(1, 0);
+    gameplayers = 1;
+  }
   static int16_t add_teleporter(int16_t sector, int32_t x, int32_t y) {
     const int16_t t = world_fixture::add_sprite(sector, x, y, sectors[sector].floorheight, 0, control_tile::effector);
     sprites[t].lotag = effector::teleporter;
@@ -207,6 +217,11 @@ class BotsOnAHeldPad : public ::testing::Test {
     set_player_list(2, 0);
     gameplayers = 2;
     bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
+  }
+  // The tests after it find the one player of a game alone.
+  void TearDown() override {
+    set_player_list(1, 0);
+    gameplayers = 1;
   }
   // Ticks of both players until the computer player stands in the room, at most `limit`; -1 when it never does.
   static int32_t ticks_until_in(int16_t room, int32_t limit) {

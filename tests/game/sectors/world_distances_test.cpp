@@ -28,6 +28,10 @@ class Nearest : public ::testing::Test {
     sprites[target] = {};
     sprites[target].z = 7168;  // eye height: no vertical distance from an eye at 0
   }
+  void TearDown() override {
+    set_player_list(1, 0);
+    gameplayers = 1;
+  }
   void place(int16_t p, int32_t x, int32_t y) {
     players[p].preveyex = players[p].eyex = x;
     players[p].preveyey = players[p].eyey = y;
