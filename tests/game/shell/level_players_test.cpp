@@ -5,6 +5,7 @@
 #include "game/content/tiles.h"
 #include "game/content/weapons.h"
 #include "game/net/net_game.h"
+#include "game/players/bots.h"
 #include "game/players/player_record.h"
 #include "game/players/player_start.h"
 #include "game/players/running_game.h"
@@ -74,6 +75,7 @@ TEST(PlayerStart, PlayersGetColoursInTurnAndExtraSpotsStayForRespawns) {
   netplayercount = 1;
   gameplayers = 3;
   demomode = 0;
+  playerai = 0;  // the computer players' mark is 1 + this setting
   link_local_players(3);
   room_with_spots(4);
   placeplayersprites(player_mode::in_game);
