@@ -2,6 +2,7 @@
 // publishing the screen globals that everything draws with.
 #include "platform/display.h"
 
+#include <X11/Xlib.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -71,6 +72,40 @@ void refuse_other_renderers() {
     std::fprintf(stderr, "QUARNSDL: \"%s\" in the %s environment var is not available.\n", wanted, "QUARN_RENDERER");
     std::exit(1);
   }
+}
+
+// An X server started without -noreset starts afresh each time its last client leaves, and drops the
+// connections that reach it in that moment. SDL opens the display twice as it starts, closing the first
+// before it opens the second, so on a server with no other client the second can fall into that reset and
+// SDL gives up. The driver holds a connection of its own while SDL starts, so the server keeps a client;
+// that connection is tried a few times, as it may itself arrive as another program leaves.
+class XServerHold {
+ public:
+  XServerHold() {
+    const char* server = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!server || !*server || (driver && std::strcmp(driver, "x11") != 0)) return;
+    for (int attempt = 0; attempt < tries && !display_; ++attempt) {
+      if (attempt > 0) SDL_Delay(pause_ms);
+      display_ = XOpenDisplay(nullptr);
+    }
+  }
+  ~XServerHold() {
+    if (display_) XCloseDisplay(display_);
+  }
+  XServerHold(const XServerHold&) = delete;
+  XServerHold& operator=(const XServerHold&) = delete;
+
+ private:
+  static constexpr int tries = 5;
+  static constexpr Uint32 pause_ms = 100;
+  ::Display* display_ = nullptr;
+};
+
+void start_sdl_video() {
+  const XServerHold hold;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0)
+    FatalExit(1, "QUARNSDL: SDL_Init() failed!\nQUARNSDL: SDL_GetError() says \"%s\".\n", SDL_GetError());
 }
 
 void install_engine_calls() {
@@ -259,8 +294,7 @@ void driver_startup(int32_t argc, char** argv, const char* title, const char* ic
   events_fill_key_table();
 
   refuse_other_renderers();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0)
-    FatalExit(1, "QUARNSDL: SDL_Init() failed!\nQUARNSDL: SDL_GetError() says \"%s\".\n", SDL_GetError());
+  start_sdl_video();
   install_engine_calls();
 
   driver_log_banner();

@@ -354,3 +354,18 @@ REAL_WINDOW_TEST(TheMouseButtonsWheelAndDirectionsDriveTheirFunctions) {
     EXPECT_TRUE(pump_until([&] { return active(m.function) == 0; }));  // gone once the motion was taken
   }
 }
+
+// A server started by hand starts afresh whenever its last client leaves, and drops the connections that reach
+// it in that moment. The display starts again and again on one with no other client, as the program's start
+// and the full-screen toggle do: SDL's own look at the server before it connects must not empty it.
+TEST(RealWindow, StartsOnAServerThatResetsWhenItsLastClientLeaves) {
+  if (!on_own_virtual_display()) {
+    ASSERT_TRUE(virtual_display_tools_present()) << "the setup installs Xvfb and xdotool";
+    rerun_on_virtual_display(1920, 1080, 120, true);
+    return;
+  }
+  for (int start = 0; start < 40; ++start) {
+    driver_startup(0, nullptr, "Brax Tovar 3D", "Brax3D");  // a failure ends the process
+    display_close();
+  }
+}

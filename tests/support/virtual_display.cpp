@@ -18,7 +18,7 @@ namespace {
 constexpr const char* inside_marker = "BRAX_UNDER_XVFB";
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height, bool resets_when_empty) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int ready[2];
   if (pipe(ready) != 0) return;
@@ -29,7 +29,8 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+    const char* reset = resets_when_empty ? nullptr : "-noreset";  // the server that resets ends its list here
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", reset,
            static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -76,12 +77,12 @@ bool virtual_display_tools_present() {
 
 bool on_own_virtual_display() { return std::getenv(inside_marker) != nullptr; }
 
-void rerun_on_virtual_display(int width, int height, int seconds) {
+void rerun_on_virtual_display(int width, int height, int seconds, bool resets_when_empty) {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   const std::string test = std::string(info->test_suite_name()) + "." + info->name();
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  VirtualDisplay server(width, height);
+  VirtualDisplay server(width, height, resets_when_empty);
   ASSERT_FALSE(server.display().empty()) << "the virtual X server did not start";
   ASSERT_TRUE(server.accepts_clients()) << "the virtual X server on " << server.display() << " takes no clients";
   const std::string output = "/tmp/brax-real-window-" + std::to_string(getpid()) + ".txt";

@@ -1,6 +1,6 @@
 // A virtual X server of its own for a test: 1920 x 1080 unless asked otherwise, on a display number it picks
-// itself, so that parallel tests never meet, and one that does not reset when its last client leaves (SDL
-// connects once to look and again to stay).
+// itself, so that parallel tests never meet. Unless asked to, it does not start afresh when its last client
+// leaves, as a server started by hand does.
 #pragma once
 
 #include <sys/types.h>
@@ -8,7 +8,7 @@
 
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(int width = 1920, int height = 1080);
+  explicit VirtualDisplay(int width = 1920, int height = 1080, bool resets_when_empty = false);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -35,4 +35,4 @@ bool on_own_virtual_display();
 // Runs the current test again in a child process on a virtual X server of its own of the given size, through
 // SDL's X11 video driver, for at most `seconds` (killed a little later when it does not end on being asked);
 // the child's failures fail this test, with its output.
-void rerun_on_virtual_display(int width, int height, int seconds);
+void rerun_on_virtual_display(int width, int height, int seconds, bool resets_when_empty = false);
