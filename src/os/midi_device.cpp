@@ -105,9 +105,17 @@ bool make_synthesizer() {
   return true;
 }
 
+// The sink, made on first use. Making the synthesizer loads its instruments and allocates, so only the main
+// thread calls this; the audio thread takes `made_sink`.
 const MidiSink* current_sink() {
   if (sink) return sink;
   return make_synthesizer() ? &soundfont_sink : nullptr;
+}
+
+// The sink if it is there now: until the main thread has made the synthesizer, the music is silent.
+const MidiSink* made_sink() {
+  if (sink) return sink;
+  return synthesizer.synth ? &soundfont_sink : nullptr;
 }
 
 // The stream: buffers in order, the event being waited for, and the time towards it.
@@ -218,9 +226,12 @@ void midi_device_set_rate(int32_t rate) {
   std::lock_guard guard(stream.lock);
   rate = std::clamp(rate, 8000, 96000);
   if (rate == synthesizer.rate) return;
+  // A synthesizer in use is made again at once, here on the main thread, for the audio thread never makes one.
+  const bool in_use = synthesizer.synth != nullptr;
   drop_synthesizer();
   synthesizer.tried = false;
   synthesizer.rate = rate;
+  if (in_use) make_synthesizer();
 }
 
 int32_t midi_out_open(int32_t device) { return (device == -1 || device == 0) && current_sink() ? 0 : -1; }
@@ -298,7 +309,7 @@ void midi_stream_close() {
 
 void midi_device_mix(int16_t* stereo, int32_t frames, int32_t rate) {
   std::lock_guard guard(stream.lock);
-  const MidiSink* out = current_sink();
+  const MidiSink* out = made_sink();
   if (!out || frames <= 0 || rate <= 0) return;
   // Rendered a piece at a time into a buffer on the stack: the audio thread allocates nothing.
   constexpr int32_t most_frames = 1024;

@@ -48,5 +48,6 @@ void midi_stream_stop();   // every queued buffer is returned before this return
 void midi_stream_close();
 
 // Renders `frames` stereo frames at `rate` and adds them into `stereo` with clipping, applying the stream's
-// events at their frames. Safe to call from the audio thread.
+// events at their frames. Safe to call from the audio thread: it never makes the synthesizer, so until the
+// main thread has (opening the device does) it adds nothing.
 void midi_device_mix(int16_t* stereo, int32_t frames, int32_t rate);
