@@ -455,21 +455,21 @@ int32_t botitemwant(int16_t player, int16_t tile) {
     case tile::plate_vest:
       return p.armour < 100 ? 50 : 0;
     case tile::adrenal_shot:
-      return p.steroidcharge < 400 ? 30 : 0;
+      return p.steroidcharge < steroids_full ? 30 : 0;
     case tile::rebreather:
-      return p.scubacharge < 6400 ? 30 : 0;
+      return p.scubacharge < rebreather_full ? 30 : 0;
     case tile::thruster_pack:
-      return p.jetfuel < 1600 ? 100 : 0;
+      return p.jetfuel < thruster_full ? 100 : 0;
     case tile::night_goggles:
-      return p.nightcharge < 1200 ? 10 : 0;
+      return p.nightcharge < night_goggles_full ? 10 : 0;
     case tile::access_card:
       return 1;
     case tile::mag_boots:
-      return p.bootcharge < 200 ? 50 : 0;
+      return p.bootcharge < mag_boots_full ? 50 : 0;
     case tile::double_health:
       return health < full_health ? 50 : 0;
     case tile::decoy_puppet:
-      return p.decoycharge < 2400 ? 30 : 0;
+      return p.decoycharge < decoys_full ? 30 : 0;
     default:
       return 0;
   }
