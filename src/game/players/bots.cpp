@@ -370,10 +370,10 @@ void unstick(botctx& b) {
   playerrec& p = b.p;
   int32_t x = p.eyex, y = p.eyey, z = p.eyez;
   int16_t sector = p.sector;
-  int32_t hit = moveclipped(&x, &y, &z, &sector, p.velx, p.vely, 164, 1024, 1024, clipmask::movement);
+  int32_t hit = moveclipped(&x, &y, &z, &sector, p.velx, p.vely, player_clip_distance, 1024, 1024, clipmask::movement);
   if (hit == 0) {
     x = p.eyex, y = p.eyey, z = p.eyez + 6144, sector = p.sector;
-    hit = moveclipped(&x, &y, &z, &sector, p.velx, p.vely, 164, 1024, 1024, clipmask::movement);
+    hit = moveclipped(&x, &y, &z, &sector, p.velx, p.vely, player_clip_distance, 1024, 1024, clipmask::movement);
   }
   if (hit == 0) {
     botstuck[i] = 0;
