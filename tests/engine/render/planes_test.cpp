@@ -72,37 +72,34 @@ TEST_F(Planes, MaskedAndTranslucentFloorsKeepThePlainFloorsTexels) {
 // tile of hue 0 right behind it, and must show hue 6 alone.
 TEST_F(Planes, TileOneTexelWideOrTallShowsOnlyItsOwnTexels) {
   constexpr int16_t thin = 20, behind = 21;
+  // Where a surface takes the thin tile: the floor or the ceiling with its flags (and slope), or every wall.
+  enum class Part { floor, ceiling, walls };
   struct Surface {
     const char* name;
-    void (*use)(sectorrec& room, int16_t tile);
+    Part part;
+    int16_t flags;
+    int16_t slope;
   };
   const Surface surfaces[] = {
-      {"flat floor", [](sectorrec& r, int16_t tile) { r.floortile = tile; }},
-      {"masked floor",
-       [](sectorrec& r, int16_t tile) {
-         r.floortile = tile;
-         r.floorflags = plane_flag::masked;
-       }},
-      {"translucent ceiling",
-       [](sectorrec& r, int16_t tile) {
-         r.ceiltile = tile;
-         r.ceilflags = plane_flag::translucent;
-       }},
-      {"sloped floor",
-       [](sectorrec& r, int16_t tile) {
-         r.floortile = tile;
-         r.floorflags = plane_flag::sloped;
-         r.floorslope = 256;
-       }},
-      {"sky",
-       [](sectorrec& r, int16_t tile) {
-         r.ceiltile = tile;
-         r.ceilflags = plane_flag::sky;
-       }},
-      {"walls",
-       [](sectorrec& r, int16_t tile) {
-         for (int i = r.firstwall; i < r.firstwall + r.wallcount; ++i) walls[i].tile = tile;
-       }},
+      {"flat floor", Part::floor, 0, 0},
+      {"masked floor", Part::floor, plane_flag::masked, 0},
+      {"translucent ceiling", Part::ceiling, plane_flag::translucent, 0},
+      {"sloped floor", Part::floor, plane_flag::sloped, 256},
+      {"sky", Part::ceiling, plane_flag::sky, 0},
+      {"walls", Part::walls, 0, 0},
+  };
+  auto use = [](const Surface& surface, sectorrec& r, int16_t tile) {
+    switch (surface.part) {
+      case Part::floor:
+        r.floortile = tile, r.floorflags = surface.flags, r.floorslope = surface.slope;
+        break;
+      case Part::ceiling:
+        r.ceiltile = tile, r.ceilflags = surface.flags;
+        break;
+      case Part::walls:
+        for (int i = r.firstwall; i < r.firstwall + r.wallcount; ++i) walls[i].tile = tile;
+        break;
+    }
   };
   struct Sprite {
     const char* name;
@@ -126,7 +123,7 @@ TEST_F(Planes, TileOneTexelWideOrTallShowsOnlyItsOwnTexels) {
     resetspritelists();
     for (const Surface& surface : surfaces) {
       sectors[room] = plain_room;
-      surface.use(sectors[room], thin);
+      use(surface, sectors[room], thin);
       clear_frame(background);
       draw(0, 0, 0, 0, 100, room);
       check(surface.name);

@@ -18,7 +18,51 @@
 
 namespace {
 
-class Bots : public ::testing::Test {
+// Two players in a game, player 1 the computer one; the tests after it find the one player of a game alone.
+class TwoPlayers : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    set_player_list(1, 0);
+    gameplayers = 1;
+  }
+};
+
+// Rooms that no wall joins, each with a teleporter pad on its floor paired with the others.
+class PadRooms : public TwoPlayers {
+ protected:
+  static constexpr int32_t far_x = 8192;  // where the far room begins
+
+  static int16_t add_teleporter(int16_t sector, int32_t x, int32_t y) {
+    const int16_t t = world_fixture::add_sprite(sector, x, y, sectors[sector].floorheight, 0, control_tile::effector);
+    sprites[t].lotag = effector::teleporter;
+    sprites[t].hitag = 3;
+    return t;
+  }
+  // The computer player stands at (bot_x, bot_y) and its opponent, player 0, at (x, y).
+  static void stand_players(int32_t bot_x, int32_t bot_y, int32_t x, int32_t y) {
+    player_world::stand_player(bot_x, bot_y);
+    players[1] = players[0];
+    sprites[players[1].sprite].vely = 1;
+    player_world::stand_player(x, y);
+    set_player_list(2, 0);
+    gameplayers = 2;
+    bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
+  }
+  // Ticks of both players until the computer player stands in the room, at most `limit`; -1 when it never does.
+  static int32_t ticks_until_in(int16_t room, int32_t limit) {
+    for (int32_t tick = 1; tick <= limit; ++tick) {
+      botmakeinput(1, &tickinputs[1]);
+      tickinputs[0] = {};
+      playertick(0);
+      playertick(1);
+      tick_teleporters();
+      if (players[1].sector == room && sprites[players[1].sprite].sector == room) return tick;
+    }
+    return -1;
+  }
+};
+
+class Bots : public TwoPlayers {
  protected:
   void SetUp() override {
     player_world::stand_in_square_room(16384, 4096, 8192);
@@ -31,11 +75,6 @@ class Bots : public ::testing::Test {
     set_player_list(2, 0);
     gameplayers = 2;
     for (int i = 0; i < 2; ++i) bottarget[i] = i, botgoalitem[i] = -1, botstuck[i] = 0;
-  }
-  // The tests after it find the one player of a game alone.
-  void TearDown() override {
-    set_player_list(1, 0);
-    gameplayers = 1;
   }
   static void place(int16_t player, int32_t x, int32_t y, int16_t angle) {
     spriterec& s = sprites[players[player].sprite];
@@ -102,10 +141,8 @@ TEST_F(Bots, DeadBotsPressOpen) {
 
 // Two rooms that no wall joins, each with a teleporter on its floor paired with the other's. The computer player
 // starts in one and its opponent stands in the other, so the teleporter is the only way on.
-class BotsThroughATeleporter : public ::testing::TestWithParam<std::pair<int16_t, int16_t>> {
+class BotsThroughATeleporter : public PadRooms, public ::testing::WithParamInterface<std::pair<int16_t, int16_t>> {
  protected:
-  static constexpr int32_t far_x = 8192;
-
   void SetUp() override {
     const auto [start_kind, far_kind] = GetParam();
     starter::MapPlan plan;
@@ -119,36 +156,7 @@ class BotsThroughATeleporter : public ::testing::TestWithParam<std::pair<int16_t
     pads[1] = add_teleporter(1, far_x + 1024, 1024);
     set_up_effector(pads[0]);
     set_up_effector(pads[1]);
-    player_world::stand_player(400, 400);
-    players[1] = players[0];
-    sprites[players[1].sprite].vely = 1;
-    player_world::stand_player(far_x + 1500, 1500);
-    set_player_list(2, 0);
-    gameplayers = 2;
-    bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
-  }
-  // The tests after it find the one player of a game alone.
-  void TearDown() override {
-    set_player_list(1, 0);
-    gameplayers = 1;
-  }
-  static int16_t add_teleporter(int16_t sector, int32_t x, int32_t y) {
-    const int16_t t = world_fixture::add_sprite(sector, x, y, sectors[sector].floorheight, 0, control_tile::effector);
-    sprites[t].lotag = effector::teleporter;
-    sprites[t].hitag = 3;
-    return t;
-  }
-  // Ticks of both players until the computer player reaches the far room, at most `limit`; -1 when it never does.
-  static int32_t ticks_to_cross(int32_t limit) {
-    for (int32_t tick = 1; tick <= limit; ++tick) {
-      botmakeinput(1, &tickinputs[1]);
-      tickinputs[0] = {};
-      playertick(0);
-      playertick(1);
-      tick_teleporters();
-      if (players[1].sector == 1 && sprites[players[1].sprite].sector == 1) return tick;
-    }
-    return -1;
+    stand_players(400, 400, far_x + 1500, 1500);
   }
   std::array<int16_t, 2> pads{};
 };
@@ -162,7 +170,7 @@ TEST_P(BotsThroughATeleporter, WalksToItAndIsCarriedToTheFarRoom) {
   EXPECT_EQ(botgoaly[1], 1024);
   EXPECT_GT(first.movex, 0);  // towards the teleporter, south-east
   EXPECT_GT(first.movey, 0);
-  EXPECT_GT(ticks_to_cross(30), 0);
+  EXPECT_GT(ticks_until_in(1, 30), 0);
 }
 
 // Standing at one that cannot carry the player would hold it there for good, where walking about takes it off
@@ -189,9 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BotsThroughATeleporter,
 // first room's to the west, the far room's to the east. A computer player carried to the far pad is held there as
 // long as it stands on it; when its opponent is in the first room's side room, the pad is its only way on, so it
 // steps off into the far side room and back onto the pad to be carried home.
-class BotsOnAHeldPad : public ::testing::Test {
+class BotsOnAHeldPad : public PadRooms {
  protected:
-  static constexpr int32_t far_x = 8192;
   enum : int16_t { first_room, far_room, first_side, far_side };
 
   void SetUp() override {
@@ -202,38 +209,9 @@ class BotsOnAHeldPad : public ::testing::Test {
     plan.rooms.push_back(player_world::room(far_x + 2048, 0, far_x + 4096, 2048, 24576, -16384));
     plan.start = {400, 400};
     player_world::load(plan);
-    std::array<int16_t, 2> pads{};
-    for (const int16_t room : {first_room, far_room}) {
-      pads[room] = world_fixture::add_sprite(room, room * far_x + 1024, 1024, sectors[room].floorheight, 0,
-                                             control_tile::effector);
-      sprites[pads[room]].lotag = effector::teleporter;
-      sprites[pads[room]].hitag = 3;
-    }
+    const int16_t pads[] = {add_teleporter(first_room, 1024, 1024), add_teleporter(far_room, far_x + 1024, 1024)};
     for (const int16_t pad : pads) set_up_effector(pad);
-    player_world::stand_player(400, 400);
-    players[1] = players[0];
-    sprites[players[1].sprite].vely = 1;
-    player_world::stand_player(far_x + 3072, 1024);
-    set_player_list(2, 0);
-    gameplayers = 2;
-    bottarget[1] = 1, botgoalitem[1] = -1, botstuck[1] = 0;
-  }
-  // The tests after it find the one player of a game alone.
-  void TearDown() override {
-    set_player_list(1, 0);
-    gameplayers = 1;
-  }
-  // Ticks of both players until the computer player stands in the room, at most `limit`; -1 when it never does.
-  static int32_t ticks_until_in(int16_t room, int32_t limit) {
-    for (int32_t tick = 1; tick <= limit; ++tick) {
-      botmakeinput(1, &tickinputs[1]);
-      tickinputs[0] = {};
-      playertick(0);
-      playertick(1);
-      tick_teleporters();
-      if (players[1].sector == room && sprites[players[1].sprite].sector == room) return tick;
-    }
-    return -1;
+    stand_players(400, 400, far_x + 3072, 1024);
   }
 };
 
